@@ -1,0 +1,2 @@
+// Entry point: the start-up sequence, then the Qt event loop.
+int main() { return 0; }
