@@ -1,0 +1,23 @@
+// The system's table files as data: one definition per shipped table, and lookup by file name.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/db/table_def.h"
+
+const TableDef& ContractTableDef();          // tavo3.DB
+const TableDef& CatalogueTableDef();         // tavo.DB
+const TableDef& PriceListTableDef();         // pric.db
+const TableDef& ContractCatalogueTableDef(); // tavote.db
+const TableDef& MovementLineTableDef();      // tavo21.DB
+const TableDef& MovementWorkTableDef();      // tavo21t.DB
+const TableDef& SettlementSheetTableDef();   // tavo2.DB
+const TableDef& StatementTableDef();         // tavo2t.DB
+const TableDef& StatementBufferTableDef();   // tavo2tr.DB
+const TableDef& ReturnPoolTableDef();        // tavo21ro.DB
+const TableDef& UsersTableDef();             // tqx.db
+
+// By file name ("tavo21.DB") or table name ("tavo21"), letter case ignored; nullptr when unknown.
+const TableDef* FindTableDef(const std::string& name);
+const std::vector<const TableDef*>& AllTableDefs();

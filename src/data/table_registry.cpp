@@ -1,0 +1,24 @@
+// Lookup of the table definitions by file or table name, letter case ignored.
+#include <strings.h>
+
+#include "data/table_defs.h"
+
+const std::vector<const TableDef*>& AllTableDefs() {
+    static const std::vector<const TableDef*> all{
+        &ContractTableDef(),          &CatalogueTableDef(),    &PriceListTableDef(),
+        &ContractCatalogueTableDef(), &MovementLineTableDef(), &MovementWorkTableDef(),
+        &SettlementSheetTableDef(),   &StatementTableDef(),    &StatementBufferTableDef(),
+        &ReturnPoolTableDef(),        &UsersTableDef(),
+    };
+    return all;
+}
+
+const TableDef* FindTableDef(const std::string& name) {
+    for (const TableDef* def : AllTableDefs()) {
+        const std::string& file = def->name;
+        const std::string base = file.substr(0, file.rfind('.'));
+        if (strcasecmp(name.c_str(), file.c_str()) == 0 || strcasecmp(name.c_str(), base.c_str()) == 0)
+            return def;
+    }
+    return nullptr;
+}
