@@ -1,0 +1,23 @@
+// Rules of the contract table shared by the contract windows, the settlement and the lists.
+#include "contracts/contract_rules.h"
+
+bool IsLiveContract(std::optional<long long> priceListId, const std::string& number) {
+    return priceListId.has_value() && *priceListId < 1 && !number.empty();
+}
+
+ContractDirection ContractDirectionOf(const std::string& direction) {
+    return direction == kRentInContract ? ContractDirection::RentIn : ContractDirection::RentOut;
+}
+
+bool IsTerminated(const std::string& terminatedMark) {
+    return terminatedMark == kTerminatedMark;
+}
+
+int DateCountingRuleOf(std::optional<long long> storedRule) {
+    return storedRule ? static_cast<int>(*storedRule) : drTailOnly;
+}
+
+int DayAdjustment(int rule) {
+    if (rule == drNeitherEnd) return -1;
+    return rule > 0 ? rule - 1 : rule;
+}
