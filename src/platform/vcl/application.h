@@ -1,0 +1,55 @@
+// TApplication: title, the main window, creation of the windows in start-up order, message boxes,
+// the standard exception box and Terminate.
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/vcl/backend.h"
+#include "platform/vcl/forms.h"
+
+class TApplication : public TComponent {
+public:
+    TApplication();
+    ~TApplication() override;
+
+    std::string Title;
+    TForm* MainForm() const { return mainForm_; }
+    bool Terminated() const { return terminated_; }
+    void Terminate();
+    void Run(); // the message loop, until Terminate
+
+    // Creates a window: the global reference is set before its OnCreate runs; the first window created
+    // this way becomes the main window. Windows are destroyed with the application, latest first,
+    // and their references are cleared.
+    template <class T> void CreateForm(T*& reference) {
+        T* form = new T(this);
+        reference = form;
+        Register(form, [&reference] { reference = nullptr; });
+    }
+
+    int MessageBox(const std::string& text, const std::string& caption, unsigned flags);
+    // The standard exception box (an abort shows nothing); HandleException shows the current exception.
+    void ShowException(const std::exception& error);
+    void HandleException();
+
+    // Modal windows being shown, innermost last.
+    const std::vector<TForm*>& ModalStack() const { return modalStack_; }
+
+private:
+    friend class TForm;
+    void Register(TForm* form, std::function<void()> clearReference);
+
+    TForm* mainForm_ = nullptr;
+    bool terminated_ = false;
+    std::vector<std::pair<TForm*, std::function<void()>>> created_;
+    std::vector<TForm*> modalStack_;
+};
+
+extern TApplication* Application;
+
+// Waits without handling input or timers, after painting what waits for painting (so a window just
+// shown is seen while the caller works).
+void Sleep(int ms);

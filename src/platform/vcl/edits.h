@@ -1,0 +1,58 @@
+// Text entry controls: TEdit, TMaskEdit and TMemo. Setting Text in code fires OnChange as typing does,
+// but only when the text really changes.
+#pragma once
+
+#include "platform/vcl/control.h"
+#include "platform/vcl/strings.h"
+
+class TCustomEdit : public TWinControl {
+public:
+    explicit TCustomEdit(TComponent* owner);
+
+    bool ReadOnly() const { return readOnly_; }
+    void SetReadOnly(bool value);
+    char PasswordChar() const { return passwordChar_; }
+    void SetPasswordChar(char value);
+    int MaxLength() const { return maxLength_; } // characters the user may type, 0 = no limit
+    void SetMaxLength(int value);
+
+    TNotifyEvent OnChange;
+
+    // The user replaces the whole text (refused when read-only; cut at MaxLength).
+    virtual void UserText(const std::string& text);
+
+protected:
+    void TextChanged() override;
+    void DefaultKeyPress(char32_t key) override;
+
+private:
+    bool readOnly_ = false;
+    char passwordChar_ = 0;
+    int maxLength_ = 0;
+};
+
+class TEdit : public TCustomEdit {
+public:
+    explicit TEdit(TComponent* owner) : TCustomEdit(owner) {}
+};
+
+class TMaskEdit : public TCustomEdit {
+public:
+    explicit TMaskEdit(TComponent* owner) : TCustomEdit(owner) {}
+};
+
+// A multi-line edit; Text is its Lines joined with "\n".
+class TMemo : public TCustomEdit {
+public:
+    explicit TMemo(TComponent* owner);
+
+    TStrings& Lines() { return lines_; }
+    const TStrings& Lines() const { return lines_; }
+    bool WordWrap = true;
+
+    void SetText(const std::string& value) override;
+    bool WantsKey(WORD key) const override;
+
+private:
+    TStrings lines_;
+};

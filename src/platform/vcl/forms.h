@@ -1,0 +1,131 @@
+// TForm, a window: shown and hidden (never recreated), closed through OnCloseQuery/OnClose, shown modally
+// until it gets a modal result. TScreen: the screen's size and the active window.
+#pragma once
+
+#include <vector>
+
+#include "platform/vcl/buttons.h"
+#include "platform/vcl/control.h"
+
+class TMainMenu;
+
+enum TFormStyle { fsNormal, fsStayOnTop };
+enum TPosition { poDesigned, poDefault, poScreenCenter, poDesktopCenter, poMainFormCenter };
+enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+enum : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4, biHelp = 8 };
+using TBorderIcons = unsigned;
+enum TWindowState { wsNormal, wsMinimized, wsMaximized };
+enum TCloseAction { caNone, caHide, caFree, caMinimize };
+
+using TCloseEvent = std::function<void(TObject* sender, TCloseAction& action)>;
+using TCloseQueryEvent = std::function<void(TObject* sender, bool& canClose)>;
+
+class TForm : public TWinControl {
+public:
+    explicit TForm(TComponent* owner);
+    ~TForm() override;
+
+    TFormStyle FormStyle() const { return formStyle_; }
+    void SetFormStyle(TFormStyle value);
+    TPosition Position() const { return position_; }
+    void SetPosition(TPosition value);
+    TFormBorderStyle BorderStyle() const { return borderStyle_; }
+    void SetBorderStyle(TFormBorderStyle value);
+    TBorderIcons BorderIcons() const { return borderIcons_; }
+    void SetBorderIcons(TBorderIcons value);
+    TWindowState WindowState() const { return windowState_; }
+    void SetWindowState(TWindowState value);
+    TMainMenu* Menu() const { return menu_; }
+    void SetMenu(TMainMenu* value);
+
+    // The client area is the window less its frame, caption bar and menu bar.
+    int ClientWidth() const override;
+    int ClientHeight() const override;
+    void SetClientWidth(int value);
+    void SetClientHeight(int value);
+    void SetBounds(int left, int top, int width, int height) override;
+
+    TWinControl* ActiveControl() const { return activeControl_; }
+    void SetActiveControl(TWinControl* control);
+    bool KeyPreview = false;
+
+    TNotifyEvent OnCreate;
+    TNotifyEvent OnDestroy;
+    TNotifyEvent OnShow;
+    TNotifyEvent OnHide;
+    TNotifyEvent OnActivate;
+    TNotifyEvent OnDeactivate;
+    TCloseQueryEvent OnCloseQuery;
+    TCloseEvent OnClose;
+
+    // Show on a hidden window shows it (OnShow); on a shown one it only brings it forward.
+    void SetVisible(bool value) override;
+    bool Active() const;
+    // Close hides the window after OnCloseQuery and OnClose agree; on a modal window it ends the showing.
+    void Close();
+    bool CloseQuery();
+    TModalResult ShowModal();
+    TModalResult ModalResult() const { return modalResult_; }
+    void SetModalResult(TModalResult value);
+    bool Modal() const { return modal_; }
+    // For the modal loop: true once the modal showing is over (a modal result that OnCloseQuery and
+    // OnClose accepted, or the application terminating).
+    bool ModalEnded();
+    // A window shown before the current modal window opened takes no input until it ends.
+    bool DisabledByModal() const { return disabledByModal_ > 0; }
+
+    bool CanFocus() const override { return false; }
+    bool WantsKey(WORD) const override { return true; }
+
+    // Runs OnCreate; the window's creation (TApplication::CreateForm) calls it once the object is built.
+    void DoCreate();
+    // Moves the focus to a control of this window, firing OnExit and OnEnter while the window is active.
+    void FocusControl(TWinControl* control);
+    void SelectNext(TWinControl* current, bool forward);
+
+private:
+    friend class TScreen;
+    void Activate();
+    void Deactivate();
+    void PlaceOnShow();
+    void EndModalShowing();
+
+    TFormStyle formStyle_ = fsNormal;
+    TPosition position_ = poDesigned;
+    TFormBorderStyle borderStyle_ = bsSizeable;
+    TBorderIcons borderIcons_ = biSystemMenu | biMinimize | biMaximize;
+    TWindowState windowState_ = wsNormal;
+    TMainMenu* menu_ = nullptr;
+    TWinControl* activeControl_ = nullptr;
+    TWinControl* focusedControl_ = nullptr;
+    int normalBounds_[4] = {0, 0, 0, 0};
+    TModalResult modalResult_ = mrNone;
+    bool modal_ = false;
+    bool modalEnded_ = false;
+    int disabledByModal_ = 0;
+    friend class TApplication;
+};
+
+class TScreen {
+public:
+    int Width() const;
+    int Height() const;
+    TForm* ActiveForm() const { return activeForm_; }
+    TWinControl* ActiveControl() const; // the focused control of the active window
+    int FormCount() const { return static_cast<int>(forms_.size()); }
+    TForm* Forms(int index) const { return forms_.at(index); }
+    TCursor Cursor = crDefault;
+
+private:
+    friend class TForm;
+    void Add(TForm* form) { forms_.push_back(form); }
+    void Remove(TForm* form);
+    void Activate(TForm* form);    // makes it the active window
+    void Deactivated(TForm* form); // it was hidden: the last active shown window takes over
+
+    std::vector<TForm*> forms_;
+    std::vector<TForm*> activation_; // shown windows, most recently active last
+    TForm* activeForm_ = nullptr;
+};
+
+extern TScreen* Screen;

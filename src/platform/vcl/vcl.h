@@ -1,0 +1,20 @@
+// Everything a window of the system needs from the window layer.
+#pragma once
+
+#include "platform/vcl/application.h"
+#include "platform/vcl/buttons.h"
+#include "platform/vcl/calendars.h"
+#include "platform/vcl/check_boxes.h"
+#include "platform/vcl/combo_box.h"
+#include "platform/vcl/dialogs.h"
+#include "platform/vcl/edits.h"
+#include "platform/vcl/forms.h"
+#include "platform/vcl/labels.h"
+#include "platform/vcl/list_view.h"
+#include "platform/vcl/media.h"
+#include "platform/vcl/menus.h"
+#include "platform/vcl/panels.h"
+#include "platform/vcl/scroll_bar.h"
+#include "platform/vcl/timers.h"
+#include "platform/vcl/up_down.h"
+#include "platform/vcl/user_input.h"
