@@ -1,0 +1,22 @@
+// Files and folders with the classic platform's names and results: false on failure, never an exception.
+#pragma once
+
+#include <string>
+
+bool FileExists(const std::string& path); // a file, not a folder
+bool DirectoryExists(const std::string& path);
+bool DeleteFile(const std::string& path);
+bool CopyFile(const std::string& from, const std::string& to, bool failIfExists); // the target appears whole
+bool RenameFile(const std::string& from, const std::string& to);                  // fails when `to` exists
+bool CreateDir(const std::string& path);                                          // one level
+std::string GetCurrentDir();
+bool SetCurrentDir(const std::string& path);
+std::string ProgramFolder(); // the executable's folder, with a trailing "/"
+
+std::string ExtractFileName(const std::string& path);                       // "/a/b.db" -> "b.db"
+std::string ExtractFilePath(const std::string& path);                       // "/a/b.db" -> "/a/"
+std::string ChangeFileExt(const std::string& path, const std::string& ext); // ext with its dot, or ""
+
+// The path of the file in `folder` whose name equals `name` without regard to ASCII case ("" when none):
+// table files are named as the system spells them, whatever case they have on disk.
+std::string FindFileNoCase(const std::string& folder, const std::string& name);
