@@ -1,0 +1,102 @@
+// Programs are started by a middle process that spawns them and exits at once: we reap the middle process,
+// and the program, orphaned, is reaped by the system when it ends.
+#include "platform/sys/process.h"
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+ProcessService* gService = nullptr;
+
+// Everything posix_spawn needs, built before the fork so the middle process only spawns and reports.
+class SpawnPlan {
+public:
+    SpawnPlan(const std::string& program, const std::vector<std::string>& args, bool quiet) : args_(args) {
+        args_.insert(args_.begin(), program);
+        for (auto& a : args_)
+            argv_.push_back(a.data());
+        argv_.push_back(nullptr);
+        posix_spawn_file_actions_init(&actions_);
+        if (quiet)
+            for (int fd : {0, 1, 2})
+                posix_spawn_file_actions_addopen(&actions_, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY,
+                                                 0);
+        posix_spawnattr_init(&attr_);
+        sigset_t none, all;
+        sigemptyset(&none);
+        sigfillset(&all);
+        posix_spawnattr_setsigmask(&attr_, &none);
+        posix_spawnattr_setsigdefault(&attr_, &all);
+        posix_spawnattr_setflags(&attr_, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    }
+    ~SpawnPlan() {
+        posix_spawn_file_actions_destroy(&actions_);
+        posix_spawnattr_destroy(&attr_);
+    }
+    SpawnPlan(const SpawnPlan&) = delete;
+    SpawnPlan& operator=(const SpawnPlan&) = delete;
+
+    int Spawn(bool searchPath) {
+        pid_t pid;
+        auto spawn = searchPath ? posix_spawnp : posix_spawn;
+        return spawn(&pid, argv_[0], &actions_, &attr_, argv_.data(), environ);
+    }
+
+private:
+    std::vector<std::string> args_;
+    std::vector<char*> argv_;
+    posix_spawn_file_actions_t actions_;
+    posix_spawnattr_t attr_;
+};
+
+bool StartDetached(const std::string& program, const std::vector<std::string>& args, bool quiet,
+                   bool searchPath) {
+    SpawnPlan plan(program, args, quiet);
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0) return false;
+    pid_t middle = fork();
+    if (middle == 0) {
+        int error = plan.Spawn(searchPath);
+        ssize_t ignored = write(report[1], &error, sizeof error);
+        (void)ignored;
+        _exit(0);
+    }
+    close(report[1]);
+    int error = -1;
+    if (middle > 0) {
+        while (waitpid(middle, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        if (read(report[0], &error, sizeof error) != sizeof error) error = -1;
+    }
+    close(report[0]);
+    return error == 0;
+}
+
+} // namespace
+
+bool SystemProcesses::startProgram(const std::string& path, const std::vector<std::string>& args,
+                                   bool shown) {
+    return StartDetached(path, args, !shown, false);
+}
+
+bool SystemProcesses::openDocument(const std::string& pathOrUrl) {
+    // a name starting with "-" must not be read as an option of the opener
+    std::string target = !pathOrUrl.empty() && pathOrUrl[0] == '-' ? "./" + pathOrUrl : pathOrUrl;
+    return StartDetached("xdg-open", {target}, false, true);
+}
+
+ProcessService& Processes() {
+    static SystemProcesses system;
+    return gService ? *gService : system;
+}
+
+void SetProcessService(ProcessService* service) {
+    gService = service;
+}
