@@ -3,6 +3,7 @@
 #include "platform/sys/numbers.h"
 
 #include "platform/sys/exception.h"
+#include "platform/sys/text.h"
 
 #include <algorithm>
 #include <charconv>
@@ -112,19 +113,6 @@ std::string Formatted(double value, int decimals, bool grouped) {
     throw EConvertError("'" + text + "' is not a valid floating point value");
 }
 
-bool IsBlank(char c) {
-    return static_cast<unsigned char>(c) <= ' ';
-}
-
-std::string Stripped(const std::string& s) {
-    size_t b = 0, e = s.size();
-    while (b < e && IsBlank(s[b]))
-        ++b;
-    while (e > b && IsBlank(s[e - 1]))
-        --e;
-    return s.substr(b, e - b);
-}
-
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -151,7 +139,7 @@ bool ScanIntegerDigits(const std::string& s, size_t& i, std::string& out) {
 
 // Turns "￥-1,234.50" or "1.5e3" into a plain number text for from_chars; false when malformed.
 bool CleanFloatText(const std::string& text, std::string& out) {
-    std::string s = Stripped(text);
+    std::string s = Trim(text);
     size_t i = 0;
     if (s.compare(0, kCurrencySign.size(), kCurrencySign) == 0) i = kCurrencySign.size();
     if (i < s.size() && (s[i] == '-' || s[i] == '+')) {
@@ -183,11 +171,9 @@ std::string IntToStr(long long value) {
 }
 
 long long StrToInt(const std::string& text) {
-    size_t i = 0;
-    while (i < text.size() && IsBlank(text[i]))
-        ++i;
-    const char* begin = text.data() + i;
-    const char* end = text.data() + text.size();
+    const std::string s = TrimLeft(text);
+    const char* begin = s.data();
+    const char* end = s.data() + s.size();
     if (begin != end && *begin == '+' && begin + 1 != end && begin[1] != '-') ++begin;
     long long value = 0;
     auto r = std::from_chars(begin, end, value);
