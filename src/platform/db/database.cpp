@@ -1,0 +1,308 @@
+// The per-directory SQLite connection: attaching table files, statements, batches, damaged files.
+#include "platform/db/database.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <exception>
+#include <filesystem>
+
+#include "platform/db/db_error.h"
+#include "platform/db/schema.h"
+#include "platform/db/storage.h"
+#include "platform/sys/text.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr size_t kMaxAttached = 10;  // SQLite's limit of attached files per connection
+
+int GbkCollation(void*, int na, const void* a, int nb, const void* b) {
+    return CompareText(std::string(static_cast<const char*>(a), na), std::string(static_cast<const char*>(b), nb));
+}
+
+bool IsTableFile(const fs::path& p) {
+    std::string ext = LowerCase(p.extension().string());
+    return ext == ".db" || ext == ".dt";
+}
+
+bool IsCorruption(int rc) {
+    rc &= 0xff;
+    return rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB;
+}
+
+std::string FileName(const std::string& path) { return fs::path(path).filename().string(); }
+
+} // namespace
+
+std::string CorruptMessage(const std::string& path) {
+    return "Corrupt table/index header. File: " + FileName(path);
+}
+
+// ---- TStatement
+
+TStatement::TStatement(TDatabase& db, const std::string& sql, std::vector<std::string> files)
+    : db_(db), files_(std::move(files)) {
+    int rc = sqlite3_prepare_v2(db_.Handle(), sql.c_str(), static_cast<int>(sql.size()), &stmt_, nullptr);
+    if (rc != SQLITE_OK) Fail(rc);
+}
+
+TStatement::~TStatement() { sqlite3_finalize(stmt_); }
+
+void TStatement::Fail(int rc) { db_.Fail(rc, files_); }
+
+void TStatement::Bind(int index, const Variant& v) {
+    int rc = v.IsNull()  ? sqlite3_bind_null(stmt_, index)
+             : v.IsInt() ? sqlite3_bind_int64(stmt_, index, v.Int())
+             : v.IsReal()
+                 ? sqlite3_bind_double(stmt_, index, v.Real())
+                 : sqlite3_bind_text(stmt_, index, v.Text().data(), static_cast<int>(v.Text().size()),
+                                     SQLITE_TRANSIENT);
+    if (rc != SQLITE_OK) Fail(rc);
+}
+
+int TStatement::ParameterIndex(const std::string& name) const {
+    return sqlite3_bind_parameter_index(stmt_, (":" + name).c_str());
+}
+
+bool TStatement::Step() {
+    int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    Fail(rc);
+}
+
+void TStatement::Reset() {
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+}
+
+int TStatement::ColumnCount() const { return sqlite3_column_count(stmt_); }
+
+std::string TStatement::ColumnName(int column) const {
+    const char* n = sqlite3_column_name(stmt_, column);
+    return n ? n : "";
+}
+
+std::string TStatement::ColumnDeclaredType(int column) const {
+    const char* t = sqlite3_column_decltype(stmt_, column);
+    return t ? t : "";
+}
+
+std::string TStatement::ColumnOrigin(int column) const {
+    const char* n = sqlite3_column_origin_name(stmt_, column);
+    return n ? n : "";
+}
+
+Variant TStatement::Column(int column) const {
+    switch (sqlite3_column_type(stmt_, column)) {
+    case SQLITE_INTEGER: return Variant(static_cast<long long>(sqlite3_column_int64(stmt_, column)));
+    case SQLITE_FLOAT: return Variant(sqlite3_column_double(stmt_, column));
+    case SQLITE_NULL: return Variant();
+    default: {
+        auto text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+        return Variant(std::string(text, sqlite3_column_bytes(stmt_, column)));
+    }
+    }
+}
+
+bool TStatement::IsReadOnly() const { return sqlite3_stmt_readonly(stmt_) != 0; }
+
+// ---- TDatabase
+
+TDatabase& TDatabase::ForDirectory(const std::string& directory) {
+    static std::map<std::string, std::unique_ptr<TDatabase>> connections;
+    std::string dir = fs::weakly_canonical(fs::absolute(directory.empty() ? "." : directory)).string();
+    auto& entry = connections[dir];
+    if (!entry) entry = std::make_unique<TDatabase>(dir);
+    return *entry;
+}
+
+TDatabase::TDatabase(std::string directory) : directory_(std::move(directory)) {
+    if (sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+        DatabaseError("Cannot open the database engine");
+    sqlite3_create_collation(db_, "GBK", SQLITE_UTF8, nullptr, GbkCollation);
+    sqlite3_busy_timeout(db_, 2000);
+    Execute("PRAGMA case_sensitive_like = ON");
+}
+
+TDatabase::~TDatabase() { sqlite3_close_v2(db_); }
+
+std::string TDatabase::FindFile(const std::string& fileName) const {
+    fs::path exact = fs::path(directory_) / fileName;
+    std::error_code ec;
+    if (fs::is_regular_file(exact, ec)) return exact.string();
+    for (const auto& entry : fs::directory_iterator(directory_, ec))
+        if (entry.is_regular_file(ec) && SameText(entry.path().filename().string(), fileName))
+            return entry.path().string();
+    return "";
+}
+
+std::map<std::string, std::string> TDatabase::TableFiles() const {
+    std::map<std::string, std::string> files;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(directory_, ec))
+        if (entry.is_regular_file(ec) && IsTableFile(entry.path()))
+            files.emplace(LowerCase(entry.path().stem().string()), entry.path().string());
+    return files;
+}
+
+std::string TDatabase::TableNameOf(const std::string& path) { return fs::path(path).stem().string(); }
+
+std::string TDatabase::Attach(const std::string& path) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        DatabaseError("Table does not exist. File: " + FileName(path));
+    auto it = attached_.find(path);
+    if (it != attached_.end() && (it->second.device != st.st_dev || it->second.inode != st.st_ino)) {
+        DetachEntry(it);  // the file was replaced under us
+        it = attached_.end();
+    }
+    if (it == attached_.end()) {
+        MakeRoom();
+        Attachment a{"file" + std::to_string(++aliasCounter_), static_cast<unsigned long long>(st.st_dev),
+                     static_cast<unsigned long long>(st.st_ino), 0};
+        Execute("ATTACH ? AS " + a.alias, {path}, {path});
+        it = attached_.emplace(path, a).first;
+        try {
+            CheckTable(path, a.alias);
+        } catch (...) {
+            DetachEntry(it);
+            throw;
+        }
+    }
+    it->second.lastUse = ++useClock_;
+    return it->second.alias;
+}
+
+// A file holds one table named by its base name. A table file copied under another name keeps the
+// table name of its source; it is renamed on first use.
+void TDatabase::CheckTable(const std::string& path, const std::string& alias) {
+    std::vector<std::string> tables;
+    {
+        TStatement st(*this, "SELECT name FROM " + alias + ".sqlite_master WHERE type = 'table'", {path});
+        while (st.Step()) tables.push_back(st.Column(0).Text());
+    }
+    std::string want = TableNameOf(path);
+    for (const auto& t : tables)
+        if (SameText(t, want)) return;
+    if (tables.size() != 1) DatabaseError(CorruptMessage(path));
+    Execute("ALTER TABLE " + alias + "." + QuoteName(tables[0]) + " RENAME TO " + QuoteName(want), {}, {path});
+}
+
+void TDatabase::DetachEntry(std::map<std::string, Attachment>::iterator it) {
+    bool batch = !sqlite3_get_autocommit(db_);
+    if (batch) Execute("COMMIT");  // a batch groups writes for speed; detaching needs a commit point
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db_, ("DETACH " + it->second.alias).c_str(), -1, &st, nullptr);
+    sqlite3_step(st);
+    sqlite3_finalize(st);
+    attached_.erase(it);
+    if (batch) Execute("BEGIN");
+}
+
+void TDatabase::Detach(const std::string& path) {
+    auto it = attached_.find(path);
+    if (it != attached_.end()) DetachEntry(it);
+}
+
+void TDatabase::MakeRoom() {
+    while (attached_.size() >= kMaxAttached) {
+        auto oldest = attached_.begin();
+        for (auto it = attached_.begin(); it != attached_.end(); ++it)
+            if (it->second.lastUse < oldest->second.lastUse) oldest = it;
+        DetachEntry(oldest);
+    }
+}
+
+TableDef TDatabase::Definition(const std::string& path) {
+    std::string alias = Attach(path), table = TableNameOf(path);
+    TableDef def;
+    def.name = FileName(path);
+    std::vector<std::pair<int, std::string>> key;
+    {
+        TStatement st(*this, "PRAGMA " + alias + ".table_info(" + QuoteName(table) + ")", {path});
+        while (st.Step()) {
+            def.fields.push_back(FieldFromDeclared(st.Column(1).Text(), StoredText({}, st.Column(2))));
+            if (st.Column(5).Int() > 0) key.emplace_back(static_cast<int>(st.Column(5).Int()), st.Column(1).Text());
+        }
+    }
+    std::sort(key.begin(), key.end());
+    for (const auto& k : key) def.primaryKey.push_back(k.second);
+    std::vector<IndexDef> indexes;
+    {
+        TStatement st(*this, "PRAGMA " + alias + ".index_list(" + QuoteName(table) + ")", {path});
+        while (st.Step())
+            if (st.Column(3).Text() == "c") {
+                std::string name = st.Column(1).Text();
+                if (name.rfind(table + "_", 0) == 0) name = name.substr(table.size() + 1);
+                indexes.push_back({name, {}, st.Column(2).Int() != 0});
+            }
+    }
+    for (auto& index : indexes) {
+        TStatement st(*this, "PRAGMA " + alias + ".index_info(" + QuoteName(table + "_" + index.name) + ")", {path});
+        while (st.Step()) index.fields.push_back(st.Column(2).Text());
+    }
+    std::reverse(indexes.begin(), indexes.end());  // index_list lists the newest first
+    def.indexes = indexes;
+    return def;
+}
+
+void TDatabase::Execute(const std::string& sql, const std::vector<Variant>& values,
+                        const std::vector<std::string>& files) {
+    TStatement st(*this, sql, files);
+    for (size_t i = 0; i < values.size(); ++i) st.Bind(static_cast<int>(i + 1), values[i]);
+    while (st.Step()) {
+    }
+}
+
+long long TDatabase::LastInsertRowid() const { return sqlite3_last_insert_rowid(db_); }
+
+int TDatabase::Changes() const { return sqlite3_changes(db_); }
+
+void TDatabase::BeginBatch() {
+    if (batchDepth_++ == 0) Execute("BEGIN");
+}
+
+void TDatabase::EndBatch() {
+    if (batchDepth_ == 0 || --batchDepth_ > 0) return;
+    if (!sqlite3_get_autocommit(db_)) Execute("COMMIT");
+}
+
+TWriteBatch::~TWriteBatch() noexcept(false) {
+    if (std::uncaught_exceptions() == unwinding_) {
+        db_.EndBatch();  // a failed commit is reported like any failed write
+        return;
+    }
+    try {
+        db_.EndBatch();  // the work stopped midway: keep what was written
+    } catch (const EDatabaseError&) {
+        // the first failure is the one on its way to the user
+    }
+}
+
+long long TDatabase::Version(const std::string& path) const {
+    auto it = versions_.find(path);
+    return it == versions_.end() ? 0 : it->second;
+}
+
+void TDatabase::Touch(const std::string& path) { ++versions_[path]; }
+
+void TDatabase::Fail(int rc, const std::vector<std::string>& files) {
+    std::string message = sqlite3_errmsg(db_);
+    if (!IsCorruption(rc) || files.empty()) DatabaseError(message);
+    for (const auto& f : files) {  // name the damaged one among the statement's files
+        auto it = attached_.find(f);
+        if (it == attached_.end()) continue;
+        sqlite3_stmt* st = nullptr;
+        bool ok = sqlite3_prepare_v2(db_, ("PRAGMA " + it->second.alias + ".quick_check(1)").c_str(), -1, &st,
+                                     nullptr) == SQLITE_OK &&
+                  sqlite3_step(st) == SQLITE_ROW &&
+                  std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "ok";
+        sqlite3_finalize(st);
+        if (!ok) DatabaseError(CorruptMessage(f));
+    }
+    DatabaseError(CorruptMessage(files.front()));
+}

@@ -1,0 +1,119 @@
+// One SQLite connection per data directory. Table files are attached on demand (at most ten at a time,
+// least recently used detached first), so statements can join them. Writes outside a batch commit at
+// once and durably; a batch groups many writes into one commit.
+#pragma once
+
+#include <exception>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/db/table_def.h"
+#include "platform/db/variant.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+class TDatabase;
+
+// A prepared statement. Errors become EDatabaseError; corruption names the file.
+class TStatement {
+public:
+    TStatement(TDatabase& db, const std::string& sql, std::vector<std::string> files);
+    ~TStatement();
+    TStatement(const TStatement&) = delete;
+    TStatement& operator=(const TStatement&) = delete;
+
+    void Bind(int index, const Variant& value);  // 1-based
+    int ParameterIndex(const std::string& name) const;  // ":name" -> index, 0 when absent
+    bool Step();                                        // true while a row is available
+    void Reset();
+    int ColumnCount() const;
+    std::string ColumnName(int column) const;
+    std::string ColumnDeclaredType(int column) const;  // "" for an expression
+    std::string ColumnOrigin(int column) const;        // table column a result column comes from, or ""
+    Variant Column(int column) const;
+    bool IsReadOnly() const;
+    sqlite3_stmt* Handle() const { return stmt_; }
+
+private:
+    [[noreturn]] void Fail(int rc);
+    TDatabase& db_;
+    sqlite3_stmt* stmt_ = nullptr;
+    std::vector<std::string> files_;
+};
+
+class TDatabase {
+public:
+    // The connection of a directory ("" = the current directory); one per directory for the whole run.
+    static TDatabase& ForDirectory(const std::string& directory);
+    explicit TDatabase(std::string directory);  // prefer ForDirectory
+    ~TDatabase();
+
+    const std::string& Directory() const { return directory_; }
+    // Full path of the file named so in the directory, letter case ignored; "" when there is none.
+    std::string FindFile(const std::string& fileName) const;
+    // Base names (lower case) of the table files in the directory, mapped to their full paths.
+    std::map<std::string, std::string> TableFiles() const;
+
+    // Attaches an existing table file and returns its schema name. A file that is no table file raises
+    // "Corrupt table/index header. File: <name>"; a missing file "Table does not exist. File: <name>".
+    std::string Attach(const std::string& path);
+    void Detach(const std::string& path);  // before the file is replaced or deleted
+    // Name of the one table inside an attached file (its base name).
+    static std::string TableNameOf(const std::string& path);
+    // Columns, key and indexes as the file holds them.
+    TableDef Definition(const std::string& path);
+
+    void Execute(const std::string& sql, const std::vector<Variant>& values = {},
+                 const std::vector<std::string>& files = {});
+    long long LastInsertRowid() const;
+    int Changes() const;
+
+    // Writes between BeginBatch and EndBatch share one commit; batches nest. What was written stays
+    // written when the work stops midway (EndBatch is still called by TWriteBatch).
+    void BeginBatch();
+    void EndBatch();
+    bool InBatch() const { return batchDepth_ > 0; }
+
+    // Change counter of a file, raised by every write through this layer; open tables compare it.
+    long long Version(const std::string& path) const;
+    void Touch(const std::string& path);
+
+    [[noreturn]] void Fail(int rc, const std::vector<std::string>& files);
+    sqlite3* Handle() const { return db_; }
+
+private:
+    struct Attachment {
+        std::string alias;
+        unsigned long long device = 0, inode = 0;
+        long long lastUse = 0;
+    };
+    void DetachEntry(std::map<std::string, Attachment>::iterator it);
+    void MakeRoom();
+    void CheckTable(const std::string& path, const std::string& alias);
+
+    std::string directory_;
+    sqlite3* db_ = nullptr;
+    std::map<std::string, Attachment> attached_;
+    std::map<std::string, long long> versions_;
+    long long useClock_ = 0;
+    int aliasCounter_ = 0;
+    int batchDepth_ = 0;
+};
+
+// Groups the writes of its lifetime into one commit.
+class TWriteBatch {
+public:
+    explicit TWriteBatch(TDatabase& db) : db_(db), unwinding_(std::uncaught_exceptions()) { db_.BeginBatch(); }
+    ~TWriteBatch() noexcept(false);
+    TWriteBatch(const TWriteBatch&) = delete;
+    TWriteBatch& operator=(const TWriteBatch&) = delete;
+
+private:
+    TDatabase& db_;
+    int unwinding_;
+};
+
+// The message of a damaged table file.
+std::string CorruptMessage(const std::string& path);

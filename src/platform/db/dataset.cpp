@@ -1,0 +1,536 @@
+// The data set state machine and cursor, with the events in the platform's order.
+#include "platform/db/dataset.h"
+
+#include <algorithm>
+
+#include "platform/db/storage.h"
+#include "platform/sys/exception.h"
+#include "platform/sys/text.h"
+
+namespace {
+const Variant kNull;
+}
+
+TDataSet::TDataSet(std::string name) : Name(std::move(name)) {}
+
+TDataSet::~TDataSet() {
+    for (auto* o : std::vector<TDataSetObserver*>(observers_)) o->DataSetDestroyed(this);
+}
+
+void TDataSet::AddObserver(TDataSetObserver* observer) { observers_.push_back(observer); }
+
+void TDataSet::RemoveObserver(TDataSetObserver* observer) { std::erase(observers_, observer); }
+
+void TDataSet::Notify(TDataEvent event, TField* field) {
+    for (auto* o : std::vector<TDataSetObserver*>(observers_)) o->DataSetEvent(event, field);
+}
+
+void TDataSet::CheckActive() const {
+    if (!Active()) DatabaseError(Name + ": Cannot perform this operation on a closed dataset");
+}
+
+void TDataSet::CheckInactive() const {
+    if (Active()) DatabaseError(Name + ": Cannot perform this operation on an open dataset");
+}
+
+void TDataSet::SetState(TDataSetState state) {
+    if (state_ == state) return;
+    bool activeChange = state_ == dsInactive || state == dsInactive;
+    state_ = state;
+    Notify(activeChange ? TDataEvent::ActiveChange : TDataEvent::StateChange);
+}
+
+// ---- Opening
+
+void TDataSet::Open() {
+    if (Active()) return;
+    std::vector<FieldDef> defs;
+    std::vector<TRecord> rows;
+    DoLoad(defs, rows);
+    std::unique_ptr<TFilterExpression> filter;
+    if (filtered_ && !filterText_.empty()) filter = std::make_unique<TFilterExpression>(filterText_, defs);
+    defs_ = std::move(defs);
+    fields_.clear();
+    for (size_t i = 0; i < defs_.size(); ++i)
+        fields_.push_back(std::make_unique<TField>(this, defs_[i], static_cast<int>(i)));
+    rows_.clear();
+    rows_.reserve(rows.size());
+    for (auto& r : rows) rows_.push_back(std::make_unique<TRecord>(std::move(r)));
+    filter_ = std::move(filter);
+    BuildView();
+    cur_ = view_.empty() ? -1 : 0;
+    bof_ = true;
+    eof_ = view_.empty();
+    modified_ = false;
+    SetState(dsBrowse);
+    Notify(TDataEvent::DataSetChange);
+    if (!view_.empty() && AfterScroll) AfterScroll(this);
+}
+
+void TDataSet::Close() {
+    if (!Active()) return;
+    DoClose();
+    SetState(dsInactive);
+    view_.clear();
+    rows_.clear();
+    fields_.clear();
+    filter_.reset();
+    cur_ = -1;
+    bof_ = eof_ = true;
+    modified_ = false;
+}
+
+void TDataSet::Reload() {
+    long long rowid = cur_ >= 0 ? view_[cur_]->rowid : 0;
+    std::vector<FieldDef> defs;
+    std::vector<TRecord> rows;
+    DoLoad(defs, rows);
+    bool sameShape = defs.size() == defs_.size() &&
+                     std::equal(defs.begin(), defs.end(), defs_.begin(), [](const FieldDef& a, const FieldDef& b) {
+                         return a.name == b.name && a.type == b.type;
+                     });
+    if (!sameShape) {
+        defs_ = defs;
+        fields_.clear();
+        for (size_t i = 0; i < defs_.size(); ++i)
+            fields_.push_back(std::make_unique<TField>(this, defs_[i], static_cast<int>(i)));
+        filter_.reset();
+        if (filtered_ && !filterText_.empty()) filter_ = std::make_unique<TFilterExpression>(filterText_, defs_);
+    }
+    rows_.clear();
+    for (auto& r : rows) rows_.push_back(std::make_unique<TRecord>(std::move(r)));
+    int old = cur_;
+    BuildView();
+    cur_ = -1;
+    for (size_t i = 0; i < view_.size() && rowid; ++i)
+        if (view_[i]->rowid == rowid) cur_ = static_cast<int>(i);
+    if (cur_ < 0 && !view_.empty()) cur_ = std::clamp(old, 0, static_cast<int>(view_.size()) - 1);
+    bof_ = eof_ = view_.empty();
+}
+
+bool TDataSet::RefreshIfStale() {
+    if (state_ != dsBrowse || !Stale()) return false;
+    Reload();
+    return true;
+}
+
+void TDataSet::Refresh() {
+    CheckActive();
+    CheckBrowseMode();
+    Reload();
+    Notify(TDataEvent::DataSetChange);
+}
+
+// ---- Fields
+
+TField* TDataSet::Fields(int index) const {
+    if (index < 0 || index >= FieldCount()) DatabaseError(Name + ": List index out of bounds");
+    return fields_[index].get();
+}
+
+TField* TDataSet::FindField(const std::string& name) const {
+    for (const auto& f : fields_)
+        if (SameText(f->FieldName(), name)) return f.get();
+    return nullptr;
+}
+
+TField* TDataSet::FieldByName(const std::string& name) const {
+    TField* f = FindField(name);
+    if (!f) DatabaseError(Name + ": Field '" + name + "' not found");
+    return f;
+}
+
+const Variant& TDataSet::CurrentValue(int index) const {
+    if (state_ == dsEdit || state_ == dsInsert) return buffer_.values[index];
+    if (cur_ < 0 || cur_ >= static_cast<int>(view_.size())) return kNull;
+    return view_[cur_]->values[index];
+}
+
+void TDataSet::SetCurrentValue(int index, const Variant& value) {
+    if (state_ != dsEdit && state_ != dsInsert) DatabaseError(Name + ": Dataset not in edit or insert mode");
+    if (!FieldWritable(index)) DatabaseError(Name + ": Field '" + defs_[index].name + "' cannot be modified");
+    buffer_.values[index] = value;
+    changed_[index] = true;
+    modified_ = true;
+    Notify(TDataEvent::FieldChange, fields_[index].get());
+}
+
+// ---- Filter
+
+bool TDataSet::PassesFilter(const TRecord& record) const {
+    return !filter_ || filter_->Matches(record.values, filterOptions_);
+}
+
+void TDataSet::BuildView() {
+    view_.clear();
+    view_.reserve(rows_.size());
+    for (auto& r : rows_)
+        if (PassesFilter(*r)) view_.push_back(r.get());
+}
+
+void TDataSet::ApplyFilterChange() {
+    CheckBrowseMode();
+    std::unique_ptr<TFilterExpression> filter;
+    if (filtered_ && !filterText_.empty()) filter = std::make_unique<TFilterExpression>(filterText_, defs_);
+    filter_ = std::move(filter);
+    if (!RefreshIfStale()) BuildView();
+    cur_ = view_.empty() ? -1 : 0;
+    First();
+}
+
+void TDataSet::SetFilter(const std::string& text) {
+    if (text == filterText_) return;
+    std::string old = filterText_;
+    filterText_ = text;
+    if (!Active() || !filtered_) return;
+    try {
+        ApplyFilterChange();
+    } catch (const EDatabaseError&) {
+        filterText_ = old;
+        throw;
+    }
+}
+
+void TDataSet::SetFiltered(bool filtered) {
+    if (filtered == filtered_) return;
+    filtered_ = filtered;
+    if (!Active()) return;
+    try {
+        ApplyFilterChange();
+    } catch (const EDatabaseError&) {
+        filtered_ = !filtered;
+        throw;
+    }
+}
+
+void TDataSet::SetFilterOptions(TFilterOptions options) {
+    if (options == filterOptions_) return;
+    filterOptions_ = options;
+    if (Active() && filtered_) ApplyFilterChange();
+}
+
+// ---- Cursor
+
+void TDataSet::First() {
+    CheckActive();
+    CheckBrowseMode();
+    if (BeforeScroll) BeforeScroll(this);
+    RefreshIfStale();
+    cur_ = view_.empty() ? -1 : 0;
+    bof_ = true;
+    eof_ = view_.empty();
+    Notify(TDataEvent::Scroll);
+    if (AfterScroll) AfterScroll(this);
+}
+
+void TDataSet::Last() {
+    CheckActive();
+    CheckBrowseMode();
+    if (BeforeScroll) BeforeScroll(this);
+    RefreshIfStale();
+    cur_ = static_cast<int>(view_.size()) - 1;
+    eof_ = true;
+    bof_ = view_.empty();
+    Notify(TDataEvent::Scroll);
+    if (AfterScroll) AfterScroll(this);
+}
+
+int TDataSet::MoveBy(int distance) {
+    CheckActive();
+    CheckBrowseMode();
+    if (BeforeScroll) BeforeScroll(this);
+    int moved = 0, last = static_cast<int>(view_.size()) - 1;
+    if (distance > 0 && !eof_) {
+        bof_ = false;
+        while (moved < distance) {
+            if (cur_ >= last) {
+                eof_ = true;
+                break;
+            }
+            ++cur_;
+            ++moved;
+        }
+    } else if (distance < 0 && !bof_) {
+        eof_ = false;
+        while (moved > distance) {
+            if (cur_ <= 0) {
+                bof_ = true;
+                break;
+            }
+            --cur_;
+            --moved;
+        }
+    }
+    if (moved != 0) Notify(TDataEvent::Scroll);
+    if (AfterScroll) AfterScroll(this);
+    return moved;
+}
+
+void TDataSet::Next() { MoveBy(1); }
+
+void TDataSet::Prior() { MoveBy(-1); }
+
+int TDataSet::RecNo() const {
+    if (state_ == dsInsert) return insertPos_ + 1;
+    return cur_ + 1;
+}
+
+void TDataSet::Reposition(int viewIndex) {
+    cur_ = viewIndex;
+    bof_ = eof_ = false;
+    Notify(TDataEvent::Scroll);
+    if (AfterScroll) AfterScroll(this);
+}
+
+void TDataSet::SetRecNo(int recNo) {
+    CheckActive();
+    CheckBrowseMode();
+    if (view_.empty() || recNo == RecNo()) return;
+    if (BeforeScroll) BeforeScroll(this);
+    Reposition(std::clamp(recNo, 1, static_cast<int>(view_.size())) - 1);
+}
+
+bool TDataSet::Locate(const std::string& keyFields, const std::vector<Variant>& values, TLocateOptions options) {
+    CheckActive();
+    CheckBrowseMode();
+    if (BeforeScroll) BeforeScroll(this);
+    RefreshIfStale();
+    std::vector<TField*> keys;
+    for (size_t p = 0; p <= keyFields.size();) {
+        size_t e = std::min(keyFields.find(';', p), keyFields.size());
+        keys.push_back(FieldByName(Trim(keyFields.substr(p, e - p))));
+        p = e + 1;
+    }
+    if (keys.size() != values.size()) DatabaseError(Name + ": Locate needs one value per key field");
+    std::vector<Variant> wanted;
+    for (size_t k = 0; k < keys.size(); ++k) {
+        try {
+            wanted.push_back(StoreValue(keys[k]->Def(), values[k]));
+        } catch (const EConvertError&) {
+            return false;  // no row can hold a value of the wrong kind
+        }
+    }
+    auto matches = [&](const TRecord& r) {
+        for (size_t k = 0; k < keys.size(); ++k) {
+            const Variant& have = r.values[keys[k]->Index()];
+            if (!wanted[k].IsText()) {
+                if (CompareStored(have.IsNull() ? Variant() : have, wanted[k]) != 0) return false;
+                continue;
+            }
+            std::string a = have.IsText() ? have.Text() : StoredText(keys[k]->Def(), have), b = wanted[k].Text();
+            if (options & loCaseInsensitive) {
+                a = UpperCase(a);
+                b = UpperCase(b);
+            }
+            if ((options & loPartialKey) ? a.compare(0, b.size(), b) != 0 : a != b) return false;
+        }
+        return true;
+    };
+    for (size_t i = 0; i < view_.size(); ++i)
+        if (matches(*view_[i])) {
+            Reposition(static_cast<int>(i));
+            return true;
+        }
+    return false;
+}
+
+// ---- Changes
+
+void TDataSet::CheckBrowseMode() {
+    CheckActive();
+    if (state_ != dsEdit && state_ != dsInsert) return;
+    UpdateRecord();
+    if (modified_) Post();
+    else Cancel();
+}
+
+void TDataSet::UpdateRecord() { Notify(TDataEvent::UpdateRecord); }
+
+void TDataSet::Edit() {
+    CheckActive();
+    if (state_ == dsEdit || state_ == dsInsert) return;
+    if (view_.empty()) {
+        Insert();
+        return;
+    }
+    if (!CanModify()) DatabaseError(Name + ": Cannot modify a read-only dataset");
+    if (BeforeEdit) BeforeEdit(this);
+    buffer_ = *view_[cur_];
+    changed_.assign(defs_.size(), false);
+    modified_ = false;
+    SetState(dsEdit);
+    Notify(TDataEvent::RecordChange);
+    if (AfterEdit) AfterEdit(this);
+}
+
+void TDataSet::BeginInsertAppend(bool append) {
+    CheckActive();
+    CheckBrowseMode();
+    if (!CanModify()) DatabaseError(Name + ": Cannot modify a read-only dataset");
+    if (BeforeScroll) BeforeScroll(this);
+    appending_ = append || view_.empty();
+    insertPos_ = appending_ ? static_cast<int>(view_.size()) : cur_;
+    if (appending_ && !view_.empty()) cur_ = static_cast<int>(view_.size()) - 1;
+    buffer_.rowid = 0;
+    buffer_.values.clear();
+    for (const auto& d : defs_) buffer_.values.push_back(BlankValue(d));
+    changed_.assign(defs_.size(), false);
+    SetState(dsInsert);
+    try {
+        if (OnNewRecord) OnNewRecord(this);
+    } catch (...) {
+        SetState(dsBrowse);  // the new row is abandoned, the data set stays usable
+        Notify(TDataEvent::DataSetChange);
+        throw;
+    }
+    modified_ = false;
+    Notify(TDataEvent::DataSetChange);
+    if (AfterScroll) AfterScroll(this);
+}
+
+void TDataSet::Append() { BeginInsertAppend(true); }
+
+void TDataSet::Insert() { BeginInsertAppend(false); }
+
+int TDataSet::RowIndexOf(const TRecord* record) const {
+    for (size_t i = 0; i < rows_.size(); ++i)
+        if (rows_[i].get() == record) return static_cast<int>(i);
+    return -1;
+}
+
+void TDataSet::Post() {
+    CheckActive();
+    if (state_ != dsEdit && state_ != dsInsert) return;
+    UpdateRecord();
+    try {
+        if (BeforePost) BeforePost(this);
+    } catch (const EAbort&) {
+        Cancel();  // a refused change leaves the stored row as it was
+        throw;
+    }
+    auto byKey = [this](const TRecord* a, const TRecord* b) { return CompareKeys(*a, *b) < 0; };
+    if (state_ == dsInsert) {
+        auto record = std::make_unique<TRecord>(buffer_);
+        const TRecord* before = appending_ || insertPos_ >= static_cast<int>(view_.size()) ? nullptr : view_[insertPos_];
+        int at = before ? RowIndexOf(before) : static_cast<int>(rows_.size());
+        const TRecord* after = at > 0 ? rows_[at - 1].get() : nullptr;
+        DoInsert(*record, KeyOrdered() ? nullptr : before, KeyOrdered() ? nullptr : after);
+        TRecord* r = record.get();
+        if (KeyOrdered()) {
+            auto pos = std::upper_bound(rows_.begin(), rows_.end(), r,
+                                        [&](const TRecord* a, const std::unique_ptr<TRecord>& b) {
+                                            return byKey(a, b.get());
+                                        });
+            rows_.insert(pos, std::move(record));
+        } else {
+            rows_.insert(rows_.begin() + at, std::move(record));
+        }
+        int pos = std::clamp(insertPos_, 0, static_cast<int>(view_.size()));
+        if (KeyOrdered()) pos = static_cast<int>(std::upper_bound(view_.begin(), view_.end(), r, byKey) - view_.begin());
+        if (PassesFilter(*r)) {
+            view_.insert(view_.begin() + pos, r);
+            cur_ = pos;
+        } else {
+            cur_ = std::min(pos, static_cast<int>(view_.size()) - 1);
+        }
+    } else {
+        DoUpdate(buffer_, changed_);
+        TRecord* r = view_[cur_];
+        bool keyMoved = KeyOrdered() && CompareKeys(*r, buffer_) != 0;
+        r->values = buffer_.values;
+        bool visible = PassesFilter(*r);
+        if (keyMoved || !visible) view_.erase(view_.begin() + cur_);
+        if (keyMoved) {
+            int at = RowIndexOf(r);
+            auto owned = std::move(rows_[at]);
+            rows_.erase(rows_.begin() + at);
+            auto pos = std::upper_bound(rows_.begin(), rows_.end(), r,
+                                        [&](const TRecord* a, const std::unique_ptr<TRecord>& b) {
+                                            return byKey(a, b.get());
+                                        });
+            rows_.insert(pos, std::move(owned));
+            if (visible) {
+                cur_ = static_cast<int>(std::upper_bound(view_.begin(), view_.end(), r, byKey) - view_.begin());
+                view_.insert(view_.begin() + cur_, r);
+            }
+        }
+        if (!visible) cur_ = std::min(cur_, static_cast<int>(view_.size()) - 1);  // the following row, or the last
+    }
+    modified_ = false;
+    bof_ = eof_ = view_.empty();
+    SetState(dsBrowse);
+    Notify(TDataEvent::DataSetChange);
+    if (AfterPost) AfterPost(this);
+}
+
+void TDataSet::Cancel() {
+    CheckActive();
+    if (state_ != dsEdit && state_ != dsInsert) return;
+    modified_ = false;
+    SetState(dsBrowse);
+    Notify(TDataEvent::DataSetChange);
+}
+
+void TDataSet::Delete() {
+    CheckActive();
+    if (state_ == dsInsert) {
+        Cancel();
+        return;
+    }
+    if (view_.empty()) DatabaseError(Name + ": Cannot perform this operation on an empty dataset");
+    if (state_ == dsEdit) Cancel();
+    if (BeforeDelete) BeforeDelete(this);
+    if (BeforeScroll) BeforeScroll(this);
+    for (;;) {
+        try {
+            if (!CanModify()) DatabaseError(Name + ": Cannot modify a read-only dataset");
+            DoDelete(*view_[cur_]);
+            break;
+        } catch (EDatabaseError& e) {
+            TDataAction action = daFail;
+            if (OnDeleteError) OnDeleteError(this, e, action);
+            if (action == daFail) throw;
+            if (action == daAbort) Abort();
+        }
+    }
+    TRecord* r = view_[cur_];
+    view_.erase(view_.begin() + cur_);
+    rows_.erase(rows_.begin() + RowIndexOf(r));
+    cur_ = std::min(cur_, static_cast<int>(view_.size()) - 1);
+    bof_ = eof_ = view_.empty();
+    Notify(TDataEvent::DataSetChange);
+    if (AfterScroll) AfterScroll(this);
+}
+
+void TDataSet::DoInsert(TRecord&, const TRecord*, const TRecord*) {
+    DatabaseError(Name + ": Cannot modify a read-only dataset");
+}
+
+void TDataSet::DoUpdate(const TRecord&, const std::vector<bool>&) {
+    DatabaseError(Name + ": Cannot modify a read-only dataset");
+}
+
+void TDataSet::DoDelete(const TRecord&) { DatabaseError(Name + ": Cannot modify a read-only dataset"); }
+
+int TDataSet::CompareKeys(const TRecord&, const TRecord&) const { return 0; }
+
+void TDataSet::ShiftRowids(long long from, long long by) {
+    for (auto& r : rows_)
+        if (r->rowid >= from) r->rowid += by;
+}
+
+// ---- Display
+
+int TDataSet::DisplayCount() const { return static_cast<int>(view_.size()) + (state_ == dsInsert ? 1 : 0); }
+
+int TDataSet::DisplayIndex() const { return state_ == dsInsert ? insertPos_ : cur_; }
+
+const std::vector<Variant>& TDataSet::DisplayValues(int index) const {
+    if (state_ == dsInsert) {
+        if (index == insertPos_) return buffer_.values;
+        if (index > insertPos_) --index;
+    } else if (state_ == dsEdit && index == cur_) {
+        return buffer_.values;
+    }
+    return view_.at(index)->values;
+}

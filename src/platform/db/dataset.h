@@ -1,0 +1,159 @@
+// The data set model shared by tables and queries: rows read in full on open, a cursor over the rows
+// that pass the filter, the browse/edit/insert states, and the events in the platform's order.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/db/db_error.h"
+#include "platform/db/field.h"
+#include "platform/db/filter.h"
+
+enum TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
+enum TDataAction { daFail, daAbort, daRetry };
+enum TLocateOption { loCaseInsensitive = 1, loPartialKey = 2 };
+using TLocateOptions = int;
+
+class TDataSet;
+using TDataSetNotifyEvent = std::function<void(TDataSet* dataSet)>;
+using TDataSetErrorEvent = std::function<void(TDataSet* dataSet, EDatabaseError& error, TDataAction& action)>;
+
+// What a data set tells its observers (data sources and, through them, grids and controls).
+enum class TDataEvent { ActiveChange, StateChange, DataSetChange, Scroll, RecordChange, FieldChange, UpdateRecord };
+
+class TDataSetObserver {
+public:
+    virtual ~TDataSetObserver() = default;
+    virtual void DataSetEvent(TDataEvent event, TField* field) = 0;
+    virtual void DataSetDestroyed(TDataSet* dataSet) = 0;
+};
+
+class TDataSet {
+public:
+    explicit TDataSet(std::string name = "");
+    virtual ~TDataSet();
+    TDataSet(const TDataSet&) = delete;
+    TDataSet& operator=(const TDataSet&) = delete;
+
+    std::string Name;
+
+    // ---- Opening
+    void Open();
+    void Close();  // changes not posted are dropped
+    bool Active() const { return state_ != dsInactive; }
+    void SetActive(bool active) { active ? Open() : Close(); }
+    TDataSetState State() const { return state_; }
+
+    // ---- Fields
+    int FieldCount() const { return static_cast<int>(fields_.size()); }
+    TField* Fields(int index) const;
+    TField* FieldByName(const std::string& name) const;  // EDatabaseError when missing
+    TField* FindField(const std::string& name) const;    // nullptr when missing; letter case ignored
+    const std::vector<FieldDef>& FieldDefs() const { return defs_; }
+
+    // ---- Cursor (positions count the rows that pass the filter)
+    void First();
+    void Last();
+    void Next();
+    void Prior();
+    int MoveBy(int distance);
+    bool Eof() const { return eof_; }
+    bool Bof() const { return bof_; }
+    int RecNo() const;  // 1-based; 0 when empty
+    void SetRecNo(int recNo);
+    int RecordCount() const { return static_cast<int>(view_.size()); }
+    bool IsEmpty() const { return view_.empty() && state_ != dsInsert; }
+    // Fields "m1" or "m1;m2", values in the same order. Not found: the cursor stays where it was.
+    bool Locate(const std::string& keyFields, const std::vector<Variant>& values, TLocateOptions options = 0);
+    void Refresh();
+
+    // ---- Changes
+    void Append();
+    void Insert();  // the new row goes before the current one
+    void Edit();
+    void Post();
+    void Cancel();
+    void Delete();
+    bool Modified() const { return modified_; }
+    virtual bool CanModify() const { return false; }
+    void CheckBrowseMode();  // posts a changed row, cancels an unchanged one
+    void UpdateRecord();     // controls hand over what is being typed
+
+    // ---- Filter
+    const std::string& Filter() const { return filterText_; }
+    void SetFilter(const std::string& text);
+    bool Filtered() const { return filtered_; }
+    void SetFiltered(bool filtered);
+    TFilterOptions FilterOptions() const { return filterOptions_; }
+    void SetFilterOptions(TFilterOptions options);
+
+    // ---- Events
+    TDataSetNotifyEvent BeforeScroll, AfterScroll, OnNewRecord, BeforeEdit, AfterEdit, BeforePost, AfterPost,
+        BeforeDelete;
+    TDataSetErrorEvent OnDeleteError;
+
+    // ---- For grids: the rows as shown, a row being inserted included
+    int DisplayCount() const;
+    int DisplayIndex() const;  // the cursor's row, -1 when empty
+    const std::vector<Variant>& DisplayValues(int index) const;
+
+    void AddObserver(TDataSetObserver* observer);
+    void RemoveObserver(TDataSetObserver* observer);
+
+protected:
+    // Storage of the concrete data set. Load reads the field definitions and every row in order.
+    virtual void DoLoad(std::vector<FieldDef>& defs, std::vector<TRecord>& rows) = 0;
+    virtual void DoClose() {}
+    // Writes; before = the stored row the new one goes before (Insert), nullptr for the end.
+    virtual void DoInsert(TRecord& record, const TRecord* before, const TRecord* after);
+    virtual void DoUpdate(const TRecord& record, const std::vector<bool>& changed);
+    virtual void DoDelete(const TRecord& record);
+    // Keyed order: <0 when a goes before b. The default keeps the stored order.
+    virtual bool KeyOrdered() const { return false; }
+    virtual int CompareKeys(const TRecord& a, const TRecord& b) const;
+    virtual bool FieldWritable(int) const { return CanModify(); }
+    // Whether the rows should be read again before a repositioning (another data set wrote the file).
+    virtual bool Stale() const { return false; }
+
+    void CheckActive() const;
+    void CheckInactive() const;
+    void Reload();  // reads the rows again, keeping the cursor on the same stored row when it is there
+    void Notify(TDataEvent event, TField* field = nullptr);
+    // After a write that moved stored rows up to make room: the cached row ids follow.
+    void ShiftRowids(long long from, long long by);
+
+private:
+    friend class TField;
+    const Variant& CurrentValue(int index) const;
+    void SetCurrentValue(int index, const Variant& value);
+    bool PassesFilter(const TRecord& record) const;
+    void BuildView();
+    void SetState(TDataSetState state);
+    void BeginInsertAppend(bool append);
+    void ApplyFilterChange();
+    void Reposition(int viewIndex);
+    bool RefreshIfStale();
+    int RowIndexOf(const TRecord* record) const;
+
+    std::vector<FieldDef> defs_;
+    std::vector<std::unique_ptr<TField>> fields_;
+    std::vector<std::unique_ptr<TRecord>> rows_;  // every row in stored order
+    std::vector<TRecord*> view_;                  // the rows that pass the filter
+    int cur_ = -1;                                // index into view_
+    bool bof_ = true, eof_ = true;
+    TDataSetState state_ = dsInactive;
+    TRecord buffer_;  // the row being edited or inserted
+    std::vector<bool> changed_;
+    bool modified_ = false;
+    bool appending_ = false;
+    int insertPos_ = 0;  // view position of the row being inserted
+
+    std::string filterText_;
+    bool filtered_ = false;
+    TFilterOptions filterOptions_ = 0;
+    std::unique_ptr<TFilterExpression> filter_;
+
+    std::vector<TDataSetObserver*> observers_;
+};

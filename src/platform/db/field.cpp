@@ -1,0 +1,46 @@
+// Field access on the current row of a data set.
+#include "platform/db/field.h"
+
+#include "platform/db/dataset.h"
+#include "platform/db/storage.h"
+#include "platform/sys/numbers.h"
+
+const Variant& TField::Stored() const { return dataSet_->CurrentValue(index_); }
+
+void TField::Store(const Variant& value) { dataSet_->SetCurrentValue(index_, value); }
+
+bool TField::ReadOnly() const { return !dataSet_->FieldWritable(index_); }
+
+bool TField::IsNull() const { return IsBlank(Stored()); }
+
+std::string TField::AsString() const { return StoredText(def_, Stored()); }
+
+double TField::AsFloat() const {
+    const Variant& v = Stored();
+    return IsDateType(def_.type) ? StoredDateTime(def_, v) : StoredNumber(v);
+}
+
+long long TField::AsInteger() const {
+    const Variant& v = Stored();
+    if (v.IsInt()) return v.Int();
+    if (v.IsText() && !IsNumericType(def_.type)) return v.Text().empty() ? 0 : StrToInt(v.Text());
+    return static_cast<long long>(RoundHalfEven(StoredNumber(v)));
+}
+
+TDateTime TField::AsDateTime() const { return StoredDateTime(def_, Stored()); }
+
+bool TField::AsBoolean() const {
+    const Variant& v = Stored();
+    if (v.IsText()) return StoreText({def_.name, TFieldType::ftBoolean, 0}, v.Text()) == Variant(true);
+    return StoredNumber(v) != 0;
+}
+
+Variant TField::Value() const { return Stored(); }
+
+void TField::SetAsString(const std::string& value) { Store(StoreText(def_, value)); }
+void TField::SetAsFloat(double value) { Store(StoreNumber(def_, value)); }
+void TField::SetAsInteger(long long value) { Store(StoreValue(def_, Variant(value))); }
+void TField::SetAsDateTime(TDateTime value) { Store(StoreDateTime(def_, value)); }
+void TField::SetAsBoolean(bool value) { Store(StoreValue(def_, Variant(value))); }
+void TField::SetValue(const Variant& value) { Store(StoreValue(def_, value)); }
+void TField::Clear() { Store(BlankValue(def_)); }

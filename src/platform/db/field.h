@@ -1,0 +1,50 @@
+// A field of a data set: reads and writes the current row's value with the platform's conversions
+// (integer into a text column, "1.500" or "￥1,234.50" into a numeric one, date texts into date columns).
+#pragma once
+
+#include <string>
+
+#include "platform/db/table_def.h"
+#include "platform/db/variant.h"
+#include "platform/sys/datetime.h"
+
+class TDataSet;
+
+class TField {
+public:
+    TField(TDataSet* dataSet, FieldDef def, int index) : dataSet_(dataSet), def_(std::move(def)), index_(index) {}
+
+    const std::string& FieldName() const { return def_.name; }
+    TFieldType DataType() const { return def_.type; }
+    int Size() const { return def_.size; }
+    int Index() const { return index_; }
+    const FieldDef& Def() const { return def_; }
+    TDataSet* DataSet() const { return dataSet_; }
+    // A field the data set cannot write back (an expression of a query, a read-only data set).
+    bool ReadOnly() const;
+
+    bool IsNull() const;  // also true for an empty alpha value
+    std::string AsString() const;
+    double AsFloat() const;
+    long long AsInteger() const;
+    TDateTime AsDateTime() const;
+    bool AsBoolean() const;
+    Variant Value() const;  // the stored value
+
+    // Setting needs the edit or insert state. EConvertError for a text that does not fit the type.
+    void SetAsString(const std::string& value);
+    void SetAsFloat(double value);
+    void SetAsInteger(long long value);
+    void SetAsDateTime(TDateTime value);
+    void SetAsBoolean(bool value);
+    void SetValue(const Variant& value);
+    void Clear();
+
+private:
+    const Variant& Stored() const;
+    void Store(const Variant& value);
+
+    TDataSet* dataSet_;
+    FieldDef def_;
+    int index_;
+};

@@ -1,0 +1,30 @@
+// Filter texts of data sets ("m10='C1' and m18=1 and m8>='2024-3-1'"), parsed into an expression tree
+// and evaluated on stored rows; never pasted into SQL.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/db/table_def.h"
+#include "platform/db/variant.h"
+
+enum TFilterOption { foCaseInsensitive = 1, foNoPartialCompare = 2 };
+using TFilterOptions = int;
+
+class TFilterExpression {
+public:
+    // Field names are matched without regard to case. EDatabaseError on a syntax error, an unknown
+    // field or a literal that does not fit its field (a date field compared with a text that is no date).
+    TFilterExpression(const std::string& text, const std::vector<FieldDef>& fields);
+    ~TFilterExpression();
+    bool Matches(const std::vector<Variant>& values, TFilterOptions options) const;
+
+    struct Node;
+
+private:
+    std::unique_ptr<Node> root_;
+};
+
+// A text as a quoted filter or SQL literal: 'it''s'.
+std::string QuotedStr(const std::string& text);

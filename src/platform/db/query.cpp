@@ -1,0 +1,146 @@
+// Running local SQL: attaching the files a statement names, binding parameters, reading results in full,
+// writing changes of a live result back by row id.
+#include "platform/db/query.h"
+
+#include "platform/db/database.h"
+#include "platform/db/schema.h"
+#include "platform/db/sql_text.h"
+#include "platform/db/storage.h"
+#include "platform/sys/text.h"
+
+namespace {
+const char* kRowidColumn = "__rowid";
+}
+
+void TParam::SetAsDate(TDateTime value) { value_ = DateToIso(value); }
+
+void TParam::SetAsDateTime(TDateTime value) {
+    if (value == static_cast<double>(static_cast<long long>(value))) value_ = DateToIso(value);
+    else value_ = DateToIso(value) + " " + FormatDateTime("hh:nn:ss", value);
+}
+
+void TQuery::SetSQL(const std::string& sql) {
+    Close();
+    sql_ = sql;
+    params_.clear();
+    for (const auto& name : SqlParams(sql)) params_.emplace_back(name);
+}
+
+void TQuery::SetDatabaseName(const std::string& directory) {
+    CheckInactive();
+    databaseName_ = directory;
+}
+
+TDatabase& TQuery::Database() const { return TDatabase::ForDirectory(databaseName_); }
+
+TParam& TQuery::ParamByName(const std::string& name) {
+    for (auto& p : params_)
+        if (SameText(p.Name(), name)) return p;
+    DatabaseError(Name + ": Parameter '" + name + "' not found");
+}
+
+std::vector<std::string> TQuery::Attach(const std::vector<std::string>& files) {
+    std::vector<std::string> aliases;
+    for (const auto& f : files) aliases.push_back(Database().Attach(f));
+    for (const auto& f : files) Database().Attach(f);  // all of them still attached after the last one
+    return aliases;
+}
+
+void TQuery::ExecSQL() {
+    CheckInactive();
+    TDatabase& db = Database();
+    TSqlText text = PrepareSql(sql_, db.TableFiles());
+    Attach(text.files);
+    TStatement st(db, text.sql, text.files);
+    for (const auto& p : params_)
+        if (int i = st.ParameterIndex(p.Name())) st.Bind(i, p.Value());
+    bool writes = !st.IsReadOnly();
+    while (st.Step()) {
+    }
+    rowsAffected_ = db.Changes();
+    if (writes)
+        for (const auto& f : text.files) db.Touch(f);
+}
+
+void TQuery::DoLoad(std::vector<FieldDef>& defs, std::vector<TRecord>& rows) {
+    TDatabase& db = Database();
+    TSqlText text = PrepareSql(sql_, db.TableFiles());
+    Attach(text.files);
+    live_ = text.singleTableSelect;
+    liveFile_ = live_ ? text.files[0] : "";
+    std::string sql = text.sql;
+    if (live_) {  // the row id rides along so that changes find their row
+        size_t at = Trim(sql).empty() ? 0 : sql.find_first_not_of(" \t\r\n") + 6;
+        sql = sql.substr(0, at) + " rowid AS " + kRowidColumn + "," + sql.substr(at);
+    }
+    TStatement st(db, sql, text.files);
+    for (const auto& p : params_)
+        if (int i = st.ParameterIndex(p.Name())) st.Bind(i, p.Value());
+    int first = live_ ? 1 : 0, n = st.ColumnCount() - first;
+    origins_.clear();
+    std::vector<bool> typed;
+    for (int i = 0; i < n; ++i) {
+        std::string declared = st.ColumnDeclaredType(i + first);
+        defs.push_back(declared.empty() ? FieldDef{st.ColumnName(i + first), TFieldType::ftString, 0}
+                                        : FieldFromDeclared(st.ColumnName(i + first), declared));
+        typed.push_back(!declared.empty());
+        origins_.push_back(live_ ? st.ColumnOrigin(i + first) : "");
+    }
+    while (st.Step()) {
+        TRecord r;
+        if (live_) r.rowid = st.Column(0).Int();
+        for (int i = 0; i < n; ++i) r.values.push_back(st.Column(i + first));
+        rows.push_back(std::move(r));
+    }
+    for (int i = 0; i < n; ++i) {  // an expression's type is the type of its first value
+        if (typed[i]) continue;
+        for (const auto& r : rows) {
+            const Variant& v = r.values[i];
+            if (v.IsNull()) continue;
+            defs[i].type = v.IsInt() ? TFieldType::ftInteger : v.IsReal() ? TFieldType::ftFloat : TFieldType::ftString;
+            break;
+        }
+    }
+    if (std::all_of(origins_.begin(), origins_.end(), [](const std::string& o) { return o.empty(); })) live_ = false;
+}
+
+bool TQuery::FieldWritable(int index) const { return CanModify() && !origins_[index].empty(); }
+
+std::string TQuery::Target() {
+    return Database().Attach(liveFile_) + "." + QuoteName(TDatabase::TableNameOf(liveFile_));
+}
+
+void TQuery::DoInsert(TRecord& record, const TRecord*, const TRecord*) {
+    std::string columns, marks;
+    std::vector<Variant> values;
+    for (size_t i = 0; i < origins_.size(); ++i)
+        if (!origins_[i].empty()) {
+            columns += (columns.empty() ? "" : ", ") + QuoteName(origins_[i]);
+            marks += marks.empty() ? "?" : ", ?";
+            values.push_back(record.values[i]);
+        }
+    TDatabase& db = Database();
+    db.Execute("INSERT INTO " + Target() + " (" + columns + ") VALUES (" + marks + ")", values, {liveFile_});
+    record.rowid = db.LastInsertRowid();
+    db.Touch(liveFile_);
+}
+
+void TQuery::DoUpdate(const TRecord& record, const std::vector<bool>& changed) {
+    std::string sets;
+    std::vector<Variant> values;
+    for (size_t i = 0; i < changed.size(); ++i)
+        if (changed[i] && !origins_[i].empty()) {
+            sets += (sets.empty() ? "" : ", ") + QuoteName(origins_[i]) + " = ?";
+            values.push_back(record.values[i]);
+        }
+    if (sets.empty()) return;
+    values.emplace_back(record.rowid);
+    Database().Execute("UPDATE " + Target() + " SET " + sets + " WHERE rowid = ?", values, {liveFile_});
+    Database().Touch(liveFile_);
+}
+
+void TQuery::DoDelete(const TRecord& record) {
+    std::vector<Variant> key(1, Variant(record.rowid));
+    Database().Execute("DELETE FROM " + Target() + " WHERE rowid = ?", key, {liveFile_});
+    Database().Touch(liveFile_);
+}

@@ -1,0 +1,67 @@
+// Local SQL over the table files of a data directory. A select is read in full when it opens; the
+// result of a select over one table without grouping is live: changes are written back to that table.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/db/dataset.h"
+#include "platform/sys/datetime.h"
+
+class TDatabase;
+
+// A named parameter (":date1"). Dates travel as ISO text.
+class TParam {
+public:
+    explicit TParam(std::string name) : name_(std::move(name)) {}
+    const std::string& Name() const { return name_; }
+    const Variant& Value() const { return value_; }
+    void SetAsString(const std::string& value) { value_ = value; }
+    void SetAsInteger(long long value) { value_ = value; }
+    void SetAsFloat(double value) { value_ = value; }
+    void SetAsDate(TDateTime value);
+    void SetAsDateTime(TDateTime value);  // a whole day binds as the date alone
+    void SetValue(const Variant& value) { value_ = value; }
+    void Clear() { value_ = Variant(); }
+
+private:
+    std::string name_;
+    Variant value_;
+};
+
+class TQuery : public TDataSet {
+public:
+    explicit TQuery(std::string name = "") : TDataSet(std::move(name)) {}
+
+    const std::string& SQL() const { return sql_; }
+    void SetSQL(const std::string& sql);  // closes the query; the parameters follow the text
+    const std::string& DatabaseName() const { return databaseName_; }
+    void SetDatabaseName(const std::string& directory);
+    TDatabase& Database() const;
+
+    int ParamCount() const { return static_cast<int>(params_.size()); }
+    TParam& Params(int index) { return params_.at(index); }
+    TParam& ParamByName(const std::string& name);  // letter case ignored; EDatabaseError when missing
+
+    void ExecSQL();  // a statement without result rows
+    int RowsAffected() const { return rowsAffected_; }
+    bool CanModify() const override { return Active() && live_; }
+
+protected:
+    void DoLoad(std::vector<FieldDef>& defs, std::vector<TRecord>& rows) override;
+    void DoInsert(TRecord& record, const TRecord* before, const TRecord* after) override;
+    void DoUpdate(const TRecord& record, const std::vector<bool>& changed) override;
+    void DoDelete(const TRecord& record) override;
+    bool FieldWritable(int index) const override;
+
+private:
+    std::vector<std::string> Attach(const std::vector<std::string>& files);
+    std::string Target();
+
+    std::string sql_, databaseName_;
+    std::vector<TParam> params_;
+    int rowsAffected_ = 0;
+    bool live_ = false;
+    std::string liveFile_;
+    std::vector<std::string> origins_;  // table column of each field, "" for an expression
+};

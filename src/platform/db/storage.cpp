@@ -1,0 +1,146 @@
+// Conversions between program values and stored values, and the GBK text order.
+#include "platform/db/storage.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "platform/sys/exception.h"
+#include "platform/sys/numbers.h"
+#include "platform/sys/text.h"
+
+bool IsTextType(TFieldType type) { return type == TFieldType::ftString || type == TFieldType::ftMemo; }
+
+bool IsIntegerType(TFieldType type) {
+    return type == TFieldType::ftSmallint || type == TFieldType::ftInteger || type == TFieldType::ftAutoInc ||
+           type == TFieldType::ftBoolean;
+}
+
+bool IsNumericType(TFieldType type) {
+    return IsIntegerType(type) || type == TFieldType::ftFloat || type == TFieldType::ftCurrency;
+}
+
+bool IsDateType(TFieldType type) {
+    return type == TFieldType::ftDate || type == TFieldType::ftTime || type == TFieldType::ftDateTime;
+}
+
+namespace {
+
+std::string TimeText(TDateTime value) { return FormatDateTime("hh:nn:ss", value); }
+
+bool TryParseTime(const std::string& text, TDateTime& result) {
+    int h = 0, m = 0, s = 0, n = 0;
+    if (std::sscanf(text.c_str(), "%d:%d:%d%n", &h, &m, &s, &n) < 2) return false;
+    if (h < 0 || h > 23 || m < 0 || m > 59 || s < 0 || s > 59) return false;
+    result = (h * 3600 + m * 60 + s) / 86400.0;
+    return true;
+}
+
+bool TryParseDateTime(const std::string& text, TDateTime& result) {
+    return TryIsoToDate(text, result) || TryStrToDate(text, result);
+}
+
+} // namespace
+
+Variant BlankValue(const FieldDef& field) { return IsTextType(field.type) ? Variant(std::string()) : Variant(); }
+
+Variant StoreDateTime(const FieldDef& field, TDateTime value) {
+    switch (field.type) {
+    case TFieldType::ftDate: return DateToIso(value);
+    case TFieldType::ftTime: return TimeText(value);
+    case TFieldType::ftDateTime: return DateToIso(value) + " " + TimeText(value);
+    default: return IsTextType(field.type) ? StoreText(field, DateToStr(value)) : StoreNumber(field, value);
+    }
+}
+
+Variant StoreNumber(const FieldDef& field, double value) {
+    if (IsTextType(field.type)) return StoreText(field, FloatToStr(value));
+    if (IsDateType(field.type)) return StoreDateTime(field, value);
+    if (field.type == TFieldType::ftBoolean) return Variant(value != 0);
+    if (IsIntegerType(field.type)) return Variant(static_cast<long long>(RoundHalfEven(value)));
+    return Variant(value);
+}
+
+Variant StoreText(const FieldDef& field, const std::string& text) {
+    if (IsTextType(field.type))
+        return field.type == TFieldType::ftString && field.size > 0 ? GbkCut(text, field.size) : text;
+    std::string t = Trim(text);
+    if (t.empty()) return Variant();
+    if (IsDateType(field.type)) {
+        TDateTime value = 0;
+        bool ok = field.type == TFieldType::ftTime ? TryParseTime(t, value) : TryParseDateTime(t, value);
+        if (!ok) throw EConvertError("'" + text + "' is not a valid date");
+        return StoreDateTime(field, value);
+    }
+    if (field.type == TFieldType::ftBoolean) {
+        if (SameText(t, "true") || SameText(t, "t") || t == "1") return Variant(true);
+        if (SameText(t, "false") || SameText(t, "f") || t == "0") return Variant(false);
+        throw EConvertError("'" + text + "' is not a valid boolean value");
+    }
+    return StoreNumber(field, StrToFloat(t));
+}
+
+Variant StoreValue(const FieldDef& field, const Variant& value) {
+    if (value.IsNull()) return BlankValue(field);
+    if (value.IsText()) return StoreText(field, value.Text());
+    if (value.IsInt() && IsIntegerType(field.type) && field.type != TFieldType::ftBoolean) return value;
+    if (value.IsInt() && IsTextType(field.type)) return StoreText(field, IntToStr(value.Int()));
+    return StoreNumber(field, value.Number());
+}
+
+std::string StoredText(const FieldDef& field, const Variant& value) {
+    if (value.IsNull()) return "";
+    if (value.IsInt()) {
+        if (field.type == TFieldType::ftBoolean) return value.Int() ? "True" : "False";
+        return IntToStr(value.Int());
+    }
+    if (value.IsReal()) return FloatToStr(value.Real());
+    if (IsDateType(field.type)) {
+        TDateTime d = 0;
+        if (field.type == TFieldType::ftTime) return TryParseTime(value.Text(), d) ? TimeToStr(d) : value.Text();
+        if (!TryIsoToDate(value.Text(), d)) return value.Text();
+        return field.type == TFieldType::ftDate ? DateToStr(d) : DateTimeToStr(d);
+    }
+    return value.Text();
+}
+
+double StoredNumber(const Variant& value) {
+    if (value.IsNumber()) return value.Number();
+    double result = 0;
+    if (value.IsText() && TryStrToFloat(value.Text(), result)) return result;
+    return 0;
+}
+
+TDateTime StoredDateTime(const FieldDef& field, const Variant& value) {
+    if (value.IsNumber()) return value.Number();
+    if (!value.IsText() || value.Text().empty()) return 0;
+    TDateTime result = 0;
+    if (field.type == TFieldType::ftTime && TryParseTime(value.Text(), result)) return result;
+    if (TryParseDateTime(value.Text(), result)) return result;
+    throw EConvertError("'" + value.Text() + "' is not a valid date");
+}
+
+bool IsBlank(const Variant& value) { return value.IsNull() || (value.IsText() && value.Text().empty()); }
+
+int CompareText(const std::string& a, const std::string& b) {
+    size_t n = std::min(a.size(), b.size()), i = 0;
+    while (i < n && a[i] == b[i]) ++i;
+    if (i == a.size() || i == b.size()) return a.size() == b.size() ? 0 : (i == a.size() ? -1 : 1);
+    auto ua = static_cast<unsigned char>(a[i]), ub = static_cast<unsigned char>(b[i]);
+    // ASCII is the same byte in GBK, and sorts before every Chinese character in both encodings.
+    if (ua < 0x80 || ub < 0x80) return ua < ub ? -1 : 1;
+    while (i > 0 && (static_cast<unsigned char>(a[i]) & 0xC0) == 0x80) --i;  // back to the character start
+    int c = GbkCompare(a.substr(i), b.substr(i));
+    if (c != 0) return c < 0 ? -1 : 1;
+    return a.compare(i, std::string::npos, b, i, std::string::npos) < 0 ? -1 : 1;
+}
+
+int CompareStored(const Variant& a, const Variant& b) {
+    if (a.IsNull() || b.IsNull()) return a.IsNull() == b.IsNull() ? 0 : (a.IsNull() ? -1 : 1);
+    if (a.IsNumber() && b.IsNumber()) {
+        if (a.IsInt() && b.IsInt()) return a.Int() < b.Int() ? -1 : (a.Int() > b.Int() ? 1 : 0);
+        double x = a.Number(), y = b.Number();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    if (a.IsNumber() != b.IsNumber()) return a.IsNumber() ? -1 : 1;
+    return CompareText(a.Text(), b.Text());
+}

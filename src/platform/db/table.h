@@ -1,0 +1,56 @@
+// A data set over one table file: all rows read on open (key order, or stored order for key-less
+// tables), changes written through at once. The field list is the file's own.
+#pragma once
+
+#include <string>
+
+#include "platform/db/dataset.h"
+#include "platform/db/table_def.h"
+
+class TDatabase;
+
+class TTable : public TDataSet {
+public:
+    explicit TTable(std::string name = "") : TDataSet(std::move(name)) {}
+
+    // "tavo21.DB", or a path relative to the data directory ("org/tavo3.dt"). Letter case is ignored.
+    const std::string& TableName() const { return tableName_; }
+    void SetTableName(const std::string& name);
+    // The data directory; empty = the current directory when the table opens.
+    const std::string& DatabaseName() const { return databaseName_; }
+    void SetDatabaseName(const std::string& directory);
+    bool ReadOnly() const { return readOnly_; }
+    void SetReadOnly(bool readOnly);
+    bool CanModify() const override { return Active() && !readOnly_; }
+
+    // Full path of the table file; "" when it does not exist.
+    std::string FilePath() const;
+    TDatabase& Database() const;
+    // Columns, key and indexes as last read from the file.
+    const TableDef& Definition() const { return def_; }
+
+    void EmptyTable();
+    // While closed: makes the file anew and empty from the field definitions (and key and indexes)
+    // read when the table was last open, or from the file as it is.
+    void CreateTable();
+
+protected:
+    void DoLoad(std::vector<FieldDef>& defs, std::vector<TRecord>& rows) override;
+    void DoInsert(TRecord& record, const TRecord* before, const TRecord* after) override;
+    void DoUpdate(const TRecord& record, const std::vector<bool>& changed) override;
+    void DoDelete(const TRecord& record) override;
+    bool KeyOrdered() const override { return !keyIndex_.empty(); }
+    int CompareKeys(const TRecord& a, const TRecord& b) const override;
+    bool Stale() const override;
+
+private:
+    std::string Directory() const;
+    std::string Alias();
+    void Wrote();
+
+    std::string tableName_, databaseName_, path_;
+    bool readOnly_ = false;
+    TableDef def_;
+    std::vector<int> keyIndex_;
+    long long loadedVersion_ = -1;
+};

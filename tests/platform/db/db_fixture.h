@@ -1,0 +1,56 @@
+// Small table files for the data layer's tests: a movement-like key-less table and a keyed one.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/db/schema.h"
+#include "platform/db/table.h"
+#include "support/temp_data_dir.h"
+
+inline TableDef LinesDef(const std::string& name = "lines.DB") {
+    return {name,
+            {{"M1", TFieldType::ftString, 10},
+             {"M2", TFieldType::ftString, 20},
+             {"M8", TFieldType::ftDate, 0},
+             {"M10", TFieldType::ftString, 12},
+             {"M13", TFieldType::ftFloat, 0},
+             {"M18", TFieldType::ftFloat, 0},
+             {"M20", TFieldType::ftString, 16},
+             {"mz", TFieldType::ftFloat, 0}},
+            {},
+            {}};
+}
+
+class DbTest : public ::testing::Test {
+protected:
+    TempDataDir dir;
+
+    void Make(const TableDef& def) { CreateTable(def, dir.File(def.name)); }
+
+    void OpenTable(TTable& t, const std::string& name) {
+        t.SetDatabaseName(dir.Path());
+        t.SetTableName(name);
+        t.Open();
+    }
+
+    // Appends rows given as texts per column ("" leaves the column blank/null).
+    void Fill(const std::string& name, const std::vector<std::vector<std::string>>& rows) {
+        TTable t;
+        OpenTable(t, name);
+        for (const auto& row : rows) {
+            t.Append();
+            for (size_t i = 0; i < row.size(); ++i)
+                if (!row[i].empty()) t.Fields(static_cast<int>(i))->SetAsString(row[i]);
+            t.Post();
+        }
+    }
+
+    static std::vector<std::string> Column(TDataSet& t, const std::string& field) {
+        std::vector<std::string> out;
+        for (t.First(); !t.Eof(); t.Next()) out.push_back(t.FieldByName(field)->AsString());
+        return out;
+    }
+};

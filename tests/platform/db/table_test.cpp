@@ -1,0 +1,110 @@
+// Table files, storage rules and the data set model of TTable.
+#include <filesystem>
+#include <fstream>
+
+#include "platform/db/database.h"
+#include "platform/db/db_fixture.h"
+#include "platform/db/query.h"
+#include "platform/sys/datetime.h"
+
+using Strings = std::vector<std::string>;
+
+TEST_F(DbTest, OpensByNameWithoutRegardToCaseAndShowsRowsInInsertionOrder) {
+    Make(LinesDef("tavo21.DB"));
+    Fill("tavo21.DB", {{"B"}, {"A"}, {"C"}});
+    TTable t;
+    OpenTable(t, "TAVO21.db");
+    EXPECT_EQ(Column(t, "m1"), (Strings{"B", "A", "C"}));
+    EXPECT_EQ(t.RecordCount(), 3);
+    EXPECT_EQ(t.FieldCount(), 8);
+}
+
+TEST_F(DbTest, MissingColumnIsNotFoundAndAlterTableAddsIt) {
+    Make(LinesDef("tavo21.DB"));
+    Fill("tavo21.DB", {{"A"}});
+    TTable t;
+    OpenTable(t, "tavo21.DB");
+    EXPECT_EQ(t.FindField("mds"), nullptr);
+    EXPECT_NE(t.FindField("MZ"), nullptr);
+    t.Close();
+    TQuery q;
+    q.SetDatabaseName(dir.Path());
+    for (const char* sql : {"alter table tavo21 add mds float", "alter table tavo21 add M21 varchar (8)"}) {
+        q.SetSQL(sql);
+        q.ExecSQL();
+    }
+    t.Open();
+    ASSERT_NE(t.FindField("mds"), nullptr);
+    EXPECT_TRUE(t.FieldByName("mds")->IsNull());
+    EXPECT_EQ(t.FieldByName("M21")->Size(), 8);
+    // a text column added later holds blanks, found by ''
+    q.SetSQL("select count(*) as n from tavo21 where m21=''");
+    q.Open();
+    EXPECT_EQ(q.FieldByName("n")->AsInteger(), 1);
+}
+
+TEST_F(DbTest, BlankTextAndNullNumberAreKeptApart) {
+    Make(LinesDef());
+    Fill("lines.DB", {{"A", "", "", "", "0"}, {"B"}});
+    TTable t;
+    OpenTable(t, "lines.DB");
+    t.First();
+    EXPECT_TRUE(t.FieldByName("M2")->IsNull());
+    EXPECT_FALSE(t.FieldByName("M13")->IsNull());
+    t.Next();
+    EXPECT_TRUE(t.FieldByName("M13")->IsNull());
+    EXPECT_EQ(t.FieldByName("M13")->AsFloat(), 0.0);
+    TQuery q;
+    q.SetDatabaseName(dir.Path());
+    q.SetSQL("select m1 from lines where m13 is null");
+    q.Open();
+    EXPECT_EQ(Column(q, "m1"), (Strings{"B"}));
+}
+
+TEST_F(DbTest, ValuesConvertIntoTheColumnTypes) {
+    Make(LinesDef());
+    TTable t;
+    OpenTable(t, "lines.DB");
+    t.Append();
+    t.FieldByName("M1")->SetAsInteger(42);
+    t.FieldByName("M13")->SetAsString("1.500");
+    t.FieldByName("M18")->SetAsString("￥1,234.50");
+    t.FieldByName("M8")->SetAsString("2024-5-7");
+    t.FieldByName("M2")->SetAsString("钢管钢管钢管钢管钢管钢管");  // 24 GBK bytes into 20
+    t.Post();
+    EXPECT_EQ(t.FieldByName("M1")->AsString(), "42");
+    EXPECT_DOUBLE_EQ(t.FieldByName("M13")->AsFloat(), 1.5);
+    EXPECT_DOUBLE_EQ(t.FieldByName("M18")->AsFloat(), 1234.5);
+    EXPECT_EQ(t.FieldByName("M8")->AsDateTime(), EncodeDate(2024, 5, 7));
+    EXPECT_EQ(t.FieldByName("M2")->AsString(), "钢管钢管钢管钢管钢管");
+    TQuery q;
+    q.SetDatabaseName(dir.Path());
+    q.SetSQL("select m8 from lines");
+    q.Open();
+    EXPECT_EQ(q.Fields(0)->Value(), Variant("2024-05-07"));  // stored as ISO text
+    t.Edit();
+    EXPECT_THROW(t.FieldByName("M13")->SetAsString("abc"), EConvertError);
+}
+
+TEST_F(DbTest, DamagedFileRaisesCorruptNamingTheFile) {
+    {
+        std::ofstream f(dir.File("tavo21.DB"), std::ios::binary);
+        f << std::string(4096, 'x');
+    }
+    TTable t;
+    try {
+        OpenTable(t, "tavo21.DB");
+        FAIL() << "opened a damaged file";
+    } catch (const EDatabaseError& e) {
+        std::string m = e.Message();
+        EXPECT_NE(m.find("Corrupt"), std::string::npos) << m;
+        EXPECT_NE(m.find("tavo21.DB"), std::string::npos) << m;
+    }
+    EXPECT_FALSE(t.Active());
+}
+
+TEST_F(DbTest, MissingFileIsAnErrorAndIsNotCreated) {
+    TTable t;
+    EXPECT_THROW(OpenTable(t, "nothere.DB"), EDatabaseError);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("nothere.DB")));
+}
