@@ -9,7 +9,8 @@ class TempDataDir {
 public:
     TempDataDir() {
         std::random_device rd;
-        path_ = std::filesystem::temp_directory_path() / ("tavo-test-" + std::to_string(rd()) + std::to_string(rd()));
+        path_ = std::filesystem::temp_directory_path() /
+                ("tavo-test-" + std::to_string(rd()) + std::to_string(rd()));
         std::filesystem::create_directories(path_);
     }
     ~TempDataDir() {

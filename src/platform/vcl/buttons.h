@@ -28,8 +28,10 @@ public:
     // Sets the window's ModalResult (when the button has one), then runs OnClick.
     void Click() override;
 
+    bool WantsKey(WORD key) const override;
+
 protected:
-    void DefaultKeyPress(char32_t key) override; // Enter and Space press a focused button
+    void DefaultKeyPress(char32_t key) override; // Space presses a focused button
 
 private:
     bool default_ = false;
@@ -57,7 +59,6 @@ public:
     void SetFlat(bool value);
     bool Down() const { return down_; }
     void SetDown(bool value);
-    int GroupIndex = 0;
 
 private:
     std::string glyph_;

@@ -14,6 +14,7 @@ public:
     bool Checked() const { return checked_; }
     void SetChecked(bool value); // fires OnClick when the state changes
     void UserClick() override;   // toggles
+    bool WantsKey(WORD key) const override;
 
 protected:
     void DefaultKeyPress(char32_t key) override; // Space toggles
@@ -31,6 +32,8 @@ public:
     bool Checked() const { return checked_; }
     void SetChecked(bool value);
     void UserClick() override { SetChecked(true); }
+    bool TakesFocusOnClick() const override { return true; }
+    bool WantsKey(WORD key) const override;
 
 private:
     bool checked_ = false;

@@ -86,6 +86,7 @@ public:
 
     // Hooks for the user-input dispatcher; a control kind overrides what it reacts to.
     virtual bool CanFocus() const { return false; }
+    virtual bool TakesFocusOnClick() const { return false; }
     virtual void UserClick() { Click(); }
     virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
     virtual void MouseMove(TShiftState shift, int x, int y);
@@ -94,6 +95,7 @@ public:
 protected:
     // Called after the window text changed (by code or by the user); edits fire OnChange here.
     virtual void TextChanged() {}
+    void InitVisible(bool value) { visible_ = value; }
     using TComponent::Changed;
 
 private:
@@ -135,6 +137,8 @@ public:
     TKeyEvent OnKeyUp;
 
     bool CanFocus() const override; // this control and its parents up to the window are visible and enabled
+    bool TakesFocusOnClick() const override { return TabStop; }
+    bool Contains(const TControl* control) const; // itself or a control inside it
     bool Focused() const;
     void SetFocus(); // EInvalidOperation when it cannot take the focus
 

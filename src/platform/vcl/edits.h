@@ -5,6 +5,10 @@
 #include "platform/vcl/control.h"
 #include "platform/vcl/strings.h"
 
+// The text after typing a character at its end: Backspace removes the last character, a printable one is
+// appended, anything else changes nothing.
+std::string TypedText(const std::string& text, char32_t key);
+
 class TCustomEdit : public TWinControl {
 public:
     explicit TCustomEdit(TComponent* owner);
@@ -52,6 +56,9 @@ public:
 
     void SetText(const std::string& value) override;
     bool WantsKey(WORD key) const override;
+
+protected:
+    void DefaultKeyPress(char32_t key) override; // Enter starts a new line
 
 private:
     TStrings lines_;

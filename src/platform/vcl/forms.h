@@ -82,13 +82,22 @@ public:
     // Moves the focus to a control of this window, firing OnExit and OnEnter while the window is active.
     void FocusControl(TWinControl* control);
     void SelectNext(TWinControl* current, bool forward);
+    TWinControl* FocusedControl() const { return focusedControl_; }
+    // Keys the window handles for its controls: Tab and arrows move the focus, Enter presses the focused
+    // or the default button, Escape the cancel button. True when the key was used.
+    bool DialogKey(WORD key, TShiftState shift);
+    // A control of this window is hidden, disabled or destroyed: it can no longer be the active control.
+    void Defocus(const TControl* control, bool removing);
 
 private:
     friend class TScreen;
     void Activate();
     void Deactivate();
     void PlaceOnShow();
-    void EndModalShowing();
+    void ApplyWindowState();
+    void MoveFocus(TWinControl* control);
+    int FrameWidth() const;
+    int CaptionHeight() const;
 
     TFormStyle formStyle_ = fsNormal;
     TPosition position_ = poDesigned;
@@ -99,6 +108,7 @@ private:
     TWinControl* activeControl_ = nullptr;
     TWinControl* focusedControl_ = nullptr;
     int normalBounds_[4] = {0, 0, 0, 0};
+    bool zoomed_ = false;
     TModalResult modalResult_ = mrNone;
     bool modal_ = false;
     bool modalEnded_ = false;

@@ -9,6 +9,7 @@
 class TMenuItem : public TComponent {
 public:
     explicit TMenuItem(TComponent* owner);
+    ~TMenuItem() override;
 
     const std::string& Caption() const { return caption_; }
     void SetCaption(const std::string& value);

@@ -1,4 +1,4 @@
-// TScrollBar: Position in [Min, Max - PageSize + 1]; any change of Position fires OnChange.
+// TScrollBar: Position in [Min, Max]; any change of Position fires OnChange.
 #pragma once
 
 #include "platform/vcl/control.h"

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/sys/datetime.h"
 #include "platform/vcl/keys.h"
 #include "platform/vcl/scroll_bar.h"
 #include "platform/vcl/up_down.h"

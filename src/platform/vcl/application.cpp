@@ -1,0 +1,66 @@
+// TApplication: windows, message boxes, the exception box.
+#include "platform/vcl/application.h"
+
+#include "platform/vcl/backend.h"
+
+TApplication* Application = nullptr;
+
+TApplication::TApplication() : TComponent(nullptr) {
+    Application = this;
+}
+
+TApplication::~TApplication() {
+    while (!created_.empty()) {
+        auto [form, clearReference] = created_.back();
+        created_.pop_back();
+        try {
+            if (form->OnDestroy) form->OnDestroy(form);
+        } catch (...) { // the program is ending; nothing is left to report to
+        }
+        delete form;
+        clearReference();
+    }
+    if (Application == this) Application = nullptr;
+}
+
+void TApplication::Register(TForm* form, std::function<void()> clearReference) {
+    created_.emplace_back(form, std::move(clearReference));
+    form->DoCreate();
+    if (!mainForm_) mainForm_ = form;
+    GetBackend().ComponentCreated(form);
+}
+
+void TApplication::Terminate() {
+    terminated_ = true;
+    Changed("Terminated");
+}
+
+void TApplication::Run() {
+    GetBackend().RunMessageLoop();
+}
+
+int TApplication::MessageBox(const std::string& text, const std::string& caption, unsigned flags) {
+    return GetBackend().MessageBox({text, caption, flags, BoxKind::MessageBox});
+}
+
+void TApplication::ShowException(const std::exception& error) {
+    std::string text = error.what();
+    if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') text += '.';
+    GetBackend().MessageBox({text, Title, MB_OK | MB_ICONSTOP, BoxKind::Exception});
+}
+
+void TApplication::HandleException() {
+    try {
+        throw;
+    } catch (const EAbort&) {
+    } catch (const std::exception& error) {
+        ShowException(error);
+    } catch (...) {
+        ShowException(Exception("Unknown exception"));
+    }
+}
+
+void Sleep(int ms) {
+    GetBackend().ProcessPaint();
+    GetBackend().Sleep(ms);
+}

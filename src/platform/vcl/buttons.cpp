@@ -1,0 +1,51 @@
+// TButton, TBitBtn, TSpeedButton.
+#include "platform/vcl/buttons.h"
+
+#include "platform/vcl/forms.h"
+
+TButton::TButton(TComponent* owner) : TWinControl(owner) {
+    TabStop = true;
+}
+
+void TButton::SetDefault(bool value) {
+    if (default_ == value) return;
+    default_ = value;
+    Changed("Default");
+}
+
+void TButton::Click() {
+    if (TForm* form = ParentForm()) form->SetModalResult(ModalResult);
+    TWinControl::Click();
+}
+
+bool TButton::WantsKey(WORD key) const {
+    return key != VK_TAB && key != VK_RETURN && key != VK_ESCAPE && (key < VK_LEFT || key > VK_DOWN);
+}
+
+void TButton::DefaultKeyPress(char32_t key) {
+    if (key == ' ') Click();
+}
+
+void TBitBtn::SetGlyph(const std::string& fileName) {
+    glyph_ = fileName;
+    Changed("Glyph");
+}
+
+TSpeedButton::TSpeedButton(TComponent* owner) : TGraphicControl(owner) {}
+
+void TSpeedButton::SetGlyph(const std::string& fileName) {
+    glyph_ = fileName;
+    Changed("Glyph");
+}
+
+void TSpeedButton::SetFlat(bool value) {
+    if (flat_ == value) return;
+    flat_ = value;
+    Changed("Flat");
+}
+
+void TSpeedButton::SetDown(bool value) {
+    if (down_ == value) return;
+    down_ = value;
+    Changed("Down");
+}
