@@ -21,3 +21,18 @@ add_custom_target(program_folder_files
   COMMAND ${CMAKE_COMMAND} -E make_directory ${TAVO_DIST}/org ${TAVO_DIST}/help
   DEPENDS ${TAVO_PICTURES} ${TAVO_DIST}/com/compr)
 add_dependencies(program_folder program_folder_files)
+
+# The shipped table files, made from the table definitions (existing files are kept), and the repair tool.
+set(TAVO_TABLE_FILES tavo3.DB tavo.DB pric.db tavote.db tavo21.DB tavo21t.DB tavo2.DB tavo2t.DB tavo2tr.DB
+    tavo21ro.DB tqx.db)
+list(TRANSFORM TAVO_TABLE_FILES PREPEND ${TAVO_DIST}/)
+add_custom_command(OUTPUT ${TAVO_TABLE_FILES}
+  COMMAND make_tables ${TAVO_DIST}
+  DEPENDS make_tables
+  COMMENT "Making the shipped table files")
+add_custom_command(OUTPUT ${TAVO_DIST}/dtutil32
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${TAVO_DIST}
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:dtutil32> ${TAVO_DIST}/dtutil32
+  DEPENDS dtutil32)
+add_custom_target(program_folder_tables DEPENDS ${TAVO_TABLE_FILES} ${TAVO_DIST}/dtutil32)
+add_dependencies(program_folder program_folder_tables)

@@ -7,7 +7,7 @@
 #include <climits>
 #include <memory>
 
-#include "platform/sys/text.h"
+#include "platform/db/storage.h"
 
 namespace {
 
@@ -33,12 +33,13 @@ bool isDamage(int code) {
     return (code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB;
 }
 
+// The same order as the program's own connection, so the check judges indexes as the program built them.
 int gbkCollation(void*, int lenA, const void* a, int lenB, const void* b) {
-    return GbkCompare(std::string(static_cast<const char*>(a), lenA),
-                      std::string(static_cast<const char*>(b), lenB));
+    return CompareText(std::string(static_cast<const char*>(a), lenA),
+                       std::string(static_cast<const char*>(b), lenB));
 }
 
-// Text columns of the table files order by GBK bytes; any other unknown collation stays unknown,
+// Text columns of the table files use the GBK collation; any other unknown collation stays unknown,
 // so a file that needs one is reported as not checked rather than judged with a wrong order.
 void collationNeeded(void*, sqlite3* db, int, const char* name) {
     if (strcasecmp(name, "GBK") == 0) sqlite3_create_collation(db, name, SQLITE_UTF8, nullptr, gbkCollation);
