@@ -369,6 +369,7 @@ void TDataSet::BeginInsertAppend(bool append) {
     if (!CanModify()) DatabaseError(Name + ": Cannot modify a read-only dataset");
     if (BeforeScroll) BeforeScroll(this);
     appending_ = append || view_.empty();
+    int oldCursor = cur_;
     insertPos_ = appending_ ? static_cast<int>(view_.size()) : cur_;
     if (appending_ && !view_.empty()) cur_ = static_cast<int>(view_.size()) - 1;
     buffer_.rowid = 0;
@@ -379,6 +380,7 @@ void TDataSet::BeginInsertAppend(bool append) {
     try {
         if (OnNewRecord) OnNewRecord(this);
     } catch (...) {
+        cur_ = oldCursor;
         SetState(dsBrowse);  // the new row is abandoned, the data set stays usable
         Notify(TDataEvent::DataSetChange);
         throw;

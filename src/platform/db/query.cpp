@@ -88,7 +88,7 @@ void TQuery::DoLoad(std::vector<FieldDef>& defs, std::vector<TRecord>& rows) {
     }
     while (st.Step()) {
         TRecord r;
-        if (live_) r.rowid = st.Column(0).Int();
+        if (live_) r.rowid = st.Column(0).IsInt() ? st.Column(0).Int() : 0;
         for (int i = 0; i < n; ++i) r.values.push_back(st.Column(i + first));
         rows.push_back(std::move(r));
     }

@@ -1,0 +1,45 @@
+// The link between a data set and the controls that show it. The data set can be switched at run
+// time; the controls follow.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/db/dataset.h"
+
+class TDataSource;
+
+// What a control bound to a data source implements.
+class TDataLink {
+public:
+    virtual ~TDataLink() = default;
+    virtual void DataEvent(TDataEvent event, TField* field) = 0;
+};
+
+class TDataSource : public TDataSetObserver {
+public:
+    explicit TDataSource(std::string name = "") : Name(std::move(name)) {}
+    ~TDataSource() override;
+    TDataSource(const TDataSource&) = delete;
+    TDataSource& operator=(const TDataSource&) = delete;
+
+    std::string Name;
+    TDataSet* DataSet() const { return dataSet_; }
+    void SetDataSet(TDataSet* dataSet);
+    TDataSetState State() const { return dataSet_ ? dataSet_->State() : dsInactive; }
+
+    // A field changed (field given) or the data set moved, opened or changed rows (field null).
+    std::function<void(TDataSource* sender, TField* field)> OnDataChange;
+    std::function<void(TDataSource* sender)> OnStateChange;
+
+    void AddLink(TDataLink* link) { links_.push_back(link); }
+    void RemoveLink(TDataLink* link);
+
+    void DataSetEvent(TDataEvent event, TField* field) override;
+    void DataSetDestroyed(TDataSet* dataSet) override;
+
+private:
+    TDataSet* dataSet_ = nullptr;
+    std::vector<TDataLink*> links_;
+};

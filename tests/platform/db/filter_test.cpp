@@ -1,0 +1,104 @@
+// Filters: the system's own filter texts, partial match, case, quoting, dates, errors.
+#include "platform/db/db_fixture.h"
+#include "platform/db/filter.h"
+
+namespace {
+
+TableDef FilterDef() {
+    auto a = [](const char* n) { return FieldDef{n, TFieldType::ftString, 20}; };
+    auto f = [](const char* n) { return FieldDef{n, TFieldType::ftFloat, 0}; };
+    return {"f.DB",
+            {a("id"), a("m1"), a("m2"), {"m8", TFieldType::ftDate, 0}, a("m10"), a("m11"), a("m13"), f("m15"),
+             f("m18"), a("m20"), f("mz"), a("name"), f("wtsl"), f("mt")},
+            {},
+            {}};
+}
+
+} // namespace
+
+class FilterTest : public DbTest {
+protected:
+    void SetUp() override {
+        Make(FilterDef());
+        //     id   m1     m2     m8           m10       m11   m13   m15   m18  m20           mz   name   wtsl mt
+        Fill("f.DB", {{"1", "C1", "G01", "2024-03-01", "C1", "是", "0", "0", "1", "2024359742", "", "admin", "5", "2"},
+                      {"2", "", "*", "2024-03-31", "*C1", "", "0", "1", "1", "2024359742", "0", "*", "0", "0"},
+                      {"3", "*", "", "2024-04-01", "C1", "否", "-2", "", "-1", "", "1", "", "3", "-1"},
+                      {"4", "C2", "G02", "2024-02-29", "000001", "", "-2", "0.5", "1", "x", "", "bob", "2", ""},
+                      {"5", "C1x", "小计", "2024-03-15", "C1", "是", "0", "2", "1", "2024359742", "0", "b'o", "4", "1"}});
+        OpenTable(t, "f.DB");
+    }
+
+    std::string Ids(const std::string& filter, TFilterOptions options = 0) {
+        t.SetFiltered(false);
+        t.SetFilterOptions(options);
+        t.SetFilter(filter);
+        t.SetFiltered(true);
+        std::string ids;
+        for (const auto& id : Column(t, "id")) ids += id;
+        return ids;
+    }
+
+    TTable t;
+};
+
+TEST_F(FilterTest, TheSystemsFiltersSelectTheRightRows) {
+    struct Case {
+        const char* filter;
+        const char* ids;
+    } cases[] = {
+        {"m2<>'*'", "1345"},
+        {"m2<>'*' and m13='0'", "15"},
+        {"m2<>'*' and (mz is null or mz=0) and m13='-2'", "4"},
+        {"m10='000001'", "4"},
+        {"m15<1 and m1<>''", "134"},
+        {"name<>'*'", "1345"},
+        {"m1<>'*'", "1245"},
+        {"wtsl<>0  and m2<>'小计'", "134"},
+        {"mt>0", "15"},
+        {"m11='是'", "15"},
+        {"m11=''", "24"},
+        {"m10='C1' and m18=1 and m8>='2024-3-1' and m8<='2024-3-31'", "15"},
+        {"m10='*C1' and m20='2024359742'", "2"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Ids(c.filter), c.ids) << c.filter;
+}
+
+TEST_F(FilterTest, LiteralsFieldNamesAndOptions) {
+    struct Case {
+        std::string filter;
+        TFilterOptions options;
+        const char* ids;
+    } cases[] = {
+        {"M1='C1*'", 0, "15"},                      // a trailing star matches a prefix
+        {"m1='C1*'", foNoPartialCompare, ""},       // unless switched off
+        {"m1='c1'", 0, ""},                          // exact case
+        {"m1='c1'", foCaseInsensitive, "1"},
+        {"name=" + QuotedStr("b'o"), 0, "5"},        // quote doubling
+        {"m18=-1", 0, "3"},                          // negative integer literal
+        {"not (m18=1) or id='1'", 0, "13"},
+        {"mz is not null", 0, "235"},
+        {"", 0, "12345"},                            // an empty filter shows every row
+    };
+    for (const auto& c : cases) EXPECT_EQ(Ids(c.filter, c.options), c.ids) << c.filter;
+}
+
+TEST_F(FilterTest, SettingAFilterPutsTheCursorOnTheFirstMatchingRow) {
+    t.Last();
+    t.SetFilter("m11='是'");
+    t.SetFiltered(true);
+    EXPECT_EQ(t.FieldByName("id")->AsString(), "1");
+    EXPECT_EQ(t.RecNo(), 1);
+    t.SetFilter("m11=''");
+    EXPECT_EQ(t.FieldByName("id")->AsString(), "2");
+}
+
+TEST_F(FilterTest, BadFiltersRaiseAndKeepTheView) {
+    for (const char* bad : {"m1=", "nosuch=1", "m1='open", "m8>='not a date'", "(m1='a'"}) {
+        t.SetFiltered(false);
+        t.SetFilter("");
+        t.SetFiltered(true);
+        EXPECT_THROW(t.SetFilter(bad), EDatabaseError) << bad;
+        EXPECT_EQ(t.RecordCount(), 5) << bad;
+    }
+}

@@ -1,0 +1,137 @@
+// Local SQL: joins over table files, bound parameters, live results, GBK order, batch moves.
+#include <filesystem>
+
+#include "platform/db/batch_move.h"
+#include "platform/db/database.h"
+#include "platform/db/db_fixture.h"
+#include "platform/db/query.h"
+#include "platform/sys/datetime.h"
+
+using Strings = std::vector<std::string>;
+
+class QueryTest : public DbTest {
+protected:
+    void SetUp() override {
+        Make(LinesDef("tavo21.DB"));
+        Make({"tavo3.DB", {{"M1", TFieldType::ftString, 10}, {"M2", TFieldType::ftString, 20}}, {"M1"}, {}});
+        Fill("tavo21.DB", {{"z1", "钢管", "2024-03-01", "C1", "1", "1"},
+                           {"Z2", "扣件", "2024-03-10", "C2", "2", "1"},
+                           {"Z3", "模板", "2024-04-01", "C1", "3", "-1"},
+                           {"Z4", "钢管", "2024-03-31", "C1", "4", "1"}});
+        Fill("tavo3.DB", {{"C1", "甲公司"}, {"C2", "乙公司"}});
+        q.SetDatabaseName(dir.Path());
+    }
+
+    Strings Run(const std::string& sql, const std::string& field) {
+        q.Close();
+        q.SetSQL(sql);
+        q.Open();
+        return Column(q, field);
+    }
+
+    TQuery q;
+};
+
+TEST_F(QueryTest, JoinsTwoTableFilesWithBoundParameters) {
+    q.SetSQL("select a.m1, b.m2 from tavo21 a, tavo3.DB b where a.m10 = b.m1 and b.m1 = :c order by a.m1");
+    q.ParamByName("C").SetAsString("C1");
+    q.Open();
+    EXPECT_EQ(Column(q, "m1"), (Strings{"Z3", "Z4", "z1"}));
+    EXPECT_EQ(q.FieldByName("m2")->AsString(), "甲公司");
+    EXPECT_FALSE(q.CanModify());
+}
+
+TEST_F(QueryTest, DateParametersBindAsIsoText) {
+    q.SetSQL("select m1 from tavo21 where m8 >= :date1 and m8 <= :date2");
+    q.ParamByName("date1").SetAsDateTime(EncodeDate(2024, 3, 1));
+    q.ParamByName("date2").SetAsDateTime(EncodeDate(2024, 3, 31));
+    q.Open();
+    EXPECT_EQ(Column(q, "m1"), (Strings{"z1", "Z2", "Z4"}));
+    EXPECT_EQ(q.FieldDefs().size(), 1u);
+}
+
+TEST_F(QueryTest, SqliteRulesOfTheSystem) {
+    EXPECT_EQ(Run("select m1 from tavo21 where m1 like 'Z%'", "m1"), (Strings{"Z2", "Z3", "Z4"}));
+    EXPECT_EQ(Run("select m2 from tavo21 group by m2 order by m2", "m2"), (Strings{"钢管", "扣件", "模板"}));
+    EXPECT_EQ(Run("select total(m13) as s from tavo21 where m10='none'", "s"), (Strings{"0"}));
+    EXPECT_EQ(Run("select sum(m13) as s from tavo21 where m10='none'", "s"), (Strings{""}));
+    EXPECT_EQ(Run("select sum(m13) as s from tavo21", "s"), (Strings{"10"}));
+    EXPECT_EQ(q.FieldByName("s")->DataType(), TFieldType::ftFloat);
+}
+
+TEST_F(QueryTest, SingleTableSelectIsLiveGroupedSelectIsNot) {
+    q.SetSQL("select m1, m13 from tavo21 where m10 = :c");
+    q.ParamByName("c").SetAsString("C2");
+    q.Open();
+    ASSERT_TRUE(q.CanModify());
+    q.Edit();
+    q.FieldByName("m13")->SetAsString("9.500");
+    q.Append();  // posts the edit first
+    q.FieldByName("m1")->SetAsString("NEW");
+    q.Post();
+    EXPECT_EQ(Run("select m1, m13, m2 from tavo21 where m1 in ('Z2', 'NEW') order by m1 desc", "m13"),
+              (Strings{"9.5", ""}));
+    EXPECT_EQ(q.FieldByName("m2")->AsString(), "");  // blank, not null, in the appended row
+    q.Close();
+    q.SetSQL("select m10, count(*) as n from tavo21 group by m10");
+    q.Open();
+    EXPECT_FALSE(q.CanModify());
+    EXPECT_THROW(q.Edit(), EDatabaseError);
+}
+
+TEST_F(QueryTest, ResultIsReadInFullBeforeTheTableIsEmptied) {
+    q.SetSQL("select m1 from tavo21");
+    q.Open();
+    TTable t;
+    OpenTable(t, "tavo21.DB");
+    t.EmptyTable();
+    EXPECT_EQ(t.RecordCount(), 0);
+    EXPECT_EQ(Column(q, "m1"), (Strings{"z1", "Z2", "Z3", "Z4"}));
+}
+
+TEST_F(QueryTest, BatchAppendFromATemplateColumnByColumn) {
+    std::filesystem::create_directory(dir.File("org"));
+    CreateTable({"tavo3.dt", {{"A", TFieldType::ftString, 10}, {"B", TFieldType::ftString, 20}}, {}, {}},
+                dir.File("org/tavo3.dt"));
+    Fill("org/tavo3.dt", {{"T1", "模板甲"}, {"T2", "模板乙"}});
+    TTable source, dest;
+    OpenTable(source, "org/tavo3.dt");
+    dest.SetDatabaseName(dir.Path());
+    dest.SetTableName("tavo3.DB");
+    TBatchMove move;
+    move.Source = &source;
+    move.Destination = &dest;
+    move.Execute();
+    EXPECT_EQ(move.MovedCount(), 2);
+    EXPECT_EQ(Run("select m2 from tavo3 order by m1", "m2"), (Strings{"甲公司", "乙公司", "模板甲", "模板乙"}));
+}
+
+TEST_F(QueryTest, ACopiedTableFileAnswersToItsNewName) {
+    std::filesystem::copy_file(dir.File("tavo3.DB"), dir.File("tavo20.db"));
+    TTable t;
+    OpenTable(t, "tavo20.db");
+    EXPECT_EQ(t.RecordCount(), 2);
+    EXPECT_EQ(Run("select m1 from tavo20 order by m1", "m1"), (Strings{"C1", "C2"}));
+}
+
+TEST_F(QueryTest, MoreTablesThanCanBeAttachedAtOnce) {
+    std::vector<std::unique_ptr<TTable>> tables;
+    for (int i = 0; i < 14; ++i) {
+        std::string name = "w" + std::to_string(i) + ".db";
+        Make(LinesDef(name));
+        Fill(name, {{"r" + std::to_string(i)}});
+        tables.push_back(std::make_unique<TTable>());
+        OpenTable(*tables.back(), name);
+    }
+    TDatabase& db = TDatabase::ForDirectory(dir.Path());
+    {
+        TWriteBatch batch(db);
+        for (auto& t : tables) {
+            t->Edit();
+            t->FieldByName("M2")->SetAsString("batched");
+            t->Post();
+        }
+    }
+    for (int i = 0; i < 14; ++i)
+        EXPECT_EQ(Run("select m2 from w" + std::to_string(i), "m2"), (Strings{"batched"})) << i;
+}
