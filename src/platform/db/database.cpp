@@ -114,9 +114,14 @@ bool TStatement::IsReadOnly() const { return sqlite3_stmt_readonly(stmt_) != 0; 
 
 TDatabase& TDatabase::ForDirectory(const std::string& directory) {
     static std::map<std::string, std::unique_ptr<TDatabase>> connections;
-    std::string dir = fs::weakly_canonical(fs::absolute(directory.empty() ? "." : directory)).string();
+    static std::map<std::string, TDatabase*> byAbsolute;  // spares resolving links on every call
+    std::string absolute = fs::absolute(directory.empty() ? "." : directory).lexically_normal().string();
+    if (!absolute.empty() && absolute.size() > 1 && absolute.back() == '/') absolute.pop_back();
+    if (auto it = byAbsolute.find(absolute); it != byAbsolute.end()) return *it->second;
+    std::string dir = fs::weakly_canonical(absolute).string();
     auto& entry = connections[dir];
     if (!entry) entry = std::make_unique<TDatabase>(dir);
+    byAbsolute[absolute] = entry.get();
     return *entry;
 }
 

@@ -42,13 +42,21 @@ void TDataSet::SetState(TDataSetState state) {
 
 // ---- Opening
 
+// Reads definitions and rows; the filter is parsed against the definitions read.
+void TDataSet::Load(std::vector<FieldDef>& defs, std::vector<TRecord>& rows) {
+    std::unique_ptr<TFilterExpression> filter;
+    DoLoad(defs, rows, [&](const std::vector<FieldDef>& d) -> const TFilterExpression* {
+        if (filtered_ && !filterText_.empty()) filter = std::make_unique<TFilterExpression>(filterText_, d);
+        return FilterOnLoad() ? filter.get() : nullptr;
+    });
+    filter_ = std::move(filter);
+}
+
 void TDataSet::Open() {
     if (Active()) return;
     std::vector<FieldDef> defs;
     std::vector<TRecord> rows;
-    DoLoad(defs, rows);
-    std::unique_ptr<TFilterExpression> filter;
-    if (filtered_ && !filterText_.empty()) filter = std::make_unique<TFilterExpression>(filterText_, defs);
+    Load(defs, rows);
     defs_ = std::move(defs);
     fields_.clear();
     for (size_t i = 0; i < defs_.size(); ++i)
@@ -56,7 +64,6 @@ void TDataSet::Open() {
     rows_.clear();
     rows_.reserve(rows.size());
     for (auto& r : rows) rows_.push_back(std::make_unique<TRecord>(std::move(r)));
-    filter_ = std::move(filter);
     BuildView();
     cur_ = view_.empty() ? -1 : 0;
     bof_ = true;
@@ -84,7 +91,7 @@ void TDataSet::Reload() {
     long long rowid = cur_ >= 0 ? view_[cur_]->rowid : 0;
     std::vector<FieldDef> defs;
     std::vector<TRecord> rows;
-    DoLoad(defs, rows);
+    Load(defs, rows);
     bool sameShape = defs.size() == defs_.size() &&
                      std::equal(defs.begin(), defs.end(), defs_.begin(), [](const FieldDef& a, const FieldDef& b) {
                          return a.name == b.name && a.type == b.type;
@@ -94,8 +101,6 @@ void TDataSet::Reload() {
         fields_.clear();
         for (size_t i = 0; i < defs_.size(); ++i)
             fields_.push_back(std::make_unique<TField>(this, defs_[i], static_cast<int>(i)));
-        filter_.reset();
-        if (filtered_ && !filterText_.empty()) filter_ = std::make_unique<TFilterExpression>(filterText_, defs_);
     }
     rows_.clear();
     for (auto& r : rows) rows_.push_back(std::make_unique<TRecord>(std::move(r)));
@@ -164,16 +169,21 @@ bool TDataSet::PassesFilter(const TRecord& record) const {
 void TDataSet::BuildView() {
     view_.clear();
     view_.reserve(rows_.size());
+    bool all = FilterOnLoad();  // rows were filtered as they were read
     for (auto& r : rows_)
-        if (PassesFilter(*r)) view_.push_back(r.get());
+        if (all || PassesFilter(*r)) view_.push_back(r.get());
 }
 
 void TDataSet::ApplyFilterChange() {
     CheckBrowseMode();
-    std::unique_ptr<TFilterExpression> filter;
-    if (filtered_ && !filterText_.empty()) filter = std::make_unique<TFilterExpression>(filterText_, defs_);
-    filter_ = std::move(filter);
-    if (!RefreshIfStale()) BuildView();
+    if (FilterOnLoad()) {
+        Reload();
+    } else {
+        std::unique_ptr<TFilterExpression> filter;
+        if (filtered_ && !filterText_.empty()) filter = std::make_unique<TFilterExpression>(filterText_, defs_);
+        filter_ = std::move(filter);
+        BuildView();
+    }
     cur_ = view_.empty() ? -1 : 0;
     First();
 }
@@ -415,8 +425,7 @@ void TDataSet::Post() {
         auto record = std::make_unique<TRecord>(buffer_);
         const TRecord* before = appending_ || insertPos_ >= static_cast<int>(view_.size()) ? nullptr : view_[insertPos_];
         int at = before ? RowIndexOf(before) : static_cast<int>(rows_.size());
-        const TRecord* after = at > 0 ? rows_[at - 1].get() : nullptr;
-        DoInsert(*record, KeyOrdered() ? nullptr : before, KeyOrdered() ? nullptr : after);
+        DoInsert(*record, KeyOrdered() ? nullptr : before);
         TRecord* r = record.get();
         if (KeyOrdered()) {
             auto pos = std::upper_bound(rows_.begin(), rows_.end(), r,
@@ -504,7 +513,7 @@ void TDataSet::Delete() {
     if (AfterScroll) AfterScroll(this);
 }
 
-void TDataSet::DoInsert(TRecord&, const TRecord*, const TRecord*) {
+void TDataSet::DoInsert(TRecord&, const TRecord*) {
     DatabaseError(Name + ": Cannot modify a read-only dataset");
 }
 

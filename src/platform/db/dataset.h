@@ -103,11 +103,16 @@ public:
     void RemoveObserver(TDataSetObserver* observer);
 
 protected:
-    // Storage of the concrete data set. Load reads the field definitions and every row in order.
-    virtual void DoLoad(std::vector<FieldDef>& defs, std::vector<TRecord>& rows) = 0;
+    // Storage of the concrete data set. Load reads the field definitions, then the rows in order;
+    // prepareFilter, given the definitions, returns the filter that rows must pass to be kept, or null.
+    using TFilterPrep = std::function<const TFilterExpression*(const std::vector<FieldDef>& defs)>;
+    virtual void DoLoad(std::vector<FieldDef>& defs, std::vector<TRecord>& rows, const TFilterPrep& prepareFilter) = 0;
+    // Whether the filter is applied while reading (a table reads its file again when the filter
+    // changes) or on the rows in memory (a query's result is a snapshot).
+    virtual bool FilterOnLoad() const { return false; }
     virtual void DoClose() {}
     // Writes; before = the stored row the new one goes before (Insert), nullptr for the end.
-    virtual void DoInsert(TRecord& record, const TRecord* before, const TRecord* after);
+    virtual void DoInsert(TRecord& record, const TRecord* before);
     virtual void DoUpdate(const TRecord& record, const std::vector<bool>& changed);
     virtual void DoDelete(const TRecord& record);
     // Keyed order: <0 when a goes before b. The default keeps the stored order.
@@ -130,6 +135,7 @@ private:
     void SetCurrentValue(int index, const Variant& value);
     bool PassesFilter(const TRecord& record) const;
     void BuildView();
+    void Load(std::vector<FieldDef>& defs, std::vector<TRecord>& rows);
     void SetState(TDataSetState state);
     void BeginInsertAppend(bool append);
     void ApplyFilterChange();
@@ -139,7 +145,7 @@ private:
 
     std::vector<FieldDef> defs_;
     std::vector<std::unique_ptr<TField>> fields_;
-    std::vector<std::unique_ptr<TRecord>> rows_;  // every row in stored order
+    std::vector<std::unique_ptr<TRecord>> rows_;  // the rows read, in stored order
     std::vector<TRecord*> view_;                  // the rows that pass the filter
     int cur_ = -1;                                // index into view_
     bool bof_ = true, eof_ = true;

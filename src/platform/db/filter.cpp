@@ -3,6 +3,7 @@
 // dates, text compared exactly (or without regard to case on request).
 #include "platform/db/filter.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "platform/db/db_error.h"
@@ -310,8 +311,17 @@ bool Evaluate(const TFilterExpression::Node& n, const std::vector<Variant>& valu
 
 } // namespace
 
+static void CollectColumns(const TFilterExpression::Node& n, std::vector<int>& out) {
+    for (int f : {n.a.field, n.b.field})
+        if (f >= 0 && std::find(out.begin(), out.end(), f) == out.end()) out.push_back(f);
+    if (n.left) CollectColumns(*n.left, out);
+    if (n.right) CollectColumns(*n.right, out);
+}
+
 TFilterExpression::TFilterExpression(const std::string& text, const std::vector<FieldDef>& fields)
-    : root_(Parser(text, fields).Parse()) {}
+    : root_(Parser(text, fields).Parse()) {
+    CollectColumns(*root_, columns_);
+}
 
 TFilterExpression::~TFilterExpression() = default;
 

@@ -19,11 +19,13 @@ public:
     TFilterExpression(const std::string& text, const std::vector<FieldDef>& fields);
     ~TFilterExpression();
     bool Matches(const std::vector<Variant>& values, TFilterOptions options) const;
+    const std::vector<int>& Columns() const { return columns_; }  // the fields the expression reads
 
     struct Node;
 
 private:
     std::unique_ptr<Node> root_;
+    std::vector<int> columns_;
 };
 
 // A text as a quoted filter or SQL literal: 'it''s'.

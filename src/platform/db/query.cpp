@@ -62,7 +62,7 @@ void TQuery::ExecSQL() {
         for (const auto& f : text.files) db.Touch(f);
 }
 
-void TQuery::DoLoad(std::vector<FieldDef>& defs, std::vector<TRecord>& rows) {
+void TQuery::DoLoad(std::vector<FieldDef>& defs, std::vector<TRecord>& rows, const TFilterPrep& prepareFilter) {
     TDatabase& db = Database();
     TSqlText text = PrepareSql(sql_, db.TableFiles());
     Attach(text.files);
@@ -102,6 +102,7 @@ void TQuery::DoLoad(std::vector<FieldDef>& defs, std::vector<TRecord>& rows) {
         }
     }
     if (std::all_of(origins_.begin(), origins_.end(), [](const std::string& o) { return o.empty(); })) live_ = false;
+    prepareFilter(defs);  // the filter works on the result in memory
 }
 
 bool TQuery::FieldWritable(int index) const { return CanModify() && !origins_[index].empty(); }
@@ -110,7 +111,7 @@ std::string TQuery::Target() {
     return Database().Attach(liveFile_) + "." + QuoteName(TDatabase::TableNameOf(liveFile_));
 }
 
-void TQuery::DoInsert(TRecord& record, const TRecord*, const TRecord*) {
+void TQuery::DoInsert(TRecord& record, const TRecord*) {
     std::string columns, marks;
     std::vector<Variant> values;
     for (size_t i = 0; i < origins_.size(); ++i)

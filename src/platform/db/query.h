@@ -48,8 +48,8 @@ public:
     bool CanModify() const override { return Active() && live_; }
 
 protected:
-    void DoLoad(std::vector<FieldDef>& defs, std::vector<TRecord>& rows) override;
-    void DoInsert(TRecord& record, const TRecord* before, const TRecord* after) override;
+    void DoLoad(std::vector<FieldDef>& defs, std::vector<TRecord>& rows, const TFilterPrep& prepareFilter) override;
+    void DoInsert(TRecord& record, const TRecord* before) override;
     void DoUpdate(const TRecord& record, const std::vector<bool>& changed) override;
     void DoDelete(const TRecord& record) override;
     bool FieldWritable(int index) const override;

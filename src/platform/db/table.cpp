@@ -46,7 +46,7 @@ std::string TTable::FilePath() const {
 
 std::string TTable::Alias() { return Database().Attach(path_); }
 
-void TTable::DoLoad(std::vector<FieldDef>& defs, std::vector<TRecord>& rows) {
+void TTable::DoLoad(std::vector<FieldDef>& defs, std::vector<TRecord>& rows, const TFilterPrep& prepareFilter) {
     path_ = FilePath();
     if (path_.empty()) DatabaseError("Table does not exist. File: " + fs::path(tableName_).filename().string());
     TDatabase& db = Database();
@@ -57,21 +57,57 @@ void TTable::DoLoad(std::vector<FieldDef>& defs, std::vector<TRecord>& rows) {
     for (const auto& k : def_.primaryKey)
         for (size_t i = 0; i < defs.size(); ++i)
             if (SameText(defs[i].name, k)) keyIndex_.push_back(static_cast<int>(i));
-    std::string columns = "rowid";
-    for (const auto& f : defs) columns += ", " + QuoteName(f.name);
     std::string order;
     for (const auto& k : def_.primaryKey) order += (order.empty() ? "" : ", ") + QuoteName(k);
-    std::string sql = "SELECT " + columns + " FROM " + Alias() + "." + QuoteName(TDatabase::TableNameOf(path_)) +
-                      " ORDER BY " + (order.empty() ? "rowid" : order);
-    TStatement st(db, sql, {path_});
+    std::string from = " FROM " + Alias() + "." + QuoteName(TDatabase::TableNameOf(path_)) + " ORDER BY " +
+                       (order.empty() ? "rowid" : order);
+    std::string columns = "rowid";
+    for (const auto& f : defs) columns += ", " + QuoteName(f.name);
     int n = static_cast<int>(defs.size());
-    while (st.Step()) {
-        TRecord r;
+    auto read = [&](TStatement& st) {
+        TRecord& r = rows.emplace_back();
         r.rowid = st.Column(0).Int();
         r.values.reserve(n);
         for (int i = 0; i < n; ++i) r.values.push_back(st.Column(i + 1));
-        rows.push_back(std::move(r));
+    };
+    const TFilterExpression* filter = prepareFilter(defs);
+    if (!filter) {
+        TStatement st(db, "SELECT " + columns + from, {path_});
+        while (st.Step()) read(st);
+        return;
     }
+    // Filtered: a first pass reads only the filter's columns; the rows that pass are then read whole.
+    std::string probeColumns = "rowid";
+    for (int c : filter->Columns()) probeColumns += ", " + QuoteName(defs[c].name);
+    std::vector<long long> keep;
+    size_t total = 0;
+    {
+        TStatement st(db, "SELECT " + probeColumns + from, {path_});
+        std::vector<Variant> probe(n);
+        while (st.Step()) {
+            ++total;
+            for (size_t k = 0; k < filter->Columns().size(); ++k)
+                probe[filter->Columns()[k]] = st.Column(static_cast<int>(k + 1));
+            if (filter->Matches(probe, FilterOptions())) keep.push_back(st.Column(0).Int());
+        }
+    }
+    if (keep.size() * 8 < total) {
+        TStatement st(db, "SELECT " + columns + " FROM " + Alias() + "." +
+                              QuoteName(TDatabase::TableNameOf(path_)) + " WHERE rowid = ?",
+                      {path_});
+        for (long long id : keep) {
+            st.Bind(1, id);
+            if (st.Step()) read(st);
+            st.Reset();
+        }
+        return;
+    }
+    TStatement st(db, "SELECT " + columns + from, {path_});
+    for (size_t next = 0; next < keep.size() && st.Step();)
+        if (st.Column(0).Int() == keep[next]) {
+            read(st);
+            ++next;
+        }
 }
 
 void TTable::Wrote() {
@@ -83,7 +119,7 @@ void TTable::Wrote() {
 
 bool TTable::Stale() const { return !path_.empty() && Database().Version(path_) != loadedVersion_; }
 
-void TTable::DoInsert(TRecord& record, const TRecord* before, const TRecord* after) {
+void TTable::DoInsert(TRecord& record, const TRecord* before) {
     TDatabase& db = Database();
     std::string table = Alias() + "." + QuoteName(TDatabase::TableNameOf(path_));
     for (size_t i = 0; i < def_.fields.size(); ++i)
@@ -96,7 +132,13 @@ void TTable::DoInsert(TRecord& record, const TRecord* before, const TRecord* aft
     TWriteBatch batch(db);
     Variant rowid;
     if (before) {  // key-less: the new row takes an id between its neighbours in stored order
-        long long low = after ? after->rowid : 0, high = before->rowid;
+        long long low = 0, high = before->rowid;
+        {
+            TStatement st(db, "SELECT coalesce(max(rowid), 0) FROM " + table + " WHERE rowid < ?", {path_});
+            st.Bind(1, high);
+            st.Step();
+            low = st.Column(0).Int();
+        }
         if (high - low < 2) {
             // No id left between them: move this row and the following ones up, through negative ids
             // so that no two rows share an id on the way.

@@ -35,8 +35,9 @@ public:
     void CreateTable();
 
 protected:
-    void DoLoad(std::vector<FieldDef>& defs, std::vector<TRecord>& rows) override;
-    void DoInsert(TRecord& record, const TRecord* before, const TRecord* after) override;
+    void DoLoad(std::vector<FieldDef>& defs, std::vector<TRecord>& rows, const TFilterPrep& prepareFilter) override;
+    bool FilterOnLoad() const override { return true; }
+    void DoInsert(TRecord& record, const TRecord* before) override;
     void DoUpdate(const TRecord& record, const std::vector<bool>& changed) override;
     void DoDelete(const TRecord& record) override;
     bool KeyOrdered() const override { return !keyIndex_.empty(); }
