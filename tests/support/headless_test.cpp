@@ -18,12 +18,14 @@ void HeadlessTest::SetUp() {
     backend.OnUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
     backend.UseVirtualClock(StartTime());
     SetBackend(&backend);
+    SetProcessService(&processes);
     new TApplication;
 }
 
 void HeadlessTest::TearDown() {
     delete Application;
     SetBackend(nullptr);
+    SetProcessService(nullptr);
     SetClock({});
     std::filesystem::current_path(previousDirectory_);
     std::error_code ignored;

@@ -1,6 +1,7 @@
 // The fixture of the headless tests: a fresh temporary program folder as the current directory, the
-// headless backend (scripted answers, records, a virtual clock starting at a fixed time) and an
-// application object whose windows are destroyed after the test.
+// headless backend (scripted answers, records, a virtual clock starting at a fixed time), a process
+// service that records programs and documents, and an application object whose windows are destroyed
+// after the test.
 #pragma once
 
 #include <filesystem>
@@ -12,8 +13,31 @@
 #include <gtest/gtest.h>
 
 #include "platform/sys/datetime.h"
+#include "platform/sys/process.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/headless_backend.h"
+
+// Programs started and documents opened, recorded instead of run.
+class RecordedProcesses : public ProcessService {
+public:
+    struct Program {
+        std::string path;
+        std::vector<std::string> args;
+        bool shown;
+    };
+    std::vector<Program> programs;
+    std::vector<std::string> documents;
+    bool startResult = true; // what starting a program reports
+
+    bool startProgram(const std::string& path, const std::vector<std::string>& args, bool shown) override {
+        programs.push_back({path, args, shown});
+        return startResult;
+    }
+    bool openDocument(const std::string& pathOrUrl) override {
+        documents.push_back(pathOrUrl);
+        return true;
+    }
+};
 
 class HeadlessTest : public ::testing::Test {
 protected:
@@ -45,6 +69,7 @@ protected:
     void WriteFile(const std::string& name, const std::string& content = "") const;
 
     HeadlessBackend backend;
+    RecordedProcesses processes;
 
 private:
     std::filesystem::path folder_;

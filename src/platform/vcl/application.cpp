@@ -23,10 +23,10 @@ TApplication::~TApplication() {
     if (Application == this) Application = nullptr;
 }
 
-void TApplication::Register(TForm* form, std::function<void()> clearReference) {
+void TApplication::Register(TForm* form, std::function<void()> clearReference, bool mainCandidate) {
     created_.emplace_back(form, std::move(clearReference));
     form->DoCreate();
-    if (!mainForm_) mainForm_ = form;
+    if (!mainForm_ && mainCandidate) mainForm_ = form;
     GetBackend().ComponentCreated(form);
 }
 

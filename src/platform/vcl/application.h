@@ -22,13 +22,12 @@ public:
     void Run(); // the message loop, until Terminate
 
     // Creates a window: the global reference is set before its OnCreate runs; the first window created
-    // this way becomes the main window. Windows are destroyed with the application, latest first,
-    // and their references are cleared.
-    template <class T> void CreateForm(T*& reference) {
-        T* form = new T(this);
-        reference = form;
-        Register(form, [&reference] { reference = nullptr; });
-    }
+    // this way becomes the main window. Windows are destroyed with the application, latest first, and
+    // their references are cleared. A failure in the window's constructor (a table that cannot be opened)
+    // propagates; one in OnCreate is reported in the exception box and creation goes on.
+    template <class T> void CreateForm(T*& reference) { Create(reference, true); }
+    // The same, for a window that is not a candidate for the main window (the splash).
+    template <class T> void CreateOwnedForm(T*& reference) { Create(reference, false); }
 
     int MessageBox(const std::string& text, const std::string& caption, unsigned flags);
     // The standard exception box (an abort shows nothing); HandleException shows the current exception.
@@ -40,7 +39,13 @@ public:
 
 private:
     friend class TForm;
-    void Register(TForm* form, std::function<void()> clearReference);
+    template <class T> void Create(T*& reference, bool mainCandidate) {
+        T* form = new T(this);
+        reference = form;
+        Register(
+            form, [&reference] { reference = nullptr; }, mainCandidate);
+    }
+    void Register(TForm* form, std::function<void()> clearReference, bool mainCandidate);
 
     TForm* mainForm_ = nullptr;
     bool terminated_ = false;

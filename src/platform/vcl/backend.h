@@ -84,12 +84,12 @@ public:
     virtual void PreviewReport(const void* pages) = 0; // runs the preview's own loop
     virtual void PrintReport(const void* pages) = 0;
 
-    // Media, browser, desktop. A failing media command throws EMCIDeviceError.
+    // Media and browser. A failing media command throws EMCIDeviceError. (Programs and documents are
+    // started through the process service of platform/sys.)
     virtual void Media(TMediaPlayer* player, MediaCommand command) = 0;
     virtual int MediaPosition(TMediaPlayer* player) = 0; // milliseconds
     virtual int MediaLength(TMediaPlayer* player) = 0;
     virtual void Navigate(TWebBrowser* browser, const std::string& url) = 0;
-    virtual void OpenDocument(const std::string& path) = 0;
 };
 
 // The backend in use. Until one is installed, a headless backend with no script answers.

@@ -3,6 +3,9 @@
 
 #include <filesystem>
 
+#include "platform/sys/jpeg.h"
+#include "platform/sys/text.h"
+
 TFont& TFont::operator=(const TFont& other) {
     name_ = other.name_;
     size_ = other.size_;
@@ -43,9 +46,14 @@ void TFont::Changed() {
 void TPicture::LoadFromFile(const std::string& fileName) {
     if (!std::filesystem::is_regular_file(fileName))
         throw EInvalidGraphic("Cannot open file \"" + fileName + "\"");
+    std::string extension = LowerCase(std::filesystem::path(fileName).extension().string());
+    width_ = height_ = 0;
+    if (extension == ".jpg" || extension == ".jpeg") {
+        RgbImage image = DecodeJpegFile(fileName);
+        width_ = image.width;
+        height_ = image.height;
+    }
     fileName_ = fileName;
-    width_ = 0;
-    height_ = 0;
     if (onChange_) onChange_();
 }
 

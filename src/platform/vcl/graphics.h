@@ -65,7 +65,8 @@ public:
     TPicture(const TPicture&) = delete;
     TPicture& operator=(const TPicture&) = delete;
 
-    void LoadFromFile(const std::string& fileName); // EInvalidGraphic when the file cannot be read
+    // EInvalidGraphic when the file is missing; a damaged JPEG fails with the decoder's exception.
+    void LoadFromFile(const std::string& fileName);
     void Clear();
     const std::string& FileName() const { return fileName_; }
     int Width() const { return width_; }

@@ -1,5 +1,5 @@
 // The backend without a display: a virtual clock that fires timers, scripted answers for message boxes,
-// modal windows and file dialogs, and a record of everything shown, played, opened and printed.
+// modal windows and file dialogs, and a record of everything shown, played, navigated to and printed.
 #pragma once
 
 #include <deque>
@@ -54,7 +54,6 @@ public:
     const std::vector<MediaEvent>& MediaEvents() const { return mediaEvents_; }
     void SetMediaLength(const std::string& fileName, int ms); // a medium that exists, with its length
     const std::vector<std::string>& Navigations() const { return navigations_; }
-    const std::vector<std::string>& DocumentsOpened() const { return documents_; }
     const std::vector<const void*>& ReportsPreviewed() const { return previews_; }
     const std::vector<const void*>& ReportsPrinted() const { return prints_; }
     const std::vector<TPopupMenu*>& Popups() const { return popups_; }
@@ -82,7 +81,6 @@ public:
     int MediaPosition(TMediaPlayer* player) override;
     int MediaLength(TMediaPlayer* player) override;
     void Navigate(TWebBrowser* browser, const std::string& url) override;
-    void OpenDocument(const std::string& path) override { documents_.push_back(path); }
 
 private:
     void Unexpected(const std::string& what);
@@ -114,7 +112,6 @@ private:
     std::map<TMediaPlayer*, MediaState> players_;
     std::vector<MediaEvent> mediaEvents_;
     std::vector<std::string> navigations_;
-    std::vector<std::string> documents_;
     std::vector<const void*> previews_;
     std::vector<const void*> prints_;
     std::vector<TPopupMenu*> popups_;

@@ -30,11 +30,13 @@ public:
 TestWindow* Form1 = nullptr;
 TestWindow* Form2 = nullptr;
 TestWindow* Form3 = nullptr;
+TestWindow* Splash = nullptr;
 
 class Forms : public HeadlessTest {
 protected:
     void SetUp() override {
         HeadlessTest::SetUp();
+        Application->CreateOwnedForm(Splash); // created first, never the main window
         for (TestWindow** form : {&Form1, &Form2, &Form3})
             Application->CreateForm(*form);
         Form1->Name = "Form1", Form2->Name = "Form2", Form3->Name = "Form3";

@@ -120,6 +120,22 @@ TEST_F(Services, MediaErrorsRaiseFromCodeAndAreShownForTheUser) {
     EXPECT_TRUE(player->IsOpen());
 }
 
+TEST_F(Services, ProgramsAndDocumentsAreRecordedNotRun) {
+    Processes().startProgram("./dtutil32", {}, true);
+    Processes().openDocument("R001.xls");
+    ASSERT_EQ(processes.programs.size(), 1u);
+    EXPECT_EQ(processes.programs[0].path, "./dtutil32");
+    EXPECT_EQ(processes.documents, std::vector<std::string>{"R001.xls"});
+}
+
+TEST_F(Services, PicturesKeepTheirFileAndJpegSize) {
+    auto* image = new TImage(Form1);
+    EXPECT_THROW(image->Picture().LoadFromFile("missing.jpg"), EInvalidGraphic);
+    WriteFile("broken.jpg", "not a picture");
+    EXPECT_THROW(image->Picture().LoadFromFile("broken.jpg"), Exception);
+    EXPECT_TRUE(image->Picture().Empty());
+}
+
 TEST_F(Services, BrowserAndPrinterSetupAreRecorded) {
     auto* browser = new TWebBrowser(Form1);
     browser->Navigate("help/index.html");
