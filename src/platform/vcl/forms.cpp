@@ -347,6 +347,7 @@ bool TForm::DialogKey(WORD key, TShiftState shift) {
         for (TWinControl* c : activeControl_->Parent()->TabList())
             if (c->CanFocus()) siblings.push_back(c);
         auto it = std::find(siblings.begin(), siblings.end(), activeControl_);
+        if (it == siblings.end()) return false;
         int n = static_cast<int>(siblings.size());
         int step = (key == VK_RIGHT || key == VK_DOWN) ? 1 : n - 1;
         FocusControl(siblings[(static_cast<int>(it - siblings.begin()) + step) % n]);

@@ -107,12 +107,12 @@ void HeadlessBackend::ComponentChanged(TComponent* component, const char* proper
 }
 
 void HeadlessBackend::ComponentDestroyed(TComponent* component) {
-    auto* timer = static_cast<TTimer*>(component); // only compared by address
-    timers_.erase(timer);
-    std::erase(timerOrder_, timer);
-    players_.erase(static_cast<TMediaPlayer*>(component));
-    std::erase(modalsShown_, static_cast<TForm*>(component));
-    modalBodies_.erase(static_cast<TForm*>(component));
+    auto same = [component](const auto& entry) { return entry.first == component; };
+    std::erase_if(timers_, same);
+    std::erase_if(players_, same);
+    std::erase_if(modalBodies_, same);
+    std::erase_if(timerOrder_, [component](TTimer* timer) { return timer == component; });
+    std::erase_if(modalsShown_, [component](TForm* form) { return form == component; });
 }
 
 void HeadlessBackend::Sleep(int ms) {
@@ -257,6 +257,7 @@ int HeadlessBackend::MediaLength(TMediaPlayer* player) {
 }
 
 void HeadlessBackend::AdvanceMedia(long long toMs) {
+    if (toMs <= nowMs_) return; // a timer's handler may have moved the clock further already
     int elapsed = static_cast<int>(toMs - nowMs_);
     nowMs_ = toMs;
     std::vector<TMediaPlayer*> finished;

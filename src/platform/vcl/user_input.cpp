@@ -88,14 +88,16 @@ bool UserInput::CanUse(const TControl* control) {
 
 void UserInput::Dispatch(const std::function<void()>& action) {
     RunMessage(action);
-    if (draining) return;
-    draining = true;
+    if (draining) return; // an outer dispatch delivers them, in the order they were injected
+    struct Draining {
+        Draining() { draining = true; }
+        ~Draining() { draining = false; }
+    } guard;
     while (!injected.empty()) {
         InjectedKey next = injected.front();
         injected.pop_front();
         RunMessage([&] { DeliverKey(next.key, next.shift); });
     }
-    draining = false;
 }
 
 void UserInput::Click(TControl* control) {
