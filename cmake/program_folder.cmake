@@ -36,3 +36,15 @@ add_custom_command(OUTPUT ${TAVO_DIST}/dtutil32
   DEPENDS dtutil32)
 add_custom_target(program_folder_tables DEPENDS ${TAVO_TABLE_FILES} ${TAVO_DIST}/dtutil32)
 add_dependencies(program_folder program_folder_tables)
+
+# The installation settings (only the owner may read them): the initial password of users whose stored
+# password is "*". Written once; a changed file is kept.
+set(TAVO_INSTALL_DEFAULTS ${CMAKE_BINARY_DIR}/install.ini.default)
+file(WRITE ${TAVO_INSTALL_DEFAULTS} "[users]\ninitialPassword=36\n")
+file(CHMOD ${TAVO_INSTALL_DEFAULTS} PERMISSIONS OWNER_READ OWNER_WRITE)
+add_custom_command(OUTPUT ${TAVO_DIST}/install.ini
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${TAVO_DIST}
+  COMMAND ${CMAKE_COMMAND} -E copy ${TAVO_INSTALL_DEFAULTS} ${TAVO_DIST}/install.ini
+  COMMENT "Writing the installation settings")
+add_custom_target(program_folder_install DEPENDS ${TAVO_DIST}/install.ini)
+add_dependencies(program_folder program_folder_install)

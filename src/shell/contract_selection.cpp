@@ -1,0 +1,64 @@
+// Making the contract named in the main window's contract-number box the current contract, and bringing
+// the windows that show contract data into line with it.
+#include "contracts/contract_details_window.h"
+#include "data/schema_upgrade.h"
+#include "platform/db/query.h"
+#include "settlement/settlement_window.h"
+#include "shell/main_window.h"
+
+namespace {
+const char* const kNotFound = "库中无此合同号！";
+
+void ShowDirection(TForm2& main, bool rentIn) {
+    main.SpeedButton16->SetVisible(rentIn);
+    main.SpeedButton17->SetVisible(rentIn);
+    main.SpeedButton4->SetVisible(!rentIn);
+    main.SpeedButton3->SetVisible(!rentIn);
+}
+} // namespace
+
+void TForm2::PanelC() {
+    TTable& contracts = *Form15->Table1;
+    TQuery scratch;
+    scratch.SetDatabaseName(contracts.DatabaseName());
+    UpgradeContractDirection(contracts, scratch);
+
+    const std::string number = Edit1->Text();
+    if (number.empty()) return;
+    Form1->contractStampGuard = 1;
+    // Numbers beginning with S are not contracts the box may select.
+    if (number[0] == 'S' || number[0] == 's' ||
+        !contracts.Locate("M1", {Variant(number)}, loCaseInsensitive)) {
+        Application->MessageBox(kNotFound, "查找", MB_OK);
+        return;
+    }
+
+    auto text = [&](const char* field) { return contracts.FieldByName(field)->AsString(); };
+    Form1->Edit1->SetText(text("M2"));
+    Form1->Edit3->SetText(text("M1"));
+    Form1->Edit2->SetText(text("M3"));
+    ShowDirection(*this, text("M20") == "租入合同");
+    Form1->Edit4->SetText("");
+    if (text("M11") == "是")
+        Form1->RadioButton3->SetChecked(true);
+    else
+        Form1->RadioButton4->SetChecked(true);
+    TField* rule = contracts.FieldByName("M19");
+    Form1->RadioGroup2->SetItemIndex(rule->IsNull() ? 1 : static_cast<int>(rule->AsInteger()));
+
+    const char* shown[] = {"M1", "M2", "M4", "M5", "M6"};
+    for (int row = 0; row < 5; ++row)
+        ListView2->Items(row).SubItems().SetString(0, text(shown[row]));
+
+    // The id comes from the record as an integer, so nothing typed reaches the filter.
+    Form1->Table1->SetFilter("m2<>'*' and m13='" + std::to_string(contracts.FieldByName("M15")->AsInteger()) +
+                             "'");
+}
+
+void TForm2::Panel3Click(TObject*) {
+    PanelC();
+}
+
+void TForm2::Edit1KeyDown(TObject*, WORD& key, TShiftState) {
+    if (key == VK_RETURN) Panel3Click(this);
+}

@@ -1,0 +1,194 @@
+// Logging in: the user list, the password check with the upgrade of plain values, the locks by right,
+// the main window's placement and the last contract made current.
+#include <gtest/gtest.h>
+
+#include "contracts/contract_details_window.h"
+#include "platform/db/table.h"
+#include "settlement/settlement_window.h"
+#include "shell/login_window.h"
+#include "shell/main_window.h"
+#include "shell/splash_window.h"
+#include "shell/user_passwords.h"
+#include "support/app_fixture.h"
+
+namespace {
+
+struct User {
+    std::string name, pass, right;
+};
+
+class LoginTest : public AppTest {
+protected:
+    void PrepareFolder() override {
+        WriteFile(kInstallSettingsFile, "[users]\ninitialPassword=36\n");
+        TTable users;
+        users.SetTableName("tqx.db");
+        users.Open();
+        for (const User& u : extraUsers) {
+            users.Append();
+            users.FieldByName("Name")->SetAsString(u.name);
+            users.FieldByName("pass")->SetAsString(u.pass);
+            users.FieldByName("Qx")->SetAsString(u.right);
+            users.Post();
+        }
+        TTable contracts;
+        contracts.SetTableName("tavo3.DB");
+        contracts.Open();
+        for (const char* number : contractNumbers) {
+            contracts.Append();
+            contracts.FieldByName("M1")->SetAsString(number);
+            contracts.FieldByName("M2")->SetAsString(std::string("客户") + number);
+            contracts.FieldByName("M15")->SetAsInteger(0);
+            contracts.Post();
+        }
+    }
+
+    // The login window as the splash hands it over.
+    void ShowLogin() {
+        Form51->SetWidth(Form51->designWidth);
+        Form51->Show();
+    }
+    void PickUser(const std::string& name) {
+        int index = Form51->DBLookupComboBox1->Items().IndexOf(name);
+        ASSERT_GE(index, 0) << name;
+        UserInput::Pick(Form51->DBLookupComboBox1, index);
+    }
+    void LogIn(const std::string& password) {
+        UserInput::Type(Form51->MaskEdit1, password);
+        UserInput::PressKey(Form51->MaskEdit1, VK_RETURN);
+    }
+    std::string StoredPass(const std::string& name) {
+        TTable users;
+        users.SetTableName("tqx.db");
+        users.Open();
+        EXPECT_TRUE(users.Locate("Name", {Variant(name)}));
+        return users.FieldByName("pass")->AsString();
+    }
+
+    std::vector<User> extraUsers{{"*", "", "系统管理"}, // a deleted user
+                                 {"张三", "", "编辑"},
+                                 {"李四", "old12", "查看"},
+                                 {"王五", "", ""}};
+    std::vector<const char*> contractNumbers{"HT-001", "HT-002"};
+};
+
+TEST_F(LoginTest, ListsLiveUsersWithTheAdministratorFirst) {
+    EXPECT_EQ(Form51->Width(), 0); // invisible until the splash hands over
+    ShowLogin();
+    EXPECT_EQ(Form34->loginShown, 1);
+    EXPECT_EQ(Form51->DBLookupComboBox1->Items().Values(),
+              (std::vector<std::string>{"管理员", "张三", "李四", "王五"}));
+    EXPECT_EQ(Form51->DBLookupComboBox1->Text(), "管理员");
+    EXPECT_EQ(Form51->Table1->RecNo(), 1);
+    EXPECT_FALSE(Form51->Label15->Visible());
+    EXPECT_EQ(Form51->MaskEdit1->MaxLength(), 12);
+}
+
+TEST_F(LoginTest, InitialPasswordRefusesOthersThenLogsInAndEndsOnTheLastContract) {
+    ShowLogin();
+    LogIn("*");
+    EXPECT_EQ(LastBox().text, kLoginFailed);
+    EXPECT_TRUE(Form51->Label15->Visible());
+    EXPECT_EQ(Form51->MaskEdit1->Text(), "");
+    EXPECT_TRUE(Form51->Visible());
+
+    LogIn("36");
+    EXPECT_EQ(Boxes().size(), 1u);
+    EXPECT_FALSE(Form51->Label15->Visible());
+    EXPECT_FALSE(Form51->Visible());
+    EXPECT_EQ(StoredPass("管理员"), "*"); // "*" stays
+    EXPECT_EQ(Form1->editLock, 0);
+
+    EXPECT_TRUE(Form2->Visible());
+    EXPECT_EQ(Form2->WindowState(), wsMaximized);
+    EXPECT_EQ(Form2->BorderStyle(), bsSizeable);
+    Form2->SetWindowState(wsNormal);
+    EXPECT_EQ(Form2->Width(), 800);
+    EXPECT_EQ(Form2->Left(), (1024 - 800) / 2);
+    EXPECT_EQ(Form2->Top(), (768 - 592) / 2);
+
+    EXPECT_EQ(Form2->Edit1->Text(), "HT-002");
+    EXPECT_EQ(Form1->Edit3->Text(), "HT-002");
+    EXPECT_EQ(Form1->Edit1->Text(), "客户HT-002");
+    EXPECT_EQ(Form15->Table1->FieldByName("M1")->AsString(), "HT-002");
+}
+
+TEST_F(LoginTest, PlainPasswordIsHashedAtLogin) {
+    ShowLogin();
+    PickUser("张三"); // an empty plain password
+    LogIn("");
+    EXPECT_FALSE(Form51->Visible());
+    EXPECT_EQ(Form51->Table1->FieldByName("Name")->AsString(), "张三"); // the logged-in user
+    const std::string stored = StoredPass("张三");
+    EXPECT_EQ(stored.rfind("$argon2id$", 0), 0u);
+    EXPECT_TRUE(checkUserPassword("", stored));
+    EXPECT_FALSE(checkUserPassword("x", stored));
+}
+
+TEST_F(LoginTest, WrongPasswordKeepsThePlainValueAndLaterLoginHidesTheLink) {
+    ShowLogin();
+    PickUser("李四");
+    LogIn("OLD12");
+    EXPECT_TRUE(Form51->Label15->Visible());
+    EXPECT_EQ(StoredPass("李四"), "old12");
+    LogIn("old12");
+    EXPECT_FALSE(Form51->Label15->Visible());
+    EXPECT_TRUE(checkUserPassword("old12", StoredPass("李四")));
+    EXPECT_NE(StoredPass("李四"), "old12");
+}
+
+class LoginRightsTest : public LoginTest, public ::testing::WithParamInterface<User> {};
+
+TEST_P(LoginRightsTest, LocksOffUnlessTheRightIsView) {
+    ShowLogin();
+    Form1->deleteLock = Form1->editLock = Form1->addLock = 1; // as the settings may leave them
+    PickUser(GetParam().name);
+    LogIn(GetParam().pass);
+    ASSERT_FALSE(Form51->Visible());
+    const int lock = GetParam().right == "查看" ? 1 : 0;
+    EXPECT_EQ(Form1->deleteLock, lock);
+    EXPECT_EQ(Form1->editLock, lock);
+    EXPECT_EQ(Form1->addLock, lock);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rights, LoginRightsTest,
+                         ::testing::Values(User{"管理员", "36", "系统管理"}, User{"张三", "", "编辑"},
+                                           User{"李四", "old12", "查看"}, User{"王五", "", ""}));
+
+class LoginWithoutContractsTest : public LoginTest {
+protected:
+    void PrepareFolder() override {
+        contractNumbers.clear();
+        LoginTest::PrepareFolder();
+    }
+};
+
+TEST_F(LoginWithoutContractsTest, NoContractBecomesCurrent) {
+    ShowLogin();
+    LogIn("36");
+    EXPECT_TRUE(Form2->Visible());
+    EXPECT_EQ(Form2->Edit1->Text(), "");
+    EXPECT_EQ(Form1->Edit3->Text(), "");
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(LoginTest, ExitButtonsEndTheProgramAndTheTitleStripDragsTheWindow) {
+    ShowLogin();
+    const int left = Form51->Left(), top = Form51->Top();
+    UserInput::MouseDown(Form51->Image1, mbLeft, 10, 5);
+    UserInput::MouseMove(Form51->Image1, 30, 15);
+    EXPECT_EQ(Form51->Left(), left + 20);
+    EXPECT_EQ(Form51->Top(), top + 10);
+    UserInput::MouseUp(Form51->Image1, mbLeft, 30, 15);
+    UserInput::MouseMove(Form51->Image1, 50, 15);
+    EXPECT_EQ(Form51->Left(), left + 20);
+    UserInput::MouseDown(Form51->Image1, mbLeft, 0, 5); // the left edge starts no drag
+    UserInput::MouseMove(Form51->Image1, 20, 5);
+    EXPECT_EQ(Form51->Left(), left + 20);
+
+    EXPECT_FALSE(Application->Terminated());
+    UserInput::Click(Form51->Button2);
+    EXPECT_TRUE(Application->Terminated());
+}
+
+} // namespace
