@@ -1,53 +1,17 @@
 // make_tables: lays the shipped table files into the program folder, made from the table definitions.
 // Usage: make_tables <folder>. A table file already there is left as it is, so data entered in a
 // program folder survives a rebuild.
-#include <filesystem>
 #include <iostream>
 
-#include "contracts/price_list_rules.h"
-#include "data/table_defs.h"
-#include "platform/db/database.h"
-#include "platform/db/schema.h"
-
-namespace fs = std::filesystem;
-
-namespace {
-
-// The rows a new installation starts with: the general price list and the administrator, whose
-// password is the installation's initial password ("*").
-void addShippedRows(TDatabase& db, const std::string& table, const fs::path& file) {
-    const std::string alias = db.Attach(file.string());
-    if (table == PriceListTableDef().name)
-        db.Execute("INSERT INTO " + alias + ".pric(M1, M2) VALUES(?, ?)",
-                   {Variant(kGeneralPriceListName), Variant(kGeneralPriceListId)});
-    if (table == UsersTableDef().name)
-        db.Execute("INSERT INTO " + alias + ".tqx(Name, pass, Qx) VALUES(?, ?, ?)",
-                   {Variant("管理员"), Variant("*"), Variant("系统管理")});
-}
-
-} // namespace
+#include "data/ship_tables.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::cerr << "usage: make_tables <folder>\n";
         return 2;
     }
-    const fs::path folder = argv[1];
     try {
-        fs::create_directories(folder);
-        TDatabase& db = TDatabase::ForDirectory(fs::absolute(folder).string());
-        for (const TableDef* def : AllTableDefs()) {
-            const fs::path file = folder / def->name;
-            if (!db.FindFile(def->name).empty()) continue;
-            CreateTable(*def, file.string());
-            try {
-                addShippedRows(db, def->name, file);
-            } catch (...) {
-                db.Detach(file.string());
-                fs::remove(file); // so the next run makes it again, whole
-                throw;
-            }
-        }
+        MakeShippedTables(argv[1]);
     } catch (const std::exception& e) {
         std::cerr << "make_tables: " << e.what() << "\n";
         return 1;

@@ -146,6 +146,7 @@ TField* TDataSet::FieldByName(const std::string& name) const {
 }
 
 const Variant& TDataSet::CurrentValue(int index) const {
+    if (paintRow_ >= 0) return DisplayValues(paintRow_)[index];
     if (state_ == dsEdit || state_ == dsInsert) return buffer_.values[index];
     if (cur_ < 0 || cur_ >= static_cast<int>(view_.size())) return kNull;
     return view_[cur_]->values[index];
@@ -281,6 +282,7 @@ void TDataSet::Next() { MoveBy(1); }
 void TDataSet::Prior() { MoveBy(-1); }
 
 int TDataSet::RecNo() const {
+    if (paintRow_ >= 0) return paintRow_ + 1;
     if (state_ == dsInsert) return insertPos_ + 1;
     return cur_ + 1;
 }

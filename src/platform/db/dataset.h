@@ -98,6 +98,8 @@ public:
     int DisplayCount() const;
     int DisplayIndex() const;  // the cursor's row, -1 when empty
     const std::vector<Variant>& DisplayValues(int index) const;
+    // While a grid paints a row, the fields and RecNo read that row (-1 = the cursor's row again).
+    void SetPaintRow(int index) { paintRow_ = index; }
 
     void AddObserver(TDataSetObserver* observer);
     void RemoveObserver(TDataSetObserver* observer);
@@ -155,6 +157,7 @@ private:
     bool modified_ = false;
     bool appending_ = false;
     int insertPos_ = 0;  // view position of the row being inserted
+    int paintRow_ = -1;
 
     std::string filterText_;
     bool filtered_ = false;

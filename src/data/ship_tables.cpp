@@ -1,0 +1,45 @@
+// The shipped table files: one per definition, with the general price list and the administrator.
+#include "data/ship_tables.h"
+
+#include <filesystem>
+
+#include "contracts/price_list_rules.h"
+#include "data/table_defs.h"
+#include "platform/db/database.h"
+#include "platform/db/schema.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The rows a new installation starts with: the general price list and the administrator, whose
+// password is the installation's initial password ("*").
+void addShippedRows(TDatabase& db, const std::string& table, const fs::path& file) {
+    const std::string alias = db.Attach(file.string());
+    if (table == PriceListTableDef().name)
+        db.Execute("INSERT INTO " + alias + ".pric(M1, M2) VALUES(?, ?)",
+                   {Variant(kGeneralPriceListName), Variant(kGeneralPriceListId)});
+    if (table == UsersTableDef().name)
+        db.Execute("INSERT INTO " + alias + ".tqx(Name, pass, Qx) VALUES(?, ?, ?)",
+                   {Variant("管理员"), Variant("*"), Variant("系统管理")});
+}
+
+} // namespace
+
+void MakeShippedTables(const std::string& folderName) {
+    const fs::path folder = fs::absolute(folderName);
+    fs::create_directories(folder);
+    TDatabase& db = TDatabase::ForDirectory(folder.string());
+    for (const TableDef* def : AllTableDefs()) {
+        const fs::path file = folder / def->name;
+        if (!db.FindFile(def->name).empty()) continue;
+        CreateTable(*def, file.string());
+        try {
+            addShippedRows(db, def->name, file);
+        } catch (...) {
+            db.Detach(file.string());
+            fs::remove(file); // so the next run makes it again, whole
+            throw;
+        }
+    }
+}

@@ -1,0 +1,436 @@
+// The data grid: columns, the cell editor, the keys of the grid, painting and the user's grid actions.
+#include "platform/vcl/dbgrid.h"
+
+#include <algorithm>
+
+#include "platform/db/storage.h"
+#include "platform/vcl/buttons.h"
+#include "platform/vcl/dialogs.h"
+#include "platform/vcl/edits.h"
+#include "platform/vcl/forms.h"
+#include "platform/vcl/user_input.h"
+
+// ---- TCanvas
+
+void TCanvas::FillRect(const TRect&) { filled_ = Brush.Color; }
+
+void TCanvas::TextOut(int, int, const std::string& text) {
+    text_ = text;
+    textColor_ = Font.Color();
+}
+
+void TCanvas::TextRect(const TRect& rect, int x, int y, const std::string& text) {
+    FillRect(rect);
+    TextOut(x, y, text);
+}
+
+void TCanvas::Reset() {
+    filled_ = Brush.Color;
+    text_.clear();
+    textColor_ = Font.Color();
+}
+
+// ---- Columns
+
+void TColumnTitle::SetCaption(const std::string& value) {
+    caption_ = value;
+    changed_();
+}
+
+void TColumnTitle::SetColor(TColor value) {
+    color_ = value;
+    changed_();
+}
+
+TColumn::TColumn(TDBGrid* grid)
+    : Title([this] { Changed(); }), Font([this] { Changed(); }), PickList([this] { Changed(); }), grid_(grid) {}
+
+int TColumn::Index() const { return grid_->Columns().IndexOf(this); }
+
+void TColumn::Changed() { grid_->ColumnsChanged(); }
+
+void TColumn::SetFieldName(const std::string& value) {
+    fieldName_ = value;
+    Changed();
+}
+
+TField* TColumn::Field() const {
+    TDataSet* ds = grid_->DataSet();
+    return ds && ds->Active() && !fieldName_.empty() ? ds->FindField(fieldName_) : nullptr;
+}
+
+void TColumn::SetWidth(int value) {
+    width_ = value;
+    Changed();
+}
+
+void TColumn::SetColor(TColor value) {
+    color_ = value;
+    Changed();
+}
+
+void TColumn::SetReadOnly(bool value) {
+    readOnly_ = value;
+    Changed();
+}
+
+void TColumn::SetVisible(bool value) {
+    visible_ = value;
+    Changed();
+}
+
+TColumn* TDBGridColumns::Add() { return Insert(Count()); }
+
+TColumn* TDBGridColumns::Insert(int index) {
+    auto it = items_.insert(items_.begin() + std::clamp(index, 0, Count()), std::make_unique<TColumn>(grid_));
+    grid_->ColumnsChanged();
+    return it->get();
+}
+
+void TDBGridColumns::Delete(int index) {
+    items_.erase(items_.begin() + index);
+    grid_->ColumnsChanged();
+}
+
+void TDBGridColumns::Clear() {
+    items_.clear();
+    grid_->ColumnsChanged();
+}
+
+int TDBGridColumns::IndexOf(const TColumn* column) const {
+    for (int i = 0; i < Count(); ++i)
+        if (items_[i].get() == column) return i;
+    return -1;
+}
+
+// ---- TDBGrid
+
+TDBGrid::TDBGrid(TComponent* owner) : TWinControl(owner), columns_(this) {
+    TabStop = true;
+    SetColor(clWindow);
+}
+
+TDBGrid::~TDBGrid() {
+    if (dataSource_) dataSource_->RemoveLink(this);
+}
+
+void TDBGrid::SetDataSource(TDataSource* source) {
+    if (source == dataSource_) return;
+    if (dataSource_) dataSource_->RemoveLink(this);
+    dataSource_ = source;
+    if (dataSource_) dataSource_->AddLink(this);
+    DataEvent(TDataEvent::ActiveChange, nullptr);
+}
+
+void TDBGrid::SetReadOnly(bool value) {
+    readOnly_ = value;
+    if (readOnly_) editorMode_ = false;
+    Changed("ReadOnly");
+}
+
+void TDBGrid::ColumnsChanged() {
+    if (selected_ >= columns_.Count()) selected_ = std::max(0, columns_.Count() - 1);
+    Changed("Columns");
+}
+
+TField* TDBGrid::SelectedField() const {
+    return selected_ < columns_.Count() ? columns_[selected_]->Field() : nullptr;
+}
+
+void TDBGrid::DataEvent(TDataEvent event, TField*) {
+    switch (event) {
+    case TDataEvent::UpdateRecord: UpdateData(); return;
+    case TDataEvent::ActiveChange: {
+        editorMode_ = false;
+        editorModified_ = false;
+        TDataSet* ds = DataSet();
+        if ((columns_.Count() == 0 || autoColumns_) && ds && ds->Active()) {  // a column for every field
+            columns_.Clear();
+            for (int i = 0; i < ds->FieldCount(); ++i) {
+                TColumn* c = columns_.Add();
+                c->SetFieldName(ds->Fields(i)->FieldName());
+                c->Title.SetCaption(ds->Fields(i)->FieldName());
+            }
+            autoColumns_ = true;
+        }
+        LoadEditor();
+        break;
+    }
+    case TDataEvent::FieldChange:
+        if (!updating_) LoadEditor();
+        break;
+    case TDataEvent::Scroll:
+    case TDataEvent::DataSetChange:
+    case TDataEvent::RecordChange: LoadEditor(); break;
+    case TDataEvent::StateChange: break;
+    }
+    Invalidate();
+}
+
+void TDBGrid::LoadEditor() {
+    TField* f = SelectedField();
+    editorText_ = f ? f->AsString() : "";
+    editorModified_ = false;
+}
+
+// The typed text goes into the field (before a move, a post or Enter).
+void TDBGrid::UpdateData() {
+    if (!editorModified_) return;
+    TDataSet* ds = DataSet();
+    TField* f = SelectedField();
+    if (!ds || !f || (ds->State() != dsEdit && ds->State() != dsInsert)) return;
+    updating_ = true;
+    try {
+        f->SetAsString(editorText_);
+    } catch (...) {
+        updating_ = false;
+        throw;  // the editor keeps the text; the user sees why it was refused
+    }
+    updating_ = false;
+    editorModified_ = false;
+}
+
+bool TDBGrid::Editable() const {
+    TDataSet* ds = DataSet();
+    return ds && ds->Active() && ds->CanModify() && !readOnly_;
+}
+
+// Whether a key may change the selected cell; the first key into a row starts its edit state.
+bool TDBGrid::CanEditCell() {
+    if (!Editable() || selected_ >= columns_.Count() || columns_[selected_]->ReadOnly()) return false;
+    TField* f = SelectedField();
+    if (!f || f->ReadOnly()) return false;
+    TDataSet* ds = DataSet();
+    ds->Edit();
+    return ds->State() == dsEdit || ds->State() == dsInsert;
+}
+
+void TDBGrid::SetEditorMode(bool value) {
+    if (value && !Editable()) return;
+    if (!value) UpdateData();
+    if (value && !editorMode_) LoadEditor();
+    editorMode_ = value;
+    Changed("EditorMode");
+}
+
+void TDBGrid::MoveColumn(int index) {
+    if (index == selected_ || index < 0 || index >= columns_.Count()) return;
+    UpdateData();
+    if (OnColExit) OnColExit(this);
+    selected_ = index;
+    LoadEditor();
+    if (OnColEnter) OnColEnter(this);
+    Changed("SelectedIndex");
+}
+
+void TDBGrid::SetSelectedIndex(int index) { MoveColumn(index); }
+
+void TDBGrid::NextRow() {
+    TDataSet* ds = DataSet();
+    if (!ds || !ds->Active()) return;
+    if (ds->State() == dsInsert && !ds->Modified() && !editorModified_) {
+        if (ds->RecNo() > ds->RecordCount()) return;  // an untouched new last row stays
+        ds->Cancel();
+    } else {
+        ds->MoveBy(1);
+    }
+    if (ds->Eof() && Editable()) ds->Append();  // Down on the last row adds a row
+}
+
+void TDBGrid::PriorRow() {
+    TDataSet* ds = DataSet();
+    if (!ds || !ds->Active()) return;
+    if (ds->State() == dsInsert && !ds->Modified() && !editorModified_) ds->Cancel();
+    else ds->MoveBy(-1);
+}
+
+void TDBGrid::Tab(bool forward) {
+    int n = columns_.Count();
+    if (n == 0) return;
+    int col = selected_;
+    for (int step = 0; step < n; ++step) {
+        col += forward ? 1 : -1;
+        if (col >= n) {
+            NextRow();
+            col = 0;
+        } else if (col < 0) {
+            PriorRow();
+            col = n - 1;
+        }
+        if (columns_[col]->Visible()) {
+            MoveColumn(col);
+            return;
+        }
+    }
+}
+
+bool TDBGrid::WantsKey(WORD key) const { return key == VK_TAB || key == VK_RETURN || TWinControl::WantsKey(key); }
+
+void TDBGrid::DefaultKeyDown(WORD key, TShiftState shift) {
+    TDataSet* ds = DataSet();
+    if (!ds || !ds->Active()) return;
+    bool ctrl = shift & ssCtrl;
+    switch (key) {
+    case VK_TAB: Tab(!(shift & ssShift)); break;
+    case VK_DOWN: NextRow(); break;
+    case VK_UP: PriorRow(); break;
+    case VK_NEXT: ds->MoveBy(10); break;
+    case VK_PRIOR: ds->MoveBy(-10); break;
+    case VK_HOME: ctrl ? ds->First() : MoveColumn(0); break;
+    case VK_END: ctrl ? ds->Last() : MoveColumn(columns_.Count() - 1); break;
+    case VK_LEFT:
+        if (!editorMode_) MoveColumn(selected_ - 1);
+        break;
+    case VK_RIGHT:
+        if (!editorMode_) MoveColumn(selected_ + 1);
+        break;
+    case VK_INSERT:
+        if (Editable()) ds->Insert();
+        break;
+    case VK_ESCAPE:
+        if (editorModified_) LoadEditor();
+        else ds->Cancel();
+        editorMode_ = false;
+        break;
+    case VK_DELETE:
+        if (ctrl && Editable() && !ds->IsEmpty() && MessageDlg("Delete record?", mtConfirmation, mbOKCancel) == mrOk)
+            ds->Delete();
+        break;
+    default: break;
+    }
+}
+
+void TDBGrid::DefaultKeyPress(char32_t key) {
+    if (key == 13) {  // Enter opens the cell editor; in the editor it hands the text to the field
+        if (editorMode_) SetEditorMode(false);
+        else SetEditorMode(true);
+        return;
+    }
+    if (key == 9 || key == 27 || (key < 0x20 && key != 8)) return;
+    if (!CanEditCell()) return;
+    if (!editorMode_) {  // the first character replaces the cell's text
+        editorMode_ = true;
+        editorText_.clear();
+    }
+    editorText_ = TypedText(editorText_, key);
+    editorModified_ = true;
+    Changed("EditorText");
+}
+
+void TDBGrid::DoExit() {
+    TDataSet* ds = DataSet();
+    if (ds && ds->Active()) {
+        if (ds->State() == dsInsert && !ds->Modified() && !editorModified_) ds->Cancel();
+        else UpdateData();
+    }
+    TWinControl::DoExit();
+}
+
+void TDBGrid::UserClickCell(int row, int column) {
+    TDataSet* ds = DataSet();
+    if (ds && ds->Active() && row != ds->DisplayIndex()) {
+        int distance = row - ds->DisplayIndex();
+        if (ds->State() == dsInsert && row > ds->DisplayIndex()) --distance;  // the new row leaves
+        ds->MoveBy(distance);
+    }
+    MoveColumn(column);
+    if (OnCellClick && column >= 0 && column < columns_.Count()) OnCellClick(columns_[column]);
+}
+
+void TDBGrid::UserPick(int pickIndex) {
+    if (selected_ >= columns_.Count()) return;
+    const TStrings& list = columns_[selected_]->PickList;
+    if (pickIndex < 0 || pickIndex >= list.Count() || !CanEditCell()) return;
+    editorMode_ = true;
+    editorText_ = list[pickIndex];
+    editorModified_ = true;
+    UpdateData();
+}
+
+// ---- Painting
+
+void TDBGrid::DefaultDrawColumnCell(const TRect& rect, int, TColumn* column, TGridDrawState) {
+    TField* f = column ? column->Field() : nullptr;
+    Canvas.TextRect(rect, rect.Left + 2, rect.Top + 2, f ? f->AsString() : "");
+}
+
+std::vector<TDrawnCell> TDBGrid::PaintCells(int first, int count) {
+    std::vector<TDrawnCell> cells;
+    TDataSet* ds = DataSet();
+    if (!ds || !ds->Active()) return cells;
+    int rows = ds->DisplayCount(), last = count < 0 ? rows : std::min(rows, first + count);
+    for (int row = std::max(0, first); row < last; ++row) {
+        ds->SetPaintRow(row);
+        try {
+            int left = 0;
+            for (int c = 0; c < columns_.Count(); ++c) {
+                TColumn* column = columns_[c];
+                if (!column->Visible()) continue;
+                TRect rect{left, (row - first) * DefaultRowHeight, left + column->Width(),
+                           (row - first + 1) * DefaultRowHeight};
+                left = rect.Right;
+                TGridDrawState state = 0;
+                if (row == ds->DisplayIndex() && c == selected_) state = gdSelected | (Focused() ? static_cast<unsigned>(gdFocused) : 0u);
+                Canvas.Brush.Color = state & gdSelected ? clNavy : column->Color();
+                Canvas.Font = column->Font;
+                if (state & gdSelected) Canvas.Font.SetColor(clWhite);
+                Canvas.Reset();
+                DefaultDrawColumnCell(rect, c, column, state);
+                if (OnDrawColumnCell) OnDrawColumnCell(this, rect, c, column, state);
+                cells.push_back({row, c, Canvas.DrawnText(), Canvas.FilledColor(), Canvas.TextColor(), state});
+            }
+        } catch (...) {
+            ds->SetPaintRow(-1);
+            throw;
+        }
+        ds->SetPaintRow(-1);
+    }
+    return cells;
+}
+
+// ---- DBGridInput
+
+namespace {
+
+std::vector<char32_t> CodePoints(const std::string& s) {
+    std::vector<char32_t> out;
+    for (size_t i = 0; i < s.size();) {
+        auto c = static_cast<unsigned char>(s[i]);
+        int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        char32_t cp = n == 1 ? c : c & (0x7F >> n);
+        for (int k = 1; k < n && i + k < s.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        out.push_back(cp);
+        i += n;
+    }
+    return out;
+}
+
+} // namespace
+
+void DBGridInput::TypeText(TDBGrid* grid, const std::string& text) {
+    for (char32_t ch : CodePoints(text)) UserInput::TypeChar(grid, ch);
+}
+
+void DBGridInput::PressKey(TDBGrid* grid, WORD key, TShiftState shift) { UserInput::PressKey(grid, key, shift); }
+
+void DBGridInput::ClickCell(TDBGrid* grid, int row, int column) {
+    if (!UserInput::CanUse(grid)) throw EInvalidOperation("The user cannot reach " + grid->Name);
+    UserInput::Dispatch([&] {
+        TForm* form = grid->ParentForm();
+        if (!form->Active()) form->Show();
+        if (form->FocusedControl() != grid) grid->SetFocus();
+        grid->UserClickCell(row, column);
+    });
+}
+
+void DBGridInput::DblClickCell(TDBGrid* grid, int row, int column) {
+    ClickCell(grid, row, column);
+    UserInput::Dispatch([&] {
+        if (grid->OnDblClick) grid->OnDblClick(grid);
+    });
+}
+
+void DBGridInput::PickListItem(TDBGrid* grid, int pickIndex) {
+    if (!UserInput::CanUse(grid)) throw EInvalidOperation("The user cannot reach " + grid->Name);
+    UserInput::Dispatch([&] { grid->UserPick(pickIndex); });
+}

@@ -1,0 +1,208 @@
+// TDBGrid: a grid over a data source. The current row is the data set's cursor; typing into a cell of a
+// row starts its edit state; columns are bound to fields by name. Painting produces the cells as drawn
+// (text and colours), through OnDrawColumnCell, for the display and for tests.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/db/data_source.h"
+#include "platform/vcl/control.h"
+#include "platform/vcl/strings.h"
+
+class TDBGrid;
+
+struct TRect {
+    int Left = 0, Top = 0, Right = 0, Bottom = 0;
+};
+
+// Draw state of a cell.
+using TGridDrawState = unsigned;
+enum : unsigned { gdSelected = 1, gdFocused = 2, gdFixed = 4 };
+
+struct TBrush {
+    TColor Color = clWindow;
+};
+
+// The surface a cell is drawn on. It keeps what was drawn last: the background filled and the text.
+class TCanvas {
+public:
+    TBrush Brush;
+    TFont Font;
+    void FillRect(const TRect& rect);
+    void TextOut(int x, int y, const std::string& text);
+    void TextRect(const TRect& rect, int x, int y, const std::string& text);
+
+    TColor FilledColor() const { return filled_; }
+    const std::string& DrawnText() const { return text_; }
+    TColor TextColor() const { return textColor_; }
+    void Reset();
+
+private:
+    TColor filled_ = clWindow;
+    std::string text_;
+    TColor textColor_ = clWindowText;
+};
+
+class TColumnTitle {
+public:
+    explicit TColumnTitle(std::function<void()> changed) : Font(changed), changed_(std::move(changed)) {}
+    const std::string& Caption() const { return caption_; }
+    void SetCaption(const std::string& value);
+    TColor Color() const { return color_; }
+    void SetColor(TColor value);
+    TFont Font;
+
+private:
+    std::string caption_;
+    TColor color_ = clBtnFace;
+    std::function<void()> changed_;
+};
+
+class TColumn {
+public:
+    explicit TColumn(TDBGrid* grid);
+
+    TDBGrid* Grid() const { return grid_; }
+    int Index() const;
+    const std::string& FieldName() const { return fieldName_; }
+    void SetFieldName(const std::string& value);
+    TField* Field() const;  // the field of that name in the grid's data set; null when absent
+
+    TColumnTitle Title;
+    TFont Font;
+    TStrings PickList;  // a non-empty list makes the cell editor a drop-down of these texts
+    int DropDownRows = 7;
+
+    int Width() const { return width_; }
+    void SetWidth(int value);
+    TColor Color() const { return color_; }
+    void SetColor(TColor value);
+    bool ReadOnly() const { return readOnly_; }
+    void SetReadOnly(bool value);
+    bool Visible() const { return visible_; }
+    void SetVisible(bool value);
+
+private:
+    void Changed();
+    TDBGrid* grid_;
+    std::string fieldName_;
+    int width_ = 64;
+    TColor color_ = clWindow;
+    bool readOnly_ = false;
+    bool visible_ = true;
+};
+
+class TDBGridColumns {
+public:
+    explicit TDBGridColumns(TDBGrid* grid) : grid_(grid) {}
+    int Count() const { return static_cast<int>(items_.size()); }
+    TColumn* Items(int index) const { return items_.at(index).get(); }
+    TColumn* operator[](int index) const { return Items(index); }
+    TColumn* Add();
+    TColumn* Insert(int index);  // a new column at that position
+    void Delete(int index);
+    void Clear();
+    int IndexOf(const TColumn* column) const;
+
+private:
+    TDBGrid* grid_;
+    std::vector<std::unique_ptr<TColumn>> items_;
+};
+
+// One cell as painted: what a display shows and what tests read.
+struct TDrawnCell {
+    int row = 0;     // display row, 0 = first row of the data set
+    int column = 0;  // index in Columns
+    std::string text;
+    TColor background = clWindow;
+    TColor textColor = clWindowText;
+    TGridDrawState state = 0;
+};
+
+using TDrawColumnCellEvent =
+    std::function<void(TObject* sender, const TRect& rect, int dataCol, TColumn* column, TGridDrawState state)>;
+using TDBGridClickEvent = std::function<void(TColumn* column)>;
+
+class TDBGrid : public TWinControl, private TDataLink {
+public:
+    explicit TDBGrid(TComponent* owner);
+    ~TDBGrid() override;
+
+    TDataSource* DataSource() const { return dataSource_; }
+    void SetDataSource(TDataSource* source);
+    TDataSet* DataSet() const { return dataSource_ ? dataSource_->DataSet() : nullptr; }
+    TDBGridColumns& Columns() { return columns_; }
+    const TDBGridColumns& Columns() const { return columns_; }
+
+    bool ReadOnly() const { return readOnly_; }
+    void SetReadOnly(bool value);
+    // The selected column (index in Columns). Setting it runs OnColExit and OnColEnter as a move does.
+    int SelectedIndex() const { return selected_; }
+    void SetSelectedIndex(int index);
+    TField* SelectedField() const;
+    TCanvas Canvas;
+    int DefaultRowHeight = 18;
+
+    // The cell editor: open or not, and its text (the field's text until typed into).
+    bool EditorMode() const { return editorMode_; }
+    void SetEditorMode(bool value);
+    const std::string& EditorText() const { return editorText_; }
+
+    TNotifyEvent OnColEnter;
+    TNotifyEvent OnColExit;
+    TDBGridClickEvent OnCellClick;
+    TDrawColumnCellEvent OnDrawColumnCell;
+
+    // Draws a cell the standard way with the canvas' current colours.
+    void DefaultDrawColumnCell(const TRect& rect, int dataCol, TColumn* column, TGridDrawState state);
+    // Paints the rows of the data set (all of them, or from `first` on, `count` rows).
+    std::vector<TDrawnCell> PaintCells(int first = 0, int count = -1);
+
+    // User actions (through UserInput's dispatch by DBGridInput).
+    void UserClickCell(int row, int column);
+    void UserPick(int pickIndex);  // picks an entry of the selected column's pick list
+
+    bool WantsKey(WORD key) const override;
+    bool CanFocus() const override { return TWinControl::CanFocus(); }
+    void DoExit() override;
+
+protected:
+    void DefaultKeyDown(WORD key, TShiftState shift) override;
+    void DefaultKeyPress(char32_t key) override;
+
+private:
+    friend class TColumn;
+    friend class TDBGridColumns;
+    void DataEvent(TDataEvent event, TField* field) override;
+    void ColumnsChanged();
+    void MoveColumn(int index);
+    void Tab(bool forward);
+    void NextRow();
+    void PriorRow();
+    bool CanEditCell();
+    void UpdateData();
+    void LoadEditor();
+    bool Editable() const;
+
+    TDataSource* dataSource_ = nullptr;
+    TDBGridColumns columns_;
+    bool readOnly_ = false;
+    int selected_ = 0;
+    bool editorMode_ = false;
+    std::string editorText_;
+    bool editorModified_ = false;
+    bool updating_ = false;
+    bool autoColumns_ = false;  // columns made for every field because none were set
+};
+
+// Grid actions as a user performs them, run through the user-input dispatcher like every user action.
+struct DBGridInput {
+    static void TypeText(TDBGrid* grid, const std::string& text);  // each character as typed
+    static void PressKey(TDBGrid* grid, WORD key, TShiftState shift = 0);
+    static void ClickCell(TDBGrid* grid, int row, int column);     // row = display row from 0
+    static void DblClickCell(TDBGrid* grid, int row, int column);
+    static void PickListItem(TDBGrid* grid, int pickIndex);
+};

@@ -1,0 +1,180 @@
+// The settlement window: layout, the shared state at creation and the switch between the parameters and
+// the manual sheet.
+#include "settlement/settlement_window.h"
+
+#include "platform/sys/datetime.h"
+#include "platform/sys/files.h"
+#include "platform/vcl/layout.h"
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+// A date box triple: year edit with its up-down, month combo and day edit.
+void MakeDateBox(TForm1* form, TWinControl* parent, int top, const char* yearName, TEdit*& year,
+                 const char* upDownName, TUpDown*& upDown, const char* monthName, TComboBox*& month,
+                 const char* dayName, TEdit*& day) {
+    year = NewControl<TEdit>(form, parent, yearName, 110, top, 45, 21);
+    year->SetReadOnly(true);
+    upDown = NewControl<TUpDown>(form, parent, upDownName, 155, top, 15, 21);
+    upDown->SetMin(0);
+    upDown->SetMax(3000);
+    upDown->Thousands = false;
+    upDown->SetAssociate(year);
+    NewControl<TLabel>(form, parent, "", 172, top + 4, 14, 13, "年");
+    month = NewControl<TComboBox>(form, parent, monthName, 188, top, 45, 21);
+    for (int m = 1; m <= 12; ++m)
+        month->Items().Add(std::to_string(m));
+    NewControl<TLabel>(form, parent, "", 235, top + 4, 14, 13, "月");
+    day = NewControl<TEdit>(form, parent, dayName, 251, top, 35, 21);
+    day->SetReadOnly(true);
+    NewControl<TLabel>(form, parent, "", 288, top + 4, 14, 13, "日");
+}
+
+std::unique_ptr<TTable> OpenTable(const char* name, const char* file, const char* filter) {
+    auto table = std::make_unique<TTable>(name);
+    table->SetTableName(file);
+    table->SetFilter(filter);
+    table->SetFiltered(true);
+    table->Open();
+    return table;
+}
+
+} // namespace
+
+TForm1::TForm1(TComponent* owner) : TForm(owner) {
+    Name = "Form1";
+    SetCaption("租赁结算单");
+    SetBorderStyle(bsSingle);
+    SetBorderIcons(biSystemMenu);
+    SetFormStyle(fsStayOnTop);
+    SetPosition(poDesktopCenter);
+    Font().SetName("宋体");
+    SetClientWidth(792);
+    SetClientHeight(473);
+
+    Label4 = NewControl<TLabel>(this, this, "Label4", 12, 14, 64, 13, "客户名称：");
+    Edit1 = NewControl<TEdit>(this, this, "Edit1", 78, 10, 260, 21);
+    Edit1->SetReadOnly(true);
+    Label5 = NewControl<TLabel>(this, this, "Label5", 356, 14, 64, 13, "合 同 号：");
+    Edit3 = NewControl<TEdit>(this, this, "Edit3", 422, 10, 150, 21);
+    Edit3->SetEnabled(false);
+    SpeedButton13 = NewControl<TSpeedButton>(this, this, "SpeedButton13", 588, 7, 80, 27, "选择合同");
+    SpeedButton13->SetFlat(true);
+
+    RadioButton5 = NewControl<TRadioButton>(this, this, "RadioButton5", 16, 44, 90, 17, "累计算法");
+    RadioButton2 = NewControl<TRadioButton>(this, this, "RadioButton2", 120, 44, 90, 17, "倒扣算法");
+    RadioButton6 = NewControl<TRadioButton>(this, this, "RadioButton6", 224, 44, 110, 17, "自动直列算法");
+    RadioButton6->SetVisible(false);
+    RadioButton1 = NewControl<TRadioButton>(this, this, "RadioButton1", 344, 44, 90, 17, "手动直列");
+
+    // Parameters: the period, its two rules and the settle commands.
+    Panel2 = NewControl<TPanel>(this, this, "Panel2", 7, 70, 778, 345);
+    Label6 = NewControl<TLabel>(this, Panel2, "Label6", 20, 39, 84, 13, "结算开始日期：");
+    MakeDateBox(this, Panel2, 35, "Edit5", Edit5, "UpDown1", UpDown1, "ComboBox1", ComboBox1, "Edit6", Edit6);
+    Label7 = NewControl<TLabel>(this, Panel2, "Label7", 20, 69, 84, 13, "结算截止日期：");
+    MakeDateBox(this, Panel2, 65, "Edit7", Edit7, "UpDown2", UpDown2, "ComboBox2", ComboBox2, "Edit8", Edit8);
+    MonthCalendar1 = NewControl<TMonthCalendar>(this, Panel2, "MonthCalendar1", 290, 35, 191, 154);
+    MonthCalendar1->SetVisible(false);
+    RadioGroup1 = NewControl<TRadioGroup>(this, Panel2, "RadioGroup1", 20, 110, 300, 45);
+    RadioGroup1->SetColumns(2);
+    RadioGroup1->Items().Assign({"最早", "接上次结算日期"});
+    RadioGroup3 = NewControl<TRadioGroup>(this, Panel2, "RadioGroup3", 20, 165, 300, 45);
+    RadioGroup3->SetColumns(2);
+    RadioGroup3->Items().Assign({"截止到上月", "截止到本月"});
+    BitBtn3 = NewControl<TBitBtn>(this, Panel2, "BitBtn3", 520, 270, 100, 33, "假期报停");
+    BitBtn4 = NewControl<TBitBtn>(this, Panel2, "BitBtn4", 640, 270, 100, 33, "结   算");
+
+    // State of the settlement that the user never sees.
+    DateTimePicker2 = NewControl<TDateTimePicker>(this, Panel2, "DateTimePicker2", 520, 20, 110, 21);
+    DateTimePicker1 = NewControl<TDateTimePicker>(this, Panel2, "DateTimePicker1", 520, 45, 110, 21);
+    DateTimePicker3 = NewControl<TDateTimePicker>(this, Panel2, "DateTimePicker3", 520, 70, 110, 21);
+    Edit4 = NewControl<TEdit>(this, Panel2, "Edit4", 640, 20, 110, 21);
+    RadioGroup2 = NewControl<TRadioGroup>(this, Panel2, "RadioGroup2", 520, 100, 230, 70, "日期算法");
+    RadioGroup2->SetColumns(2);
+    RadioGroup2->Items().Assign({"只算头", "只算尾", "算两头", "两头都不算"});
+    RadioGroup2->SetEnabled(false);
+    Label2 = NewControl<TLabel>(this, Panel2, "Label2", 520, 184, 64, 13, "是否结账：");
+    RadioButton3 = NewControl<TRadioButton>(this, Panel2, "RadioButton3", 590, 182, 40, 17, "是");
+    RadioButton4 = NewControl<TRadioButton>(this, Panel2, "RadioButton4", 640, 182, 40, 17, "否");
+    for (TControl* hidden :
+         std::initializer_list<TControl*>{DateTimePicker2, DateTimePicker1, DateTimePicker3, Edit4,
+                                          RadioGroup2, Label2, RadioButton3, RadioButton4})
+        hidden->SetVisible(false);
+
+    // The manual settlement sheet, in the same place.
+    Panel1 = NewControl<TPanel>(this, this, "Panel1", 7, 70, 778, 345);
+    Panel1->SetVisible(false);
+    Label3 = NewControl<TLabel>(this, Panel1, "Label3", 8, 8, 60, 13, "结算单：");
+    Label1 = NewControl<TLabel>(this, Panel1, "Label1", 8, 316, 400, 13,
+                                "应付租赁费总额（租赁费金额合计＋丢损赔付额合计）：");
+    Edit2 = NewControl<TEdit>(this, Panel1, "Edit2", 410, 312, 120, 21);
+    Button1 = NewControl<TButton>(this, Panel1, "Button1", 540, 310, 75, 25, "计算");
+    Button4 = NewControl<TButton>(this, Panel1, "Button4", 300, 4, 75, 25, "汇总统计");
+    Button3 = NewControl<TButton>(this, Panel1, "Button3", 380, 4, 75, 25, "打印预览");
+    Button5 = NewControl<TButton>(this, Panel1, "Button5", 460, 4, 75, 25, "打印");
+    Button7 = NewControl<TButton>(this, Panel1, "Button7", 540, 4, 75, 25, "帮助");
+    Panel3 = NewControl<TPanel>(this, Panel1, "Panel3", 150, 60, 480, 200);
+    Panel3->SetVisible(false);
+    Memo1 = NewControl<TMemo>(this, Panel3, "Memo1", 8, 8, 464, 150);
+    Memo1->SetReadOnly(true);
+    Memo1->Lines().Assign({"", "自由算法中只需在此输入器材编号、出库日期、结算日期和数量即可算", "",
+                           "出本次租赁费额，并可以汇总合计，它与出租单和退租单无关，是一种", "",
+                           "直观灵活简单快捷的计算方式，可以快速计算某几笔单据的租赁费额。", "",
+                           "可与其它算法对照。"});
+    Button8 = NewControl<TButton>(this, Panel3, "Button8", 200, 166, 75, 25, "关闭");
+
+    BitBtn1 = NewControl<TBitBtn>(this, this, "BitBtn1", 358, 428, 75, 38);
+
+    RadioButton5->SetChecked(true);
+
+    // The shared data sets, open from the start: a table that cannot be opened stops the start-up.
+    Table1 = OpenTable("Table1", "tavo.DB", "m2<>'*'");
+    Table2 = OpenTable("Table2", "tavo21.DB", "");
+    Table5 = OpenTable("Table5", "tavo21.DB", "");
+    Table3 = OpenTable("Table3", "tavo2.DB", "m10='000001'");
+    Query1 = std::make_unique<TQuery>("Query1");
+    DataSource2 = std::make_unique<TDataSource>("DataSource2");
+    DataSource2->SetDataSet(Table2.get());
+    DataSource4 = std::make_unique<TDataSource>("DataSource4");
+    DataSource4->SetDataSet(Table5.get());
+    DataSource3 = std::make_unique<TDataSource>("DataSource3");
+    DataSource3->SetDataSet(Table3.get());
+
+    OnCreate = [this](TObject* s) { FormCreate(s); };
+    RadioButton2->OnClick = [this](TObject* s) { RadioButton2Click(s); };
+    RadioButton5->OnClick = [this](TObject* s) { RadioButton5Click(s); };
+    RadioButton6->OnClick = [this](TObject* s) { RadioButton6Click(s); };
+}
+
+void TForm1::FormCreate(TObject*) {
+    programFolder = ProgramFolder();
+    // The default period: from the first of this month to today.
+    int year, month, day;
+    DecodeDate(Date(), year, month, day);
+    UpDown1->SetPosition(year);
+    UpDown2->SetPosition(year);
+    ComboBox1->SetItemIndex(month - 1);
+    ComboBox2->SetItemIndex(month - 1);
+    Edit6->SetText("1");
+    Edit8->SetText(std::to_string(day));
+    DateTimePicker2->SetDate(EncodeDate(year, month, 1));
+    DateTimePicker1->SetDate(EncodeDate(year, month, day));
+}
+
+void TForm1::ShowParameters() {
+    Panel2->Show();
+    Panel1->Hide();
+}
+
+void TForm1::RadioButton2Click(TObject*) {
+    ShowParameters();
+}
+
+void TForm1::RadioButton5Click(TObject*) {
+    ShowParameters();
+}
+
+void TForm1::RadioButton6Click(TObject*) {
+    ShowParameters();
+}

@@ -1,0 +1,101 @@
+// The settlement window TForm1: the settlement of the current contract, and the shared data sets, contract
+// boxes, locks and flags through which the shell and the contract and document windows work.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/db/data_source.h"
+#include "platform/db/query.h"
+#include "platform/db/table.h"
+#include "platform/vcl/vcl.h"
+
+class TForm1 : public TForm {
+public:
+    explicit TForm1(TComponent* owner);
+
+    TLabel* Label4;
+    TEdit* Edit1; // customer of the current contract
+    TLabel* Label5;
+    TEdit* Edit3; // number of the current contract
+    TSpeedButton* SpeedButton13;
+    TRadioButton* RadioButton5; // 累计算法
+    TRadioButton* RadioButton2; // 倒扣算法
+    TRadioButton* RadioButton6; // 自动直列算法
+    TRadioButton* RadioButton1; // 手动直列
+
+    // Settlement parameters.
+    TPanel* Panel2;
+    TLabel* Label6;
+    TEdit* Edit5; // start year
+    TUpDown* UpDown1;
+    TComboBox* ComboBox1; // start month
+    TEdit* Edit6;         // start day
+    TLabel* Label7;
+    TEdit* Edit7; // end year
+    TUpDown* UpDown2;
+    TComboBox* ComboBox2; // end month
+    TEdit* Edit8;         // end day
+    TMonthCalendar* MonthCalendar1;
+    TRadioGroup* RadioGroup1;         // start rule
+    TRadioGroup* RadioGroup3;         // end rule
+    TBitBtn* BitBtn3;                 // 假期报停
+    TBitBtn* BitBtn4;                 // 结   算
+    TDateTimePicker* DateTimePicker2; // period start
+    TDateTimePicker* DateTimePicker1; // period end
+    TDateTimePicker* DateTimePicker3; // earliest rent-out date
+    TEdit* Edit4;                     // end date of the last settle run
+    TRadioGroup* RadioGroup2;         // the contract's date rule
+    TLabel* Label2;
+    TRadioButton* RadioButton3; // terminated: 是
+    TRadioButton* RadioButton4; // terminated: 否
+
+    // Manual settlement sheet.
+    TPanel* Panel1;
+    TLabel* Label3;
+    TLabel* Label1;
+    TEdit* Edit2; // sheet total
+    TButton* Button1;
+    TButton* Button4;
+    TButton* Button3;
+    TButton* Button5;
+    TButton* Button7;
+    TPanel* Panel3; // help panel over the sheet
+    TMemo* Memo1;
+    TButton* Button8;
+
+    TBitBtn* BitBtn1; // the bottom button
+
+    std::unique_ptr<TTable> Table1; // the catalogue
+    std::unique_ptr<TTable> Table2; // rent-out lines
+    std::unique_ptr<TTable> Table5; // return lines
+    std::unique_ptr<TTable> Table3; // manual sheet lines
+    std::unique_ptr<TQuery> Query1; // scratch query of every window
+    std::unique_ptr<TDataSource> DataSource2;
+    std::unique_ptr<TDataSource> DataSource4;
+    std::unique_ptr<TDataSource> DataSource3;
+
+    std::string totalInCapitals;
+    std::string programFolder; // the program's folder, with a trailing separator
+    std::string suspensionRefundText;
+    int startMode = -2;
+    int documentNumberMode = 0;
+    int contractStampGuard = 0;
+    int gridEditing = 0;
+    int deleteLock = 0;
+    int editLock = 0;
+    int addLock = 0;
+    int savedRecNo = 0;
+    int documentLoaded = 0;
+    double otherReceivables = 0;
+
+    void FormCreate(TObject* sender);
+    void RadioButton2Click(TObject* sender);
+    void RadioButton5Click(TObject* sender);
+    void RadioButton6Click(TObject* sender);
+
+private:
+    void ShowParameters();
+};
+
+extern TForm1* Form1;

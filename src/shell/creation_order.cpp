@@ -1,0 +1,30 @@
+// The start-up order of the windows. A window joins the program by one line at its place in
+// CreateWindows and its global reference declared in its own header.
+#include "shell/creation_order.h"
+
+#include "common/please_wait.h"
+#include "settlement/settlement_window.h"
+#include "shell/main_window.h"
+#include "shell/splash_window.h"
+
+void CreateSplash() {
+    // Not through CreateForm: the splash must not become the main window.
+    Form34 = new TForm34(Application);
+    Form34->DoCreate();
+    GetBackend().ComponentCreated(Form34);
+    Form34->loginShown = 0;
+    Form34->Timer1->SetEnabled(true);
+    Form34->Show();
+    Form34->Repaint();
+}
+
+void CreateWindows() {
+    // The full order: TForm2, TForm1, TForm3, TForm4, TForm5, TForm6, TForm7, TForm8, TForm9, TForm12,
+    // TForm10, TForm11, TForm13, TForm15, TForm16, TForm17, TForm18, TForm19, TForm51, TForm20, TForm22,
+    // TForm24, TForm26, TForm23, TForm27, TForm28, TForm29, TForm30, TForm31, TForm32, TForm33, TForm35,
+    // TForm36, TForm37, TForm38, TForm39, TForm40, TForm41, TForm43, TForm14, TForm44, TForm45, TForm46,
+    // TForm47, TForm48, TForm49, TForm50, TForm52, TForm54, TForm55, TForm53.
+    Application->CreateForm(Form2);
+    Application->CreateForm(Form1);
+    Application->CreateForm(Form29);
+}

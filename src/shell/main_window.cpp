@@ -1,0 +1,192 @@
+// The main window: layout, menu, the view commands and the clean-up at its creation.
+#include "shell/main_window.h"
+
+#include "platform/sys/files.h"
+#include "platform/vcl/layout.h"
+
+TForm2* Form2 = nullptr;
+
+namespace {
+const TColor kBarColour = 15263976;
+const TColor kCommandPanelColour = 15776422;
+
+TSpeedButton* FlatButton(TForm* form, TWinControl* parent, const char* name, const char* caption, int left,
+                         int top, int width, int height) {
+    auto* button = NewControl<TSpeedButton>(form, parent, name, left, top, width, height, caption);
+    button->SetFlat(true);
+    return button;
+}
+
+TMenuItem* MakeItem(TForm* form, TMenuItem* parent, const char* name, const char* caption) {
+    auto* item = new TMenuItem(form);
+    item->Name = name;
+    item->SetCaption(caption);
+    parent->Add(item);
+    return item;
+}
+
+TPanel* MakeSeparator(TForm* form, TWinControl* parent, const char* name, int left) {
+    auto* bevel = NewControl<TPanel>(form, parent, name, left, 4, 2, 57);
+    bevel->SetBevelOuter(bvLowered);
+    return bevel;
+}
+} // namespace
+
+TForm2::TForm2(TComponent* owner) : TForm(owner) {
+    Name = "Form2";
+    SetCaption(kApplicationTitle);
+    SetColor(clBtnHighlight);
+    SetBounds(0, 0, 800, 592);
+
+    MainMenu1 = new TMainMenu(this);
+    MainMenu1->Name = "MainMenu1";
+    TMenuItem* root = MainMenu1->Items();
+    N1 = MakeItem(this, root, "N1", "系统功能[&F]");
+    N2 = MakeItem(this, N1, "N2", "新建合同");
+    N20 = MakeItem(this, N1, "N20", "合同管理");
+    N11 = MakeItem(this, N1, "N11", "器材设置");
+    N23 = MakeItem(this, N1, "N23", "收款管理");
+    N15 = MakeItem(this, N1, "N15", "出租单/借入单");
+    N14 = MakeItem(this, N1, "N14", "退租单/返还单");
+    N22 = MakeItem(this, N1, "N22", "假期报停");
+    N17 = MakeItem(this, N1, "N17", "退还情况");
+    N16 = MakeItem(this, N1, "N16", "结算单");
+    N21 = MakeItem(this, N1, "N21", "库存管理");
+    N18 = MakeItem(this, N1, "N18", "报表统计");
+    N19 = MakeItem(this, N1, "N19", "销售单");
+    N25 = MakeItem(this, N1, "N25", "系统设置");
+    N26 = MakeItem(this, N1, "N26", "备份恢复");
+    N3 = MakeItem(this, N1, "N3", "打印机设置");
+    N4 = MakeItem(this, N1, "N4", "-");
+    X1 = MakeItem(this, N1, "X1", "退出[&X]");
+    N5 = MakeItem(this, root, "N5", "视窗[&V]");
+    N6 = MakeItem(this, N5, "N6", "工具条");
+    N7 = MakeItem(this, N5, "N7", "状态栏");
+    N6->SetChecked(true);
+    N7->SetChecked(true);
+    N8 = MakeItem(this, root, "N8", "帮助[&H]");
+    N9 = MakeItem(this, N8, "N9", "帮助");
+    N12 = MakeItem(this, N8, "N12", "-");
+    N10 = MakeItem(this, N8, "N10", "关于");
+    SetMenu(MainMenu1);
+
+    // Tool bar: the contract-number box and the bill panel with the document commands.
+    CoolBar1 = NewControl<TCoolBar>(this, this, "CoolBar1", 0, 0, 800, 89);
+    CoolBar1->SetAlign(alTop);
+    CoolBar1->SetColor(kBarColour);
+    Edit1 = NewControl<TEdit>(this, CoolBar1, "Edit1", 70, 2, 150, 21);
+    Edit1->TabStop = false;
+    CoolBar1->AddBand("合 同 号：", Edit1).Width = 230;
+    Panel3 = NewControl<TPanel>(this, CoolBar1, "Panel3", 70, 24, 500, 63);
+    Panel3->SetColor(kBarColour);
+    Panel3->SetBevelOuter(bvNone);
+    CoolBar1->AddBand("租赁帐单：", Panel3).MinHeight = 63;
+
+    SpeedButton4 = FlatButton(this, Panel3, "SpeedButton4", "出租单", 2, 1, 67, 61);
+    SpeedButton16 = FlatButton(this, Panel3, "SpeedButton16", "借入单", 2, 1, 67, 61);
+    SpeedButton16->SetVisible(false);
+    SpeedButton3 = FlatButton(this, Panel3, "SpeedButton3", "退租单", 69, 1, 67, 61);
+    SpeedButton17 = FlatButton(this, Panel3, "SpeedButton17", "返还单", 69, 1, 67, 61);
+    SpeedButton17->SetVisible(false);
+    SpeedButton6 = FlatButton(this, Panel3, "SpeedButton6", "结算单", 136, 1, 67, 61);
+    SpeedButton1 = FlatButton(this, Panel3, "SpeedButton1", "退还情况", 203, 1, 67, 61);
+    Bevel1 = MakeSeparator(this, Panel3, "Bevel1", 272);
+    SpeedButton10 = FlatButton(this, Panel3, "SpeedButton10", "报表统计", 276, 1, 67, 61);
+    Bevel2 = MakeSeparator(this, Panel3, "Bevel2", 345);
+    SpeedButton12 = FlatButton(this, Panel3, "SpeedButton12", "销售单", 349, 1, 67, 61);
+    Bevel3 = MakeSeparator(this, Panel3, "Bevel3", 418);
+    SpeedButton14 = FlatButton(this, Panel3, "SpeedButton14", "退出", 422, 1, 67, 61);
+
+    // Left panel: the management commands.
+    Panel1 = NewControl<TPanel>(this, this, "Panel1", 0, 89, 196, 400);
+    Panel1->SetAlign(alLeft);
+    Panel1->SetColor(clWhite);
+    ListView1 = NewControl<TListView>(this, Panel1, "ListView1", 0, 0, 196, 24);
+    ListView1->SetAlign(alTop);
+    ListView1->AddColumn("", 190);
+    ScrollBox1 = NewControl<TScrollBox>(this, Panel1, "ScrollBox1", 0, 24, 196, 376);
+    ScrollBox1->SetAlign(alClient);
+    ScrollBox1->SetColor(kCommandPanelColour);
+    ScrollBox1->VertScrollIncrement = 20;
+
+    struct Command {
+        TSpeedButton*& button;
+        const char* name;
+        const char* caption;
+    };
+    const Command commands[] = {
+        {SpeedButton5, "SpeedButton5", "新建合同"},   {SpeedButton9, "SpeedButton9", "合同管理"},
+        {SpeedButton13, "SpeedButton13", "收款管理"}, {SpeedButton7, "SpeedButton7", "器材设置"},
+        {SpeedButton15, "SpeedButton15", "库存管理"}, {SpeedButton8, "SpeedButton8", "系统设置"},
+        {SpeedButton2, "SpeedButton2", "备份恢复"},   {SpeedButton18, "SpeedButton18", "数据优化"},
+        {SpeedButton11, "SpeedButton11", " 帮   助"},
+    };
+    int top = 10;
+    for (const Command& c : commands) {
+        c.button = FlatButton(this, ScrollBox1, c.name, c.caption, 36, top, 119, 38);
+        top += 46;
+    }
+
+    Splitter1 = NewControl<TSplitter>(this, this, "Splitter1", 196, 89, 3, 400);
+
+    // Right part: the information list of the current contract.
+    Panel2 = NewControl<TPanel>(this, this, "Panel2", 199, 89, 601, 400);
+    Panel2->SetAlign(alClient);
+    Panel2->SetBevelOuter(bvNone);
+    Panel4 = NewControl<TPanel>(this, Panel2, "Panel4", 0, 367, 601, 33);
+    Panel4->SetAlign(alBottom);
+    Panel4->SetBevelOuter(bvNone);
+    ListView2 = NewControl<TListView>(this, Panel2, "ListView2", 0, 0, 601, 367);
+    ListView2->SetAlign(alClient);
+    ListView2->ViewStyle = vsReport;
+    ListView2->ReadOnly = true;
+    ListView2->AddColumn("项目", 150);
+    ListView2->AddColumn("内容", 0).AutoSize = true;
+    const char* rows[] = {"合同号", "客户名称", "地址", "电话", "建立日期"};
+    for (int i = 0; i < 5; ++i) {
+        TListItem& item = ListView2->AddItem(rows[i]);
+        item.SetImageIndex(i);
+        item.SubItems().Add("");
+    }
+
+    StatusBar1 = NewControl<TStatusBar>(this, this, "StatusBar1", 0, 514, 800, 19);
+    StatusBar1->AddPanel(50);
+
+    PrinterSetupDialog1 = new TPrinterSetupDialog(this);
+    PrinterSetupDialog1->Name = "PrinterSetupDialog1";
+
+    OnCreate = [this](TObject* s) { FormCreate(s); };
+    N3->OnClick = [this](TObject* s) { N3Click(s); };
+    N6->OnClick = [this](TObject* s) { N6Click(s); };
+    N7->OnClick = [this](TObject* s) { N7Click(s); };
+    SpeedButton14->OnClick = [this](TObject* s) { SpeedButton14Click(s); };
+    X1->OnClick = SpeedButton14->OnClick;
+
+    // The main window is shown from its creation on; its width 0 keeps it unseen until the login.
+    SetVisible(true);
+}
+
+void TForm2::FormCreate(TObject*) {
+    SetWidth(0);
+    // Answer tables that an earlier run's local SQL may have left in the data directory.
+    DeleteFile("_QSQ2.DB");
+    DeleteFile("_QSQ4.DB");
+}
+
+void TForm2::N3Click(TObject*) {
+    PrinterSetupDialog1->Execute();
+}
+
+void TForm2::N6Click(TObject*) {
+    CoolBar1->SetVisible(!CoolBar1->Visible());
+    N6->SetChecked(CoolBar1->Visible());
+}
+
+void TForm2::N7Click(TObject*) {
+    StatusBar1->SetVisible(!StatusBar1->Visible());
+    N7->SetChecked(StatusBar1->Visible());
+}
+
+void TForm2::SpeedButton14Click(TObject*) {
+    Close();
+}

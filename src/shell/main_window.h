@@ -1,0 +1,90 @@
+// The main window TForm2: the command centre with the contract-number box, the information list of the
+// current contract, the tool bar, the left command panel and the main menu.
+#pragma once
+
+#include "platform/vcl/vcl.h"
+
+inline constexpr const char* kApplicationTitle = "岚石建筑租赁核算管理系统";
+
+class TForm2 : public TForm {
+public:
+    explicit TForm2(TComponent* owner);
+
+    TMainMenu* MainMenu1;
+    TMenuItem* N1; // 系统功能
+    TMenuItem* N2;
+    TMenuItem* N20;
+    TMenuItem* N11;
+    TMenuItem* N23;
+    TMenuItem* N15;
+    TMenuItem* N14;
+    TMenuItem* N22;
+    TMenuItem* N17;
+    TMenuItem* N16;
+    TMenuItem* N21;
+    TMenuItem* N18;
+    TMenuItem* N19;
+    TMenuItem* N25;
+    TMenuItem* N26;
+    TMenuItem* N3;
+    TMenuItem* N4; // separator
+    TMenuItem* X1;
+    TMenuItem* N5; // 视窗
+    TMenuItem* N6;
+    TMenuItem* N7;
+    TMenuItem* N8; // 帮助
+    TMenuItem* N9;
+    TMenuItem* N12; // separator
+    TMenuItem* N10;
+
+    TCoolBar* CoolBar1;
+    TEdit* Edit1;
+    TPanel* Panel3;
+    TSpeedButton* SpeedButton4;
+    TSpeedButton* SpeedButton16;
+    TSpeedButton* SpeedButton3;
+    TSpeedButton* SpeedButton17;
+    TSpeedButton* SpeedButton6;
+    TSpeedButton* SpeedButton1;
+    TPanel* Bevel1; // thin lowered separators of the tool bar
+    TSpeedButton* SpeedButton10;
+    TPanel* Bevel2;
+    TSpeedButton* SpeedButton12;
+    TPanel* Bevel3;
+    TSpeedButton* SpeedButton14;
+
+    TPanel* Panel1;
+    TListView* ListView1;
+    TScrollBox* ScrollBox1;
+    TSpeedButton* SpeedButton5;
+    TSpeedButton* SpeedButton9;
+    TSpeedButton* SpeedButton13;
+    TSpeedButton* SpeedButton7;
+    TSpeedButton* SpeedButton15;
+    TSpeedButton* SpeedButton8;
+    TSpeedButton* SpeedButton2;
+    TSpeedButton* SpeedButton18;
+    TSpeedButton* SpeedButton11;
+
+    TSplitter* Splitter1;
+    TPanel* Panel2;
+    TListView* ListView2;
+    TPanel* Panel4; // blank strip below the information list
+
+    TStatusBar* StatusBar1;
+    TPrinterSetupDialog* PrinterSetupDialog1;
+
+    // Document requests waiting for a contract pick in the contract register.
+    int pendingRentOut = 0;
+    int pendingReturn = 0;
+    int pendingReturnStatus = 0;
+    int pendingSettlement = 0;
+
+    void FormCreate(TObject* sender);
+    void N3Click(TObject* sender);
+    void N6Click(TObject* sender);
+    void N7Click(TObject* sender);
+    void SpeedButton14Click(TObject* sender);
+};
+
+extern TForm2* Form2;

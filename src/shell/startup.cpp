@@ -1,0 +1,69 @@
+// Start-up, the single-instance rule and the last handler.
+#include "shell/startup.h"
+
+#include "platform/sys/files.h"
+#include "platform/sys/process.h"
+#include "platform/sys/single_instance.h"
+#include "platform/sys/text.h"
+#include "platform/vcl/vcl.h"
+#include "shell/creation_order.h"
+#include "shell/main_window.h"
+
+namespace {
+
+// The engine's damaged-table messages carry the file name from their 66th character on.
+std::string DamagedTableName(const std::string& message) {
+    if (message.find("tavo21") != std::string::npos) return "tavo21.DB";
+    if (message.find("tavo3") != std::string::npos) return "tavo3.DB";
+    if (message.find("tavo.DB") != std::string::npos) return "tavo.DB";
+    return message.size() > 65 ? message.substr(65) : "";
+}
+
+// False when another instance runs and no argument lets this one start too; the user has been told.
+bool MayStart(int argc, char** argv) {
+    bool alreadyExists = false;
+    bool made = CreateNamedLock("RunOnlyOneInstance", alreadyExists);
+    bool argument = argc > 1 && argv[1][0] != '\0';
+    if ((made && !alreadyExists) || argument) return true;
+    Application->MessageBox("软件已经启动，不能重复打开！", Application->Title, MB_OK);
+    return false;
+}
+
+} // namespace
+
+StartupFailure ClassifyFailure(const std::string& message) {
+    if (UpperCase(message).find(".DB") != std::string::npos && message.find("Corrupt") != std::string::npos)
+        return {StartupFailure::DamagedTable, DamagedTableName(message)};
+    if (message.compare(0, 7, "Printer") == 0) return {StartupFailure::Printer, ""};
+    return {StartupFailure::Other, ""};
+}
+
+void ReportStartupFailure(const std::exception& error) {
+    StartupFailure failure = ClassifyFailure(error.what());
+    switch (failure.kind) {
+    case StartupFailure::DamagedTable:
+        ShowMessage("数据库遭到破坏，请使用下面的修复工具，打开" + failure.table + "文件进行修复！");
+        Processes().startProgram(ProgramFolder() + "dtutil32", {}, true);
+        break;
+    case StartupFailure::Printer:
+        ShowMessage("未正确安装打印机驱动，请安装后重新运行程序！");
+        break;
+    case StartupFailure::Other:
+        Application->ShowException(error);
+        break;
+    }
+}
+
+int RunApplication(int argc, char** argv) {
+    TApplication application;
+    application.Title = kApplicationTitle;
+    if (!MayStart(argc, argv)) return 0;
+    try {
+        CreateSplash();
+        CreateWindows();
+        application.Run();
+    } catch (const std::exception& error) {
+        ReportStartupFailure(error);
+    }
+    return 0;
+}

@@ -1,0 +1,73 @@
+// The settlement window as the shell needs it: its state at creation, the default period, the open data
+// sets and the switch back to the parameters panel.
+#include <gtest/gtest.h>
+
+#include "platform/sys/files.h"
+#include "settlement/settlement_window.h"
+#include "support/app_fixture.h"
+
+namespace {
+
+class SettlementWindowTest : public AppTest {};
+
+TEST_F(SettlementWindowTest, StateAtCreation) {
+    EXPECT_EQ(Form1->Caption(), "租赁结算单");
+    EXPECT_EQ(Form1->ClientWidth(), 792);
+    EXPECT_EQ(Form1->ClientHeight(), 473);
+    EXPECT_EQ(Form1->startMode, -2);
+    EXPECT_EQ(Form1->deleteLock + Form1->editLock + Form1->addLock, 0);
+    EXPECT_EQ(Form1->gridEditing + Form1->documentLoaded + Form1->documentNumberMode +
+                  Form1->contractStampGuard + Form1->savedRecNo,
+              0);
+    EXPECT_EQ(Form1->programFolder, ProgramFolder());
+    EXPECT_EQ(Form1->programFolder.back(), '/');
+
+    EXPECT_TRUE(Form1->RadioButton5->Checked());
+    EXPECT_FALSE(Form1->RadioButton6->Visible());
+    EXPECT_TRUE(Form1->Panel2->Visible());
+    EXPECT_FALSE(Form1->Panel1->Visible());
+    EXPECT_TRUE(Form1->Edit1->ReadOnly());
+    EXPECT_FALSE(Form1->Edit3->Enabled());
+    EXPECT_FALSE(Form1->Edit4->Visible());
+    EXPECT_FALSE(Form1->RadioGroup2->Enabled());
+    EXPECT_EQ(Form1->RadioGroup2->Items().Values(),
+              (std::vector<std::string>{"只算头", "只算尾", "算两头", "两头都不算"}));
+}
+
+TEST_F(SettlementWindowTest, DefaultPeriodIsThisMonthUpToToday) {
+    // The virtual clock stands at 2024-05-07.
+    EXPECT_EQ(Form1->DateTimePicker2->Date(), EncodeDate(2024, 5, 1));
+    EXPECT_EQ(Form1->DateTimePicker1->Date(), EncodeDate(2024, 5, 7));
+    EXPECT_EQ(Form1->Edit5->Text(), "2024");
+    EXPECT_EQ(Form1->ComboBox1->Text(), "5");
+    EXPECT_EQ(Form1->Edit6->Text(), "1");
+    EXPECT_EQ(Form1->Edit7->Text(), "2024");
+    EXPECT_EQ(Form1->Edit8->Text(), "7");
+}
+
+TEST_F(SettlementWindowTest, SharedDataSetsAreOpen) {
+    for (TTable* table :
+         {Form1->Table1.get(), Form1->Table2.get(), Form1->Table5.get(), Form1->Table3.get()}) {
+        EXPECT_TRUE(table->Active()) << table->Name;
+        EXPECT_TRUE(table->Filtered()) << table->Name;
+    }
+    EXPECT_EQ(Form1->Table1->Filter(), "m2<>'*'");
+    EXPECT_EQ(Form1->Table3->Filter(), "m10='000001'");
+    EXPECT_EQ(Form1->DataSource2->DataSet(), Form1->Table2.get());
+    EXPECT_EQ(Form1->DataSource4->DataSet(), Form1->Table5.get());
+    EXPECT_FALSE(Form1->Query1->Active());
+    EXPECT_TRUE(Form1->Query1->SQL().empty());
+}
+
+TEST_F(SettlementWindowTest, OtherAlgorithmsBringBackTheParameters) {
+    for (TRadioButton* button : {Form1->RadioButton2, Form1->RadioButton5, Form1->RadioButton6}) {
+        Form1->Panel2->Hide();
+        Form1->Panel1->Show();
+        Form1->RadioButton1->SetChecked(true);
+        button->SetChecked(true); // in code, as the settings restore does
+        EXPECT_TRUE(Form1->Panel2->Visible()) << button->Name;
+        EXPECT_FALSE(Form1->Panel1->Visible()) << button->Name;
+    }
+}
+
+} // namespace

@@ -1,0 +1,108 @@
+// The main window: menu, tool bar and status bar switches, printer set-up, exit and the information list.
+#include <gtest/gtest.h>
+
+#include "shell/main_window.h"
+#include "support/app_fixture.h"
+
+namespace {
+
+class MainWindowTest : public AppTest {};
+
+std::vector<std::string> Captions(const TMenuItem* menu) {
+    std::vector<std::string> captions;
+    for (int i = 0; i < menu->Count(); ++i)
+        captions.push_back(menu->Items(i)->Caption());
+    return captions;
+}
+
+TEST_F(MainWindowTest, MainMenuHoldsTheCommandTable) {
+    TMenuItem* root = Form2->MainMenu1->Items();
+    EXPECT_EQ(Captions(root), (std::vector<std::string>{"系统功能[&F]", "视窗[&V]", "帮助[&H]"}));
+    EXPECT_EQ(
+        Captions(root->Items(0)),
+        (std::vector<std::string>{"新建合同", "合同管理", "器材设置", "收款管理", "出租单/借入单",
+                                  "退租单/返还单", "假期报停", "退还情况", "结算单", "库存管理", "报表统计",
+                                  "销售单", "系统设置", "备份恢复", "打印机设置", "-", "退出[&X]"}));
+    EXPECT_EQ(Captions(root->Items(1)), (std::vector<std::string>{"工具条", "状态栏"}));
+    EXPECT_EQ(Captions(root->Items(2)), (std::vector<std::string>{"帮助", "-", "关于"}));
+    EXPECT_EQ(Form2->Caption(), "岚石建筑租赁核算管理系统");
+}
+
+TEST_F(MainWindowTest, ToolBarAndStatusBarSwitches) {
+    Form2->SetWidth(800); // as the login leaves it
+    EXPECT_TRUE(Form2->N6->Checked());
+    EXPECT_TRUE(Form2->N7->Checked());
+
+    UserInput::Pick(Form2->N6);
+    EXPECT_FALSE(Form2->CoolBar1->Visible());
+    EXPECT_FALSE(Form2->N6->Checked());
+
+    UserInput::Pick(Form2->N7);
+    EXPECT_FALSE(Form2->StatusBar1->Visible());
+    EXPECT_FALSE(Form2->N7->Checked());
+    EXPECT_FALSE(Form2->N6->Checked()) << "状态栏 leaves the tick of 工具条 alone";
+
+    UserInput::Pick(Form2->N7);
+    EXPECT_TRUE(Form2->StatusBar1->Visible());
+    EXPECT_TRUE(Form2->N7->Checked());
+    UserInput::Pick(Form2->N7);
+    UserInput::Pick(Form2->N7);
+    EXPECT_TRUE(Form2->StatusBar1->Visible());
+    EXPECT_TRUE(Form2->N7->Checked());
+
+    UserInput::Pick(Form2->N6);
+    EXPECT_TRUE(Form2->CoolBar1->Visible());
+    EXPECT_TRUE(Form2->N6->Checked());
+}
+
+TEST_F(MainWindowTest, PrinterSetupRunsTheDialogOnly) {
+    backend.AnswerPrinterSetup(false);
+    UserInput::Pick(Form2->N3);
+    EXPECT_EQ(backend.PrinterSetups(), 1);
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(MainWindowTest, ExitButtonAndMenuItemCloseTheMainWindow) {
+    Form2->SetWidth(800);
+    UserInput::Click(Form2->SpeedButton14);
+    EXPECT_TRUE(Application->Terminated());
+}
+
+TEST_F(MainWindowTest, ExitMenuItemClosesTheMainWindow) {
+    UserInput::Pick(Form2->X1);
+    EXPECT_TRUE(Application->Terminated());
+}
+
+TEST_F(MainWindowTest, InformationListBeforeAnyContract) {
+    TListView* list = Form2->ListView2;
+    ASSERT_EQ(list->ColumnCount(), 2);
+    EXPECT_EQ(list->Columns(0).Caption, "项目");
+    EXPECT_EQ(list->Columns(0).Width, 150);
+    EXPECT_EQ(list->Columns(1).Caption, "内容");
+    const char* rows[] = {"合同号", "客户名称", "地址", "电话", "建立日期"};
+    ASSERT_EQ(list->ItemCount(), 5);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(list->Items(i).Caption(), rows[i]);
+        ASSERT_EQ(list->Items(i).SubItems().Count(), 1);
+        EXPECT_EQ(list->Items(i).SubItems()[0], "");
+    }
+    EXPECT_EQ(Form2->ListView1->ItemCount(), 0);
+}
+
+TEST_F(MainWindowTest, ToolBarShowsTheRentOutPairAndPendingRequestsAreClear) {
+    EXPECT_TRUE(Form2->SpeedButton4->Visible());
+    EXPECT_FALSE(Form2->SpeedButton16->Visible());
+    EXPECT_TRUE(Form2->SpeedButton3->Visible());
+    EXPECT_FALSE(Form2->SpeedButton17->Visible());
+    EXPECT_EQ(Form2->SpeedButton4->Left(), Form2->SpeedButton16->Left());
+    EXPECT_EQ(Form2->CoolBar1->BandCount(), 2);
+    EXPECT_EQ(Form2->CoolBar1->Bands(0).Text, "合 同 号：");
+    EXPECT_EQ(Form2->CoolBar1->Bands(0).Control, Form2->Edit1);
+    EXPECT_EQ(Form2->CoolBar1->Bands(1).Text, "租赁帐单：");
+    EXPECT_FALSE(Form2->Edit1->TabStop);
+    EXPECT_EQ(Form2->pendingRentOut + Form2->pendingReturn + Form2->pendingReturnStatus +
+                  Form2->pendingSettlement,
+              0);
+}
+
+} // namespace

@@ -1,0 +1,214 @@
+// Start-up: the single-instance rule across two processes, the last handler's reading of a failure, and
+// a damaged table found while the windows are created.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "data/ship_tables.h"
+#include "platform/sys/files.h"
+#include "platform/sys/process.h"
+#include "platform/sys/single_instance.h"
+#include "platform/vcl/application.h"
+#include "platform/vcl/headless_backend.h"
+#include "shell/startup.h"
+#include "support/temp_data_dir.h"
+
+namespace {
+
+class RecordingProcesses : public ProcessService {
+public:
+    struct Start {
+        std::string path;
+        bool shown;
+        size_t boxesBefore;
+    };
+    explicit RecordingProcesses(const HeadlessBackend& backend) : backend_(backend) {}
+    bool startProgram(const std::string& path, const std::vector<std::string>& args, bool shown) override {
+        EXPECT_TRUE(args.empty());
+        starts.push_back({path, shown, backend_.Boxes().size()});
+        return true;
+    }
+    bool openDocument(const std::string&) override { return true; }
+    std::vector<Start> starts;
+
+private:
+    const HeadlessBackend& backend_;
+};
+
+// A program folder with the shipped tables as the current directory, a private lock folder, the headless
+// backend and a recording process service; RunApplication makes its own application object.
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previousDirectory_ = GetCurrentDir();
+        MakeShippedTables(folder_.Path());
+        SetCurrentDir(folder_.Path());
+        const char* runtime = getenv("XDG_RUNTIME_DIR");
+        if (runtime) previousRuntime_ = runtime;
+        setenv("XDG_RUNTIME_DIR", locks_.Path().c_str(), 1);
+        SetBackend(&backend);
+        SetProcessService(&processes);
+    }
+    void TearDown() override {
+        SetProcessService(nullptr);
+        SetBackend(nullptr);
+        SetCurrentDir(previousDirectory_);
+        if (previousRuntime_.empty())
+            unsetenv("XDG_RUNTIME_DIR");
+        else
+            setenv("XDG_RUNTIME_DIR", previousRuntime_.c_str(), 1);
+    }
+
+    int Run(std::vector<std::string> args) {
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        return RunApplication(static_cast<int>(argv.size()), argv.data());
+    }
+
+    HeadlessBackend backend;
+    RecordingProcesses processes{backend};
+    TempDataDir folder_, locks_;
+
+private:
+    std::string previousDirectory_, previousRuntime_;
+};
+
+// A second process that holds the instance lock until the pipe to it closes.
+class OtherInstance {
+public:
+    OtherInstance() {
+        int ready[2], hold[2];
+        if (pipe(ready) != 0 || pipe(hold) != 0) throw std::runtime_error("pipe");
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(ready[0]);
+            close(hold[1]);
+            bool exists = false;
+            char ok = CreateNamedLock("RunOnlyOneInstance", exists) && !exists ? 1 : 0;
+            (void)!write(ready[1], &ok, 1);
+            char c;
+            while (read(hold[0], &c, 1) > 0) {
+            }
+            _exit(0);
+        }
+        close(ready[1]);
+        close(hold[0]);
+        holdFd_ = hold[1];
+        char ok = 0;
+        if (read(ready[0], &ok, 1) != 1 || !ok) throw std::runtime_error("the other instance did not start");
+        close(ready[0]);
+    }
+    ~OtherInstance() {
+        close(holdFd_);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+    }
+
+private:
+    pid_t pid_ = -1;
+    int holdFd_ = -1;
+};
+
+TEST_F(StartupTest, SecondStartWithoutArgumentIsRefusedAndAnyArgumentLetsItStart) {
+    OtherInstance first;
+
+    EXPECT_EQ(Run({"tavo"}), 0);
+    ASSERT_EQ(backend.Boxes().size(), 1u);
+    EXPECT_EQ(backend.Boxes()[0].text, "软件已经启动，不能重复打开！");
+    EXPECT_EQ(backend.Boxes()[0].caption, "岚石建筑租赁核算管理系统");
+    EXPECT_EQ(backend.Boxes()[0].flags & MB_BUTTONMASK, static_cast<unsigned>(MB_OK));
+    EXPECT_EQ(backend.Paints(), 0) << "no window may be created";
+
+    EXPECT_EQ(Run({"tavo", "-h"}), 0);
+    EXPECT_EQ(Run({"tavo", "anything"}), 0);
+    EXPECT_EQ(backend.Boxes().size(), 1u);
+    EXPECT_GT(backend.Paints(), 0) << "the splash is shown";
+}
+
+TEST_F(StartupTest, FirstStartRunsWithoutMessage) {
+    EXPECT_EQ(Run({"tavo"}), 0);
+    EXPECT_TRUE(backend.Boxes().empty());
+    EXPECT_GT(backend.Paints(), 0);
+}
+
+TEST_F(StartupTest, DamagedMovementTableEndsTheStartAndStartsTheRepairTool) {
+    std::ofstream(FindFileNoCase(folder_.Path(), "tavo21.DB"), std::ios::trunc) << "not a table file at all";
+
+    EXPECT_EQ(Run({"tavo", "-h"}), 0);
+
+    ASSERT_EQ(backend.Boxes().size(), 1u);
+    EXPECT_EQ(backend.Boxes()[0].text, "数据库遭到破坏，请使用下面的修复工具，打开tavo21.DB文件进行修复！");
+    EXPECT_EQ(backend.Boxes()[0].kind, BoxKind::ShowMessage);
+    ASSERT_EQ(processes.starts.size(), 1u);
+    EXPECT_EQ(processes.starts[0].path, ProgramFolder() + "dtutil32");
+    EXPECT_TRUE(processes.starts[0].shown);
+    EXPECT_EQ(processes.starts[0].boxesBefore, 1u) << "the repair tool starts after the message";
+}
+
+TEST(ClassifyFailureTest, ReadsTheMessageText) {
+    const std::string padding(65, '.');
+    struct Case {
+        std::string message;
+        StartupFailure::Kind kind;
+        std::string table;
+    };
+    const Case cases[] = {
+        {"Corrupt table/index header. File: tavo21.DB", StartupFailure::DamagedTable, "tavo21.DB"},
+        {"Corrupt table tavo3.DB and tavo21.DB", StartupFailure::DamagedTable, "tavo21.DB"},
+        {"Corrupt table/index header. File: tavo3.DB", StartupFailure::DamagedTable, "tavo3.DB"},
+        {"Corrupt table/index header. File: tavo.DB", StartupFailure::DamagedTable, "tavo.DB"},
+        {"Corrupt file pric.db", StartupFailure::DamagedTable, ""}, // short, none of the three
+        {padding + "kc.DB Corrupt", StartupFailure::DamagedTable, "kc.DB Corrupt"},
+        {"corrupt table tavo21.DB", StartupFailure::Other, ""}, // lower-case corrupt
+        {"CORRUPT table tavo21.DB", StartupFailure::Other, ""},
+        {"Corrupt header, no table named", StartupFailure::Other, ""},
+        {"Printer selected is not valid", StartupFailure::Printer, ""},
+        {"printer selected is not valid", StartupFailure::Other, ""},
+        {"The Printer is missing", StartupFailure::Other, ""},
+        {"Printe", StartupFailure::Other, ""},
+        {"", StartupFailure::Other, ""},
+    };
+    for (const Case& c : cases) {
+        StartupFailure f = ClassifyFailure(c.message);
+        EXPECT_EQ(f.kind, c.kind) << c.message;
+        EXPECT_EQ(f.table, c.table) << c.message;
+    }
+}
+
+class ReportFailureTest : public StartupTest {
+protected:
+    void SetUp() override {
+        StartupTest::SetUp();
+        application_ = std::make_unique<TApplication>();
+        application_->Title = "岚石建筑租赁核算管理系统";
+    }
+    void TearDown() override {
+        application_.reset();
+        StartupTest::TearDown();
+    }
+    std::unique_ptr<TApplication> application_;
+};
+
+TEST_F(ReportFailureTest, ShortDamagedMessageNamesNothingBetweenTheParts) {
+    ReportStartupFailure(Exception("Corrupt pric.db"));
+    ASSERT_EQ(backend.Boxes().size(), 1u);
+    EXPECT_EQ(backend.Boxes()[0].text, "数据库遭到破坏，请使用下面的修复工具，打开文件进行修复！");
+    EXPECT_EQ(processes.starts.size(), 1u);
+}
+
+TEST_F(ReportFailureTest, PrinterAndOtherFailures) {
+    ReportStartupFailure(Exception("Printer selected is not valid"));
+    ReportStartupFailure(Exception("Table is busy"));
+    ASSERT_EQ(backend.Boxes().size(), 2u);
+    EXPECT_EQ(backend.Boxes()[0].text, "未正确安装打印机驱动，请安装后重新运行程序！");
+    EXPECT_EQ(backend.Boxes()[0].kind, BoxKind::ShowMessage);
+    EXPECT_EQ(backend.Boxes()[1].kind, BoxKind::Exception);
+    EXPECT_EQ(backend.Boxes()[1].text, "Table is busy.");
+    EXPECT_TRUE(processes.starts.empty());
+}
+
+} // namespace
