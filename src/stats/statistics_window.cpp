@@ -1,0 +1,57 @@
+// The statistics workbench: window, top panel, period inputs and its queries.
+#include "stats/statistics_window.h"
+
+#include <string>
+
+#include "platform/vcl/layout.h"
+
+TForm27* Form27 = nullptr;
+
+namespace {
+const TColor kSkyBlue = 0xF0CAA6;
+
+// One date row: label, year edit with its up-down, month combo and day edit.
+void DateRow(TForm27* form, int left, int top, const char* caption, const char* labelName, TLabel*& label,
+             const char* yearName, TEdit*& year, const char* upDownName, TUpDown*& upDown,
+             const char* monthName, TComboBox*& month, const char* dayName, TEdit*& day) {
+    label = NewControl<TLabel>(form, form->Panel1, labelName, left, top + 4, 84, 12, caption);
+    year = NewControl<TEdit>(form, form->Panel1, yearName, left + 84, top, 40, 20);
+    upDown = NewControl<TUpDown>(form, form->Panel1, upDownName, left + 124, top, 15, 20);
+    upDown->SetMin(0);
+    upDown->SetMax(3000);
+    upDown->Thousands = false;
+    upDown->SetAssociate(year);
+    month = NewControl<TComboBox>(form, form->Panel1, monthName, left + 142, top, 40, 20);
+    for (int m = 1; m <= 12; ++m)
+        month->Items().Add(std::to_string(m));
+    day = NewControl<TEdit>(form, form->Panel1, dayName, left + 185, top, 28, 20);
+}
+} // namespace
+
+TForm27::TForm27(TComponent* owner) : TForm(owner) {
+    Name = "Form27";
+    SetCaption("报表统计");
+    SetBorderStyle(bsNone);
+    SetFormStyle(fsStayOnTop);
+    SetColor(kSkyBlue);
+    SetBounds(0, 132, 800, 440);
+
+    Panel1 = NewControl<TPanel>(this, this, "Panel1", 0, 0, 800, 76);
+    Panel1->SetAlign(alTop);
+    DateRow(this, 4, 4, "建账起始日期：", "Label2", Label2, "Edit5", Edit5, "UpDown2", UpDown2, "ComboBox2",
+            ComboBox2, "Edit6", Edit6);
+    DateRow(this, 4, 28, "建账截止日期：", "Label3", Label3, "Edit7", Edit7, "UpDown3", UpDown3, "ComboBox3",
+            ComboBox3, "Edit8", Edit8);
+    DateRow(this, 393, 28, "结算截止日期：", "Label4", Label4, "Edit9", Edit9, "UpDown4", UpDown4,
+            "ComboBox4", ComboBox4, "Edit10", Edit10);
+    RadioButton1 = NewControl<TRadioButton>(this, Panel1, "RadioButton1", 4, 54, 80, 17, "租出合同");
+    RadioButton1->SetChecked(true);
+    RadioButton2 = NewControl<TRadioButton>(this, Panel1, "RadioButton2", 88, 54, 80, 17, "租入合同");
+    Edit3 = NewControl<TEdit>(this, Panel1, "Edit3", 230, 52, 80, 20);
+    Edit3->SetVisible(false);
+    Edit4 = NewControl<TEdit>(this, Panel1, "Edit4", 314, 52, 80, 20);
+    Edit4->SetVisible(false);
+
+    Query1 = std::make_unique<TQuery>("Query1");
+    Query2 = std::make_unique<TQuery>("Query2");
+}
