@@ -1,0 +1,224 @@
+// The data grid and lookup boxes driven as a user drives them: typing, keys, clicks, painting.
+#include <gtest/gtest.h>
+
+#include "platform/db/schema.h"
+#include "platform/db/table.h"
+#include "platform/vcl/dbctrls.h"
+#include "platform/vcl/dbgrid.h"
+#include "platform/vcl/vcl.h"
+#include "support/headless_test.h"
+
+namespace {
+using Log = std::vector<std::string>;
+
+class GridWindow : public TForm {
+public:
+    explicit GridWindow(TComponent* owner) : TForm(owner) {
+        Table1 = new TTable("Table1");
+        Table1->SetTableName("lines.DB");
+        DataSource1 = new TDataSource("DataSource1");
+        DataSource1->SetDataSet(Table1);
+        DBGrid1 = new TDBGrid(this);
+        DBGrid1->Name = "DBGrid1";
+        DBGrid1->SetParent(this);
+        for (const char* f : {"M1", "M2", "M13"}) DBGrid1->Columns().Add()->SetFieldName(f);
+        DBGrid1->SetDataSource(DataSource1);
+        Edit1 = new TEdit(this);
+        Edit1->SetParent(this);
+        DBGrid1->OnColExit = [this](TObject*) {
+            log.push_back("ColExit " + std::to_string(DBGrid1->SelectedIndex()) + " M1=" +
+                          Table1->FieldByName("M1")->AsString());
+        };
+        DBGrid1->OnColEnter = [this](TObject*) { log.push_back("ColEnter " + std::to_string(DBGrid1->SelectedIndex())); };
+        DBGrid1->OnCellClick = [this](TColumn* c) { log.push_back("CellClick " + c->FieldName()); };
+        Table1->AfterEdit = [this](TDataSet*) { log.push_back("AfterEdit"); };
+        Table1->OnNewRecord = [this](TDataSet*) { log.push_back("NewRecord"); };
+    }
+    ~GridWindow() override {
+        delete DataSource1;
+        delete Table1;
+    }
+    TTable* Table1;
+    TDataSource* DataSource1;
+    TDBGrid* DBGrid1;
+    TEdit* Edit1;
+    Log log;
+};
+GridWindow* Form1 = nullptr;
+
+class GridTest : public HeadlessTest {
+protected:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        CreateTable({"lines.DB",
+                     {{"M1", TFieldType::ftString, 10},
+                      {"M2", TFieldType::ftString, 10},
+                      {"M13", TFieldType::ftFloat, 0}},
+                     {},
+                     {}},
+                    "lines.DB");
+        TTable fill;
+        fill.SetTableName("lines.DB");
+        fill.Open();
+        for (const char* m1 : {"A", "B", "C"}) {
+            fill.Append();
+            fill.FieldByName("M1")->SetAsString(m1);
+            fill.Post();
+        }
+        Application->CreateForm(Form1);
+        Form1->Table1->Open();
+        Form1->Show();
+        Form1->DBGrid1->SetFocus();
+        Form1->log.clear();
+    }
+    TTable& T() { return *Form1->Table1; }
+    TDBGrid* G() { return Form1->DBGrid1; }
+};
+} // namespace
+
+TEST_F(GridTest, FirstKeyStartsTheEditAndTheTextReachesTheFieldBeforeColExit) {
+    DBGridInput::TypeText(G(), "X");
+    EXPECT_EQ(Form1->log, (Log{"AfterEdit"}));
+    EXPECT_EQ(T().State(), dsEdit);
+    EXPECT_EQ(G()->EditorText(), "X");
+    DBGridInput::TypeText(G(), "Y");
+    DBGridInput::PressKey(G(), VK_TAB);
+    EXPECT_EQ(Form1->log, (Log{"AfterEdit", "ColExit 0 M1=XY", "ColEnter 1"}));
+    Form1->log.clear();
+    DBGridInput::PressKey(G(), VK_DOWN);  // a row change posts and fires no column event
+    EXPECT_TRUE(Form1->log.empty());
+    EXPECT_EQ(T().State(), dsBrowse);
+    EXPECT_EQ(T().RecNo(), 2);
+    T().First();
+    EXPECT_EQ(T().FieldByName("M1")->AsString(), "XY");
+}
+
+TEST_F(GridTest, AnEditCancelledByItsEventDropsTheKey) {
+    T().AfterEdit = [](TDataSet* ds) { ds->Cancel(); };
+    DBGridInput::TypeText(G(), "Z");
+    EXPECT_EQ(T().State(), dsBrowse);
+    EXPECT_FALSE(G()->EditorMode());
+    EXPECT_EQ(T().FieldByName("M1")->AsString(), "A");
+}
+
+TEST_F(GridTest, DownOnTheLastRowAppendsOnceEnterOpensTheEditor) {
+    T().Last();
+    Form1->log.clear();
+    DBGridInput::PressKey(G(), VK_DOWN);
+    EXPECT_EQ(T().State(), dsInsert);
+    EXPECT_EQ(Form1->log, (Log{"NewRecord"}));
+    DBGridInput::PressKey(G(), VK_DOWN);  // an untouched new row stays the last
+    EXPECT_EQ(T().State(), dsInsert);
+    EXPECT_EQ(T().DisplayCount(), 4);
+    DBGridInput::PressKey(G(), VK_UP);  // and leaving it upwards drops it
+    EXPECT_EQ(T().State(), dsBrowse);
+    EXPECT_EQ(T().RecordCount(), 3);
+    DBGridInput::PressKey(G(), VK_RETURN);
+    EXPECT_TRUE(G()->EditorMode());
+    EXPECT_EQ(G()->EditorText(), "C");
+    EXPECT_EQ(T().State(), dsBrowse);  // opening the editor is not yet an edit
+}
+
+TEST_F(GridTest, CtrlDeleteAsksUnlessTheKeyIsSwallowedInsertInserts) {
+    struct Case {
+        const char* name;
+        bool swallow;
+        int answer;
+        int rowsLeft;
+        size_t boxes;
+    } cases[] = {{"confirmed", false, IDOK, 2, 1}, {"refused", false, IDCANCEL, 3, 1}, {"swallowed", true, 0, 3, 0}};
+    for (const auto& c : cases) {
+        size_t before = Boxes().size();
+        G()->OnKeyDown = [&](TObject*, WORD& key, TShiftState shift) {
+            if (c.swallow && key == VK_DELETE && (shift & ssCtrl)) key = 0;
+        };
+        if (c.answer) AnswerNextBox(c.answer);
+        DBGridInput::PressKey(G(), VK_DELETE, ssCtrl);
+        EXPECT_EQ(T().RecordCount(), c.rowsLeft) << c.name;
+        EXPECT_EQ(Boxes().size() - before, c.boxes) << c.name;
+        TearDown();  // the next case on fresh rows
+        SetUp();
+    }
+    T().Next();
+    DBGridInput::PressKey(G(), VK_INSERT);
+    EXPECT_EQ(T().State(), dsInsert);
+    EXPECT_EQ(T().RecNo(), 2);
+}
+
+TEST_F(GridTest, ClickingACellMovesRowAndColumn) {
+    DBGridInput::ClickCell(G(), 2, 1);
+    EXPECT_EQ(T().FieldByName("M1")->AsString(), "C");
+    EXPECT_EQ(G()->SelectedIndex(), 1);
+    EXPECT_EQ(Form1->log, (Log{"ColExit 0 M1=C", "ColEnter 1", "CellClick M2"}));
+    Form1->log.clear();
+    G()->SetSelectedIndex(2);  // code moves columns with the same events
+    EXPECT_EQ(Form1->log, (Log{"ColExit 1 M1=C", "ColEnter 2"}));
+}
+
+TEST_F(GridTest, PaintingReadsThePaintedRowAndItsRecordNumber) {
+    G()->OnDrawColumnCell = [](TObject* sender, const TRect& rect, int dataCol, TColumn* column,
+                               TGridDrawState state) {
+        auto* grid = static_cast<TDBGrid*>(sender);
+        grid->Canvas.Brush.Color = grid->DataSet()->RecNo() % 2 ? 0xEEEEEE : 0x62DAEE;
+        if (state & gdSelected) {
+            grid->Canvas.Brush.Color = 0xC86464;
+            grid->Canvas.Font.SetColor(clWhite);
+        }
+        grid->DefaultDrawColumnCell(rect, dataCol, column, state);
+    };
+    T().Next();
+    auto cells = G()->PaintCells();
+    ASSERT_EQ(cells.size(), 9u);
+    EXPECT_EQ(cells[0].text, "A");
+    EXPECT_EQ(cells[0].background, 0xEEEEEE);
+    EXPECT_EQ(cells[4].background, 0x62DAEE);
+    EXPECT_EQ(cells[3].text, "B");
+    EXPECT_EQ(cells[3].background, 0xC86464);
+    EXPECT_EQ(cells[3].textColor, clWhite);
+    EXPECT_EQ(cells[6].background, 0xEEEEEE);
+    EXPECT_EQ(T().RecNo(), 2);  // painting leaves the cursor alone
+}
+
+TEST_F(GridTest, ColumnsFollowTheDataSetByFieldName) {
+    CreateTable({"view.DB", {{"M2", TFieldType::ftString, 10}, {"M1", TFieldType::ftString, 10}}, {}, {}}, "view.DB");
+    TTable view;
+    view.SetTableName("view.DB");
+    view.Open();
+    view.Append();
+    view.FieldByName("M1")->SetAsString("v1");
+    view.FieldByName("M2")->SetAsString("v2");
+    view.Post();
+    Form1->DataSource1->SetDataSet(&view);
+    auto cells = G()->PaintCells();
+    ASSERT_EQ(cells.size(), 3u);
+    EXPECT_EQ(cells[0].text, "v1");
+    EXPECT_EQ(cells[1].text, "v2");
+    EXPECT_EQ(cells[2].text, "");  // no M13 in this table
+    Form1->DataSource1->SetDataSet(Form1->Table1);
+}
+
+TEST_F(GridTest, ReadOnlyGridTakesNoTyping) {
+    G()->SetReadOnly(true);
+    DBGridInput::TypeText(G(), "Q");
+    EXPECT_EQ(T().State(), dsBrowse);
+    EXPECT_TRUE(Form1->log.empty());
+}
+
+TEST_F(GridTest, LookupPickMovesTheListCursor) {
+    auto* combo = new TDBLookupComboBox(Form1);
+    combo->SetParent(Form1);
+    combo->SetListSource(Form1->DataSource1);
+    combo->SetListField("M1");
+    combo->SetKeyField("M1");
+    Log log;
+    combo->OnClick = [&](TObject*) { log.push_back("Click " + T().FieldByName("M1")->AsString()); };
+    combo->OnCloseUp = [&](TObject*) { log.push_back("CloseUp"); };
+    EXPECT_EQ(combo->Items(), (std::vector<std::string>{"A", "B", "C"}));
+    DBLookupInput::Pick(combo, 2);
+    EXPECT_EQ(log, (Log{"Click C", "CloseUp"}));
+    EXPECT_EQ(combo->Text(), "C");
+    combo->SetKeyValue("B");  // code: the cursor follows, no events
+    EXPECT_EQ(T().RecNo(), 2);
+    EXPECT_EQ(combo->ItemIndex(), 1);
+    EXPECT_EQ(log.size(), 2u);
+}
