@@ -31,6 +31,24 @@ void MakeDateBox(TForm1* form, TWinControl* parent, int top, const char* yearNam
     NewControl<TLabel>(form, parent, "", 288, top + 4, 14, 13, "日");
 }
 
+const TColor kInfoBackground = 0xE1FFFF; // the desktop's tooltip colour
+
+// The manual sheet's columns; the pieces column is the sixth.
+void AddSheetColumns(TDBGrid* grid) {
+    const char* const columns[][2] = {{"M1", "编号"},   {"M14", "出库日期"}, {"M8", "退库日期"}, {"M2", "名称"},
+                                      {"M3", "规格"},   {"M11", "件数"},     {"M5", "数量"},     {"M4", "单位"},
+                                      {"M6", "日租金"}, {"M7", "金额"},      {"M13", "赔付额"},  {"M12", "备注"}};
+    for (const auto& [field, title] : columns) {
+        TColumn* column = grid->Columns().Add();
+        column->SetFieldName(field);
+        column->Title.SetCaption(title);
+        column->Title.SetColor(clYellow);
+    }
+    grid->Columns()[0]->SetColor(kInfoBackground);
+    grid->Columns()[7]->PickList.Assign({"M2", "吨", "块", "M", "根", "个"});
+    grid->Columns()[11]->SetReadOnly(true);
+}
+
 std::unique_ptr<TTable> OpenTable(const char* name, const char* file, const char* filter) {
     auto table = std::make_unique<TTable>(name);
     table->SetTableName(file);
@@ -106,6 +124,7 @@ TForm1::TForm1(TComponent* owner) : TForm(owner) {
     Panel1 = NewControl<TPanel>(this, this, "Panel1", 7, 70, 778, 345);
     Panel1->SetVisible(false);
     Label3 = NewControl<TLabel>(this, Panel1, "Label3", 8, 8, 60, 13, "结算单：");
+    DBGrid3 = NewControl<TDBGrid>(this, Panel1, "DBGrid3", 8, 34, 762, 268);
     Label1 = NewControl<TLabel>(this, Panel1, "Label1", 8, 316, 400, 13,
                                 "应付租赁费总额（租赁费金额合计＋丢损赔付额合计）：");
     Edit2 = NewControl<TEdit>(this, Panel1, "Edit2", 410, 312, 120, 21);
@@ -140,6 +159,8 @@ TForm1::TForm1(TComponent* owner) : TForm(owner) {
     DataSource4->SetDataSet(Table5.get());
     DataSource3 = std::make_unique<TDataSource>("DataSource3");
     DataSource3->SetDataSet(Table3.get());
+    AddSheetColumns(DBGrid3);
+    DBGrid3->SetDataSource(DataSource3.get());
 
     OnCreate = [this](TObject* s) { FormCreate(s); };
     RadioButton2->OnClick = [this](TObject* s) { RadioButton2Click(s); };

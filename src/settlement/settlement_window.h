@@ -8,6 +8,7 @@
 #include "platform/db/data_source.h"
 #include "platform/db/query.h"
 #include "platform/db/table.h"
+#include "platform/vcl/dbgrid.h"
 #include "platform/vcl/vcl.h"
 
 class TForm1 : public TForm {
@@ -55,6 +56,7 @@ public:
     TLabel* Label3;
     TLabel* Label1;
     TEdit* Edit2; // sheet total
+    TDBGrid* DBGrid3;
     TButton* Button1;
     TButton* Button4;
     TButton* Button3;
