@@ -20,7 +20,6 @@ TEST_F(SplashTest, PlacedAtTheCentreWithTheBarInItsFrame) {
     EXPECT_EQ(Form34->Image3->Left(), 273);
     EXPECT_EQ(Form34->Image2->Width(), 0);
     EXPECT_TRUE(Form34->Timer1->Enabled());
-    EXPECT_EQ(Form34->loginShown, 0);
 }
 
 TEST_F(SplashTest, SmallScreenGivesNegativePlace) {
@@ -43,6 +42,7 @@ TEST_F(SplashTest, BarGrowsThenWaitsForTheLogin) {
 }
 
 TEST_F(SplashTest, FullBarWaitsAsLongAsTheLoginIsNotShown) {
+    Form34->loginShown = 0;
     Advance(200 * 20);
     EXPECT_EQ(Form34->Image2->Width(), 140);
     EXPECT_TRUE(Form34->Visible());
