@@ -11,20 +11,10 @@
 #include "platform/db/query.h"
 #include "platform/db/schema.h"
 #include "platform/db/table.h"
-#include "platform/sys/text.h"
+#include "support/older_tables.h"
 #include "support/temp_data_dir.h"
 
 namespace {
-
-// The shipped definition less the columns a later version added.
-TableDef OlderShape(const TableDef& current, const std::vector<std::string>& missing) {
-    TableDef def = current;
-    std::erase_if(def.fields, [&](const FieldDef& f) {
-        return std::any_of(missing.begin(), missing.end(),
-                           [&](const std::string& m) { return SameText(m, f.name); });
-    });
-    return def;
-}
 
 class SchemaUpgrade : public ::testing::Test {
 protected:
@@ -33,17 +23,10 @@ protected:
 
     void SetUp() override { scratch.SetDatabaseName(dir.Path()); }
 
-    // An older file with three rows, keyed or not, their first column numbered.
+    // An older file with three rows, their first column numbered.
     void MakeOlder(const TableDef& current, const std::vector<std::string>& missing) {
-        TableDef def = OlderShape(current, missing);
-        CreateTable(def, dir.File(def.name));
-        TTable t;
-        Open(t, def.name);
-        for (const char* first : {"A-1", "A-2", "A-3"}) {
-            t.Append();
-            t.Fields(0)->SetAsString(first);
-            t.Post();
-        }
+        const std::string first = current.fields.front().name;
+        MakeOlderTable(dir.Path(), current, missing, {{{first, "A-1"}}, {{first, "A-2"}}, {{first, "A-3"}}});
     }
 
     void Open(TTable& t, const std::string& name) {
