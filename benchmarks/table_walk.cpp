@@ -28,17 +28,20 @@ public:
         auto number = [&](const char* n) { def.fields.push_back({n, TFieldType::ftFloat, 0}); };
         alpha("M1", 10), alpha("M2", 30), alpha("M3", 20), alpha("M4", 6), number("M5"), number("M6");
         def.fields.push_back({"M8", TFieldType::ftDate, 0});
-        number("M9"), alpha("M10", 12), number("M11"), number("M13"), number("M16"), number("M17"), number("M18");
-        alpha("M19", 20), alpha("M20", 16), def.fields.push_back({"M21", TFieldType::ftInteger, 0}), number("mz");
+        number("M9"), alpha("M10", 12), number("M11"), number("M13"), number("M16"), number("M17"),
+            number("M18");
+        alpha("M19", 20), alpha("M20", 16), def.fields.push_back({"M21", TFieldType::ftInteger, 0}),
+            number("mz");
         CreateTable(def, Path());
         TDatabase& db = TDatabase::ForDirectory(dir_.string());
         std::string alias = db.Attach(Path());
         TWriteBatch batch(db);
-        TStatement st(db,
-                      "INSERT INTO " + alias +
-                          ".tavo21 (M1, M2, M3, M4, M5, M6, M8, M9, M10, M11, M13, M16, M17, M18, M19, M20, M21, mz) "
-                          "VALUES (?, '钢管', 'φ48×3.5', '米', 0, 0.015, ?, 0, ?, 0, 0, ?, ?, ?, '', ?, 1, NULL)",
-                      {Path()});
+        TStatement st(
+            db,
+            "INSERT INTO " + alias +
+                ".tavo21 (M1, M2, M3, M4, M5, M6, M8, M9, M10, M11, M13, M16, M17, M18, M19, M20, M21, mz) "
+                "VALUES (?, '钢管', 'φ48×3.5', '米', 0, 0.015, ?, 0, ?, 0, 0, ?, ?, ?, '', ?, 1, NULL)",
+            {Path()});
         for (int i = 0; i < kRows; ++i) {
             std::string contract = "C" + std::to_string(i % kContracts);
             st.Bind(1, "G" + std::to_string(i % 40));
@@ -81,7 +84,8 @@ void TTableFilteredWalk(benchmark::State& state) {
         t.Open();
         TField* pieces = t.FieldByName("M16");
         TField* code = t.FieldByName("M1");
-        for (t.First(); !t.Eof(); t.Next()) sum += pieces->AsFloat() + static_cast<double>(code->AsString().size());
+        for (t.First(); !t.Eof(); t.Next())
+            sum += pieces->AsFloat() + static_cast<double>(code->AsString().size());
     }
     benchmark::DoNotOptimize(sum);
 }
@@ -93,12 +97,14 @@ void RawSqliteFilteredWalk(benchmark::State& state) {
         sqlite3* db = nullptr;
         sqlite3_open_v2(File().Path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
         // the text columns name the GBK collation; a byte comparison answers the equality test
-        sqlite3_create_collation(db, "GBK", SQLITE_UTF8, nullptr, [](void*, int na, const void* a, int nb, const void* b) {
-            int c = std::memcmp(a, b, static_cast<size_t>(std::min(na, nb)));
-            return c != 0 ? c : na - nb;
-        });
+        sqlite3_create_collation(db, "GBK", SQLITE_UTF8, nullptr,
+                                 [](void*, int na, const void* a, int nb, const void* b) {
+                                     int c = std::memcmp(a, b, static_cast<size_t>(std::min(na, nb)));
+                                     return c != 0 ? c : na - nb;
+                                 });
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "SELECT M1, M16 FROM tavo21 WHERE M10 = ? AND M18 = 1 ORDER BY rowid", -1, &st, nullptr);
+        sqlite3_prepare_v2(db, "SELECT M1, M16 FROM tavo21 WHERE M10 = ? AND M18 = 1 ORDER BY rowid", -1, &st,
+                           nullptr);
         sqlite3_bind_text(st, 1, "C17", -1, SQLITE_STATIC);
         while (sqlite3_step(st) == SQLITE_ROW)
             sum += sqlite3_column_double(st, 1) + static_cast<double>(sqlite3_column_bytes(st, 0));

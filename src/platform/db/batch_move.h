@@ -13,7 +13,7 @@ public:
     TTable* Destination = nullptr;
     TBatchMode Mode = batAppend;
 
-    void Execute();  // all rows of the source (its filter applied), in one commit
+    void Execute(); // all rows of the source (its filter applied), in one commit
     int MovedCount() const { return moved_; }
 
 private:

@@ -15,10 +15,13 @@ void TDataSource::SetDataSet(TDataSet* dataSet) {
     DataSetEvent(TDataEvent::ActiveChange, nullptr);
 }
 
-void TDataSource::RemoveLink(TDataLink* link) { std::erase(links_, link); }
+void TDataSource::RemoveLink(TDataLink* link) {
+    std::erase(links_, link);
+}
 
 void TDataSource::DataSetEvent(TDataEvent event, TField* field) {
-    for (auto* link : std::vector<TDataLink*>(links_)) link->DataEvent(event, field);
+    for (auto* link : std::vector<TDataLink*>(links_))
+        link->DataEvent(event, field);
     switch (event) {
     case TDataEvent::ActiveChange:
     case TDataEvent::StateChange:
@@ -30,7 +33,8 @@ void TDataSource::DataSetEvent(TDataEvent event, TField* field) {
     case TDataEvent::FieldChange:
         if (OnDataChange) OnDataChange(this, field);
         break;
-    case TDataEvent::UpdateRecord: break;
+    case TDataEvent::UpdateRecord:
+        break;
     }
 }
 

@@ -17,10 +17,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr size_t kMaxAttached = 10;  // SQLite's limit of attached files per connection
+constexpr size_t kMaxAttached = 10; // SQLite's limit of attached files per connection
 
 int GbkCollation(void*, int na, const void* a, int nb, const void* b) {
-    return CompareText(std::string(static_cast<const char*>(a), na), std::string(static_cast<const char*>(b), nb));
+    return CompareText(std::string(static_cast<const char*>(a), na),
+                       std::string(static_cast<const char*>(b), nb));
 }
 
 bool IsTableFile(const fs::path& p) {
@@ -33,7 +34,9 @@ bool IsCorruption(int rc) {
     return rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB;
 }
 
-std::string FileName(const std::string& path) { return fs::path(path).filename().string(); }
+std::string FileName(const std::string& path) {
+    return fs::path(path).filename().string();
+}
 
 } // namespace
 
@@ -49,17 +52,20 @@ TStatement::TStatement(TDatabase& db, const std::string& sql, std::vector<std::s
     if (rc != SQLITE_OK) Fail(rc);
 }
 
-TStatement::~TStatement() { sqlite3_finalize(stmt_); }
+TStatement::~TStatement() {
+    sqlite3_finalize(stmt_);
+}
 
-void TStatement::Fail(int rc) { db_.Fail(rc, files_); }
+void TStatement::Fail(int rc) {
+    db_.Fail(rc, files_);
+}
 
 void TStatement::Bind(int index, const Variant& v) {
-    int rc = v.IsNull()  ? sqlite3_bind_null(stmt_, index)
-             : v.IsInt() ? sqlite3_bind_int64(stmt_, index, v.Int())
-             : v.IsReal()
-                 ? sqlite3_bind_double(stmt_, index, v.Real())
-                 : sqlite3_bind_text(stmt_, index, v.Text().data(), static_cast<int>(v.Text().size()),
-                                     SQLITE_TRANSIENT);
+    int rc = v.IsNull()   ? sqlite3_bind_null(stmt_, index)
+             : v.IsInt()  ? sqlite3_bind_int64(stmt_, index, v.Int())
+             : v.IsReal() ? sqlite3_bind_double(stmt_, index, v.Real())
+                          : sqlite3_bind_text(stmt_, index, v.Text().data(),
+                                              static_cast<int>(v.Text().size()), SQLITE_TRANSIENT);
     if (rc != SQLITE_OK) Fail(rc);
 }
 
@@ -79,7 +85,9 @@ void TStatement::Reset() {
     sqlite3_clear_bindings(stmt_);
 }
 
-int TStatement::ColumnCount() const { return sqlite3_column_count(stmt_); }
+int TStatement::ColumnCount() const {
+    return sqlite3_column_count(stmt_);
+}
 
 std::string TStatement::ColumnName(int column) const {
     const char* n = sqlite3_column_name(stmt_, column);
@@ -98,9 +106,12 @@ std::string TStatement::ColumnOrigin(int column) const {
 
 Variant TStatement::Column(int column) const {
     switch (sqlite3_column_type(stmt_, column)) {
-    case SQLITE_INTEGER: return Variant(static_cast<long long>(sqlite3_column_int64(stmt_, column)));
-    case SQLITE_FLOAT: return Variant(sqlite3_column_double(stmt_, column));
-    case SQLITE_NULL: return Variant();
+    case SQLITE_INTEGER:
+        return Variant(static_cast<long long>(sqlite3_column_int64(stmt_, column)));
+    case SQLITE_FLOAT:
+        return Variant(sqlite3_column_double(stmt_, column));
+    case SQLITE_NULL:
+        return Variant();
     default: {
         auto text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
         return Variant(std::string(text, sqlite3_column_bytes(stmt_, column)));
@@ -108,13 +119,15 @@ Variant TStatement::Column(int column) const {
     }
 }
 
-bool TStatement::IsReadOnly() const { return sqlite3_stmt_readonly(stmt_) != 0; }
+bool TStatement::IsReadOnly() const {
+    return sqlite3_stmt_readonly(stmt_) != 0;
+}
 
 // ---- TDatabase
 
 TDatabase& TDatabase::ForDirectory(const std::string& directory) {
     static std::map<std::string, std::unique_ptr<TDatabase>> connections;
-    static std::map<std::string, TDatabase*> byAbsolute;  // spares resolving links on every call
+    static std::map<std::string, TDatabase*> byAbsolute; // spares resolving links on every call
     std::string absolute = fs::absolute(directory.empty() ? "." : directory).lexically_normal().string();
     if (!absolute.empty() && absolute.size() > 1 && absolute.back() == '/') absolute.pop_back();
     if (auto it = byAbsolute.find(absolute); it != byAbsolute.end()) return *it->second;
@@ -133,7 +146,9 @@ TDatabase::TDatabase(std::string directory) : directory_(std::move(directory)) {
     Execute("PRAGMA case_sensitive_like = ON");
 }
 
-TDatabase::~TDatabase() { sqlite3_close_v2(db_); }
+TDatabase::~TDatabase() {
+    sqlite3_close_v2(db_);
+}
 
 std::string TDatabase::FindFile(const std::string& fileName) const {
     fs::path exact = fs::path(directory_) / fileName;
@@ -154,7 +169,9 @@ std::map<std::string, std::string> TDatabase::TableFiles() const {
     return files;
 }
 
-std::string TDatabase::TableNameOf(const std::string& path) { return fs::path(path).stem().string(); }
+std::string TDatabase::TableNameOf(const std::string& path) {
+    return fs::path(path).stem().string();
+}
 
 std::string TDatabase::Attach(const std::string& path) {
     struct stat st {};
@@ -162,7 +179,7 @@ std::string TDatabase::Attach(const std::string& path) {
         DatabaseError("Table does not exist. File: " + FileName(path));
     auto it = attached_.find(path);
     if (it != attached_.end() && (it->second.device != st.st_dev || it->second.inode != st.st_ino)) {
-        DetachEntry(it);  // the file was replaced under us
+        DetachEntry(it); // the file was replaced under us
         it = attached_.end();
     }
     if (it == attached_.end()) {
@@ -188,18 +205,20 @@ void TDatabase::CheckTable(const std::string& path, const std::string& alias) {
     std::vector<std::string> tables;
     {
         TStatement st(*this, "SELECT name FROM " + alias + ".sqlite_master WHERE type = 'table'", {path});
-        while (st.Step()) tables.push_back(st.Column(0).Text());
+        while (st.Step())
+            tables.push_back(st.Column(0).Text());
     }
     std::string want = TableNameOf(path);
     for (const auto& t : tables)
         if (SameText(t, want)) return;
     if (tables.size() != 1) DatabaseError(CorruptMessage(path));
-    Execute("ALTER TABLE " + alias + "." + QuoteName(tables[0]) + " RENAME TO " + QuoteName(want), {}, {path});
+    Execute("ALTER TABLE " + alias + "." + QuoteName(tables[0]) + " RENAME TO " + QuoteName(want), {},
+            {path});
 }
 
 void TDatabase::DetachEntry(std::map<std::string, Attachment>::iterator it) {
     bool batch = !sqlite3_get_autocommit(db_);
-    if (batch) Execute("COMMIT");  // a batch groups writes for speed; detaching needs a commit point
+    if (batch) Execute("COMMIT"); // a batch groups writes for speed; detaching needs a commit point
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db_, ("DETACH " + it->second.alias).c_str(), -1, &st, nullptr);
     sqlite3_step(st);
@@ -231,11 +250,13 @@ TableDef TDatabase::Definition(const std::string& path) {
         TStatement st(*this, "PRAGMA " + alias + ".table_info(" + QuoteName(table) + ")", {path});
         while (st.Step()) {
             def.fields.push_back(FieldFromDeclared(st.Column(1).Text(), StoredText({}, st.Column(2))));
-            if (st.Column(5).Int() > 0) key.emplace_back(static_cast<int>(st.Column(5).Int()), st.Column(1).Text());
+            if (st.Column(5).Int() > 0)
+                key.emplace_back(static_cast<int>(st.Column(5).Int()), st.Column(1).Text());
         }
     }
     std::sort(key.begin(), key.end());
-    for (const auto& k : key) def.primaryKey.push_back(k.second);
+    for (const auto& k : key)
+        def.primaryKey.push_back(k.second);
     std::vector<IndexDef> indexes;
     {
         TStatement st(*this, "PRAGMA " + alias + ".index_list(" + QuoteName(table) + ")", {path});
@@ -247,10 +268,12 @@ TableDef TDatabase::Definition(const std::string& path) {
             }
     }
     for (auto& index : indexes) {
-        TStatement st(*this, "PRAGMA " + alias + ".index_info(" + QuoteName(table + "_" + index.name) + ")", {path});
-        while (st.Step()) index.fields.push_back(st.Column(2).Text());
+        TStatement st(*this, "PRAGMA " + alias + ".index_info(" + QuoteName(table + "_" + index.name) + ")",
+                      {path});
+        while (st.Step())
+            index.fields.push_back(st.Column(2).Text());
     }
-    std::reverse(indexes.begin(), indexes.end());  // index_list lists the newest first
+    std::reverse(indexes.begin(), indexes.end()); // index_list lists the newest first
     def.indexes = indexes;
     return def;
 }
@@ -258,14 +281,19 @@ TableDef TDatabase::Definition(const std::string& path) {
 void TDatabase::Execute(const std::string& sql, const std::vector<Variant>& values,
                         const std::vector<std::string>& files) {
     TStatement st(*this, sql, files);
-    for (size_t i = 0; i < values.size(); ++i) st.Bind(static_cast<int>(i + 1), values[i]);
+    for (size_t i = 0; i < values.size(); ++i)
+        st.Bind(static_cast<int>(i + 1), values[i]);
     while (st.Step()) {
     }
 }
 
-long long TDatabase::LastInsertRowid() const { return sqlite3_last_insert_rowid(db_); }
+long long TDatabase::LastInsertRowid() const {
+    return sqlite3_last_insert_rowid(db_);
+}
 
-int TDatabase::Changes() const { return sqlite3_changes(db_); }
+int TDatabase::Changes() const {
+    return sqlite3_changes(db_);
+}
 
 void TDatabase::BeginBatch() {
     if (batchDepth_++ == 0) Execute("BEGIN");
@@ -278,11 +306,11 @@ void TDatabase::EndBatch() {
 
 TWriteBatch::~TWriteBatch() noexcept(false) {
     if (std::uncaught_exceptions() == unwinding_) {
-        db_.EndBatch();  // a failed commit is reported like any failed write
+        db_.EndBatch(); // a failed commit is reported like any failed write
         return;
     }
     try {
-        db_.EndBatch();  // the work stopped midway: keep what was written
+        db_.EndBatch(); // the work stopped midway: keep what was written
     } catch (const EDatabaseError&) {
         // the first failure is the one on its way to the user
     }
@@ -293,12 +321,14 @@ long long TDatabase::Version(const std::string& path) const {
     return it == versions_.end() ? 0 : it->second;
 }
 
-void TDatabase::Touch(const std::string& path) { ++versions_[path]; }
+void TDatabase::Touch(const std::string& path) {
+    ++versions_[path];
+}
 
 void TDatabase::Fail(int rc, const std::vector<std::string>& files) {
     std::string message = sqlite3_errmsg(db_);
     if (!IsCorruption(rc) || files.empty()) DatabaseError(message);
-    for (const auto& f : files) {  // name the damaged one among the statement's files
+    for (const auto& f : files) { // name the damaged one among the statement's files
         auto it = attached_.find(f);
         if (it == attached_.end()) continue;
         sqlite3_stmt* st = nullptr;

@@ -24,14 +24,14 @@ public:
     TStatement(const TStatement&) = delete;
     TStatement& operator=(const TStatement&) = delete;
 
-    void Bind(int index, const Variant& value);  // 1-based
-    int ParameterIndex(const std::string& name) const;  // ":name" -> index, 0 when absent
-    bool Step();                                        // true while a row is available
+    void Bind(int index, const Variant& value);        // 1-based
+    int ParameterIndex(const std::string& name) const; // ":name" -> index, 0 when absent
+    bool Step();                                       // true while a row is available
     void Reset();
     int ColumnCount() const;
     std::string ColumnName(int column) const;
-    std::string ColumnDeclaredType(int column) const;  // "" for an expression
-    std::string ColumnOrigin(int column) const;        // table column a result column comes from, or ""
+    std::string ColumnDeclaredType(int column) const; // "" for an expression
+    std::string ColumnOrigin(int column) const;       // table column a result column comes from, or ""
     Variant Column(int column) const;
     bool IsReadOnly() const;
     sqlite3_stmt* Handle() const { return stmt_; }
@@ -47,7 +47,7 @@ class TDatabase {
 public:
     // The connection of a directory ("" = the current directory); one per directory for the whole run.
     static TDatabase& ForDirectory(const std::string& directory);
-    explicit TDatabase(std::string directory);  // prefer ForDirectory
+    explicit TDatabase(std::string directory); // prefer ForDirectory
     ~TDatabase();
 
     const std::string& Directory() const { return directory_; }
@@ -59,7 +59,7 @@ public:
     // Attaches an existing table file and returns its schema name. A file that is no table file raises
     // "Corrupt table/index header. File: <name>"; a missing file "Table does not exist. File: <name>".
     std::string Attach(const std::string& path);
-    void Detach(const std::string& path);  // before the file is replaced or deleted
+    void Detach(const std::string& path); // before the file is replaced or deleted
     // Name of the one table inside an attached file (its base name).
     static std::string TableNameOf(const std::string& path);
     // Columns, key and indexes as the file holds them.
@@ -105,7 +105,9 @@ private:
 // Groups the writes of its lifetime into one commit.
 class TWriteBatch {
 public:
-    explicit TWriteBatch(TDatabase& db) : db_(db), unwinding_(std::uncaught_exceptions()) { db_.BeginBatch(); }
+    explicit TWriteBatch(TDatabase& db) : db_(db), unwinding_(std::uncaught_exceptions()) {
+        db_.BeginBatch();
+    }
     ~TWriteBatch() noexcept(false);
     TWriteBatch(const TWriteBatch&) = delete;
     TWriteBatch& operator=(const TWriteBatch&) = delete;

@@ -14,15 +14,21 @@ const Variant kNull;
 TDataSet::TDataSet(std::string name) : Name(std::move(name)) {}
 
 TDataSet::~TDataSet() {
-    for (auto* o : std::vector<TDataSetObserver*>(observers_)) o->DataSetDestroyed(this);
+    for (auto* o : std::vector<TDataSetObserver*>(observers_))
+        o->DataSetDestroyed(this);
 }
 
-void TDataSet::AddObserver(TDataSetObserver* observer) { observers_.push_back(observer); }
+void TDataSet::AddObserver(TDataSetObserver* observer) {
+    observers_.push_back(observer);
+}
 
-void TDataSet::RemoveObserver(TDataSetObserver* observer) { std::erase(observers_, observer); }
+void TDataSet::RemoveObserver(TDataSetObserver* observer) {
+    std::erase(observers_, observer);
+}
 
 void TDataSet::Notify(TDataEvent event, TField* field) {
-    for (auto* o : std::vector<TDataSetObserver*>(observers_)) o->DataSetEvent(event, field);
+    for (auto* o : std::vector<TDataSetObserver*>(observers_))
+        o->DataSetEvent(event, field);
 }
 
 void TDataSet::CheckActive() const {
@@ -63,7 +69,8 @@ void TDataSet::Open() {
         fields_.push_back(std::make_unique<TField>(this, defs_[i], static_cast<int>(i)));
     rows_.clear();
     rows_.reserve(rows.size());
-    for (auto& r : rows) rows_.push_back(std::make_unique<TRecord>(std::move(r)));
+    for (auto& r : rows)
+        rows_.push_back(std::make_unique<TRecord>(std::move(r)));
     BuildView();
     cur_ = view_.empty() ? -1 : 0;
     bof_ = true;
@@ -92,10 +99,10 @@ void TDataSet::Reload() {
     std::vector<FieldDef> defs;
     std::vector<TRecord> rows;
     Load(defs, rows);
-    bool sameShape = defs.size() == defs_.size() &&
-                     std::equal(defs.begin(), defs.end(), defs_.begin(), [](const FieldDef& a, const FieldDef& b) {
-                         return a.name == b.name && a.type == b.type;
-                     });
+    bool sameShape =
+        defs.size() == defs_.size() &&
+        std::equal(defs.begin(), defs.end(), defs_.begin(),
+                   [](const FieldDef& a, const FieldDef& b) { return a.name == b.name && a.type == b.type; });
     if (!sameShape) {
         defs_ = defs;
         fields_.clear();
@@ -103,7 +110,8 @@ void TDataSet::Reload() {
             fields_.push_back(std::make_unique<TField>(this, defs_[i], static_cast<int>(i)));
     }
     rows_.clear();
-    for (auto& r : rows) rows_.push_back(std::make_unique<TRecord>(std::move(r)));
+    for (auto& r : rows)
+        rows_.push_back(std::make_unique<TRecord>(std::move(r)));
     int old = cur_;
     BuildView();
     cur_ = -1;
@@ -170,7 +178,7 @@ bool TDataSet::PassesFilter(const TRecord& record) const {
 void TDataSet::BuildView() {
     view_.clear();
     view_.reserve(rows_.size());
-    bool all = FilterOnLoad();  // rows were filtered as they were read
+    bool all = FilterOnLoad(); // rows were filtered as they were read
     for (auto& r : rows_)
         if (all || PassesFilter(*r)) view_.push_back(r.get());
 }
@@ -181,7 +189,8 @@ void TDataSet::ApplyFilterChange() {
         Reload();
     } else {
         std::unique_ptr<TFilterExpression> filter;
-        if (filtered_ && !filterText_.empty()) filter = std::make_unique<TFilterExpression>(filterText_, defs_);
+        if (filtered_ && !filterText_.empty())
+            filter = std::make_unique<TFilterExpression>(filterText_, defs_);
         filter_ = std::move(filter);
         BuildView();
     }
@@ -277,9 +286,13 @@ int TDataSet::MoveBy(int distance) {
     return moved;
 }
 
-void TDataSet::Next() { MoveBy(1); }
+void TDataSet::Next() {
+    MoveBy(1);
+}
 
-void TDataSet::Prior() { MoveBy(-1); }
+void TDataSet::Prior() {
+    MoveBy(-1);
+}
 
 int TDataSet::RecNo() const {
     if (paintRow_ >= 0) return paintRow_ + 1;
@@ -302,7 +315,8 @@ void TDataSet::SetRecNo(int recNo) {
     Reposition(std::clamp(recNo, 1, static_cast<int>(view_.size())) - 1);
 }
 
-bool TDataSet::Locate(const std::string& keyFields, const std::vector<Variant>& values, TLocateOptions options) {
+bool TDataSet::Locate(const std::string& keyFields, const std::vector<Variant>& values,
+                      TLocateOptions options) {
     CheckActive();
     CheckBrowseMode();
     if (BeforeScroll) BeforeScroll(this);
@@ -319,7 +333,7 @@ bool TDataSet::Locate(const std::string& keyFields, const std::vector<Variant>& 
         try {
             wanted.push_back(StoreValue(keys[k]->Def(), values[k]));
         } catch (const EConvertError&) {
-            return false;  // no row can hold a value of the wrong kind
+            return false; // no row can hold a value of the wrong kind
         }
     }
     auto matches = [&](const TRecord& r) {
@@ -329,7 +343,8 @@ bool TDataSet::Locate(const std::string& keyFields, const std::vector<Variant>& 
                 if (CompareStored(have.IsNull() ? Variant() : have, wanted[k]) != 0) return false;
                 continue;
             }
-            std::string a = have.IsText() ? have.Text() : StoredText(keys[k]->Def(), have), b = wanted[k].Text();
+            std::string a = have.IsText() ? have.Text() : StoredText(keys[k]->Def(), have),
+                        b = wanted[k].Text();
             if (options & loCaseInsensitive) {
                 a = UpperCase(a);
                 b = UpperCase(b);
@@ -352,11 +367,15 @@ void TDataSet::CheckBrowseMode() {
     CheckActive();
     if (state_ != dsEdit && state_ != dsInsert) return;
     UpdateRecord();
-    if (modified_) Post();
-    else Cancel();
+    if (modified_)
+        Post();
+    else
+        Cancel();
 }
 
-void TDataSet::UpdateRecord() { Notify(TDataEvent::UpdateRecord); }
+void TDataSet::UpdateRecord() {
+    Notify(TDataEvent::UpdateRecord);
+}
 
 void TDataSet::Edit() {
     CheckActive();
@@ -386,14 +405,15 @@ void TDataSet::BeginInsertAppend(bool append) {
     if (appending_ && !view_.empty()) cur_ = static_cast<int>(view_.size()) - 1;
     buffer_.rowid = 0;
     buffer_.values.clear();
-    for (const auto& d : defs_) buffer_.values.push_back(BlankValue(d));
+    for (const auto& d : defs_)
+        buffer_.values.push_back(BlankValue(d));
     changed_.assign(defs_.size(), false);
     SetState(dsInsert);
     try {
         if (OnNewRecord) OnNewRecord(this);
     } catch (...) {
         cur_ = oldCursor;
-        SetState(dsBrowse);  // the new row is abandoned, the data set stays usable
+        SetState(dsBrowse); // the new row is abandoned, the data set stays usable
         Notify(TDataEvent::DataSetChange);
         throw;
     }
@@ -402,9 +422,13 @@ void TDataSet::BeginInsertAppend(bool append) {
     if (AfterScroll) AfterScroll(this);
 }
 
-void TDataSet::Append() { BeginInsertAppend(true); }
+void TDataSet::Append() {
+    BeginInsertAppend(true);
+}
 
-void TDataSet::Insert() { BeginInsertAppend(false); }
+void TDataSet::Insert() {
+    BeginInsertAppend(false);
+}
 
 int TDataSet::RowIndexOf(const TRecord* record) const {
     for (size_t i = 0; i < rows_.size(); ++i)
@@ -419,27 +443,28 @@ void TDataSet::Post() {
     try {
         if (BeforePost) BeforePost(this);
     } catch (const EAbort&) {
-        Cancel();  // a refused change leaves the stored row as it was
+        Cancel(); // a refused change leaves the stored row as it was
         throw;
     }
     auto byKey = [this](const TRecord* a, const TRecord* b) { return CompareKeys(*a, *b) < 0; };
     if (state_ == dsInsert) {
         auto record = std::make_unique<TRecord>(buffer_);
-        const TRecord* before = appending_ || insertPos_ >= static_cast<int>(view_.size()) ? nullptr : view_[insertPos_];
+        const TRecord* before =
+            appending_ || insertPos_ >= static_cast<int>(view_.size()) ? nullptr : view_[insertPos_];
         int at = before ? RowIndexOf(before) : static_cast<int>(rows_.size());
         DoInsert(*record, KeyOrdered() ? nullptr : before);
         TRecord* r = record.get();
         if (KeyOrdered()) {
-            auto pos = std::upper_bound(rows_.begin(), rows_.end(), r,
-                                        [&](const TRecord* a, const std::unique_ptr<TRecord>& b) {
-                                            return byKey(a, b.get());
-                                        });
+            auto pos = std::upper_bound(
+                rows_.begin(), rows_.end(), r,
+                [&](const TRecord* a, const std::unique_ptr<TRecord>& b) { return byKey(a, b.get()); });
             rows_.insert(pos, std::move(record));
         } else {
             rows_.insert(rows_.begin() + at, std::move(record));
         }
         int pos = std::clamp(insertPos_, 0, static_cast<int>(view_.size()));
-        if (KeyOrdered()) pos = static_cast<int>(std::upper_bound(view_.begin(), view_.end(), r, byKey) - view_.begin());
+        if (KeyOrdered())
+            pos = static_cast<int>(std::upper_bound(view_.begin(), view_.end(), r, byKey) - view_.begin());
         if (PassesFilter(*r)) {
             view_.insert(view_.begin() + pos, r);
             cur_ = pos;
@@ -457,17 +482,18 @@ void TDataSet::Post() {
             int at = RowIndexOf(r);
             auto owned = std::move(rows_[at]);
             rows_.erase(rows_.begin() + at);
-            auto pos = std::upper_bound(rows_.begin(), rows_.end(), r,
-                                        [&](const TRecord* a, const std::unique_ptr<TRecord>& b) {
-                                            return byKey(a, b.get());
-                                        });
+            auto pos = std::upper_bound(
+                rows_.begin(), rows_.end(), r,
+                [&](const TRecord* a, const std::unique_ptr<TRecord>& b) { return byKey(a, b.get()); });
             rows_.insert(pos, std::move(owned));
             if (visible) {
-                cur_ = static_cast<int>(std::upper_bound(view_.begin(), view_.end(), r, byKey) - view_.begin());
+                cur_ =
+                    static_cast<int>(std::upper_bound(view_.begin(), view_.end(), r, byKey) - view_.begin());
                 view_.insert(view_.begin() + cur_, r);
             }
         }
-        if (!visible) cur_ = std::min(cur_, static_cast<int>(view_.size()) - 1);  // the following row, or the last
+        if (!visible)
+            cur_ = std::min(cur_, static_cast<int>(view_.size()) - 1); // the following row, or the last
     }
     modified_ = false;
     bof_ = eof_ = view_.empty();
@@ -523,9 +549,13 @@ void TDataSet::DoUpdate(const TRecord&, const std::vector<bool>&) {
     DatabaseError(Name + ": Cannot modify a read-only dataset");
 }
 
-void TDataSet::DoDelete(const TRecord&) { DatabaseError(Name + ": Cannot modify a read-only dataset"); }
+void TDataSet::DoDelete(const TRecord&) {
+    DatabaseError(Name + ": Cannot modify a read-only dataset");
+}
 
-int TDataSet::CompareKeys(const TRecord&, const TRecord&) const { return 0; }
+int TDataSet::CompareKeys(const TRecord&, const TRecord&) const {
+    return 0;
+}
 
 void TDataSet::ShiftRowids(long long from, long long by) {
     for (auto& r : rows_)
@@ -534,9 +564,13 @@ void TDataSet::ShiftRowids(long long from, long long by) {
 
 // ---- Display
 
-int TDataSet::DisplayCount() const { return static_cast<int>(view_.size()) + (state_ == dsInsert ? 1 : 0); }
+int TDataSet::DisplayCount() const {
+    return static_cast<int>(view_.size()) + (state_ == dsInsert ? 1 : 0);
+}
 
-int TDataSet::DisplayIndex() const { return state_ == dsInsert ? insertPos_ : cur_; }
+int TDataSet::DisplayIndex() const {
+    return state_ == dsInsert ? insertPos_ : cur_;
+}
 
 const std::vector<Variant>& TDataSet::DisplayValues(int index) const {
     if (state_ == dsInsert) {

@@ -21,7 +21,15 @@ using TDataSetNotifyEvent = std::function<void(TDataSet* dataSet)>;
 using TDataSetErrorEvent = std::function<void(TDataSet* dataSet, EDatabaseError& error, TDataAction& action)>;
 
 // What a data set tells its observers (data sources and, through them, grids and controls).
-enum class TDataEvent { ActiveChange, StateChange, DataSetChange, Scroll, RecordChange, FieldChange, UpdateRecord };
+enum class TDataEvent {
+    ActiveChange,
+    StateChange,
+    DataSetChange,
+    Scroll,
+    RecordChange,
+    FieldChange,
+    UpdateRecord
+};
 
 class TDataSetObserver {
 public:
@@ -41,7 +49,7 @@ public:
 
     // ---- Opening
     void Open();
-    void Close();  // changes not posted are dropped
+    void Close(); // changes not posted are dropped
     bool Active() const { return state_ != dsInactive; }
     void SetActive(bool active) { active ? Open() : Close(); }
     TDataSetState State() const { return state_; }
@@ -49,8 +57,8 @@ public:
     // ---- Fields
     int FieldCount() const { return static_cast<int>(fields_.size()); }
     TField* Fields(int index) const;
-    TField* FieldByName(const std::string& name) const;  // EDatabaseError when missing
-    TField* FindField(const std::string& name) const;    // nullptr when missing; letter case ignored
+    TField* FieldByName(const std::string& name) const; // EDatabaseError when missing
+    TField* FindField(const std::string& name) const;   // nullptr when missing; letter case ignored
     const std::vector<FieldDef>& FieldDefs() const { return defs_; }
 
     // ---- Cursor (positions count the rows that pass the filter)
@@ -61,7 +69,7 @@ public:
     int MoveBy(int distance);
     bool Eof() const { return eof_; }
     bool Bof() const { return bof_; }
-    int RecNo() const;  // 1-based; 0 when empty
+    int RecNo() const; // 1-based; 0 when empty
     void SetRecNo(int recNo);
     int RecordCount() const { return static_cast<int>(view_.size()); }
     bool IsEmpty() const { return view_.empty() && state_ != dsInsert; }
@@ -71,15 +79,15 @@ public:
 
     // ---- Changes
     void Append();
-    void Insert();  // the new row goes before the current one
+    void Insert(); // the new row goes before the current one
     void Edit();
     void Post();
     void Cancel();
     void Delete();
     bool Modified() const { return modified_; }
     virtual bool CanModify() const { return false; }
-    void CheckBrowseMode();  // posts a changed row, cancels an unchanged one
-    void UpdateRecord();     // controls hand over what is being typed
+    void CheckBrowseMode(); // posts a changed row, cancels an unchanged one
+    void UpdateRecord();    // controls hand over what is being typed
 
     // ---- Filter
     const std::string& Filter() const { return filterText_; }
@@ -96,7 +104,7 @@ public:
 
     // ---- For grids: the rows as shown, a row being inserted included
     int DisplayCount() const;
-    int DisplayIndex() const;  // the cursor's row, -1 when empty
+    int DisplayIndex() const; // the cursor's row, -1 when empty
     const std::vector<Variant>& DisplayValues(int index) const;
     // While a grid paints a row, the fields and RecNo read that row (-1 = the cursor's row again).
     void SetPaintRow(int index) { paintRow_ = index; }
@@ -108,7 +116,8 @@ protected:
     // Storage of the concrete data set. Load reads the field definitions, then the rows in order;
     // prepareFilter, given the definitions, returns the filter that rows must pass to be kept, or null.
     using TFilterPrep = std::function<const TFilterExpression*(const std::vector<FieldDef>& defs)>;
-    virtual void DoLoad(std::vector<FieldDef>& defs, std::vector<TRecord>& rows, const TFilterPrep& prepareFilter) = 0;
+    virtual void DoLoad(std::vector<FieldDef>& defs, std::vector<TRecord>& rows,
+                        const TFilterPrep& prepareFilter) = 0;
     // Whether the filter is applied while reading (a table reads its file again when the filter
     // changes) or on the rows in memory (a query's result is a snapshot).
     virtual bool FilterOnLoad() const { return false; }
@@ -126,7 +135,7 @@ protected:
 
     void CheckActive() const;
     void CheckInactive() const;
-    void Reload();  // reads the rows again, keeping the cursor on the same stored row when it is there
+    void Reload(); // reads the rows again, keeping the cursor on the same stored row when it is there
     void Notify(TDataEvent event, TField* field = nullptr);
     // After a write that moved stored rows up to make room: the cached row ids follow.
     void ShiftRowids(long long from, long long by);
@@ -147,16 +156,16 @@ private:
 
     std::vector<FieldDef> defs_;
     std::vector<std::unique_ptr<TField>> fields_;
-    std::vector<std::unique_ptr<TRecord>> rows_;  // the rows read, in stored order
-    std::vector<TRecord*> view_;                  // the rows that pass the filter
-    int cur_ = -1;                                // index into view_
+    std::vector<std::unique_ptr<TRecord>> rows_; // the rows read, in stored order
+    std::vector<TRecord*> view_;                 // the rows that pass the filter
+    int cur_ = -1;                               // index into view_
     bool bof_ = true, eof_ = true;
     TDataSetState state_ = dsInactive;
-    TRecord buffer_;  // the row being edited or inserted
+    TRecord buffer_; // the row being edited or inserted
     std::vector<bool> changed_;
     bool modified_ = false;
     bool appending_ = false;
-    int insertPos_ = 0;  // view position of the row being inserted
+    int insertPos_ = 0; // view position of the row being inserted
     int paintRow_ = -1;
 
     std::string filterText_;

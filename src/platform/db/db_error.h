@@ -8,4 +8,6 @@ public:
     using Exception::Exception;
 };
 
-[[noreturn]] inline void DatabaseError(const std::string& message) { throw EDatabaseError(message); }
+[[noreturn]] inline void DatabaseError(const std::string& message) {
+    throw EDatabaseError(message);
+}

@@ -5,15 +5,25 @@
 #include "platform/db/storage.h"
 #include "platform/sys/numbers.h"
 
-const Variant& TField::Stored() const { return dataSet_->CurrentValue(index_); }
+const Variant& TField::Stored() const {
+    return dataSet_->CurrentValue(index_);
+}
 
-void TField::Store(const Variant& value) { dataSet_->SetCurrentValue(index_, value); }
+void TField::Store(const Variant& value) {
+    dataSet_->SetCurrentValue(index_, value);
+}
 
-bool TField::ReadOnly() const { return !dataSet_->FieldWritable(index_); }
+bool TField::ReadOnly() const {
+    return !dataSet_->FieldWritable(index_);
+}
 
-bool TField::IsNull() const { return IsBlank(Stored()); }
+bool TField::IsNull() const {
+    return IsBlank(Stored());
+}
 
-std::string TField::AsString() const { return StoredText(def_, Stored()); }
+std::string TField::AsString() const {
+    return StoredText(def_, Stored());
+}
 
 double TField::AsFloat() const {
     const Variant& v = Stored();
@@ -27,7 +37,9 @@ long long TField::AsInteger() const {
     return static_cast<long long>(RoundHalfEven(StoredNumber(v)));
 }
 
-TDateTime TField::AsDateTime() const { return StoredDateTime(def_, Stored()); }
+TDateTime TField::AsDateTime() const {
+    return StoredDateTime(def_, Stored());
+}
 
 bool TField::AsBoolean() const {
     const Variant& v = Stored();
@@ -35,12 +47,28 @@ bool TField::AsBoolean() const {
     return StoredNumber(v) != 0;
 }
 
-Variant TField::Value() const { return Stored(); }
+Variant TField::Value() const {
+    return Stored();
+}
 
-void TField::SetAsString(const std::string& value) { Store(StoreText(def_, value)); }
-void TField::SetAsFloat(double value) { Store(StoreNumber(def_, value)); }
-void TField::SetAsInteger(long long value) { Store(StoreValue(def_, Variant(value))); }
-void TField::SetAsDateTime(TDateTime value) { Store(StoreDateTime(def_, value)); }
-void TField::SetAsBoolean(bool value) { Store(StoreValue(def_, Variant(value))); }
-void TField::SetValue(const Variant& value) { Store(StoreValue(def_, value)); }
-void TField::Clear() { Store(BlankValue(def_)); }
+void TField::SetAsString(const std::string& value) {
+    Store(StoreText(def_, value));
+}
+void TField::SetAsFloat(double value) {
+    Store(StoreNumber(def_, value));
+}
+void TField::SetAsInteger(long long value) {
+    Store(StoreValue(def_, Variant(value)));
+}
+void TField::SetAsDateTime(TDateTime value) {
+    Store(StoreDateTime(def_, value));
+}
+void TField::SetAsBoolean(bool value) {
+    Store(StoreValue(def_, Variant(value)));
+}
+void TField::SetValue(const Variant& value) {
+    Store(StoreValue(def_, value));
+}
+void TField::Clear() {
+    Store(BlankValue(def_));
+}

@@ -12,7 +12,8 @@ class TDataSet;
 
 class TField {
 public:
-    TField(TDataSet* dataSet, FieldDef def, int index) : dataSet_(dataSet), def_(std::move(def)), index_(index) {}
+    TField(TDataSet* dataSet, FieldDef def, int index)
+        : dataSet_(dataSet), def_(std::move(def)), index_(index) {}
 
     const std::string& FieldName() const { return def_.name; }
     TFieldType DataType() const { return def_.type; }
@@ -23,13 +24,13 @@ public:
     // A field the data set cannot write back (an expression of a query, a read-only data set).
     bool ReadOnly() const;
 
-    bool IsNull() const;  // also true for an empty alpha value
+    bool IsNull() const; // also true for an empty alpha value
     std::string AsString() const;
     double AsFloat() const;
     long long AsInteger() const;
     TDateTime AsDateTime() const;
     bool AsBoolean() const;
-    Variant Value() const;  // the stored value
+    Variant Value() const; // the stored value
 
     // Setting needs the edit or insert state. EConvertError for a text that does not fit the type.
     void SetAsString(const std::string& value);

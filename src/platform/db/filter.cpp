@@ -14,7 +14,8 @@
 
 std::string QuotedStr(const std::string& text) {
     std::string out = "'";
-    for (char c : text) out += c == '\'' ? std::string("''") : std::string(1, c);
+    for (char c : text)
+        out += c == '\'' ? std::string("''") : std::string(1, c);
     return out + "'";
 }
 
@@ -23,10 +24,10 @@ namespace {
 enum class Op { Eq, Ne, Lt, Gt, Le, Ge };
 
 struct Operand {
-    int field = -1;  // index of the field, or -1 for a literal
+    int field = -1; // index of the field, or -1 for a literal
     Variant literal;
-    bool partial = false;   // literal text ending in '*' after a prefix
-    bool asNumber = false;  // a text field compared with a number literal
+    bool partial = false;  // literal text ending in '*' after a prefix
+    bool asNumber = false; // a text field compared with a number literal
 };
 
 struct Token {
@@ -48,7 +49,9 @@ namespace {
 
 class Parser {
 public:
-    Parser(const std::string& text, const std::vector<FieldDef>& fields) : s_(text), fields_(fields) { Advance(); }
+    Parser(const std::string& text, const std::vector<FieldDef>& fields) : s_(text), fields_(fields) {
+        Advance();
+    }
 
     std::unique_ptr<TFilterExpression::Node> Parse() {
         auto node = ParseOr();
@@ -65,12 +68,14 @@ private:
     bool IsSymbol(const char* sym) const { return tok_.kind == Token::Symbol && tok_.text == sym; }
 
     void Advance() {
-        while (p_ < s_.size() && std::isspace(static_cast<unsigned char>(s_[p_]))) ++p_;
+        while (p_ < s_.size() && std::isspace(static_cast<unsigned char>(s_[p_])))
+            ++p_;
         tok_ = Token{};
         if (p_ >= s_.size()) return;
         char c = s_[p_];
         auto isNameChar = [](char ch) {
-            return std::isalnum(static_cast<unsigned char>(ch)) || ch == '_' || static_cast<unsigned char>(ch) >= 0x80;
+            return std::isalnum(static_cast<unsigned char>(ch)) || ch == '_' ||
+                   static_cast<unsigned char>(ch) >= 0x80;
         };
         bool numberStart = std::isdigit(static_cast<unsigned char>(c)) ||
                            (c == '-' && expectOperand_ && p_ + 1 < s_.size() &&
@@ -93,7 +98,8 @@ private:
         } else if (numberStart) {
             tok_.kind = Token::Number;
             size_t start = p_++;
-            while (p_ < s_.size() && (std::isdigit(static_cast<unsigned char>(s_[p_])) || s_[p_] == '.')) ++p_;
+            while (p_ < s_.size() && (std::isdigit(static_cast<unsigned char>(s_[p_])) || s_[p_] == '.'))
+                ++p_;
             tok_.text = s_.substr(start, p_ - start);
         } else if (c == '[') {
             size_t end = s_.find(']', p_);
@@ -102,7 +108,8 @@ private:
             p_ = end + 1;
         } else if (isNameChar(c)) {
             size_t start = p_;
-            while (p_ < s_.size() && isNameChar(s_[p_])) ++p_;
+            while (p_ < s_.size() && isNameChar(s_[p_]))
+                ++p_;
             tok_ = {Token::Name, s_.substr(start, p_ - start)};
         } else {
             tok_.kind = Token::Symbol;
@@ -250,12 +257,18 @@ Variant Value(const Operand& o, const std::vector<Variant>& values) {
 
 bool Holds(Op op, int c) {
     switch (op) {
-    case Op::Eq: return c == 0;
-    case Op::Ne: return c != 0;
-    case Op::Lt: return c < 0;
-    case Op::Gt: return c > 0;
-    case Op::Le: return c <= 0;
-    case Op::Ge: return c >= 0;
+    case Op::Eq:
+        return c == 0;
+    case Op::Ne:
+        return c != 0;
+    case Op::Lt:
+        return c < 0;
+    case Op::Gt:
+        return c > 0;
+    case Op::Le:
+        return c <= 0;
+    case Op::Ge:
+        return c >= 0;
     }
     return false;
 }
@@ -276,7 +289,7 @@ bool Compare(const TFilterExpression::Node& n, const std::vector<Variant>& value
         return Holds(n.op, CompareStored(a, b));
     }
     bool texts = a.IsText() || b.IsText();
-    if (texts) {  // a blank text and a null are one value
+    if (texts) { // a blank text and a null are one value
         if (a.IsNull()) a = std::string();
         if (b.IsNull()) b = std::string();
         if (!a.IsText() || !b.IsText()) return Holds(n.op, CompareStored(a, b));
@@ -299,12 +312,16 @@ bool Compare(const TFilterExpression::Node& n, const std::vector<Variant>& value
 
 bool Evaluate(const TFilterExpression::Node& n, const std::vector<Variant>& values, TFilterOptions options) {
     switch (n.kind) {
-    case TFilterExpression::Node::Or: return Evaluate(*n.left, values, options) || Evaluate(*n.right, values, options);
+    case TFilterExpression::Node::Or:
+        return Evaluate(*n.left, values, options) || Evaluate(*n.right, values, options);
     case TFilterExpression::Node::And:
         return Evaluate(*n.left, values, options) && Evaluate(*n.right, values, options);
-    case TFilterExpression::Node::Not: return !Evaluate(*n.left, values, options);
-    case TFilterExpression::Node::IsNull: return IsBlank(values[n.a.field]) != n.negated;
-    case TFilterExpression::Node::Compare: return Compare(n, values, options);
+    case TFilterExpression::Node::Not:
+        return !Evaluate(*n.left, values, options);
+    case TFilterExpression::Node::IsNull:
+        return IsBlank(values[n.a.field]) != n.negated;
+    case TFilterExpression::Node::Compare:
+        return Compare(n, values, options);
     }
     return false;
 }

@@ -19,7 +19,7 @@ public:
     TFilterExpression(const std::string& text, const std::vector<FieldDef>& fields);
     ~TFilterExpression();
     bool Matches(const std::vector<Variant>& values, TFilterOptions options) const;
-    const std::vector<int>& Columns() const { return columns_; }  // the fields the expression reads
+    const std::vector<int>& Columns() const { return columns_; } // the fields the expression reads
 
     struct Node;
 

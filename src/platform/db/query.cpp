@@ -12,18 +12,23 @@ namespace {
 const char* kRowidColumn = "__rowid";
 }
 
-void TParam::SetAsDate(TDateTime value) { value_ = DateToIso(value); }
+void TParam::SetAsDate(TDateTime value) {
+    value_ = DateToIso(value);
+}
 
 void TParam::SetAsDateTime(TDateTime value) {
-    if (value == static_cast<double>(static_cast<long long>(value))) value_ = DateToIso(value);
-    else value_ = DateToIso(value) + " " + FormatDateTime("hh:nn:ss", value);
+    if (value == static_cast<double>(static_cast<long long>(value)))
+        value_ = DateToIso(value);
+    else
+        value_ = DateToIso(value) + " " + FormatDateTime("hh:nn:ss", value);
 }
 
 void TQuery::SetSQL(const std::string& sql) {
     Close();
     sql_ = sql;
     params_.clear();
-    for (const auto& name : SqlParams(sql)) params_.emplace_back(name);
+    for (const auto& name : SqlParams(sql))
+        params_.emplace_back(name);
 }
 
 void TQuery::SetDatabaseName(const std::string& directory) {
@@ -31,7 +36,9 @@ void TQuery::SetDatabaseName(const std::string& directory) {
     databaseName_ = directory;
 }
 
-TDatabase& TQuery::Database() const { return TDatabase::ForDirectory(databaseName_); }
+TDatabase& TQuery::Database() const {
+    return TDatabase::ForDirectory(databaseName_);
+}
 
 TParam& TQuery::ParamByName(const std::string& name) {
     for (auto& p : params_)
@@ -41,8 +48,10 @@ TParam& TQuery::ParamByName(const std::string& name) {
 
 std::vector<std::string> TQuery::Attach(const std::vector<std::string>& files) {
     std::vector<std::string> aliases;
-    for (const auto& f : files) aliases.push_back(Database().Attach(f));
-    for (const auto& f : files) Database().Attach(f);  // all of them still attached after the last one
+    for (const auto& f : files)
+        aliases.push_back(Database().Attach(f));
+    for (const auto& f : files)
+        Database().Attach(f); // all of them still attached after the last one
     return aliases;
 }
 
@@ -59,17 +68,19 @@ void TQuery::ExecSQL() {
     }
     rowsAffected_ = db.Changes();
     if (writes)
-        for (const auto& f : text.files) db.Touch(f);
+        for (const auto& f : text.files)
+            db.Touch(f);
 }
 
-void TQuery::DoLoad(std::vector<FieldDef>& defs, std::vector<TRecord>& rows, const TFilterPrep& prepareFilter) {
+void TQuery::DoLoad(std::vector<FieldDef>& defs, std::vector<TRecord>& rows,
+                    const TFilterPrep& prepareFilter) {
     TDatabase& db = Database();
     TSqlText text = PrepareSql(sql_, db.TableFiles());
     Attach(text.files);
     live_ = text.singleTableSelect;
     liveFile_ = live_ ? text.files[0] : "";
     std::string sql = text.sql;
-    if (live_) {  // the row id rides along so that changes find their row
+    if (live_) { // the row id rides along so that changes find their row
         size_t at = Trim(sql).empty() ? 0 : sql.find_first_not_of(" \t\r\n") + 6;
         sql = sql.substr(0, at) + " rowid AS " + kRowidColumn + "," + sql.substr(at);
     }
@@ -89,23 +100,29 @@ void TQuery::DoLoad(std::vector<FieldDef>& defs, std::vector<TRecord>& rows, con
     while (st.Step()) {
         TRecord r;
         if (live_) r.rowid = st.Column(0).IsInt() ? st.Column(0).Int() : 0;
-        for (int i = 0; i < n; ++i) r.values.push_back(st.Column(i + first));
+        for (int i = 0; i < n; ++i)
+            r.values.push_back(st.Column(i + first));
         rows.push_back(std::move(r));
     }
-    for (int i = 0; i < n; ++i) {  // an expression's type is the type of its first value
+    for (int i = 0; i < n; ++i) { // an expression's type is the type of its first value
         if (typed[i]) continue;
         for (const auto& r : rows) {
             const Variant& v = r.values[i];
             if (v.IsNull()) continue;
-            defs[i].type = v.IsInt() ? TFieldType::ftInteger : v.IsReal() ? TFieldType::ftFloat : TFieldType::ftString;
+            defs[i].type = v.IsInt()    ? TFieldType::ftInteger
+                           : v.IsReal() ? TFieldType::ftFloat
+                                        : TFieldType::ftString;
             break;
         }
     }
-    if (std::all_of(origins_.begin(), origins_.end(), [](const std::string& o) { return o.empty(); })) live_ = false;
-    prepareFilter(defs);  // the filter works on the result in memory
+    if (std::all_of(origins_.begin(), origins_.end(), [](const std::string& o) { return o.empty(); }))
+        live_ = false;
+    prepareFilter(defs); // the filter works on the result in memory
 }
 
-bool TQuery::FieldWritable(int index) const { return CanModify() && !origins_[index].empty(); }
+bool TQuery::FieldWritable(int index) const {
+    return CanModify() && !origins_[index].empty();
+}
 
 std::string TQuery::Target() {
     return Database().Attach(liveFile_) + "." + QuoteName(TDatabase::TableNameOf(liveFile_));

@@ -20,7 +20,7 @@ public:
     void SetAsInteger(long long value) { value_ = value; }
     void SetAsFloat(double value) { value_ = value; }
     void SetAsDate(TDateTime value);
-    void SetAsDateTime(TDateTime value);  // a whole day binds as the date alone
+    void SetAsDateTime(TDateTime value); // a whole day binds as the date alone
     void SetValue(const Variant& value) { value_ = value; }
     void Clear() { value_ = Variant(); }
 
@@ -34,21 +34,22 @@ public:
     explicit TQuery(std::string name = "") : TDataSet(std::move(name)) {}
 
     const std::string& SQL() const { return sql_; }
-    void SetSQL(const std::string& sql);  // closes the query; the parameters follow the text
+    void SetSQL(const std::string& sql); // closes the query; the parameters follow the text
     const std::string& DatabaseName() const { return databaseName_; }
     void SetDatabaseName(const std::string& directory);
     TDatabase& Database() const;
 
     int ParamCount() const { return static_cast<int>(params_.size()); }
     TParam& Params(int index) { return params_.at(index); }
-    TParam& ParamByName(const std::string& name);  // letter case ignored; EDatabaseError when missing
+    TParam& ParamByName(const std::string& name); // letter case ignored; EDatabaseError when missing
 
-    void ExecSQL();  // a statement without result rows
+    void ExecSQL(); // a statement without result rows
     int RowsAffected() const { return rowsAffected_; }
     bool CanModify() const override { return Active() && live_; }
 
 protected:
-    void DoLoad(std::vector<FieldDef>& defs, std::vector<TRecord>& rows, const TFilterPrep& prepareFilter) override;
+    void DoLoad(std::vector<FieldDef>& defs, std::vector<TRecord>& rows,
+                const TFilterPrep& prepareFilter) override;
     void DoInsert(TRecord& record, const TRecord* before) override;
     void DoUpdate(const TRecord& record, const std::vector<bool>& changed) override;
     void DoDelete(const TRecord& record) override;
@@ -63,5 +64,5 @@ private:
     int rowsAffected_ = 0;
     bool live_ = false;
     std::string liveFile_;
-    std::vector<std::string> origins_;  // table column of each field, "" for an expression
+    std::vector<std::string> origins_; // table column of each field, "" for an expression
 };

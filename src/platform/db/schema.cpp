@@ -11,23 +11,35 @@
 
 std::string QuoteName(const std::string& name) {
     std::string out = "\"";
-    for (char c : name) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+    for (char c : name)
+        out += c == '"' ? std::string("\"\"") : std::string(1, c);
     return out + "\"";
 }
 
 std::string DeclaredType(const FieldDef& field) {
     switch (field.type) {
-    case TFieldType::ftString: return field.size > 0 ? "VARCHAR(" + std::to_string(field.size) + ")" : "VARCHAR";
-    case TFieldType::ftFloat: return "FLOAT";
-    case TFieldType::ftCurrency: return "MONEY REAL";
-    case TFieldType::ftSmallint: return "SMALLINT";
-    case TFieldType::ftInteger: return "INTEGER";
-    case TFieldType::ftDate: return "DATE";
-    case TFieldType::ftTime: return "TIME";
-    case TFieldType::ftDateTime: return "TIMESTAMP";
-    case TFieldType::ftBoolean: return "BOOLEAN";
-    case TFieldType::ftMemo: return "TEXT";
-    case TFieldType::ftAutoInc: return "AUTOINC INTEGER";
+    case TFieldType::ftString:
+        return field.size > 0 ? "VARCHAR(" + std::to_string(field.size) + ")" : "VARCHAR";
+    case TFieldType::ftFloat:
+        return "FLOAT";
+    case TFieldType::ftCurrency:
+        return "MONEY REAL";
+    case TFieldType::ftSmallint:
+        return "SMALLINT";
+    case TFieldType::ftInteger:
+        return "INTEGER";
+    case TFieldType::ftDate:
+        return "DATE";
+    case TFieldType::ftTime:
+        return "TIME";
+    case TFieldType::ftDateTime:
+        return "TIMESTAMP";
+    case TFieldType::ftBoolean:
+        return "BOOLEAN";
+    case TFieldType::ftMemo:
+        return "TEXT";
+    case TFieldType::ftAutoInc:
+        return "AUTOINC INTEGER";
     }
     return "VARCHAR";
 }
@@ -36,19 +48,29 @@ FieldDef FieldFromDeclared(const std::string& name, const std::string& declared)
     std::string d = UpperCase(declared);
     auto has = [&](const char* s) { return d.find(s) != std::string::npos; };
     FieldDef f{name, TFieldType::ftString, 0};
-    if (has("AUTOINC")) f.type = TFieldType::ftAutoInc;
-    else if (has("MONEY") || has("CURRENCY")) f.type = TFieldType::ftCurrency;
+    if (has("AUTOINC"))
+        f.type = TFieldType::ftAutoInc;
+    else if (has("MONEY") || has("CURRENCY"))
+        f.type = TFieldType::ftCurrency;
     else if (has("CHAR")) {
         size_t p = d.find('(');
         if (p != std::string::npos) f.size = std::atoi(d.c_str() + p + 1);
-    } else if (has("TEXT") || has("MEMO") || has("CLOB")) f.type = TFieldType::ftMemo;
-    else if (has("SMALLINT") || has("SHORT")) f.type = TFieldType::ftSmallint;
-    else if (has("TIMESTAMP") || has("DATETIME")) f.type = TFieldType::ftDateTime;
-    else if (has("DATE")) f.type = TFieldType::ftDate;
-    else if (has("TIME")) f.type = TFieldType::ftTime;
-    else if (has("BOOL") || has("LOGICAL")) f.type = TFieldType::ftBoolean;
-    else if (has("INT")) f.type = TFieldType::ftInteger;
-    else if (has("REAL") || has("FLOA") || has("DOUB") || has("NUM") || has("DEC")) f.type = TFieldType::ftFloat;
+    } else if (has("TEXT") || has("MEMO") || has("CLOB"))
+        f.type = TFieldType::ftMemo;
+    else if (has("SMALLINT") || has("SHORT"))
+        f.type = TFieldType::ftSmallint;
+    else if (has("TIMESTAMP") || has("DATETIME"))
+        f.type = TFieldType::ftDateTime;
+    else if (has("DATE"))
+        f.type = TFieldType::ftDate;
+    else if (has("TIME"))
+        f.type = TFieldType::ftTime;
+    else if (has("BOOL") || has("LOGICAL"))
+        f.type = TFieldType::ftBoolean;
+    else if (has("INT"))
+        f.type = TFieldType::ftInteger;
+    else if (has("REAL") || has("FLOA") || has("DOUB") || has("NUM") || has("DEC"))
+        f.type = TFieldType::ftFloat;
     return f;
 }
 
@@ -60,7 +82,8 @@ std::string ColumnSql(const FieldDef& field) {
 
 static std::string NameList(const std::vector<std::string>& names) {
     std::string out;
-    for (const auto& n : names) out += (out.empty() ? "" : ",") + QuoteName(n);
+    for (const auto& n : names)
+        out += (out.empty() ? "" : ",") + QuoteName(n);
     return out;
 }
 
@@ -68,12 +91,13 @@ static std::string NameList(const std::vector<std::string>& names) {
 static std::vector<std::string> CreateStatements(const TableDef& def, const std::string& table,
                                                  const std::string& schema) {
     std::string sql = "CREATE TABLE " + schema + "." + QuoteName(table) + " (";
-    for (size_t i = 0; i < def.fields.size(); ++i) sql += (i ? ", " : "") + ColumnSql(def.fields[i]);
+    for (size_t i = 0; i < def.fields.size(); ++i)
+        sql += (i ? ", " : "") + ColumnSql(def.fields[i]);
     if (!def.primaryKey.empty()) sql += ", PRIMARY KEY (" + NameList(def.primaryKey) + ")";
     std::vector<std::string> statements{sql + ")"};
     for (const auto& index : def.indexes)
-        statements.push_back(std::string(index.unique ? "CREATE UNIQUE INDEX " : "CREATE INDEX ") + schema + "." +
-                             QuoteName(table + "_" + index.name) + " ON " + QuoteName(table) + " (" +
+        statements.push_back(std::string(index.unique ? "CREATE UNIQUE INDEX " : "CREATE INDEX ") + schema +
+                             "." + QuoteName(table + "_" + index.name) + " ON " + QuoteName(table) + " (" +
                              NameList(index.fields) + ")");
     return statements;
 }

@@ -11,11 +11,13 @@ namespace {
 
 struct Token {
     enum Kind { Word, Quoted, Text, Param, Symbol, Number } kind;
-    size_t begin, end;  // source range
-    std::string text;   // the word, the unquoted name, the parameter name or the symbol
+    size_t begin, end; // source range
+    std::string text;  // the word, the unquoted name, the parameter name or the symbol
 };
 
-bool WordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || static_cast<unsigned char>(c) >= 0x80; }
+bool WordChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || static_cast<unsigned char>(c) >= 0x80;
+}
 
 std::vector<Token> Tokenize(const std::string& s) {
     std::vector<Token> out;
@@ -26,7 +28,8 @@ std::vector<Token> Tokenize(const std::string& s) {
         if (std::isspace(static_cast<unsigned char>(c))) {
             ++p;
         } else if (c == '-' && p + 1 < s.size() && s[p + 1] == '-') {
-            while (p < s.size() && s[p] != '\n') ++p;
+            while (p < s.size() && s[p] != '\n')
+                ++p;
         } else if (c == '/' && p + 1 < s.size() && s[p + 1] == '*') {
             size_t e = s.find("*/", p + 2);
             p = e == std::string::npos ? s.size() : e + 2;
@@ -48,13 +51,16 @@ std::vector<Token> Tokenize(const std::string& s) {
             out.push_back({c == '\'' ? Token::Text : Token::Quoted, start, p, text});
         } else if (c == ':' && p + 1 < s.size() && WordChar(s[p + 1])) {
             ++p;
-            while (p < s.size() && WordChar(s[p])) ++p;
+            while (p < s.size() && WordChar(s[p]))
+                ++p;
             out.push_back({Token::Param, start, p, s.substr(start + 1, p - start - 1)});
         } else if (std::isdigit(static_cast<unsigned char>(c))) {
-            while (p < s.size() && (WordChar(s[p]) || s[p] == '.')) ++p;
+            while (p < s.size() && (WordChar(s[p]) || s[p] == '.'))
+                ++p;
             out.push_back({Token::Number, start, p, s.substr(start, p - start)});
         } else if (WordChar(c)) {
-            while (p < s.size() && WordChar(s[p])) ++p;
+            while (p < s.size() && WordChar(s[p]))
+                ++p;
             out.push_back({Token::Word, start, p, s.substr(start, p - start)});
         } else {
             ++p;
@@ -64,17 +70,21 @@ std::vector<Token> Tokenize(const std::string& s) {
     return out;
 }
 
-bool Is(const Token& t, const char* word) { return t.kind == Token::Word && SameText(t.text, word); }
+bool Is(const Token& t, const char* word) {
+    return t.kind == Token::Word && SameText(t.text, word);
+}
 
 bool IsExtension(const Token& t) {
-    return (t.kind == Token::Word || t.kind == Token::Quoted) && (SameText(t.text, "db") || SameText(t.text, "dt"));
+    return (t.kind == Token::Word || t.kind == Token::Quoted) &&
+           (SameText(t.text, "db") || SameText(t.text, "dt"));
 }
 
 // The table file a name stands for ("tavo21", "tavo21.DB" quoted), or "".
 std::string FileOf(const std::string& name, const std::map<std::string, std::string>& files) {
     std::string base = LowerCase(name);
     size_t dot = base.rfind('.');
-    if (dot != std::string::npos && (base.substr(dot) == ".db" || base.substr(dot) == ".dt")) base.resize(dot);
+    if (dot != std::string::npos && (base.substr(dot) == ".db" || base.substr(dot) == ".dt"))
+        base.resize(dot);
     auto it = files.find(base);
     return it == files.end() ? "" : it->second;
 }
@@ -85,8 +95,8 @@ std::string BaseName(const std::string& name) {
 }
 
 // "alter table X add C varchar (8)" -> the column with the storage rules; "drop C" -> "drop column C".
-bool RewriteAlter(const std::string& s, const std::vector<Token>& t, const std::map<std::string, std::string>& files,
-                  TSqlText& out) {
+bool RewriteAlter(const std::string& s, const std::vector<Token>& t,
+                  const std::map<std::string, std::string>& files, TSqlText& out) {
     if (t.size() < 5 || !Is(t[0], "alter") || !Is(t[1], "table")) return false;
     size_t i = 2;
     std::string table = t[i].text;
@@ -118,8 +128,8 @@ bool RewriteAlter(const std::string& s, const std::vector<Token>& t, const std::
 std::vector<std::string> SqlParams(const std::string& sql) {
     std::vector<std::string> params;
     for (const auto& t : Tokenize(sql))
-        if (t.kind == Token::Param &&
-            std::none_of(params.begin(), params.end(), [&](const std::string& p) { return SameText(p, t.text); }))
+        if (t.kind == Token::Param && std::none_of(params.begin(), params.end(),
+                                                   [&](const std::string& p) { return SameText(p, t.text); }))
             params.push_back(t.text);
     return params;
 }

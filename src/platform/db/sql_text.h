@@ -7,10 +7,10 @@
 #include <vector>
 
 struct TSqlText {
-    std::string sql;                  // the text SQLite runs
-    std::vector<std::string> files;   // full paths of the table files named, in order of appearance
-    std::vector<std::string> params;  // named parameters (":date1" -> "date1"), in order of appearance
-    bool singleTableSelect = false;   // a select over one table without grouping, joining or DISTINCT
+    std::string sql;                 // the text SQLite runs
+    std::vector<std::string> files;  // full paths of the table files named, in order of appearance
+    std::vector<std::string> params; // named parameters (":date1" -> "date1"), in order of appearance
+    bool singleTableSelect = false;  // a select over one table without grouping, joining or DISTINCT
 };
 
 // tableFiles: lower-case base name -> full path of every table file of the directory.

@@ -8,7 +8,9 @@
 #include "platform/sys/numbers.h"
 #include "platform/sys/text.h"
 
-bool IsTextType(TFieldType type) { return type == TFieldType::ftString || type == TFieldType::ftMemo; }
+bool IsTextType(TFieldType type) {
+    return type == TFieldType::ftString || type == TFieldType::ftMemo;
+}
 
 bool IsIntegerType(TFieldType type) {
     return type == TFieldType::ftSmallint || type == TFieldType::ftInteger || type == TFieldType::ftAutoInc ||
@@ -25,7 +27,9 @@ bool IsDateType(TFieldType type) {
 
 namespace {
 
-std::string TimeText(TDateTime value) { return FormatDateTime("hh:nn:ss", value); }
+std::string TimeText(TDateTime value) {
+    return FormatDateTime("hh:nn:ss", value);
+}
 
 bool TryParseTime(const std::string& text, TDateTime& result) {
     int h = 0, m = 0, s = 0, n = 0;
@@ -41,14 +45,20 @@ bool TryParseDateTime(const std::string& text, TDateTime& result) {
 
 } // namespace
 
-Variant BlankValue(const FieldDef& field) { return IsTextType(field.type) ? Variant(std::string()) : Variant(); }
+Variant BlankValue(const FieldDef& field) {
+    return IsTextType(field.type) ? Variant(std::string()) : Variant();
+}
 
 Variant StoreDateTime(const FieldDef& field, TDateTime value) {
     switch (field.type) {
-    case TFieldType::ftDate: return DateToIso(value);
-    case TFieldType::ftTime: return TimeText(value);
-    case TFieldType::ftDateTime: return DateToIso(value) + " " + TimeText(value);
-    default: return IsTextType(field.type) ? StoreText(field, DateToStr(value)) : StoreNumber(field, value);
+    case TFieldType::ftDate:
+        return DateToIso(value);
+    case TFieldType::ftTime:
+        return TimeText(value);
+    case TFieldType::ftDateTime:
+        return DateToIso(value) + " " + TimeText(value);
+    default:
+        return IsTextType(field.type) ? StoreText(field, DateToStr(value)) : StoreNumber(field, value);
     }
 }
 
@@ -96,7 +106,8 @@ std::string StoredText(const FieldDef& field, const Variant& value) {
     if (value.IsReal()) return FloatToStr(value.Real());
     if (IsDateType(field.type)) {
         TDateTime d = 0;
-        if (field.type == TFieldType::ftTime) return TryParseTime(value.Text(), d) ? TimeToStr(d) : value.Text();
+        if (field.type == TFieldType::ftTime)
+            return TryParseTime(value.Text(), d) ? TimeToStr(d) : value.Text();
         if (!TryIsoToDate(value.Text(), d)) return value.Text();
         return field.type == TFieldType::ftDate ? DateToStr(d) : DateTimeToStr(d);
     }
@@ -119,16 +130,20 @@ TDateTime StoredDateTime(const FieldDef& field, const Variant& value) {
     throw EConvertError("'" + value.Text() + "' is not a valid date");
 }
 
-bool IsBlank(const Variant& value) { return value.IsNull() || (value.IsText() && value.Text().empty()); }
+bool IsBlank(const Variant& value) {
+    return value.IsNull() || (value.IsText() && value.Text().empty());
+}
 
 int CompareText(const std::string& a, const std::string& b) {
     size_t n = std::min(a.size(), b.size()), i = 0;
-    while (i < n && a[i] == b[i]) ++i;
+    while (i < n && a[i] == b[i])
+        ++i;
     if (i == a.size() || i == b.size()) return a.size() == b.size() ? 0 : (i == a.size() ? -1 : 1);
     auto ua = static_cast<unsigned char>(a[i]), ub = static_cast<unsigned char>(b[i]);
     // ASCII is the same byte in GBK, and sorts before every Chinese character in both encodings.
     if (ua < 0x80 || ub < 0x80) return ua < ub ? -1 : 1;
-    while (i > 0 && (static_cast<unsigned char>(a[i]) & 0xC0) == 0x80) --i;  // back to the character start
+    while (i > 0 && (static_cast<unsigned char>(a[i]) & 0xC0) == 0x80)
+        --i; // back to the character start
     int c = GbkCompare(a.substr(i), b.substr(i));
     if (c != 0) return c < 0 ? -1 : 1;
     return a.compare(i, std::string::npos, b, i, std::string::npos) < 0 ? -1 : 1;

@@ -9,23 +9,23 @@
 #include "platform/db/variant.h"
 #include "platform/sys/datetime.h"
 
-bool IsTextType(TFieldType type);     // alpha, memo
-bool IsNumericType(TFieldType type);  // number, money, short, long, autoincrement, logical
-bool IsIntegerType(TFieldType type);  // short, long, autoincrement, logical
-bool IsDateType(TFieldType type);     // date, time, timestamp
+bool IsTextType(TFieldType type);    // alpha, memo
+bool IsNumericType(TFieldType type); // number, money, short, long, autoincrement, logical
+bool IsIntegerType(TFieldType type); // short, long, autoincrement, logical
+bool IsDateType(TFieldType type);    // date, time, timestamp
 
 // Program value -> stored value for the field. EConvertError when a text is no number or date.
 Variant StoreText(const FieldDef& field, const std::string& text);
 Variant StoreNumber(const FieldDef& field, double value);
 Variant StoreDateTime(const FieldDef& field, TDateTime value);
-Variant StoreValue(const FieldDef& field, const Variant& value);  // text, number or null
-Variant BlankValue(const FieldDef& field);                        // '' for alpha, else null
+Variant StoreValue(const FieldDef& field, const Variant& value); // text, number or null
+Variant BlankValue(const FieldDef& field);                       // '' for alpha, else null
 
 // Stored value -> program value. A null reads as "", 0 or 0.0.
 std::string StoredText(const FieldDef& field, const Variant& value);
 double StoredNumber(const Variant& value);
 TDateTime StoredDateTime(const FieldDef& field, const Variant& value);
-bool IsBlank(const Variant& value);  // null or ''
+bool IsBlank(const Variant& value); // null or ''
 
 // Text order by GBK bytes (as the original engine sorted Chinese names); equal GBK, then UTF-8 bytes.
 int CompareText(const std::string& a, const std::string& b);

@@ -11,7 +11,7 @@
 namespace fs = std::filesystem;
 
 namespace {
-constexpr long long kOrderGap = 1024;  // room left for later insertions when rows are moved up
+constexpr long long kOrderGap = 1024; // room left for later insertions when rows are moved up
 }
 
 void TTable::SetTableName(const std::string& name) {
@@ -36,7 +36,9 @@ std::string TTable::Directory() const {
     return dir.string();
 }
 
-TDatabase& TTable::Database() const { return TDatabase::ForDirectory(Directory()); }
+TDatabase& TTable::Database() const {
+    return TDatabase::ForDirectory(Directory());
+}
 
 std::string TTable::FilePath() const {
     std::string name = tableName_;
@@ -44,11 +46,15 @@ std::string TTable::FilePath() const {
     return Database().FindFile(fs::path(name).filename().string());
 }
 
-std::string TTable::Alias() { return Database().Attach(path_); }
+std::string TTable::Alias() {
+    return Database().Attach(path_);
+}
 
-void TTable::DoLoad(std::vector<FieldDef>& defs, std::vector<TRecord>& rows, const TFilterPrep& prepareFilter) {
+void TTable::DoLoad(std::vector<FieldDef>& defs, std::vector<TRecord>& rows,
+                    const TFilterPrep& prepareFilter) {
     path_ = FilePath();
-    if (path_.empty()) DatabaseError("Table does not exist. File: " + fs::path(tableName_).filename().string());
+    if (path_.empty())
+        DatabaseError("Table does not exist. File: " + fs::path(tableName_).filename().string());
     TDatabase& db = Database();
     loadedVersion_ = db.Version(path_);
     def_ = db.Definition(path_);
@@ -58,27 +64,32 @@ void TTable::DoLoad(std::vector<FieldDef>& defs, std::vector<TRecord>& rows, con
         for (size_t i = 0; i < defs.size(); ++i)
             if (SameText(defs[i].name, k)) keyIndex_.push_back(static_cast<int>(i));
     std::string order;
-    for (const auto& k : def_.primaryKey) order += (order.empty() ? "" : ", ") + QuoteName(k);
+    for (const auto& k : def_.primaryKey)
+        order += (order.empty() ? "" : ", ") + QuoteName(k);
     std::string from = " FROM " + Alias() + "." + QuoteName(TDatabase::TableNameOf(path_)) + " ORDER BY " +
                        (order.empty() ? "rowid" : order);
     std::string columns = "rowid";
-    for (const auto& f : defs) columns += ", " + QuoteName(f.name);
+    for (const auto& f : defs)
+        columns += ", " + QuoteName(f.name);
     int n = static_cast<int>(defs.size());
     auto read = [&](TStatement& st) {
         TRecord& r = rows.emplace_back();
         r.rowid = st.Column(0).Int();
         r.values.reserve(n);
-        for (int i = 0; i < n; ++i) r.values.push_back(st.Column(i + 1));
+        for (int i = 0; i < n; ++i)
+            r.values.push_back(st.Column(i + 1));
     };
     const TFilterExpression* filter = prepareFilter(defs);
     if (!filter) {
         TStatement st(db, "SELECT " + columns + from, {path_});
-        while (st.Step()) read(st);
+        while (st.Step())
+            read(st);
         return;
     }
     // Filtered: a first pass reads only the filter's columns; the rows that pass are then read whole.
     std::string probeColumns = "rowid";
-    for (int c : filter->Columns()) probeColumns += ", " + QuoteName(defs[c].name);
+    for (int c : filter->Columns())
+        probeColumns += ", " + QuoteName(defs[c].name);
     std::vector<long long> keep;
     size_t total = 0;
     {
@@ -92,8 +103,9 @@ void TTable::DoLoad(std::vector<FieldDef>& defs, std::vector<TRecord>& rows, con
         }
     }
     if (keep.size() * 8 < total) {
-        TStatement st(db, "SELECT " + columns + " FROM " + Alias() + "." +
-                              QuoteName(TDatabase::TableNameOf(path_)) + " WHERE rowid = ?",
+        TStatement st(db,
+                      "SELECT " + columns + " FROM " + Alias() + "." +
+                          QuoteName(TDatabase::TableNameOf(path_)) + " WHERE rowid = ?",
                       {path_});
         for (long long id : keep) {
             st.Bind(1, id);
@@ -117,21 +129,24 @@ void TTable::Wrote() {
     if (fresh) loadedVersion_ = db.Version(path_);
 }
 
-bool TTable::Stale() const { return !path_.empty() && Database().Version(path_) != loadedVersion_; }
+bool TTable::Stale() const {
+    return !path_.empty() && Database().Version(path_) != loadedVersion_;
+}
 
 void TTable::DoInsert(TRecord& record, const TRecord* before) {
     TDatabase& db = Database();
     std::string table = Alias() + "." + QuoteName(TDatabase::TableNameOf(path_));
     for (size_t i = 0; i < def_.fields.size(); ++i)
         if (def_.fields[i].type == TFieldType::ftAutoInc && record.values[i].IsNull()) {
-            TStatement st(db, "SELECT coalesce(max(" + QuoteName(def_.fields[i].name) + "), 0) + 1 FROM " + table,
+            TStatement st(db,
+                          "SELECT coalesce(max(" + QuoteName(def_.fields[i].name) + "), 0) + 1 FROM " + table,
                           {path_});
             st.Step();
             record.values[i] = st.Column(0);
         }
     TWriteBatch batch(db);
     Variant rowid;
-    if (before) {  // key-less: the new row takes an id between its neighbours in stored order
+    if (before) { // key-less: the new row takes an id between its neighbours in stored order
         long long low = 0, high = before->rowid;
         {
             TStatement st(db, "SELECT coalesce(max(rowid), 0) FROM " + table + " WHERE rowid < ?", {path_});
@@ -142,7 +157,8 @@ void TTable::DoInsert(TRecord& record, const TRecord* before) {
         if (high - low < 2) {
             // No id left between them: move this row and the following ones up, through negative ids
             // so that no two rows share an id on the way.
-            db.Execute("UPDATE " + table + " SET rowid = -(rowid + ?) WHERE rowid >= ?", {kOrderGap, high}, {path_});
+            db.Execute("UPDATE " + table + " SET rowid = -(rowid + ?) WHERE rowid >= ?", {kOrderGap, high},
+                       {path_});
             db.Execute("UPDATE " + table + " SET rowid = -rowid WHERE rowid < 0", {}, {path_});
             ShiftRowids(high, kOrderGap);
             high += kOrderGap;
@@ -165,7 +181,7 @@ void TTable::DoUpdate(const TRecord& record, const std::vector<bool>& changed) {
     std::string sets;
     std::vector<Variant> values;
     for (size_t i = 0; i < changed.size(); ++i)
-        if (changed[i]) {  // only what was changed, so a write by another data set is not undone
+        if (changed[i]) { // only what was changed, so a write by another data set is not undone
             sets += (sets.empty() ? "" : ", ") + QuoteName(def_.fields[i].name) + " = ?";
             values.push_back(record.values[i]);
         }
@@ -178,7 +194,8 @@ void TTable::DoUpdate(const TRecord& record, const std::vector<bool>& changed) {
 }
 
 void TTable::DoDelete(const TRecord& record) {
-    Database().Execute("DELETE FROM " + Alias() + "." + QuoteName(TDatabase::TableNameOf(path_)) + " WHERE rowid = ?",
+    Database().Execute("DELETE FROM " + Alias() + "." + QuoteName(TDatabase::TableNameOf(path_)) +
+                           " WHERE rowid = ?",
                        {record.rowid}, {path_});
     Wrote();
 }
@@ -192,7 +209,8 @@ int TTable::CompareKeys(const TRecord& a, const TRecord& b) const {
 void TTable::EmptyTable() {
     if (Active()) CheckBrowseMode();
     std::string path = Active() ? path_ : FilePath();
-    if (path.empty()) DatabaseError("Table does not exist. File: " + fs::path(tableName_).filename().string());
+    if (path.empty())
+        DatabaseError("Table does not exist. File: " + fs::path(tableName_).filename().string());
     TDatabase& db = Database();
     db.Execute("DELETE FROM " + db.Attach(path) + "." + QuoteName(TDatabase::TableNameOf(path)), {}, {path});
     db.Touch(path);

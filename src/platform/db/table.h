@@ -35,7 +35,8 @@ public:
     void CreateTable();
 
 protected:
-    void DoLoad(std::vector<FieldDef>& defs, std::vector<TRecord>& rows, const TFilterPrep& prepareFilter) override;
+    void DoLoad(std::vector<FieldDef>& defs, std::vector<TRecord>& rows,
+                const TFilterPrep& prepareFilter) override;
     bool FilterOnLoad() const override { return true; }
     void DoInsert(TRecord& record, const TRecord* before) override;
     void DoUpdate(const TRecord& record, const std::vector<bool>& changed) override;

@@ -6,15 +6,15 @@
 #include <vector>
 
 enum class TFieldType {
-    ftString,    // alpha; Size = length in GBK bytes
-    ftFloat,     // number
-    ftCurrency,  // money
-    ftSmallint,  // short
-    ftInteger,   // long integer
+    ftString,   // alpha; Size = length in GBK bytes
+    ftFloat,    // number
+    ftCurrency, // money
+    ftSmallint, // short
+    ftInteger,  // long integer
     ftDate,
     ftTime,
-    ftDateTime,  // timestamp
-    ftBoolean,   // logical
+    ftDateTime, // timestamp
+    ftBoolean,  // logical
     ftMemo,
     ftAutoInc,
 };
@@ -22,7 +22,7 @@ enum class TFieldType {
 struct FieldDef {
     std::string name;
     TFieldType type = TFieldType::ftString;
-    int size = 0;  // alpha only; 0 = unlimited
+    int size = 0; // alpha only; 0 = unlimited
 };
 
 struct IndexDef {
@@ -32,8 +32,8 @@ struct IndexDef {
 };
 
 struct TableDef {
-    std::string name;                     // file name as the system names it, e.g. "tavo21.DB"
+    std::string name; // file name as the system names it, e.g. "tavo21.DB"
     std::vector<FieldDef> fields;
-    std::vector<std::string> primaryKey;  // empty = key-less (rows kept in insertion order)
-    std::vector<IndexDef> indexes;        // secondary indexes
+    std::vector<std::string> primaryKey; // empty = key-less (rows kept in insertion order)
+    std::vector<IndexDef> indexes;       // secondary indexes
 };

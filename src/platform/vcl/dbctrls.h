@@ -24,8 +24,8 @@ public:
     const Variant& KeyValue() const { return keyValue_; }
     void SetKeyValue(const Variant& value);
 
-    std::vector<std::string> Items() const;  // the list texts, one per row of the list data set
-    int ItemIndex() const;                   // the row holding KeyValue, -1 when none
+    std::vector<std::string> Items() const; // the list texts, one per row of the list data set
+    int ItemIndex() const;                  // the row holding KeyValue, -1 when none
 
     // The user chooses the entry at that position of Items: KeyValue follows, then OnClick.
     virtual void UserPick(int index);
@@ -47,7 +47,7 @@ public:
     explicit TDBLookupComboBox(TComponent* owner) : TDBLookupControl(owner) {}
     int DropDownRows = 7;
     TNotifyEvent OnCloseUp;
-    void UserPick(int index) override;  // a pick from the drop-down, which then closes
+    void UserPick(int index) override; // a pick from the drop-down, which then closes
 };
 
 class TDBLookupListBox : public TDBLookupControl {

@@ -12,7 +12,9 @@
 
 // ---- TCanvas
 
-void TCanvas::FillRect(const TRect&) { filled_ = Brush.Color; }
+void TCanvas::FillRect(const TRect&) {
+    filled_ = Brush.Color;
+}
 
 void TCanvas::TextOut(int, int, const std::string& text) {
     text_ = text;
@@ -43,11 +45,16 @@ void TColumnTitle::SetColor(TColor value) {
 }
 
 TColumn::TColumn(TDBGrid* grid)
-    : Title([this] { Changed(); }), Font([this] { Changed(); }), PickList([this] { Changed(); }), grid_(grid) {}
+    : Title([this] { Changed(); }), Font([this] { Changed(); }), PickList([this] { Changed(); }),
+      grid_(grid) {}
 
-int TColumn::Index() const { return grid_->Columns().IndexOf(this); }
+int TColumn::Index() const {
+    return grid_->Columns().IndexOf(this);
+}
 
-void TColumn::Changed() { grid_->ColumnsChanged(); }
+void TColumn::Changed() {
+    grid_->ColumnsChanged();
+}
 
 void TColumn::SetFieldName(const std::string& value) {
     fieldName_ = value;
@@ -79,7 +86,9 @@ void TColumn::SetVisible(bool value) {
     Changed();
 }
 
-TColumn* TDBGridColumns::Add() { return Insert(Count()); }
+TColumn* TDBGridColumns::Add() {
+    return Insert(Count());
+}
 
 TColumn* TDBGridColumns::Insert(int index) {
     auto it = items_.insert(items_.begin() + std::clamp(index, 0, Count()), std::make_unique<TColumn>(grid_));
@@ -139,12 +148,14 @@ TField* TDBGrid::SelectedField() const {
 
 void TDBGrid::DataEvent(TDataEvent event, TField*) {
     switch (event) {
-    case TDataEvent::UpdateRecord: UpdateData(); return;
+    case TDataEvent::UpdateRecord:
+        UpdateData();
+        return;
     case TDataEvent::ActiveChange: {
         editorMode_ = false;
         editorModified_ = false;
         TDataSet* ds = DataSet();
-        if ((columns_.Count() == 0 || autoColumns_) && ds && ds->Active()) {  // a column for every field
+        if ((columns_.Count() == 0 || autoColumns_) && ds && ds->Active()) { // a column for every field
             columns_.Clear();
             for (int i = 0; i < ds->FieldCount(); ++i) {
                 TColumn* c = columns_.Add();
@@ -161,8 +172,11 @@ void TDBGrid::DataEvent(TDataEvent event, TField*) {
         break;
     case TDataEvent::Scroll:
     case TDataEvent::DataSetChange:
-    case TDataEvent::RecordChange: LoadEditor(); break;
-    case TDataEvent::StateChange: break;
+    case TDataEvent::RecordChange:
+        LoadEditor();
+        break;
+    case TDataEvent::StateChange:
+        break;
     }
     Invalidate();
 }
@@ -184,7 +198,7 @@ void TDBGrid::UpdateData() {
         f->SetAsString(editorText_);
     } catch (...) {
         updating_ = false;
-        throw;  // the editor keeps the text; the user sees why it was refused
+        throw; // the editor keeps the text; the user sees why it was refused
     }
     updating_ = false;
     editorModified_ = false;
@@ -223,25 +237,29 @@ void TDBGrid::MoveColumn(int index) {
     Changed("SelectedIndex");
 }
 
-void TDBGrid::SetSelectedIndex(int index) { MoveColumn(index); }
+void TDBGrid::SetSelectedIndex(int index) {
+    MoveColumn(index);
+}
 
 void TDBGrid::NextRow() {
     TDataSet* ds = DataSet();
     if (!ds || !ds->Active()) return;
     if (ds->State() == dsInsert && !ds->Modified() && !editorModified_) {
-        if (ds->RecNo() > ds->RecordCount()) return;  // an untouched new last row stays
+        if (ds->RecNo() > ds->RecordCount()) return; // an untouched new last row stays
         ds->Cancel();
     } else {
         ds->MoveBy(1);
     }
-    if (ds->Eof() && Editable()) ds->Append();  // Down on the last row adds a row
+    if (ds->Eof() && Editable()) ds->Append(); // Down on the last row adds a row
 }
 
 void TDBGrid::PriorRow() {
     TDataSet* ds = DataSet();
     if (!ds || !ds->Active()) return;
-    if (ds->State() == dsInsert && !ds->Modified() && !editorModified_) ds->Cancel();
-    else ds->MoveBy(-1);
+    if (ds->State() == dsInsert && !ds->Modified() && !editorModified_)
+        ds->Cancel();
+    else
+        ds->MoveBy(-1);
 }
 
 void TDBGrid::Tab(bool forward) {
@@ -264,20 +282,36 @@ void TDBGrid::Tab(bool forward) {
     }
 }
 
-bool TDBGrid::WantsKey(WORD key) const { return key == VK_TAB || key == VK_RETURN || TWinControl::WantsKey(key); }
+bool TDBGrid::WantsKey(WORD key) const {
+    return key == VK_TAB || key == VK_RETURN || TWinControl::WantsKey(key);
+}
 
 void TDBGrid::DefaultKeyDown(WORD key, TShiftState shift) {
     TDataSet* ds = DataSet();
     if (!ds || !ds->Active()) return;
     bool ctrl = shift & ssCtrl;
     switch (key) {
-    case VK_TAB: Tab(!(shift & ssShift)); break;
-    case VK_DOWN: NextRow(); break;
-    case VK_UP: PriorRow(); break;
-    case VK_NEXT: ds->MoveBy(10); break;
-    case VK_PRIOR: ds->MoveBy(-10); break;
-    case VK_HOME: ctrl ? ds->First() : MoveColumn(0); break;
-    case VK_END: ctrl ? ds->Last() : MoveColumn(columns_.Count() - 1); break;
+    case VK_TAB:
+        Tab(!(shift & ssShift));
+        break;
+    case VK_DOWN:
+        NextRow();
+        break;
+    case VK_UP:
+        PriorRow();
+        break;
+    case VK_NEXT:
+        ds->MoveBy(10);
+        break;
+    case VK_PRIOR:
+        ds->MoveBy(-10);
+        break;
+    case VK_HOME:
+        ctrl ? ds->First() : MoveColumn(0);
+        break;
+    case VK_END:
+        ctrl ? ds->Last() : MoveColumn(columns_.Count() - 1);
+        break;
     case VK_LEFT:
         if (!editorMode_) MoveColumn(selected_ - 1);
         break;
@@ -288,27 +322,33 @@ void TDBGrid::DefaultKeyDown(WORD key, TShiftState shift) {
         if (Editable()) ds->Insert();
         break;
     case VK_ESCAPE:
-        if (editorModified_) LoadEditor();
-        else ds->Cancel();
+        if (editorModified_)
+            LoadEditor();
+        else
+            ds->Cancel();
         editorMode_ = false;
         break;
     case VK_DELETE:
-        if (ctrl && Editable() && !ds->IsEmpty() && MessageDlg("Delete record?", mtConfirmation, mbOKCancel) == mrOk)
+        if (ctrl && Editable() && !ds->IsEmpty() &&
+            MessageDlg("Delete record?", mtConfirmation, mbOKCancel) == mrOk)
             ds->Delete();
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
 void TDBGrid::DefaultKeyPress(char32_t key) {
-    if (key == 13) {  // Enter opens the cell editor; in the editor it hands the text to the field
-        if (editorMode_) SetEditorMode(false);
-        else SetEditorMode(true);
+    if (key == 13) { // Enter opens the cell editor; in the editor it hands the text to the field
+        if (editorMode_)
+            SetEditorMode(false);
+        else
+            SetEditorMode(true);
         return;
     }
     if (key == 9 || key == 27 || (key < 0x20 && key != 8)) return;
     if (!CanEditCell()) return;
-    if (!editorMode_) {  // the first character replaces the cell's text
+    if (!editorMode_) { // the first character replaces the cell's text
         editorMode_ = true;
         editorText_.clear();
     }
@@ -320,8 +360,10 @@ void TDBGrid::DefaultKeyPress(char32_t key) {
 void TDBGrid::DoExit() {
     TDataSet* ds = DataSet();
     if (ds && ds->Active()) {
-        if (ds->State() == dsInsert && !ds->Modified() && !editorModified_) ds->Cancel();
-        else UpdateData();
+        if (ds->State() == dsInsert && !ds->Modified() && !editorModified_)
+            ds->Cancel();
+        else
+            UpdateData();
     }
     TWinControl::DoExit();
 }
@@ -330,7 +372,7 @@ void TDBGrid::UserClickCell(int row, int column) {
     TDataSet* ds = DataSet();
     if (ds && ds->Active() && row != ds->DisplayIndex()) {
         int distance = row - ds->DisplayIndex();
-        if (ds->State() == dsInsert && row > ds->DisplayIndex()) --distance;  // the new row leaves
+        if (ds->State() == dsInsert && row > ds->DisplayIndex()) --distance; // the new row leaves
         ds->MoveBy(distance);
     }
     MoveColumn(column);
@@ -370,14 +412,16 @@ std::vector<TDrawnCell> TDBGrid::PaintCells(int first, int count) {
                            (row - first + 1) * DefaultRowHeight};
                 left = rect.Right;
                 TGridDrawState state = 0;
-                if (row == ds->DisplayIndex() && c == selected_) state = gdSelected | (Focused() ? static_cast<unsigned>(gdFocused) : 0u);
+                if (row == ds->DisplayIndex() && c == selected_)
+                    state = gdSelected | (Focused() ? static_cast<unsigned>(gdFocused) : 0u);
                 Canvas.Brush.Color = state & gdSelected ? clNavy : column->Color();
                 Canvas.Font = column->Font;
                 if (state & gdSelected) Canvas.Font.SetColor(clWhite);
                 Canvas.Reset();
                 DefaultDrawColumnCell(rect, c, column, state);
                 if (OnDrawColumnCell) OnDrawColumnCell(this, rect, c, column, state);
-                cells.push_back({row, c, Canvas.DrawnText(), Canvas.FilledColor(), Canvas.TextColor(), state});
+                cells.push_back(
+                    {row, c, Canvas.DrawnText(), Canvas.FilledColor(), Canvas.TextColor(), state});
             }
         } catch (...) {
             ds->SetPaintRow(-1);
@@ -398,7 +442,8 @@ std::vector<char32_t> CodePoints(const std::string& s) {
         auto c = static_cast<unsigned char>(s[i]);
         int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
         char32_t cp = n == 1 ? c : c & (0x7F >> n);
-        for (int k = 1; k < n && i + k < s.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        for (int k = 1; k < n && i + k < s.size(); ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
         out.push_back(cp);
         i += n;
     }
@@ -408,10 +453,13 @@ std::vector<char32_t> CodePoints(const std::string& s) {
 } // namespace
 
 void DBGridInput::TypeText(TDBGrid* grid, const std::string& text) {
-    for (char32_t ch : CodePoints(text)) UserInput::TypeChar(grid, ch);
+    for (char32_t ch : CodePoints(text))
+        UserInput::TypeChar(grid, ch);
 }
 
-void DBGridInput::PressKey(TDBGrid* grid, WORD key, TShiftState shift) { UserInput::PressKey(grid, key, shift); }
+void DBGridInput::PressKey(TDBGrid* grid, WORD key, TShiftState shift) {
+    UserInput::PressKey(grid, key, shift);
+}
 
 void DBGridInput::ClickCell(TDBGrid* grid, int row, int column) {
     if (!UserInput::CanUse(grid)) throw EInvalidOperation("The user cannot reach " + grid->Name);

@@ -69,11 +69,11 @@ public:
     int Index() const;
     const std::string& FieldName() const { return fieldName_; }
     void SetFieldName(const std::string& value);
-    TField* Field() const;  // the field of that name in the grid's data set; null when absent
+    TField* Field() const; // the field of that name in the grid's data set; null when absent
 
     TColumnTitle Title;
     TFont Font;
-    TStrings PickList;  // a non-empty list makes the cell editor a drop-down of these texts
+    TStrings PickList; // a non-empty list makes the cell editor a drop-down of these texts
     int DropDownRows = 7;
 
     int Width() const { return width_; }
@@ -102,7 +102,7 @@ public:
     TColumn* Items(int index) const { return items_.at(index).get(); }
     TColumn* operator[](int index) const { return Items(index); }
     TColumn* Add();
-    TColumn* Insert(int index);  // a new column at that position
+    TColumn* Insert(int index); // a new column at that position
     void Delete(int index);
     void Clear();
     int IndexOf(const TColumn* column) const;
@@ -114,16 +114,16 @@ private:
 
 // One cell as painted: what a display shows and what tests read.
 struct TDrawnCell {
-    int row = 0;     // display row, 0 = first row of the data set
-    int column = 0;  // index in Columns
+    int row = 0;    // display row, 0 = first row of the data set
+    int column = 0; // index in Columns
     std::string text;
     TColor background = clWindow;
     TColor textColor = clWindowText;
     TGridDrawState state = 0;
 };
 
-using TDrawColumnCellEvent =
-    std::function<void(TObject* sender, const TRect& rect, int dataCol, TColumn* column, TGridDrawState state)>;
+using TDrawColumnCellEvent = std::function<void(TObject* sender, const TRect& rect, int dataCol,
+                                                TColumn* column, TGridDrawState state)>;
 using TDBGridClickEvent = std::function<void(TColumn* column)>;
 
 class TDBGrid : public TWinControl, private TDataLink {
@@ -163,7 +163,7 @@ public:
 
     // User actions (through UserInput's dispatch by DBGridInput).
     void UserClickCell(int row, int column);
-    void UserPick(int pickIndex);  // picks an entry of the selected column's pick list
+    void UserPick(int pickIndex); // picks an entry of the selected column's pick list
 
     bool WantsKey(WORD key) const override;
     bool CanFocus() const override { return TWinControl::CanFocus(); }
@@ -195,14 +195,14 @@ private:
     std::string editorText_;
     bool editorModified_ = false;
     bool updating_ = false;
-    bool autoColumns_ = false;  // columns made for every field because none were set
+    bool autoColumns_ = false; // columns made for every field because none were set
 };
 
 // Grid actions as a user performs them, run through the user-input dispatcher like every user action.
 struct DBGridInput {
-    static void TypeText(TDBGrid* grid, const std::string& text);  // each character as typed
+    static void TypeText(TDBGrid* grid, const std::string& text); // each character as typed
     static void PressKey(TDBGrid* grid, WORD key, TShiftState shift = 0);
-    static void ClickCell(TDBGrid* grid, int row, int column);     // row = display row from 0
+    static void ClickCell(TDBGrid* grid, int row, int column); // row = display row from 0
     static void DblClickCell(TDBGrid* grid, int row, int column);
     static void PickListItem(TDBGrid* grid, int pickIndex);
 };

@@ -32,7 +32,7 @@ protected:
     Strings Stored() {
         TQuery q;
         q.SetDatabaseName(dir.Path());
-        q.SetSQL("select m1 from lines");  // no ordering: insertion order
+        q.SetSQL("select m1 from lines"); // no ordering: insertion order
         q.Open();
         return Column(q, "m1");
     }
@@ -53,7 +53,8 @@ TEST_F(DataSetTest, EventOrder) {
              t.FieldByName("M2")->SetAsString("x");
              t.Append();
          },
-         {"BeforeEdit", "AfterEdit", "BeforePost", "AfterPost", "BeforeScroll", "OnNewRecord", "AfterScroll"}},
+         {"BeforeEdit", "AfterEdit", "BeforePost", "AfterPost", "BeforeScroll", "OnNewRecord",
+          "AfterScroll"}},
         {"insert", [](TTable& t) { t.Insert(); }, {"BeforeScroll", "OnNewRecord", "AfterScroll"}},
         {"leaving a changed row posts it",
          [](TTable& t) {
@@ -168,7 +169,7 @@ TEST_F(DataSetTest, RecNoCountsTheFilteredView) {
     EXPECT_EQ(t.RecordCount(), 3);
     t.SetRecNo(2);
     EXPECT_EQ(t.FieldByName("M1")->AsString(), "C");
-    EXPECT_FALSE(t.Locate("M1", {"B"}));  // filtered out: the cursor stays
+    EXPECT_FALSE(t.Locate("M1", {"B"})); // filtered out: the cursor stays
     EXPECT_EQ(t.RecNo(), 2);
 }
 
@@ -178,9 +179,10 @@ TEST_F(DataSetTest, EofAndBofFollowThePlatform) {
     EXPECT_TRUE(t.Bof());
     EXPECT_FALSE(t.Eof());
     int seen = 0;
-    for (t.First(); !t.Eof(); t.Next()) ++seen;
+    for (t.First(); !t.Eof(); t.Next())
+        ++seen;
     EXPECT_EQ(seen, 4);
-    EXPECT_EQ(t.FieldByName("M1")->AsString(), "D");  // Next at the last row does not move
+    EXPECT_EQ(t.FieldByName("M1")->AsString(), "D"); // Next at the last row does not move
     EXPECT_EQ(t.MoveBy(-2), -2);
     EXPECT_EQ(t.FieldByName("M1")->AsString(), "B");
     EXPECT_EQ(t.MoveBy(-5), -1);
@@ -191,7 +193,7 @@ TEST_F(DataSetTest, InsertPlacesTheRowBeforeTheCurrentOneInTheFile) {
     TTable t;
     OpenTable(t, "lines.DB");
     t.Locate("M1", {"B"});
-    for (const char* name : {"X", "Y", "Z"}) {  // each before the row the last one pushed down
+    for (const char* name : {"X", "Y", "Z"}) { // each before the row the last one pushed down
         t.Insert();
         t.FieldByName("M1")->SetAsString(name);
         t.Post();
@@ -226,7 +228,7 @@ TEST_F(DataSetTest, APostedRowThatLeavesTheFilterLeavesTheView) {
         t.Post();
         EXPECT_EQ(t.RecordCount(), 2) << c.at;
         EXPECT_EQ(t.FieldByName("M1")->AsString(), c.cursorAfter) << c.at;
-        t.Edit();  // restore for the next case
+        t.Edit(); // restore for the next case
         t.Close();
         TQuery q;
         q.SetDatabaseName(dir.Path());
@@ -244,7 +246,7 @@ TEST_F(DataSetTest, KeyedTableIteratesInKeyOrderByGbk) {
     EXPECT_EQ(Column(t, "name"), (Strings{"A", "钢管", "扣件", "模板"}));
     t.Locate("name", {"A"});
     t.Edit();
-    t.FieldByName("name")->SetAsString("卡");  // 卡 sorts between 钢 and 扣
+    t.FieldByName("name")->SetAsString("卡"); // 卡 sorts between 钢 and 扣
     t.Post();
     EXPECT_EQ(Column(t, "name"), (Strings{"钢管", "卡", "扣件", "模板"}));
 }

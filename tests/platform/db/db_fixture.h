@@ -50,7 +50,8 @@ protected:
 
     static std::vector<std::string> Column(TDataSet& t, const std::string& field) {
         std::vector<std::string> out;
-        for (t.First(); !t.Eof(); t.Next()) out.push_back(t.FieldByName(field)->AsString());
+        for (t.First(); !t.Eof(); t.Next())
+            out.push_back(t.FieldByName(field)->AsString());
         return out;
     }
 };

@@ -8,8 +8,20 @@ TableDef FilterDef() {
     auto a = [](const char* n) { return FieldDef{n, TFieldType::ftString, 20}; };
     auto f = [](const char* n) { return FieldDef{n, TFieldType::ftFloat, 0}; };
     return {"f.DB",
-            {a("id"), a("m1"), a("m2"), {"m8", TFieldType::ftDate, 0}, a("m10"), a("m11"), a("m13"), f("m15"),
-             f("m18"), a("m20"), f("mz"), a("name"), f("wtsl"), f("mt")},
+            {a("id"),
+             a("m1"),
+             a("m2"),
+             {"m8", TFieldType::ftDate, 0},
+             a("m10"),
+             a("m11"),
+             a("m13"),
+             f("m15"),
+             f("m18"),
+             a("m20"),
+             f("mz"),
+             a("name"),
+             f("wtsl"),
+             f("mt")},
             {},
             {}};
 }
@@ -20,12 +32,16 @@ class FilterTest : public DbTest {
 protected:
     void SetUp() override {
         Make(FilterDef());
-        //     id   m1     m2     m8           m10       m11   m13   m15   m18  m20           mz   name   wtsl mt
-        Fill("f.DB", {{"1", "C1", "G01", "2024-03-01", "C1", "是", "0", "0", "1", "2024359742", "", "admin", "5", "2"},
-                      {"2", "", "*", "2024-03-31", "*C1", "", "0", "1", "1", "2024359742", "0", "*", "0", "0"},
-                      {"3", "*", "", "2024-04-01", "C1", "否", "-2", "", "-1", "", "1", "", "3", "-1"},
-                      {"4", "C2", "G02", "2024-02-29", "000001", "", "-2", "0.5", "1", "x", "", "bob", "2", ""},
-                      {"5", "C1x", "小计", "2024-03-15", "C1", "是", "0", "2", "1", "2024359742", "0", "b'o", "4", "1"}});
+        //     id   m1     m2     m8           m10       m11   m13   m15   m18  m20           mz   name   wtsl
+        //     mt
+        Fill(
+            "f.DB",
+            {{"1", "C1", "G01", "2024-03-01", "C1", "是", "0", "0", "1", "2024359742", "", "admin", "5", "2"},
+             {"2", "", "*", "2024-03-31", "*C1", "", "0", "1", "1", "2024359742", "0", "*", "0", "0"},
+             {"3", "*", "", "2024-04-01", "C1", "否", "-2", "", "-1", "", "1", "", "3", "-1"},
+             {"4", "C2", "G02", "2024-02-29", "000001", "", "-2", "0.5", "1", "x", "", "bob", "2", ""},
+             {"5", "C1x", "小计", "2024-03-15", "C1", "是", "0", "2", "1", "2024359742", "0", "b'o", "4",
+              "1"}});
         OpenTable(t, "f.DB");
     }
 
@@ -35,7 +51,8 @@ protected:
         t.SetFilter(filter);
         t.SetFiltered(true);
         std::string ids;
-        for (const auto& id : Column(t, "id")) ids += id;
+        for (const auto& id : Column(t, "id"))
+            ids += id;
         return ids;
     }
 
@@ -61,7 +78,8 @@ TEST_F(FilterTest, TheSystemsFiltersSelectTheRightRows) {
         {"m10='C1' and m18=1 and m8>='2024-3-1' and m8<='2024-3-31'", "15"},
         {"m10='*C1' and m20='2024359742'", "2"},
     };
-    for (const auto& c : cases) EXPECT_EQ(Ids(c.filter), c.ids) << c.filter;
+    for (const auto& c : cases)
+        EXPECT_EQ(Ids(c.filter), c.ids) << c.filter;
 }
 
 TEST_F(FilterTest, LiteralsFieldNamesAndOptions) {
@@ -70,17 +88,18 @@ TEST_F(FilterTest, LiteralsFieldNamesAndOptions) {
         TFilterOptions options;
         const char* ids;
     } cases[] = {
-        {"M1='C1*'", 0, "15"},                      // a trailing star matches a prefix
-        {"m1='C1*'", foNoPartialCompare, ""},       // unless switched off
-        {"m1='c1'", 0, ""},                          // exact case
+        {"M1='C1*'", 0, "15"},                // a trailing star matches a prefix
+        {"m1='C1*'", foNoPartialCompare, ""}, // unless switched off
+        {"m1='c1'", 0, ""},                   // exact case
         {"m1='c1'", foCaseInsensitive, "1"},
-        {"name=" + QuotedStr("b'o"), 0, "5"},        // quote doubling
-        {"m18=-1", 0, "3"},                          // negative integer literal
+        {"name=" + QuotedStr("b'o"), 0, "5"}, // quote doubling
+        {"m18=-1", 0, "3"},                   // negative integer literal
         {"not (m18=1) or id='1'", 0, "13"},
         {"mz is not null", 0, "235"},
-        {"", 0, "12345"},                            // an empty filter shows every row
+        {"", 0, "12345"}, // an empty filter shows every row
     };
-    for (const auto& c : cases) EXPECT_EQ(Ids(c.filter, c.options), c.ids) << c.filter;
+    for (const auto& c : cases)
+        EXPECT_EQ(Ids(c.filter, c.options), c.ids) << c.filter;
 }
 
 TEST_F(FilterTest, SettingAFilterPutsTheCursorOnTheFirstMatchingRow) {

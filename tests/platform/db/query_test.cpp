@@ -66,12 +66,12 @@ TEST_F(QueryTest, SingleTableSelectIsLiveGroupedSelectIsNot) {
     ASSERT_TRUE(q.CanModify());
     q.Edit();
     q.FieldByName("m13")->SetAsString("9.500");
-    q.Append();  // posts the edit first
+    q.Append(); // posts the edit first
     q.FieldByName("m1")->SetAsString("NEW");
     q.Post();
     EXPECT_EQ(Run("select m1, m13, m2 from tavo21 where m1 in ('Z2', 'NEW') order by m1 desc", "m13"),
               (Strings{"9.5", ""}));
-    EXPECT_EQ(q.FieldByName("m2")->AsString(), "");  // blank, not null, in the appended row
+    EXPECT_EQ(q.FieldByName("m2")->AsString(), ""); // blank, not null, in the appended row
     q.Close();
     q.SetSQL("select m10, count(*) as n from tavo21 group by m10");
     q.Open();
@@ -103,7 +103,8 @@ TEST_F(QueryTest, BatchAppendFromATemplateColumnByColumn) {
     move.Destination = &dest;
     move.Execute();
     EXPECT_EQ(move.MovedCount(), 2);
-    EXPECT_EQ(Run("select m2 from tavo3 order by m1", "m2"), (Strings{"甲公司", "乙公司", "模板甲", "模板乙"}));
+    EXPECT_EQ(Run("select m2 from tavo3 order by m1", "m2"),
+              (Strings{"甲公司", "乙公司", "模板甲", "模板乙"}));
 }
 
 TEST_F(QueryTest, ACopiedTableFileAnswersToItsNewName) {

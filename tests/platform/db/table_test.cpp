@@ -70,7 +70,7 @@ TEST_F(DbTest, ValuesConvertIntoTheColumnTypes) {
     t.FieldByName("M13")->SetAsString("1.500");
     t.FieldByName("M18")->SetAsString("￥1,234.50");
     t.FieldByName("M8")->SetAsString("2024-5-7");
-    t.FieldByName("M2")->SetAsString("钢管钢管钢管钢管钢管钢管");  // 24 GBK bytes into 20
+    t.FieldByName("M2")->SetAsString("钢管钢管钢管钢管钢管钢管"); // 24 GBK bytes into 20
     t.Post();
     EXPECT_EQ(t.FieldByName("M1")->AsString(), "42");
     EXPECT_DOUBLE_EQ(t.FieldByName("M13")->AsFloat(), 1.5);
@@ -81,7 +81,7 @@ TEST_F(DbTest, ValuesConvertIntoTheColumnTypes) {
     q.SetDatabaseName(dir.Path());
     q.SetSQL("select m8 from lines");
     q.Open();
-    EXPECT_EQ(q.Fields(0)->Value(), Variant("2024-05-07"));  // stored as ISO text
+    EXPECT_EQ(q.Fields(0)->Value(), Variant("2024-05-07")); // stored as ISO text
     t.Edit();
     EXPECT_THROW(t.FieldByName("M13")->SetAsString("abc"), EConvertError);
 }

@@ -21,15 +21,18 @@ public:
         DBGrid1 = new TDBGrid(this);
         DBGrid1->Name = "DBGrid1";
         DBGrid1->SetParent(this);
-        for (const char* f : {"M1", "M2", "M13"}) DBGrid1->Columns().Add()->SetFieldName(f);
+        for (const char* f : {"M1", "M2", "M13"})
+            DBGrid1->Columns().Add()->SetFieldName(f);
         DBGrid1->SetDataSource(DataSource1);
         Edit1 = new TEdit(this);
         Edit1->SetParent(this);
         DBGrid1->OnColExit = [this](TObject*) {
-            log.push_back("ColExit " + std::to_string(DBGrid1->SelectedIndex()) + " M1=" +
-                          Table1->FieldByName("M1")->AsString());
+            log.push_back("ColExit " + std::to_string(DBGrid1->SelectedIndex()) +
+                          " M1=" + Table1->FieldByName("M1")->AsString());
         };
-        DBGrid1->OnColEnter = [this](TObject*) { log.push_back("ColEnter " + std::to_string(DBGrid1->SelectedIndex())); };
+        DBGrid1->OnColEnter = [this](TObject*) {
+            log.push_back("ColEnter " + std::to_string(DBGrid1->SelectedIndex()));
+        };
         DBGrid1->OnCellClick = [this](TColumn* c) { log.push_back("CellClick " + c->FieldName()); };
         Table1->AfterEdit = [this](TDataSet*) { log.push_back("AfterEdit"); };
         Table1->OnNewRecord = [this](TDataSet*) { log.push_back("NewRecord"); };
@@ -85,7 +88,7 @@ TEST_F(GridTest, FirstKeyStartsTheEditAndTheTextReachesTheFieldBeforeColExit) {
     DBGridInput::PressKey(G(), VK_TAB);
     EXPECT_EQ(Form1->log, (Log{"AfterEdit", "ColExit 0 M1=XY", "ColEnter 1"}));
     Form1->log.clear();
-    DBGridInput::PressKey(G(), VK_DOWN);  // a row change posts and fires no column event
+    DBGridInput::PressKey(G(), VK_DOWN); // a row change posts and fires no column event
     EXPECT_TRUE(Form1->log.empty());
     EXPECT_EQ(T().State(), dsBrowse);
     EXPECT_EQ(T().RecNo(), 2);
@@ -107,16 +110,16 @@ TEST_F(GridTest, DownOnTheLastRowAppendsOnceEnterOpensTheEditor) {
     DBGridInput::PressKey(G(), VK_DOWN);
     EXPECT_EQ(T().State(), dsInsert);
     EXPECT_EQ(Form1->log, (Log{"NewRecord"}));
-    DBGridInput::PressKey(G(), VK_DOWN);  // an untouched new row stays the last
+    DBGridInput::PressKey(G(), VK_DOWN); // an untouched new row stays the last
     EXPECT_EQ(T().State(), dsInsert);
     EXPECT_EQ(T().DisplayCount(), 4);
-    DBGridInput::PressKey(G(), VK_UP);  // and leaving it upwards drops it
+    DBGridInput::PressKey(G(), VK_UP); // and leaving it upwards drops it
     EXPECT_EQ(T().State(), dsBrowse);
     EXPECT_EQ(T().RecordCount(), 3);
     DBGridInput::PressKey(G(), VK_RETURN);
     EXPECT_TRUE(G()->EditorMode());
     EXPECT_EQ(G()->EditorText(), "C");
-    EXPECT_EQ(T().State(), dsBrowse);  // opening the editor is not yet an edit
+    EXPECT_EQ(T().State(), dsBrowse); // opening the editor is not yet an edit
 }
 
 TEST_F(GridTest, CtrlDeleteAsksUnlessTheKeyIsSwallowedInsertInserts) {
@@ -126,7 +129,8 @@ TEST_F(GridTest, CtrlDeleteAsksUnlessTheKeyIsSwallowedInsertInserts) {
         int answer;
         int rowsLeft;
         size_t boxes;
-    } cases[] = {{"confirmed", false, IDOK, 2, 1}, {"refused", false, IDCANCEL, 3, 1}, {"swallowed", true, 0, 3, 0}};
+    } cases[] = {
+        {"confirmed", false, IDOK, 2, 1}, {"refused", false, IDCANCEL, 3, 1}, {"swallowed", true, 0, 3, 0}};
     for (const auto& c : cases) {
         size_t before = Boxes().size();
         G()->OnKeyDown = [&](TObject*, WORD& key, TShiftState shift) {
@@ -136,7 +140,7 @@ TEST_F(GridTest, CtrlDeleteAsksUnlessTheKeyIsSwallowedInsertInserts) {
         DBGridInput::PressKey(G(), VK_DELETE, ssCtrl);
         EXPECT_EQ(T().RecordCount(), c.rowsLeft) << c.name;
         EXPECT_EQ(Boxes().size() - before, c.boxes) << c.name;
-        TearDown();  // the next case on fresh rows
+        TearDown(); // the next case on fresh rows
         SetUp();
     }
     T().Next();
@@ -151,7 +155,7 @@ TEST_F(GridTest, ClickingACellMovesRowAndColumn) {
     EXPECT_EQ(G()->SelectedIndex(), 1);
     EXPECT_EQ(Form1->log, (Log{"ColExit 0 M1=C", "ColEnter 1", "CellClick M2"}));
     Form1->log.clear();
-    G()->SetSelectedIndex(2);  // code moves columns with the same events
+    G()->SetSelectedIndex(2); // code moves columns with the same events
     EXPECT_EQ(Form1->log, (Log{"ColExit 1 M1=C", "ColEnter 2"}));
 }
 
@@ -176,11 +180,12 @@ TEST_F(GridTest, PaintingReadsThePaintedRowAndItsRecordNumber) {
     EXPECT_EQ(cells[3].background, 0xC86464);
     EXPECT_EQ(cells[3].textColor, clWhite);
     EXPECT_EQ(cells[6].background, 0xEEEEEE);
-    EXPECT_EQ(T().RecNo(), 2);  // painting leaves the cursor alone
+    EXPECT_EQ(T().RecNo(), 2); // painting leaves the cursor alone
 }
 
 TEST_F(GridTest, ColumnsFollowTheDataSetByFieldName) {
-    CreateTable({"view.DB", {{"M2", TFieldType::ftString, 10}, {"M1", TFieldType::ftString, 10}}, {}, {}}, "view.DB");
+    CreateTable({"view.DB", {{"M2", TFieldType::ftString, 10}, {"M1", TFieldType::ftString, 10}}, {}, {}},
+                "view.DB");
     TTable view;
     view.SetTableName("view.DB");
     view.Open();
@@ -193,7 +198,7 @@ TEST_F(GridTest, ColumnsFollowTheDataSetByFieldName) {
     ASSERT_EQ(cells.size(), 3u);
     EXPECT_EQ(cells[0].text, "v1");
     EXPECT_EQ(cells[1].text, "v2");
-    EXPECT_EQ(cells[2].text, "");  // no M13 in this table
+    EXPECT_EQ(cells[2].text, ""); // no M13 in this table
     Form1->DataSource1->SetDataSet(Form1->Table1);
 }
 
@@ -217,7 +222,7 @@ TEST_F(GridTest, LookupPickMovesTheListCursor) {
     DBLookupInput::Pick(combo, 2);
     EXPECT_EQ(log, (Log{"Click C", "CloseUp"}));
     EXPECT_EQ(combo->Text(), "C");
-    combo->SetKeyValue("B");  // code: the cursor follows, no events
+    combo->SetKeyValue("B"); // code: the cursor follows, no events
     EXPECT_EQ(T().RecNo(), 2);
     EXPECT_EQ(combo->ItemIndex(), 1);
     EXPECT_EQ(log.size(), 2u);
