@@ -6,6 +6,7 @@
 #include "settlement/settlement_window.h"
 #include "shell/main_window.h"
 #include "shell/splash_window.h"
+#include "stats/statistics_window.h"
 
 void CreateSplash() {
     // Not through CreateForm: the splash must not become the main window.
@@ -26,5 +27,6 @@ void CreateWindows() {
     // TForm47, TForm48, TForm49, TForm50, TForm52, TForm54, TForm55, TForm53.
     Application->CreateForm(Form2);
     Application->CreateForm(Form1);
+    Application->CreateForm(Form27);
     Application->CreateForm(Form29);
 }
