@@ -8,6 +8,8 @@
 
 #include "platform/db/query.h"
 #include "platform/db/table.h"
+#include "platform/vcl/dbctrls.h"
+#include "platform/vcl/dbgrid.h"
 #include "platform/vcl/vcl.h"
 
 class TForm15 : public TForm {
@@ -26,21 +28,22 @@ public:
 
     TGroupBox* GroupBox2; // 合同信息
     TLabel* Label6;
-    TEdit* Edit6; // direction text
+    TEdit* Edit6;               // direction text
     TRadioButton* RadioButton1; // 租出
     TRadioButton* RadioButton2; // 租入
     TLabel* Label7;
     TEdit* Edit7; // contract number
     TLabel* Label4;
-    TEdit* Edit4; // opening date
+    TEdit* Edit4;   // opening date
     TLabel* Label3; // hidden second number label
     TEdit* Edit3;   // hidden second number
     TLabel* Label9;
-    TComboBox* DBLookupComboBox1; // price list, a name of the price-list table
-    TSpeedButton* SpeedButton1;   // 添加
-    TSpeedButton* SpeedButton2;   // 修改
-    TRadioGroup* RadioGroup2;     // date-counting rule
-    TCheckBox* CheckBox1;         // 更新租赁单据日租金
+    TDBLookupComboBox* DBLookupComboBox1; // price list: its pick moves the price-list table
+    TSpeedButton* SpeedButton1;           // 添加
+    TSpeedButton* SpeedButton2;           // 修改
+    TRadioGroup* RadioGroup2;             // date-counting rule
+    TCheckBox* CheckBox1;                 // 更新租赁单据日租金
+    TDBGrid* DBGrid1;                     // the chosen list's equipment, read only
 
     TBitBtn* BitBtn1; // 确定
     TBitBtn* BitBtn2; // 取消
@@ -61,6 +64,8 @@ public:
 
     // Fills the boxes from the current contract for a change and remembers which contract that is.
     void FillForChange();
+    // The combo shows the list under the price-list table's cursor.
+    void ShowPriceListChoice();
 
     void FormShow(TObject* sender);
     void FormCloseQuery(TObject* sender, bool& canClose);
@@ -75,6 +80,9 @@ public:
     void Button1Click(TObject* sender);
 
 private:
+    void FilterCatalogue(); // the grid shows the chosen list's equipment
+    void StoreContract(TDateTime opened);
+
     std::string changedContract_; // number of the contract a change was filled from
 };
 

@@ -9,7 +9,9 @@
 #include "platform/sys/text.h"
 
 namespace {
-bool StartsWith(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
+bool StartsWith(const std::string& s, const std::string& prefix) {
+    return s.compare(0, prefix.size(), prefix) == 0;
+}
 
 long long CountStartingWith(const std::vector<std::string>& numbers, const std::string& prefix) {
     return std::count_if(numbers.begin(), numbers.end(),
@@ -20,7 +22,8 @@ long long CountStartingWith(const std::vector<std::string>& numbers, const std::
 std::string Increment(std::string digits) {
     digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size()));
     int i = static_cast<int>(digits.size()) - 1;
-    for (; i >= 0 && digits[i] == '9'; --i) digits[i] = '0';
+    for (; i >= 0 && digits[i] == '9'; --i)
+        digits[i] = '0';
     if (i < 0) return "1" + digits;
     ++digits[i];
     return digits;
@@ -47,8 +50,10 @@ std::string CountedOn(const std::vector<std::string>& numbers) {
 
 std::string nextContractNumber(int mode, TDateTime today, const std::vector<std::string>& numbers) {
     switch (mode) {
-    case cnZSequence: return "Z" + IntToStr(CountStartingWith(numbers, "Z") + 1);
-    case cnFreeEntry: return CountedOn(numbers);
+    case cnZSequence:
+        return "Z" + IntToStr(CountStartingWith(numbers, "Z") + 1);
+    case cnFreeEntry:
+        return CountedOn(numbers);
     default: {
         const std::string prefix = DatePrefix(today);
         return prefix + IntToStr(CountStartingWith(numbers, prefix) + 1);
@@ -61,7 +66,8 @@ std::vector<std::string> ContractNumbers(TQuery& scratch) {
     scratch.SetSQL("select m1 from tavo3");
     scratch.Open();
     std::vector<std::string> numbers;
-    for (scratch.First(); !scratch.Eof(); scratch.Next()) numbers.push_back(scratch.Fields(0)->AsString());
+    for (scratch.First(); !scratch.Eof(); scratch.Next())
+        numbers.push_back(scratch.Fields(0)->AsString());
     scratch.Close();
     return numbers;
 }

@@ -1,0 +1,253 @@
+// The contract details window driven as a user: 新建合同 and 确定 with its refusals, the rent-in mark, and
+// changes that go into the contract the window was opened for.
+#include <gtest/gtest.h>
+
+#include "contracts/contract_details_window.h"
+#include "contracts/contract_numbering.h"
+#include "platform/db/table.h"
+#include "settlement/settlement_window.h"
+#include "shell/main_window.h"
+#include "shell/password_prompt.h"
+#include "shell/settings_window.h"
+#include "support/app_fixture.h"
+#include "support/edit_password_home.h"
+
+namespace {
+
+void AddRow(const char* file, const std::vector<std::pair<const char*, Variant>>& values) {
+    TTable table;
+    table.SetTableName(file);
+    table.Open();
+    table.Append();
+    for (const auto& [field, value] : values)
+        table.FieldByName(field)->SetValue(value);
+    table.Post();
+}
+
+class ContractDetailsTest : public AppTest {
+protected:
+    void PrepareFolder() override {
+        AddRow("tavo3.DB", {{"M1", "ABC1"},
+                            {"M2", "甲公司"},
+                            {"M4", "甲地址"},
+                            {"M15", 0},
+                            {"M11", "是"},
+                            {"M20", "租出合同"},
+                            {"M6", "2024-01-02"},
+                            {"M19", 0}});
+        AddRow("tavo3.DB", {{"M1", "DEL7"}, {"M2", "已删除"}, {"M15", 1}});
+        AddRow("tavo3.DB", {{"M1", "HT9"}, {"M2", "乙公司"}, {"M15", 0}, {"M20", "租入合同"}});
+        AddRow("tavo21.DB", {{"M10", "HT9"}});
+    }
+    void SetUp() override {
+        AppTest::SetUp();
+        home.emplace(Folder());
+        home->Set("Ab1");
+        Form2->SetWidth(800);
+        Form2->Show();
+    }
+    void TearDown() override {
+        home.reset();
+        AppTest::TearDown();
+    }
+
+    void NewContract(int mode) {
+        Form16->RadioGroup3->SetItemIndex(mode);
+        UserInput::Click(Form2->SpeedButton5);
+        ASSERT_TRUE(Form15->Visible());
+    }
+    void OpenForChange(const std::string& number) {
+        ASSERT_TRUE(Form15->Table1->Locate("M1", {Variant(number)}));
+        Form16->RadioGroup3->SetItemIndex(cnFreeEntry);
+        Form15->FillForChange();
+        Form15->Show();
+    }
+    void Confirm() { UserInput::Click(Form15->BitBtn1); }
+
+    // The stored contract with that number (deleted ones included), as field texts.
+    std::map<std::string, std::string> Stored(const std::string& number) {
+        TTable table;
+        table.SetTableName("tavo3.DB");
+        table.Open();
+        std::map<std::string, std::string> row;
+        if (!table.Locate("M1", {Variant(number)})) return row;
+        for (int i = 0; i < table.FieldCount(); ++i)
+            row[table.Fields(i)->FieldName()] = table.Fields(i)->AsString();
+        return row;
+    }
+    int ContractRows() {
+        TTable table;
+        table.SetTableName("tavo3.DB");
+        table.Open();
+        return table.RecordCount();
+    }
+
+    std::optional<EditPasswordHome> home;
+};
+
+TEST_F(ContractDetailsTest, NewContractWithEmptyNameIsStoredAndBecomesCurrent) {
+    NewContract(cnZSequence);
+    EXPECT_EQ(Form15->Edit7->Text(), "Z1");
+    EXPECT_FALSE(Form15->Edit7->Enabled());
+    EXPECT_EQ(Form15->Edit4->Text(), "2024-05-07");
+    EXPECT_EQ(Form15->RadioGroup2->ItemIndex(), 2); // the settings' default date rule
+    EXPECT_TRUE(Form15->Edit5->Focused());
+    Confirm();
+
+    EXPECT_TRUE(Boxes().empty());
+    auto row = Stored("Z1");
+    EXPECT_EQ(row["M2"], "新客户");
+    EXPECT_EQ(row["M8"], "新客户(Z1)");
+    EXPECT_EQ(row["M3"], "0.00");
+    EXPECT_EQ(row["M11"], "否");
+    EXPECT_EQ(row["M15"], "0");
+    EXPECT_EQ(row["M19"], "2");
+    EXPECT_EQ(row["M20"], "租出合同");
+    EXPECT_EQ(row["M6"], "2024-05-07");
+    EXPECT_FALSE(Form15->Visible());
+    EXPECT_EQ(Form2->Edit1->Text(), "Z1");
+    EXPECT_EQ(Form1->Edit3->Text(), "Z1");
+    EXPECT_EQ(Form1->Edit1->Text(), "新客户");
+    EXPECT_EQ(Form15->Table1->FieldByName("M1")->AsString(), "Z1");
+    EXPECT_EQ(Form1->Tag, 1); // 算两头
+    EXPECT_FALSE(Form15->CheckBox1->Visible());
+}
+
+TEST_F(ContractDetailsTest, RefusalsStoreNothing) {
+    struct Case {
+        const char* number;
+        const char* date;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"", "2024-05-07", "合同号必须输入！"},
+        {"abc1", "2024-05-07", "合同号重复，不能与已有的或已删除的合同号相同！"},
+        {"del7", "2024-05-07", "合同号重复，不能与已有的或已删除的合同号相同！"},
+        {"NEW1", "2024.3.5", "请输入正确的日期格式!"},
+    };
+    const int rows = ContractRows();
+    for (const Case& c : cases) {
+        NewContract(cnFreeEntry);
+        UserInput::Type(Form15->Edit7, c.number);
+        UserInput::Type(Form15->Edit4, c.date);
+        Confirm();
+        EXPECT_EQ(LastBox().text, c.message) << c.number;
+        EXPECT_TRUE(Form15->Visible());
+        EXPECT_EQ(ContractRows(), rows);
+        UserInput::Click(Form15->BitBtn2);
+    }
+}
+
+TEST_F(ContractDetailsTest, SlashDateAndBlanksInTheNameAreKept) {
+    NewContract(cnFreeEntry);
+    EXPECT_EQ(Form15->Edit7->Text(), "HT10"); // the last number in text order counted on
+    UserInput::Type(Form15->Edit5, "  丙公司");
+    UserInput::Type(Form15->Edit4, "2024/3/5");
+    Confirm();
+    auto row = Stored("HT10");
+    EXPECT_EQ(row["M6"], "2024-03-05");
+    EXPECT_EQ(row["M2"], "  丙公司");
+    EXPECT_EQ(row["M8"], "  丙公司(HT10)");
+}
+
+TEST_F(ContractDetailsTest, DirectionMarksTheNumber) {
+    NewContract(cnDateSequence);
+    EXPECT_EQ(Form15->Edit7->Text(), "2405071");
+    UserInput::Click(Form15->RadioButton2);
+    EXPECT_EQ(Form15->Edit7->Text(), "240507R1");
+    EXPECT_EQ(Form15->Edit6->Text(), "租入合同");
+    UserInput::Click(Form15->RadioButton1);
+    EXPECT_EQ(Form15->Edit7->Text(), "2405071");
+    UserInput::Click(Form15->BitBtn2);
+
+    NewContract(cnZSequence);
+    UserInput::Click(Form15->RadioButton2);
+    EXPECT_EQ(Form15->Edit7->Text(), "ZR1");
+    Confirm();
+    EXPECT_EQ(Stored("ZR1")["M20"], "租入合同");
+
+    const std::pair<const char*, const char*> free[] = {{"12345", "12345"}, {"R2024A1", "R2024A"}};
+    for (const auto& [typed, rentOut] : free) {
+        NewContract(cnFreeEntry);
+        UserInput::Click(Form15->RadioButton2);
+        UserInput::Type(Form15->Edit7, typed);
+        UserInput::Click(Form15->RadioButton1);
+        EXPECT_EQ(Form15->Edit7->Text(), rentOut);
+        UserInput::Click(Form15->BitBtn2);
+    }
+}
+
+TEST_F(ContractDetailsTest, ChangeGoesIntoTheContractItWasOpenedFor) {
+    OpenForChange("ABC1");
+    EXPECT_EQ(Form15->Edit5->Text(), "甲公司");
+    EXPECT_EQ(Form15->Edit4->Text(), "2024-01-02");
+    EXPECT_TRUE(Form15->CheckBox1->Visible());
+    // Another window picks another contract meanwhile.
+    ASSERT_TRUE(Form15->Table1->Locate("M1", {Variant("HT9")}));
+    UserInput::Type(Form15->Edit1, "新地址");
+    Confirm();
+
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(Stored("ABC1")["M4"], "新地址");
+    EXPECT_EQ(Stored("ABC1")["M11"], "否"); // saving ends the termination
+    EXPECT_EQ(Stored("HT9")["M2"], "乙公司");
+    EXPECT_EQ(Form2->Edit1->Text(), "ABC1");
+}
+
+TEST_F(ContractDetailsTest, NumberOfAContractWithDocumentsCannotChange) {
+    OpenForChange("HT9");
+    EXPECT_EQ(Form15->Edit7->Text(), "HT9"); // a rent-in number is shown as stored
+    UserInput::Type(Form15->Edit7, "HT10");
+    Confirm();
+    EXPECT_EQ(LastBox().text, "此合同已有单据，不能更改合同号！");
+    EXPECT_TRUE(Stored("HT10").empty());
+    EXPECT_EQ(Stored("HT9")["M2"], "乙公司");
+    UserInput::Click(Form15->BitBtn2);
+
+    OpenForChange("ABC1");
+    UserInput::Type(Form15->Edit7, "ABC2");
+    Confirm();
+    EXPECT_TRUE(Stored("ABC1").empty());
+    EXPECT_EQ(Stored("ABC2")["M2"], "甲公司");
+    EXPECT_EQ(ContractRows(), 3); // the row got the new number, no row was added
+}
+
+TEST_F(ContractDetailsTest, EditLockOnlyPrompts) {
+    Form1->editLock = 1;
+    NewContract(cnZSequence);
+    OnModal(Form24, [] {
+        UserInput::Type(Form24->Edit1, "Ab1");
+        UserInput::Click(Form24->Button1);
+    });
+    Confirm();
+    EXPECT_TRUE(Stored("Z1").empty());
+    EXPECT_TRUE(Form15->Visible());
+}
+
+TEST_F(ContractDetailsTest, DeleteLockChecksThePassword) {
+    Form1->deleteLock = 1;
+    NewContract(cnZSequence);
+    OnModal(Form24, [] {
+        UserInput::Type(Form24->Edit1, "ab1");
+        UserInput::Click(Form24->Button1);
+    });
+    Confirm();
+    EXPECT_EQ(LastBox().text, "密码错误!");
+    EXPECT_TRUE(Stored("Z1").empty());
+    OnModal(Form24, [] {
+        UserInput::Type(Form24->Edit1, "Ab1");
+        UserInput::Click(Form24->Button1);
+    });
+    Confirm();
+    EXPECT_FALSE(Stored("Z1").empty());
+}
+
+TEST_F(ContractDetailsTest, AddLockGuardsTheNewContractCommand) {
+    Form1->addLock = 1;
+    OnModal(Form24, [] { UserInput::Click(Form24->Button2); });
+    UserInput::Click(Form2->SpeedButton5);
+    EXPECT_FALSE(Form15->Visible());
+    EXPECT_TRUE(Boxes().empty());
+}
+
+} // namespace
