@@ -2,9 +2,14 @@
 // CreateWindows and its global reference declared in its own header.
 #include "shell/creation_order.h"
 
+#include "billing/bill_window.h"
 #include "common/please_wait.h"
+#include "contracts/catalogue_window.h"
+#include "contracts/contract_details_window.h"
+#include "contracts/price_list_window.h"
 #include "settlement/settlement_window.h"
 #include "shell/main_window.h"
+#include "shell/settings_window.h"
 #include "shell/splash_window.h"
 #include "stats/statistics_window.h"
 
@@ -27,6 +32,11 @@ void CreateWindows() {
     // TForm47, TForm48, TForm49, TForm50, TForm52, TForm54, TForm55, TForm53.
     Application->CreateForm(Form2);
     Application->CreateForm(Form1);
+    Application->CreateForm(Form3);
+    Application->CreateForm(Form11);
+    Application->CreateForm(Form15);
+    Application->CreateForm(Form16);
     Application->CreateForm(Form27);
     Application->CreateForm(Form29);
+    Application->CreateForm(Form41);
 }

@@ -161,6 +161,8 @@ TForm2::TForm2(TComponent* owner) : TForm(owner) {
     N7->OnClick = [this](TObject* s) { N7Click(s); };
     SpeedButton14->OnClick = [this](TObject* s) { SpeedButton14Click(s); };
     X1->OnClick = SpeedButton14->OnClick;
+    SpeedButton5->OnClick = [this](TObject* s) { SpeedButton5Click(s); };
+    N2->OnClick = SpeedButton5->OnClick;
 
     // The main window is shown from its creation on; its width 0 keeps it unseen until the login.
     SetVisible(true);

@@ -85,6 +85,7 @@ public:
     void N6Click(TObject* sender);
     void N7Click(TObject* sender);
     void SpeedButton14Click(TObject* sender);
+    void SpeedButton5Click(TObject* sender); // 新建合同
 };
 
 extern TForm2* Form2;
