@@ -71,7 +71,7 @@ TForm2::TForm2(TComponent* owner) : TForm(owner) {
     SetMenu(MainMenu1);
 
     // Tool bar: the contract-number box and the bill panel with the document commands.
-    CoolBar1 = NewControl<TCoolBar>(this, this, "CoolBar1", 0, 0, 800, 89);
+    CoolBar1 = NewControl<TCoolBar>(this, this, "CoolBar1", 0, 0, 792, 89);
     CoolBar1->SetAlign(alTop);
     CoolBar1->SetColor(kBarColour);
     Edit1 = NewControl<TEdit>(this, CoolBar1, "Edit1", 70, 2, 150, 21);
@@ -98,13 +98,13 @@ TForm2::TForm2(TComponent* owner) : TForm(owner) {
     SpeedButton14 = FlatButton(this, Panel3, "SpeedButton14", "退出", 422, 1, 67, 61);
 
     // Left panel: the management commands.
-    Panel1 = NewControl<TPanel>(this, this, "Panel1", 0, 89, 196, 400);
+    Panel1 = NewControl<TPanel>(this, this, "Panel1", 0, 89, 196, 438);
     Panel1->SetAlign(alLeft);
     Panel1->SetColor(clWhite);
     ListView1 = NewControl<TListView>(this, Panel1, "ListView1", 0, 0, 196, 24);
     ListView1->SetAlign(alTop);
     ListView1->AddColumn("", 190);
-    ScrollBox1 = NewControl<TScrollBox>(this, Panel1, "ScrollBox1", 0, 24, 196, 376);
+    ScrollBox1 = NewControl<TScrollBox>(this, Panel1, "ScrollBox1", 0, 24, 196, 414);
     ScrollBox1->SetAlign(alClient);
     ScrollBox1->SetColor(kCommandPanelColour);
     ScrollBox1->VertScrollIncrement = 20;
@@ -127,16 +127,16 @@ TForm2::TForm2(TComponent* owner) : TForm(owner) {
         top += 46;
     }
 
-    Splitter1 = NewControl<TSplitter>(this, this, "Splitter1", 196, 89, 3, 400);
+    Splitter1 = NewControl<TSplitter>(this, this, "Splitter1", 196, 89, 3, 438);
 
     // Right part: the information list of the current contract.
-    Panel2 = NewControl<TPanel>(this, this, "Panel2", 199, 89, 601, 400);
+    Panel2 = NewControl<TPanel>(this, this, "Panel2", 199, 89, 593, 438);
     Panel2->SetAlign(alClient);
     Panel2->SetBevelOuter(bvNone);
-    Panel4 = NewControl<TPanel>(this, Panel2, "Panel4", 0, 367, 601, 33);
+    Panel4 = NewControl<TPanel>(this, Panel2, "Panel4", 0, 405, 593, 33);
     Panel4->SetAlign(alBottom);
     Panel4->SetBevelOuter(bvNone);
-    ListView2 = NewControl<TListView>(this, Panel2, "ListView2", 0, 0, 601, 367);
+    ListView2 = NewControl<TListView>(this, Panel2, "ListView2", 0, 0, 593, 405);
     ListView2->SetAlign(alClient);
     ListView2->ViewStyle = vsReport;
     ListView2->ReadOnly = true;
@@ -149,7 +149,7 @@ TForm2::TForm2(TComponent* owner) : TForm(owner) {
         item.SubItems().Add("");
     }
 
-    StatusBar1 = NewControl<TStatusBar>(this, this, "StatusBar1", 0, 514, 800, 19);
+    StatusBar1 = NewControl<TStatusBar>(this, this, "StatusBar1", 0, 527, 792, 19);
     StatusBar1->AddPanel(50);
 
     PrinterSetupDialog1 = new TPrinterSetupDialog(this);
