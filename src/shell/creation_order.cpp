@@ -9,6 +9,7 @@
 #include "contracts/price_list_window.h"
 #include "settlement/settlement_window.h"
 #include "shell/main_window.h"
+#include "shell/optimise_window.h"
 #include "shell/settings_window.h"
 #include "shell/splash_window.h"
 #include "stats/statistics_window.h"
@@ -39,4 +40,5 @@ void CreateWindows() {
     Application->CreateForm(Form27);
     Application->CreateForm(Form29);
     Application->CreateForm(Form41);
+    Application->CreateForm(Form54);
 }

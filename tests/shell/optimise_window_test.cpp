@@ -1,0 +1,123 @@
+// The data upgrade and optimise window: the full upgrade of an older data folder, its failure, and the
+// repair tool started with the repaired tables closed until the window closes.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <string>
+
+#include "contracts/catalogue_window.h"
+#include "contracts/contract_details_window.h"
+#include "data/table_defs.h"
+#include "platform/sys/files.h"
+#include "settlement/settlement_window.h"
+#include "shell/optimise_window.h"
+#include "support/app_fixture.h"
+#include "support/older_tables.h"
+
+namespace {
+
+const char* const kDone = "      已成功修复！     ";
+
+class OptimiseWindowTest : public AppTest {
+protected:
+    // Tables as an older version left them, three rows each.
+    void PrepareFolder() override {
+        const std::string folder = Folder().string();
+        MakeOlderTable(folder, ContractTableDef(), {"M20", "M0", "M2u", "M21"},
+                       {{{"M1", "Z001"}, {"M2", "甲"}, {"M15", "0"}},
+                        {{"M1", "Z002"}, {"M2", "乙"}, {"M15", "0"}},
+                        {{"M1", "Z003"}, {"M2", "丙"}, {"M15", "0"}}});
+        MakeOlderTable(
+            folder, CatalogueTableDef(), {"Mz", "Mcs", "Msl"},
+            {{{"M1", "钢管"}, {"M13", "0"}}, {{"M1", "扣件"}, {"M13", "0"}}, {{"M1", "顶托"}, {"M13", "0"}}});
+        MakeOlderTable(folder, MovementLineTableDef(), {"mz", "mds", "mzs"},
+                       {{{"M1", "G1"}, {"M10", "Z001"}},
+                        {{"M1", "G2"}, {"M10", "Z001"}},
+                        {{"M1", "G3"}, {"M10", "Z002"}}});
+    }
+
+    std::vector<TDataSet*> DataSets() const {
+        return {Form3->Table1.get(), Form1->Table1.get(), Form1->Table2.get(), Form1->Table5.get(),
+                Form15->Table1.get()};
+    }
+
+    // Shows the window modally; the body acts on it, then its close box closes it.
+    void InWindow(const std::function<void()>& body) {
+        OnModal(Form54, [&] {
+            body();
+            UserInput::CloseBox(Form54);
+        });
+        Form54->ShowModal();
+    }
+
+    int Columns(const std::string& table) {
+        TTable t;
+        t.SetTableName(table);
+        t.Open();
+        return t.FieldCount();
+    }
+
+    void AddBehind(const std::string& file, const std::string& sql) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((Folder() / file).c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    }
+};
+
+TEST_F(OptimiseWindowTest, UpgradeAddsTheMissingColumnsOnceAndKeepsEverything) {
+    Form15->Table1->Locate("M1", {Variant(std::string("Z002"))});
+    InWindow([&] {
+        UserInput::Click(Form54->Button1);
+        UserInput::Click(Form54->Button1); // nothing left to add: done all the same
+    });
+
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{kDone, kDone}));
+    EXPECT_EQ(Columns("tavo.DB"), static_cast<int>(CatalogueTableDef().fields.size()));
+    EXPECT_EQ(Columns("tavo21.DB"), static_cast<int>(MovementLineTableDef().fields.size()));
+    // The data upgrade leaves the agent's ID-card number to the contract commands.
+    EXPECT_EQ(Columns("tavo3.DB"), static_cast<int>(ContractTableDef().fields.size()) - 1);
+    for (TDataSet* dataSet : DataSets()) {
+        EXPECT_TRUE(dataSet->Active()) << dataSet->Name;
+        EXPECT_EQ(dataSet->RecordCount(), 3) << dataSet->Name;
+    }
+    EXPECT_NE(Form1->Table2->FindField("mzs"), nullptr);
+    EXPECT_NE(Form3->Table1->FindField("Msl"), nullptr);
+    EXPECT_EQ(Form15->Table1->FieldByName("M1")->AsString(), "Z002") << "the current contract stays";
+}
+
+TEST_F(OptimiseWindowTest, AFailedUpgradeSaysSoAndLeavesEveryTableOpen) {
+    // Another program added the movement lines' fee mark meanwhile: the statement fails.
+    AddBehind("tavo21.DB", "ALTER TABLE tavo21 ADD COLUMN mz FLOAT");
+    InWindow([&] { UserInput::Click(Form54->Button1); });
+
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"未知错误！"});
+    EXPECT_EQ(Columns("tavo.DB"), static_cast<int>(CatalogueTableDef().fields.size()) - 2)
+        << "the first step stays";
+    for (TDataSet* dataSet : DataSets()) {
+        EXPECT_TRUE(dataSet->Active()) << dataSet->Name;
+        EXPECT_EQ(dataSet->RecordCount(), 3) << dataSet->Name;
+    }
+}
+
+TEST_F(OptimiseWindowTest, OptimiseStartsTheRepairToolWithItsTablesClosed) {
+    Form1->programFolder = Folder().string() + "/";
+    SetCurrentDir("/");
+    InWindow([&] {
+        UserInput::Click(Form54->Button2);
+        ASSERT_EQ(processes.programs.size(), 1u);
+        EXPECT_EQ(processes.programs[0].path, Folder().string() + "/dtutil32");
+        EXPECT_TRUE(processes.programs[0].args.empty());
+        EXPECT_TRUE(processes.programs[0].shown);
+        EXPECT_EQ(std::filesystem::path(GetCurrentDir()), Folder());
+        for (TDataSet* dataSet : DataSets())
+            EXPECT_FALSE(dataSet->Active()) << dataSet->Name;
+    });
+    for (TDataSet* dataSet : DataSets()) {
+        EXPECT_TRUE(dataSet->Active()) << dataSet->Name;
+        EXPECT_EQ(dataSet->RecordCount(), 3) << dataSet->Name;
+    }
+    EXPECT_TRUE(Boxes().empty());
+}
+
+} // namespace
