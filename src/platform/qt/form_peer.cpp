@@ -1,0 +1,229 @@
+// Top-level windows for the core's forms.
+#include "platform/qt/form_peer.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMenuBar>
+
+#include "platform/qt/qt_backend.h"
+#include "platform/qt/qt_convert.h"
+#include "platform/vcl/user_input.h"
+
+namespace {
+// Brings a window to the front (the offscreen platform of the tests has no stacking to change).
+void Raise(QWidget* window) {
+    if (QGuiApplication::platformName() != "offscreen") window->raise();
+}
+
+// The top-level widget: lays out the menu bar and the client area, and reports what the person does to
+// the window itself.
+class FormWindow : public QWidget {
+public:
+    explicit FormWindow(FormPeer* peer) : peer_(peer) {}
+    QMenuBar* bar = nullptr;
+    QWidget* client = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        event->ignore();
+        peer_->CloseBox();
+    }
+    void resizeEvent(QResizeEvent* event) override {
+        int top = bar && !bar->isHidden() ? bar->sizeHint().height() : 0;
+        if (bar) bar->setGeometry(0, 0, width(), top);
+        client->setGeometry(0, top, width(), height() - top);
+        if (event->spontaneous()) peer_->Placed();
+    }
+    void moveEvent(QMoveEvent* event) override {
+        if (event->spontaneous()) peer_->Placed();
+    }
+    void changeEvent(QEvent* event) override {
+        QWidget::changeEvent(event);
+        if (event->type() == QEvent::WindowStateChange && event->spontaneous()) peer_->Placed();
+    }
+
+private:
+    FormPeer* peer_;
+};
+} // namespace
+
+FormPeer::FormPeer(TForm* form) : ControlPeer(form, new FormWindow(this)) {
+    auto* window = static_cast<FormWindow*>(Widget());
+    client_ = new QWidget(window);
+    client_->setObjectName("client");
+    client_->setAutoFillBackground(true);
+    window->client = client_;
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+FormPeer::~FormPeer() = default;
+
+bool FormPeer::Zoomed() const {
+    return Form()->WindowState() == wsMaximized;
+}
+
+int FormPeer::MenuHeight() const {
+    return bar_ ? bar_->sizeHint().height() : 0;
+}
+
+void FormPeer::Update(std::string_view property) {
+    TForm* form = Form();
+    QWidget* window = Widget();
+    bool all = property.empty();
+    if (all || property == "Bounds") ApplyGeometry();
+    if (all || property == "Visible") {
+        if (form->Visible())
+            QtBackend::Current()->ScheduleShow(this);
+        else
+            window->hide();
+    }
+    if (all || property == "Text") window->setWindowTitle(QStr(form->Caption()));
+    if (all || property == "Enabled") window->setEnabled(form->Enabled());
+    if (all || property == "Color" || property == "Font") {
+        window->setFont(QtFont(form->Font()));
+        QPalette palette = client_->palette();
+        palette.setColor(QPalette::Window, QtColor(form->Color()));
+        palette.setColor(QPalette::WindowText, QtColor(form->Font().Color()));
+        client_->setPalette(palette);
+    }
+    if (all || property == "Hint") window->setToolTip(QStr(form->Hint()));
+    if (all || property == "FormStyle" || property == "BorderStyle" || property == "BorderIcons")
+        ApplyFlags();
+    if (all || property == "Menu") ApplyMenu();
+    if (property == "WindowState" && window->isVisible()) ShowWindow();
+    if (property == "BringToFront" && window->isVisible()) {
+        Raise(window);
+        window->activateWindow();
+    }
+    if (property == "Focus") FocusShown();
+}
+
+void FormPeer::ApplyMenu() {
+    TMainMenu* menu = Form()->Menu();
+    if (menuBar_ && menuBar_->Menu() == menu) return;
+    menuBar_.reset();
+    delete bar_;
+    bar_ = nullptr;
+    if (menu) {
+        auto* window = static_cast<FormWindow*>(Widget());
+        bar_ = new QMenuBar(window);
+        bar_->setFont(QtFont(Form()->Font()));
+        bar_->show();
+        window->bar = bar_;
+        menuBar_ = std::make_unique<MenuBarPeer>(menu, bar_);
+    }
+    static_cast<FormWindow*>(Widget())->bar = bar_;
+    ApplyGeometry();
+}
+
+// The core's bounds are the outer frame; Qt sizes the client area (here: menu bar and client).
+void FormPeer::ApplyGeometry() {
+    TForm* form = Form();
+    QWidget* window = Widget();
+    if (Zoomed() && window->isVisible()) return; // the desktop decides the size of a maximised window
+    QSize size(std::max(1, form->ClientWidth()), std::max(1, form->ClientHeight() + MenuHeight()));
+    bool fixed = form->BorderStyle() != bsSizeable && form->BorderStyle() != bsSizeToolWin;
+    if (fixed) {
+        window->setFixedSize(size);
+    } else {
+        window->setMinimumSize(0, 0);
+        window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        window->resize(size);
+    }
+    window->move(form->Left(), form->Top());
+    if (window->isVisible() && (form->Width() <= 0 || form->Height() <= 0)) window->hide();
+    if (!window->isVisible() && form->Visible() && form->Width() > 0 && form->Height() > 0)
+        QtBackend::Current()->ScheduleShow(this);
+}
+
+void FormPeer::ApplyFlags() {
+    TForm* form = Form();
+    QWidget* window = Widget();
+    TBorderIcons icons = form->BorderIcons();
+    Qt::WindowFlags flags;
+    switch (form->BorderStyle()) {
+    case bsNone:
+        flags = Qt::Window | Qt::FramelessWindowHint;
+        break;
+    case bsDialog:
+        flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        break;
+    case bsToolWindow:
+    case bsSizeToolWin:
+        flags = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        break;
+    default:
+        flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        break;
+    }
+    if (form->BorderStyle() != bsNone && (icons & biSystemMenu)) {
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        bool minMax = form->BorderStyle() == bsSingle || form->BorderStyle() == bsSizeable;
+        if (minMax && (icons & biMinimize)) flags |= Qt::WindowMinimizeButtonHint;
+        if (minMax && (icons & biMaximize)) flags |= Qt::WindowMaximizeButtonHint;
+    }
+    if (form->FormStyle() == fsStayOnTop) flags |= Qt::WindowStaysOnTopHint;
+    if (window->windowFlags() == flags) return;
+    bool shown = window->isVisible();
+    window->setWindowFlags(flags); // hides the window
+    ApplyGeometry();
+    if (shown) ShowWindow();
+}
+
+void FormPeer::ShowWindow() {
+    TForm* form = Form();
+    QWidget* window = Widget();
+    if (!form->Visible() || form->Width() <= 0 || form->Height() <= 0) return;
+    switch (form->WindowState()) {
+    case wsMaximized:
+        window->showMaximized();
+        break;
+    case wsMinimized:
+        window->showMinimized();
+        break;
+    default:
+        if (window->isMaximized() || window->isMinimized()) window->showNormal();
+        ApplyGeometry();
+        window->show();
+        break;
+    }
+    Raise(window);
+    if (form->Active()) window->activateWindow();
+    FocusShown();
+}
+
+void FormPeer::FocusShown() {
+    QWidget* window = Widget();
+    if (!window->isVisible()) return;
+    TWinControl* focused = Form()->FocusedControl();
+    QWidget* target = focused ? QtBackend::Current()->WidgetOf(focused) : nullptr;
+    if (target && !target->hasFocus())
+        target->setFocus(Qt::OtherFocusReason);
+    else if (!target && window->focusWidget())
+        window->focusWidget()->clearFocus();
+}
+
+void FormPeer::CloseBox() {
+    TForm* form = Form();
+    if (form->DisabledByModal()) return;
+    UserAction([&] { UserInput::CloseBox(form); });
+}
+
+// The person moved, resized, maximised or restored the window: the core takes the new place.
+void FormPeer::Placed() {
+    TForm* form = Form();
+    QWidget* window = Widget();
+    TWindowState state = window->isMaximized() ? wsMaximized : window->isMinimized() ? wsMinimized : wsNormal;
+    QPoint at = window->frameGeometry().topLeft();
+    int clientHeight = window->height() - MenuHeight();
+    UserAction([&] {
+        UserInput::Dispatch([&] {
+            if (state != form->WindowState()) form->SetWindowState(state);
+            if (state != wsNormal) return;
+            if (at.x() != form->Left() || at.y() != form->Top())
+                form->SetBounds(at.x(), at.y(), form->Width(), form->Height());
+            if (window->width() != form->ClientWidth()) form->SetClientWidth(window->width());
+            if (clientHeight != form->ClientHeight()) form->SetClientHeight(clientHeight);
+        });
+    });
+}

@@ -1,0 +1,85 @@
+// The Qt backend: shows the window layer's windows as Qt widgets, runs the event loop and the modal loops,
+// asks the person at the screen (message boxes, file and printer dialogs) and ticks the timers in real time.
+#pragma once
+
+#include <QObject>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/vcl/backend.h"
+
+class ControlPeer;
+class FormPeer;
+class QEventLoop;
+class QKeyEvent;
+class QPrinter;
+class QTimer;
+class QWidget;
+class TControl;
+class TMenuItem;
+class TTimer;
+
+class QtBackend : public QObject, public Backend {
+public:
+    // Needs a QApplication. Installs itself as the window layer's backend until destroyed.
+    QtBackend();
+    ~QtBackend() override;
+    static QtBackend* Current();
+
+    ControlPeer* PeerOf(const TComponent* component) const;
+    QWidget* WidgetOf(const TComponent* component) const; // nullptr when not shown through Qt
+    ControlPeer* PeerAt(QWidget* widget) const;           // the peer whose widget holds this one
+    QPrinter& Printer();                                  // the printer chosen in the set-up dialog
+
+    // A window becomes visible once the loop runs or something is painted, with its final place and size.
+    void ScheduleShow(FormPeer* form);
+
+    // Backend
+    void ComponentCreated(TComponent* component) override;
+    void ComponentChanged(TComponent* component, const char* property) override;
+    void ComponentDestroyed(TComponent* component) override;
+    void RunMessageLoop() override;
+    void RunModal(TForm* form) override;
+    void ProcessPaint() override;
+    void Sleep(int ms) override;
+    int ScreenWidth() override;
+    int ScreenHeight() override;
+    int MessageBox(const MessageBoxRequest& request) override;
+    bool FileDialog(FileDialogRequest& request) override;
+    bool PrinterSetup() override;
+    void Popup(TPopupMenu* menu, int x, int y) override;
+    void PreviewReport(const void* pages) override;
+    void PrintReport(const void* pages) override;
+    void Media(TMediaPlayer* player, MediaCommand command) override;
+    int MediaPosition(TMediaPlayer* player) override;
+    int MediaLength(TMediaPlayer* player) override;
+    void Navigate(TWebBrowser* browser, const std::string& url) override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Mirror(TControl* control, QWidget* parentArea);
+    void Unmirror(TControl* control);
+    void Reparent(TControl* control);
+    void TimerChanged(TTimer* timer);
+    void MenuItemChanged(TMenuItem* item, const char* property);
+    void FlushShows();
+    void QuitLoops(const TComponent* component, const char* property);
+    bool Key(FormPeer* form, QWidget* receiver, QKeyEvent* event);
+    bool InputMethod(FormPeer* form, QWidget* receiver, QEvent* event);
+    QWidget* ParentWindow() const; // the window a dialog belongs to
+
+    std::unordered_map<const TComponent*, std::unique_ptr<ControlPeer>> peers_;
+    std::unordered_map<const TComponent*, std::unique_ptr<QTimer>> timers_;
+    struct ModalLoop {
+        TForm* form;
+        QEventLoop* loop;
+    };
+    std::vector<ModalLoop> modalLoops_;
+    QEventLoop* mainLoop_ = nullptr;
+    std::vector<FormPeer*> pendingShows_;
+    std::unique_ptr<QPrinter> printer_;
+    bool forwarding_ = false;
+};

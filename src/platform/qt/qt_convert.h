@@ -1,0 +1,35 @@
+// Conversions between the window layer's values and Qt's: texts, colours, fonts, keys and pictures.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QString>
+#include <string>
+
+#include "platform/vcl/graphics.h"
+#include "platform/vcl/keys.h"
+
+inline QString QStr(const std::string& text) {
+    return QString::fromStdString(text);
+}
+inline std::string StdStr(const QString& text) {
+    return text.toStdString();
+}
+
+QColor QtColor(TColor color); // 0x00BBGGRR
+QFont QtFont(const TFont& font);
+// The face that stands in for the original's Chinese system faces.
+QString DefaultFontFamily();
+
+// The virtual key of a Qt key (0 when it has none) and the shift state of Qt's modifiers.
+WORD VirtualKey(int qtKey);
+TShiftState ShiftState(Qt::KeyboardModifiers modifiers);
+TShiftState ShiftState(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);
+TMouseButton MouseButton(Qt::MouseButton button);
+
+// A picture file: JPEG through libjpeg, anything else through Qt's readers. Null when unreadable.
+QImage LoadPicture(const std::string& fileName);
+
+// The classic filter "描述|*.a;*.b|…" as Qt's "描述 (*.a *.b);;…".
+QString QtFileFilter(const std::string& filter);

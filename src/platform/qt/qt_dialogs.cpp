@@ -1,0 +1,104 @@
+// Message boxes, file dialogs and the printer set-up dialog.
+#include "platform/qt/qt_dialogs.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPushButton>
+#include <vector>
+
+#include "platform/qt/qt_convert.h"
+#include "platform/vcl/application.h"
+
+int ShowMessageBox(const MessageBoxRequest& request, QWidget* parent) {
+    QMessageBox box(parent);
+    std::string caption = request.caption.empty() && Application ? Application->Title : request.caption;
+    box.setWindowTitle(QStr(caption));
+    box.setText(QStr(request.text));
+    box.setTextFormat(Qt::PlainText);
+    switch (request.flags & MB_ICONMASK) {
+    case MB_ICONSTOP:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case MB_ICONQUESTION:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case MB_ICONWARNING:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case MB_ICONINFORMATION:
+        box.setIcon(QMessageBox::Information);
+        break;
+    default:
+        box.setIcon(QMessageBox::NoIcon);
+        break;
+    }
+    struct Choice {
+        QPushButton* button;
+        int answer;
+    };
+    std::vector<Choice> choices;
+    QPushButton* escape = nullptr;
+    auto add = [&](const char* text, QMessageBox::ButtonRole role, int answer) {
+        choices.push_back({box.addButton(QString::fromUtf8(text), role), answer});
+        return choices.back().button;
+    };
+    switch (request.flags & MB_BUTTONMASK) {
+    case MB_OKCANCEL:
+        add("确定", QMessageBox::AcceptRole, IDOK);
+        escape = add("取消", QMessageBox::RejectRole, IDCANCEL);
+        break;
+    case MB_YESNOCANCEL:
+        add("是", QMessageBox::YesRole, IDYES);
+        add("否", QMessageBox::NoRole, IDNO);
+        escape = add("取消", QMessageBox::RejectRole, IDCANCEL);
+        break;
+    case MB_YESNO: // no way out but an answer: Escape and the close box do nothing
+        add("是", QMessageBox::YesRole, IDYES);
+        add("否", QMessageBox::ActionRole, IDNO);
+        break;
+    default:
+        escape = add("确定", QMessageBox::AcceptRole, IDOK);
+        break;
+    }
+    if (escape) box.setEscapeButton(escape);
+    size_t defaultIndex = (request.flags & MB_DEFBUTTON3) ? 2 : (request.flags & MB_DEFBUTTON2) ? 1 : 0;
+    box.setDefaultButton(choices[std::min(defaultIndex, choices.size() - 1)].button);
+    box.exec();
+    QAbstractButton* clicked = box.clickedButton() ? box.clickedButton() : escape;
+    for (const Choice& choice : choices)
+        if (clicked == choice.button) return choice.answer;
+    return choices.front().answer;
+}
+
+bool RunFileDialog(FileDialogRequest& request, QWidget* parent) {
+    bool save = request.kind == FileDialogKind::Save;
+    QFileDialog dialog(parent, QStr(request.title.empty() ? (save ? "另存为" : "打开") : request.title));
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite); // the system asks itself where it needs to
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    QStringList filters = QtFileFilter(request.filter).split(";;", Qt::SkipEmptyParts);
+    if (!filters.isEmpty()) {
+        dialog.setNameFilters(filters);
+        dialog.selectNameFilter(filters.value(std::clamp(request.filterIndex, 1, int(filters.size())) - 1));
+    }
+    if (!request.defaultExt.empty()) dialog.setDefaultSuffix(QStr(request.defaultExt));
+    QFileInfo proposed(QStr(request.fileName));
+    if (!request.initialDir.empty())
+        dialog.setDirectory(QStr(request.initialDir));
+    else if (!request.fileName.empty() && proposed.dir().exists())
+        dialog.setDirectory(proposed.dir());
+    if (!request.fileName.empty()) dialog.selectFile(proposed.fileName());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+    request.fileName = StdStr(dialog.selectedFiles().front());
+    if (!filters.isEmpty())
+        request.filterIndex = std::max(1, int(filters.indexOf(dialog.selectedNameFilter())) + 1);
+    return true;
+}
+
+bool RunPrinterSetup(QPrinter& printer, QWidget* parent) {
+    QPrintDialog dialog(&printer, parent);
+    dialog.setWindowTitle(QString::fromUtf8("打印设置"));
+    return dialog.exec() == QDialog::Accepted;
+}

@@ -1,0 +1,140 @@
+// Edits, memos and combo boxes.
+#include "platform/qt/text_peers.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QStringList>
+
+#include "platform/qt/qt_convert.h"
+#include "platform/vcl/user_input.h"
+
+bool CaretKey(const QKeyEvent* event, bool multiLine) {
+    if (event->matches(QKeySequence::Copy) || event->matches(QKeySequence::Paste) ||
+        event->matches(QKeySequence::Cut) || event->matches(QKeySequence::SelectAll) ||
+        event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo))
+        return true;
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Delete:
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        return multiLine;
+    default:
+        return false;
+    }
+}
+
+EditPeer::EditPeer(TCustomEdit* edit, QWidget* parent)
+    : ControlPeer(edit, new QLineEdit(parent)), edit_(edit), line_(static_cast<QLineEdit*>(Widget())) {
+    line_->setFocusPolicy(Qt::ClickFocus);
+    QObject::connect(line_, &QLineEdit::textEdited, line_, [this](const QString& text) {
+        if (!Updating()) UserAction([&] { UserInput::Type(edit_, StdStr(text)); });
+    });
+}
+
+bool EditPeer::AlsoNativeKey(const QKeyEvent* event) const {
+    return CaretKey(event, false);
+}
+
+void EditPeer::Update(std::string_view property) {
+    ControlPeer::Update(property);
+    bool all = property.empty();
+    if (all || property == "Text" || property == "Value") {
+        QString text = QStr(edit_->Text());
+        if (line_->text() != text) line_->setText(text);
+    }
+    if (all || property == "ReadOnly") line_->setReadOnly(edit_->ReadOnly());
+    if (all || property == "PasswordChar")
+        line_->setEchoMode(edit_->PasswordChar() ? QLineEdit::Password : QLineEdit::Normal);
+    if (all || property == "MaxLength")
+        line_->setMaxLength(edit_->MaxLength() > 0 ? edit_->MaxLength() : 32767);
+}
+
+MemoPeer::MemoPeer(TMemo* memo, QWidget* parent)
+    : ControlPeer(memo, new QPlainTextEdit(parent)), memo_(memo),
+      text_(static_cast<QPlainTextEdit*>(Widget())) {
+    text_->setFocusPolicy(Qt::ClickFocus);
+    text_->setTabChangesFocus(true);
+    QObject::connect(text_, &QPlainTextEdit::textChanged, text_, [this] {
+        if (!Updating()) UserAction([&] { UserInput::Type(memo_, StdStr(text_->toPlainText())); });
+    });
+}
+
+bool MemoPeer::AlsoNativeKey(const QKeyEvent* event) const {
+    return CaretKey(event, true);
+}
+
+void MemoPeer::Update(std::string_view property) {
+    ControlPeer::Update(property);
+    bool all = property.empty();
+    if (all || property == "Text" || property == "Value") {
+        QString text = QStr(memo_->Text());
+        if (text_->toPlainText() != text) {
+            text_->setPlainText(text);
+            text_->moveCursor(QTextCursor::End);
+        }
+    }
+    if (all || property == "ReadOnly") text_->setReadOnly(memo_->ReadOnly());
+    text_->setLineWrapMode(memo_->WordWrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+}
+
+ComboBoxPeer::ComboBoxPeer(TComboBox* combo, QWidget* parent)
+    : ControlPeer(combo, new QComboBox(parent)), combo_(combo), box_(static_cast<QComboBox*>(Widget())) {
+    box_->setFocusPolicy(Qt::ClickFocus);
+    box_->setInsertPolicy(QComboBox::NoInsert);
+    QObject::connect(box_, &QComboBox::activated, box_, [this](int index) {
+        if (!Updating()) UserAction([&] { UserInput::Pick(combo_, index); });
+    });
+}
+
+// Arrows and page keys pick the neighbouring item, as in the platform's combo box.
+bool ComboBoxPeer::AlsoNativeKey(const QKeyEvent* event) const {
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        return true;
+    default:
+        return box_->isEditable() && CaretKey(event, false);
+    }
+}
+
+void ComboBoxPeer::Update(std::string_view property) {
+    ControlPeer::Update(property);
+    bool all = property.empty();
+    if (all || property == "Style") {
+        bool editable = combo_->Style() == csDropDown;
+        if (box_->isEditable() != editable) {
+            box_->setEditable(editable);
+            if (editable) {
+                box_->lineEdit()->setFocusPolicy(Qt::ClickFocus);
+                QObject::connect(box_->lineEdit(), &QLineEdit::textEdited, box_, [this](const QString& text) {
+                    if (!Updating()) UserAction([&] { UserInput::Type(combo_, StdStr(text)); });
+                });
+            }
+        }
+    }
+    if (all || property == "Items" || property == "Style") {
+        QStringList items;
+        for (const std::string& item : combo_->Items().Values())
+            items << QStr(item);
+        box_->clear();
+        box_->addItems(items);
+    }
+    box_->setMaxVisibleItems(std::max(1, combo_->DropDownCount));
+    if (all || property == "Items" || property == "Style" || property == "ItemIndex" || property == "Text" ||
+        property == "Value") {
+        if (box_->currentIndex() != combo_->ItemIndex()) box_->setCurrentIndex(combo_->ItemIndex());
+        QString text = QStr(combo_->Text());
+        if (box_->isEditable() && box_->currentText() != text) box_->setEditText(text);
+    }
+}

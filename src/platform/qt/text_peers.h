@@ -1,0 +1,63 @@
+// Peers of the text controls: edits (also masked and password), memos and combo boxes. Typed keys go to the
+// core, which changes the text; the widget shows it. The widget itself only moves the caret, and its own
+// text changes (paste, delete, cut) reach the core as typed text.
+#pragma once
+
+#include "platform/qt/peer.h"
+#include "platform/vcl/combo_box.h"
+#include "platform/vcl/edits.h"
+
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+
+class EditPeer : public ControlPeer {
+public:
+    EditPeer(TCustomEdit* edit, QWidget* parent);
+    bool AlsoNativeKey(const QKeyEvent* event) const override;
+
+protected:
+    void Update(std::string_view property) override;
+    MouseKind Mouse() const override { return MouseKind::NativeWithClick; }
+    bool OwnBackground() const override { return true; }
+    QPalette::ColorRole BackgroundRole() const override { return QPalette::Base; }
+
+private:
+    TCustomEdit* edit_;
+    QLineEdit* line_;
+};
+
+class MemoPeer : public ControlPeer {
+public:
+    MemoPeer(TMemo* memo, QWidget* parent);
+    bool AlsoNativeKey(const QKeyEvent* event) const override;
+
+protected:
+    void Update(std::string_view property) override;
+    MouseKind Mouse() const override { return MouseKind::NativeWithClick; }
+    bool OwnBackground() const override { return true; }
+    QPalette::ColorRole BackgroundRole() const override { return QPalette::Base; }
+
+private:
+    TMemo* memo_;
+    QPlainTextEdit* text_;
+};
+
+class ComboBoxPeer : public ControlPeer {
+public:
+    ComboBoxPeer(TComboBox* combo, QWidget* parent);
+    bool AlsoNativeKey(const QKeyEvent* event) const override;
+
+protected:
+    void Update(std::string_view property) override;
+    MouseKind Mouse() const override { return MouseKind::Native; }
+    bool OwnBackground() const override { return true; }
+    QPalette::ColorRole BackgroundRole() const override { return QPalette::Base; }
+
+private:
+    TComboBox* combo_;
+    QComboBox* box_;
+};
+
+// Caret and clipboard keys that an edit handles itself after the core has seen them.
+bool CaretKey(const QKeyEvent* event, bool multiLine);

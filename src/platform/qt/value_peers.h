@@ -1,0 +1,68 @@
+// Peers of the controls that choose a value: up-down arrows, the month calendar, the date picker and the
+// scroll bar. The person's choice goes to the core; the widget then shows the core's value.
+#pragma once
+
+#include "platform/qt/peer.h"
+#include "platform/vcl/calendars.h"
+#include "platform/vcl/scroll_bar.h"
+#include "platform/vcl/up_down.h"
+
+class QCalendarWidget;
+class QDateTimeEdit;
+class QScrollBar;
+
+class UpDownPeer : public ControlPeer {
+public:
+    UpDownPeer(TUpDown* upDown, QWidget* parent);
+
+protected:
+    MouseKind Mouse() const override { return MouseKind::Native; }
+};
+
+class MonthCalendarPeer : public ControlPeer {
+public:
+    MonthCalendarPeer(TMonthCalendar* calendar, QWidget* parent);
+
+protected:
+    void Update(std::string_view property) override;
+    MouseKind Mouse() const override { return MouseKind::Native; }
+
+private:
+    TMonthCalendar* calendar_;
+    QCalendarWidget* view_;
+};
+
+class DatePickerPeer : public ControlPeer {
+public:
+    DatePickerPeer(TDateTimePicker* picker, QWidget* parent);
+    bool AlsoNativeKey(const QKeyEvent* event) const override;
+
+protected:
+    void Update(std::string_view property) override;
+    MouseKind Mouse() const override { return MouseKind::Native; }
+    bool OwnBackground() const override { return true; }
+    QPalette::ColorRole BackgroundRole() const override { return QPalette::Base; }
+
+private:
+    TDateTimePicker* picker_;
+    QDateTimeEdit* edit_;
+};
+
+class ScrollBarPeer : public ControlPeer {
+public:
+    ScrollBarPeer(TScrollBar* bar, QWidget* parent);
+
+protected:
+    void Update(std::string_view property) override;
+    MouseKind Mouse() const override { return MouseKind::Native; }
+
+private:
+    TScrollBar* bar_;
+    QScrollBar* view_;
+};
+
+// Dates between the core's day numbers and Qt's dates.
+QDate QtDate(TDateTime value);
+QDateTime QtDateTime(TDateTime value);
+TDateTime CoreDate(const QDate& date);
+TDateTime CoreDateTime(const QDateTime& value);

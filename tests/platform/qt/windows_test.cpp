@@ -1,0 +1,128 @@
+// Modal windows, a modeless window opened from a modal one, and message boxes answered by a person.
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+#include "platform/qt/qt_fixture.h"
+
+namespace {
+class Dialog : public TForm {
+public:
+    explicit Dialog(TComponent* owner) : TForm(owner) {
+        SetBounds(100, 100, 300, 160);
+        SetBorderStyle(bsDialog);
+        Edit1 = new TEdit(this);
+        Edit1->SetParent(this);
+        Edit1->SetBounds(10, 10, 120, 22);
+        OkButton = new TButton(this);
+        OkButton->SetParent(this);
+        OkButton->SetBounds(10, 50, 75, 25);
+        OkButton->SetCaption("确定");
+        OkButton->ModalResult = mrOk;
+        OpenButton = new TButton(this);
+        OpenButton->SetParent(this);
+        OpenButton->SetBounds(100, 50, 75, 25);
+        OpenButton->SetCaption("其他费用");
+    }
+    TEdit* Edit1;
+    TButton* OkButton;
+    TButton* OpenButton;
+};
+
+Dialog* Form1 = nullptr; // the main window
+Dialog* Form2 = nullptr; // shown modally
+Dialog* Form3 = nullptr; // modeless, opened from the modal one
+
+class Windows : public QtTest {
+protected:
+    void SetUp() override {
+        QtTest::SetUp();
+        Application->Title = "租赁核算";
+        for (Dialog** form : {&Form1, &Form2, &Form3})
+            Application->CreateForm(*form);
+        Form1->Name = "Form1", Form2->Name = "Form2", Form3->Name = "Form3";
+        Form2->OpenButton->OnClick = [](TObject*) { Form3->Show(); };
+        Form1->Show();
+        Pump();
+    }
+
+    // Ends the modal showing of Form2 should the test's actions fail to.
+    void SafetyNet() {
+        net_.setSingleShot(true);
+        QObject::connect(&net_, &QTimer::timeout, [] { Form2->SetModalResult(mrAbort); });
+        net_.start(5000);
+    }
+
+    // The message box on screen now: its buttons' texts, then a click on the one with `answer`.
+    static void Answer(QStringList* seen, const QString& answer) {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        seen->append(box->windowTitle() + "|" + box->text());
+        QList<QAbstractButton*> buttons = box->buttons(); // from left to right
+        std::sort(buttons.begin(), buttons.end(), [box](QAbstractButton* a, QAbstractButton* b) {
+            return a->mapTo(box, QPoint()).x() < b->mapTo(box, QPoint()).x();
+        });
+        for (QAbstractButton* button : buttons)
+            seen->append(button->text());
+        for (QAbstractButton* button : buttons)
+            if (button->text() == answer) QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+private:
+    QTimer net_;
+};
+} // namespace
+
+TEST_F(Windows, AModalWindowReturnsItsModalResult) {
+    SafetyNet();
+    Soon([this] {
+        EXPECT_TRUE(WidgetOf(Form2)->isVisible());
+        EXPECT_TRUE(Form1->DisabledByModal());
+        QTest::mouseClick(WidgetOf(Form2->OkButton), Qt::LeftButton);
+    });
+    EXPECT_EQ(Form2->ShowModal(), mrOk);
+    EXPECT_FALSE(WidgetOf(Form2)->isVisible());
+    EXPECT_FALSE(Form1->DisabledByModal());
+}
+
+TEST_F(Windows, AModelessWindowOpenedFromAModalOneTakesInput) {
+    SafetyNet();
+    Soon([this] {
+        QTest::mouseClick(WidgetOf(Form2->OpenButton), Qt::LeftButton);
+        Pump();
+        ASSERT_TRUE(WidgetOf(Form3)->isVisible());
+        QTest::mouseClick(WidgetOf(Form3->Edit1), Qt::LeftButton);
+        QTest::keyClicks(WidgetOf(Form3->Edit1), "25.5");
+        // The main window is disabled by the modal one: its edit takes nothing.
+        QTest::keyClicks(WidgetOf(Form1->Edit1), "9");
+        QTest::mouseClick(WidgetOf(Form2->OkButton), Qt::LeftButton);
+    });
+    EXPECT_EQ(Form2->ShowModal(), mrOk);
+    EXPECT_EQ(Form3->Edit1->Text(), "25.5");
+    EXPECT_EQ(WidgetOf<QLineEdit>(Form3->Edit1)->text(), "25.5");
+    EXPECT_EQ(Form1->Edit1->Text(), "");
+    EXPECT_TRUE(Form3->Visible());
+}
+
+TEST_F(Windows, AMessageBoxAnswerComesBack) {
+    QStringList seen;
+    Soon([&] { Answer(&seen, "否"); });
+    EXPECT_EQ(Application->MessageBox("是否进行数据库备份？", "提示信息", MB_YESNOCANCEL | MB_ICONQUESTION),
+              IDNO);
+    EXPECT_EQ(seen, (QStringList{"提示信息|是否进行数据库备份？", "是", "否", "取消"}));
+
+    seen.clear();
+    Soon([&] { Answer(&seen, "确定"); });
+    EXPECT_EQ(Application->MessageBox("库中无此合同号！", "提示信息", MB_OKCANCEL), IDOK);
+    EXPECT_EQ(seen, (QStringList{"提示信息|库中无此合同号！", "确定", "取消"}));
+}
+
+// An exception escaping a handler of a click goes to the standard exception box.
+TEST_F(Windows, AnEscapingExceptionShowsTheExceptionBox) {
+    Form1->OkButton->OnClick = [](TObject*) { throw Exception("表文件已损坏"); };
+    QStringList seen;
+    Soon([&] { Answer(&seen, "确定"); });
+    QTest::mouseClick(WidgetOf(Form1->OkButton), Qt::LeftButton);
+    EXPECT_EQ(seen, (QStringList{"租赁核算|表文件已损坏.", "确定"}));
+}
