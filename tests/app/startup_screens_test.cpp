@@ -1,0 +1,70 @@
+// The start-up windows shown through Qt on the offscreen platform: the splash and the main window are
+// drawn (pictures written to the build folder for a person to look at) and are not blank.
+#include <QApplication>
+#include <QImage>
+#include <QSet>
+#include <QWidget>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+#include "data/ship_tables.h"
+#include "platform/qt/qt_backend.h"
+#include "platform/sys/files.h"
+#include "shell/creation_order.h"
+#include "shell/main_window.h"
+#include "shell/splash_window.h"
+#include "support/temp_data_dir.h"
+
+namespace {
+
+int Colours(const QImage& image) {
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2)
+            colours.insert(image.pixel(x, y));
+    return static_cast<int>(colours.size());
+}
+
+QImage Shot(QtBackend& backend, TComponent* window, const std::string& name) {
+    QCoreApplication::processEvents();
+    QWidget* widget = backend.WidgetOf(window);
+    EXPECT_NE(widget, nullptr) << name;
+    if (!widget) return {};
+    QImage shot = widget->grab().toImage();
+    EXPECT_TRUE(shot.save(QString::fromStdString(TAVO_BINARY_DIR "/" + name + ".png")));
+    return shot;
+}
+
+TEST(StartupScreens, SplashAndMainWindowAreDrawn) {
+    static int argc = 1;
+    static char program[] = "test_app";
+    static char* argv[] = {program, nullptr};
+    QApplication qt(argc, argv);
+    TempDataDir folder;
+    std::string previous = GetCurrentDir();
+    MakeShippedTables(folder.Path());
+    SetCurrentDir(folder.Path());
+    {
+        QtBackend backend;
+        TApplication application;
+        application.Title = kApplicationTitle;
+        CreateSplash();
+        CreateWindows();
+
+        ASSERT_TRUE(FileExists(ProgramFolder() + kSplashPicture))
+            << "the pictures lie beside the test program";
+        QImage splash = Shot(backend, Form34, "startup_splash");
+        EXPECT_EQ(splash.width(), 486);
+        EXPECT_EQ(splash.height(), 288);
+        EXPECT_GT(Colours(splash), 50);
+
+        // As the login reveals it.
+        Form2->SetBounds(0, 0, 800, 592);
+        QImage main = Shot(backend, Form2, "startup_main_window");
+        EXPECT_GT(main.width(), 700);
+        EXPECT_GT(Colours(main), 20);
+    }
+    SetCurrentDir(previous);
+}
+
+} // namespace
