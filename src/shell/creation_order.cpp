@@ -8,8 +8,10 @@
 #include "contracts/contract_details_window.h"
 #include "contracts/price_list_window.h"
 #include "settlement/settlement_window.h"
+#include "shell/login_window.h"
 #include "shell/main_window.h"
 #include "shell/optimise_window.h"
+#include "shell/password_prompt.h"
 #include "shell/settings_window.h"
 #include "shell/splash_window.h"
 #include "stats/statistics_window.h"
@@ -37,6 +39,8 @@ void CreateWindows() {
     Application->CreateForm(Form11);
     Application->CreateForm(Form15);
     Application->CreateForm(Form16);
+    Application->CreateForm(Form51);
+    Application->CreateForm(Form24);
     Application->CreateForm(Form27);
     Application->CreateForm(Form29);
     Application->CreateForm(Form41);

@@ -157,6 +157,8 @@ TForm2::TForm2(TComponent* owner) : TForm(owner) {
 
     OnCreate = [this](TObject* s) { FormCreate(s); };
     N3->OnClick = [this](TObject* s) { N3Click(s); };
+    Panel3->OnClick = [this](TObject* s) { Panel3Click(s); };
+    Edit1->OnKeyDown = [this](TObject* s, WORD& k, TShiftState sh) { Edit1KeyDown(s, k, sh); };
     N6->OnClick = [this](TObject* s) { N6Click(s); };
     N7->OnClick = [this](TObject* s) { N7Click(s); };
     SpeedButton14->OnClick = [this](TObject* s) { SpeedButton14Click(s); };

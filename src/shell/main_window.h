@@ -86,6 +86,10 @@ public:
     void N7Click(TObject* sender);
     void SpeedButton14Click(TObject* sender);
     void SpeedButton5Click(TObject* sender); // 新建合同
+    // Makes the contract named in Edit1 the current contract.
+    void PanelC();
+    void Panel3Click(TObject* sender);
+    void Edit1KeyDown(TObject* sender, WORD& key, TShiftState shift);
 };
 
 extern TForm2* Form2;
