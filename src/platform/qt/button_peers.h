@@ -19,7 +19,7 @@ public:
 
 protected:
     void Update(std::string_view property) override;
-    MouseKind Mouse() const override { return MouseKind::Native; }
+    MouseKind MouseHandling() const override { return MouseKind::Native; }
 
 private:
     TButton* button_;
@@ -32,7 +32,7 @@ public:
 
 protected:
     void Update(std::string_view property) override;
-    MouseKind Mouse() const override { return MouseKind::Native; }
+    MouseKind MouseHandling() const override { return MouseKind::Native; }
 
 private:
     TSpeedButton* button_;
@@ -46,7 +46,7 @@ public:
 
 protected:
     void Update(std::string_view property) override;
-    MouseKind Mouse() const override { return MouseKind::Native; }
+    MouseKind MouseHandling() const override { return MouseKind::Native; }
 
 private:
     bool Checked() const;
@@ -59,7 +59,7 @@ public:
 
 protected:
     void Update(std::string_view property) override;
-    MouseKind Mouse() const override { return MouseKind::Native; }
+    MouseKind MouseHandling() const override { return MouseKind::Native; }
 
 private:
     void Rebuild();

@@ -33,8 +33,9 @@ protected:
 };
 } // namespace
 
-LabelPeer::LabelPeer(TLabel* label, QWidget* parent)
-    : ControlPeer(label, new QLabel(parent)), label_(label), text_(static_cast<QLabel*>(Widget())) {
+LabelPeer::LabelPeer(TControl* control, QWidget* parent)
+    : ControlPeer(control, new QLabel(parent)), label_(dynamic_cast<TLabel*>(control)),
+      text_(static_cast<QLabel*>(Widget())) {
     text_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     text_->setTextFormat(Qt::PlainText);
 }
@@ -42,9 +43,10 @@ LabelPeer::LabelPeer(TLabel* label, QWidget* parent)
 void LabelPeer::Update(std::string_view property) {
     ControlPeer::Update(property);
     bool all = property.empty();
-    if (all || property == "Text") text_->setText(QStr(StripHotkey(label_->Caption())));
+    if (all || property == "Text") text_->setText(QStr(StripHotkey(Control()->Caption())));
     // An auto-sized label is as large as its text, from its left top corner.
-    if (label_->AutoSize && (all || property == "Text" || property == "Font" || property == "Bounds"))
+    if (label_ && label_->AutoSize &&
+        (all || property == "Text" || property == "Font" || property == "Bounds"))
         text_->resize(text_->sizeHint());
 }
 

@@ -11,16 +11,19 @@ class QLabel;
 class QTextBrowser;
 class QTreeWidget;
 
+// Labels and other controls that show their caption as a text (the data label).
 class LabelPeer : public ControlPeer {
 public:
-    LabelPeer(TLabel* label, QWidget* parent);
+    LabelPeer(TControl* control, QWidget* parent);
 
 protected:
     void Update(std::string_view property) override;
-    bool OwnBackground() const override { return !label_->Transparent && ControlPeer::OwnBackground(); }
+    bool OwnBackground() const override {
+        return !(label_ && label_->Transparent) && ControlPeer::OwnBackground();
+    }
 
 private:
-    TLabel* label_;
+    TLabel* label_; // null for a control that is not a label
     QLabel* text_;
 };
 
@@ -42,7 +45,7 @@ public:
 
 protected:
     void Update(std::string_view property) override;
-    MouseKind Mouse() const override { return MouseKind::NativeWithClick; }
+    MouseKind MouseHandling() const override { return MouseKind::NativeWithClick; }
     QPalette::ColorRole BackgroundRole() const override { return QPalette::Base; }
 
 private:
@@ -56,7 +59,7 @@ public:
     void Navigate(const std::string& url);
 
 protected:
-    MouseKind Mouse() const override { return MouseKind::Native; }
+    MouseKind MouseHandling() const override { return MouseKind::Native; }
 
 private:
     QTextBrowser* view_;

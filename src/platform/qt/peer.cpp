@@ -88,7 +88,7 @@ void ControlPeer::FocusedByUser() {
 }
 
 bool ControlPeer::Mouse(QMouseEvent* event, QWidget* receiver) {
-    MouseKind kind = Mouse();
+    MouseKind kind = MouseHandling();
     if (kind == MouseKind::Native) return false;
     // A surface answers for itself, not for the scroll bars or frames inside it.
     if (kind == MouseKind::Surface && receiver != widget_ && receiver != ChildArea()) return false;

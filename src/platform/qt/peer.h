@@ -36,7 +36,7 @@ public:
     virtual bool AlsoNativeKey(const QKeyEvent*) const { return false; }
     // A mouse press, move, double click or release on the widget or a widget inside it; true when it is
     // used up.
-    bool Mouse(QMouseEvent* event, QWidget* receiver);
+    virtual bool Mouse(QMouseEvent* event, QWidget* receiver);
     // The widget took the focus through a click.
     void FocusedByUser();
 
@@ -48,7 +48,7 @@ protected:
     // How the widget reacts to the mouse: as a plain surface (MouseDown, Click, MouseUp from here), or
     // natively with its own signals (buttons, boxes), optionally with OnClick on release (edits, lists).
     enum class MouseKind { Surface, Native, NativeWithClick };
-    virtual MouseKind Mouse() const { return MouseKind::Surface; }
+    virtual MouseKind MouseHandling() const { return MouseKind::Surface; }
 
     virtual void Update(std::string_view property);
     // The control's colour is painted only where the platform would not take the parent's.

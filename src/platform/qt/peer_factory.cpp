@@ -4,8 +4,10 @@
 
 #include "platform/qt/button_peers.h"
 #include "platform/qt/container_peers.h"
+#include "platform/qt/data_peers.h"
 #include "platform/qt/display_peers.h"
 #include "platform/qt/form_peer.h"
+#include "platform/qt/grid_peer.h"
 #include "platform/qt/text_peers.h"
 #include "platform/qt/value_peers.h"
 
@@ -22,6 +24,12 @@ std::unique_ptr<ControlPeer> CreatePeer(TControl* control, QWidget* parent) {
         return std::make_unique<CheckPeer>(c, new QRadioButton(parent));
     if (auto* c = dynamic_cast<TRadioGroup*>(control)) return std::make_unique<RadioGroupPeer>(c, parent);
     if (auto* c = dynamic_cast<TLabel*>(control)) return std::make_unique<LabelPeer>(c, parent);
+    if (auto* c = dynamic_cast<TDBText*>(control)) return std::make_unique<LabelPeer>(c, parent);
+    if (auto* c = dynamic_cast<TDBGrid*>(control)) return std::make_unique<GridPeer>(c, parent);
+    if (auto* c = dynamic_cast<TDBLookupComboBox*>(control))
+        return std::make_unique<LookupComboPeer>(c, parent);
+    if (auto* c = dynamic_cast<TDBLookupListBox*>(control))
+        return std::make_unique<LookupListPeer>(c, parent);
     if (auto* c = dynamic_cast<TImage*>(control)) return std::make_unique<ImagePeer>(c, parent);
     if (auto* c = dynamic_cast<TListView*>(control)) return std::make_unique<ListViewPeer>(c, parent);
     if (auto* c = dynamic_cast<TWebBrowser*>(control)) return std::make_unique<BrowserPeer>(c, parent);

@@ -18,7 +18,7 @@ public:
 
 protected:
     void Update(std::string_view property) override;
-    MouseKind Mouse() const override { return MouseKind::NativeWithClick; }
+    MouseKind MouseHandling() const override { return MouseKind::NativeWithClick; }
     bool OwnBackground() const override { return true; }
     QPalette::ColorRole BackgroundRole() const override { return QPalette::Base; }
 
@@ -34,7 +34,7 @@ public:
 
 protected:
     void Update(std::string_view property) override;
-    MouseKind Mouse() const override { return MouseKind::NativeWithClick; }
+    MouseKind MouseHandling() const override { return MouseKind::NativeWithClick; }
     bool OwnBackground() const override { return true; }
     QPalette::ColorRole BackgroundRole() const override { return QPalette::Base; }
 
@@ -50,7 +50,7 @@ public:
 
 protected:
     void Update(std::string_view property) override;
-    MouseKind Mouse() const override { return MouseKind::Native; }
+    MouseKind MouseHandling() const override { return MouseKind::Native; }
     bool OwnBackground() const override { return true; }
     QPalette::ColorRole BackgroundRole() const override { return QPalette::Base; }
 

@@ -16,7 +16,7 @@ public:
     UpDownPeer(TUpDown* upDown, QWidget* parent);
 
 protected:
-    MouseKind Mouse() const override { return MouseKind::Native; }
+    MouseKind MouseHandling() const override { return MouseKind::Native; }
 };
 
 class MonthCalendarPeer : public ControlPeer {
@@ -25,7 +25,7 @@ public:
 
 protected:
     void Update(std::string_view property) override;
-    MouseKind Mouse() const override { return MouseKind::Native; }
+    MouseKind MouseHandling() const override { return MouseKind::Native; }
 
 private:
     TMonthCalendar* calendar_;
@@ -39,7 +39,7 @@ public:
 
 protected:
     void Update(std::string_view property) override;
-    MouseKind Mouse() const override { return MouseKind::Native; }
+    MouseKind MouseHandling() const override { return MouseKind::Native; }
     bool OwnBackground() const override { return true; }
     QPalette::ColorRole BackgroundRole() const override { return QPalette::Base; }
 
@@ -54,7 +54,7 @@ public:
 
 protected:
     void Update(std::string_view property) override;
-    MouseKind Mouse() const override { return MouseKind::Native; }
+    MouseKind MouseHandling() const override { return MouseKind::Native; }
 
 private:
     TScrollBar* bar_;

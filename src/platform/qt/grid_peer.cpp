@@ -1,0 +1,203 @@
+// The data grid's table view.
+#include "platform/qt/grid_peer.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTableView>
+
+#include "platform/qt/qt_convert.h"
+#include "platform/vcl/user_input.h"
+
+void GridModel::Refresh() {
+    std::vector<int> columns;
+    for (int i = 0; i < grid_->Columns().Count(); ++i)
+        if (grid_->Columns()[i]->Visible()) columns.push_back(i);
+    TDataSet* ds = grid_->DataSet();
+    int rows = ds && ds->Active() ? ds->DisplayCount() : 0;
+    painted_.clear();
+    if (rows == rows_ && columns == columns_) {
+        if (rows > 0 && !columns.empty())
+            emit dataChanged(index(0, 0), index(rows - 1, int(columns.size()) - 1));
+        emit headerDataChanged(Qt::Vertical, 0, std::max(0, rows - 1));
+        return;
+    }
+    beginResetModel();
+    columns_ = std::move(columns);
+    rows_ = rows;
+    endResetModel();
+}
+
+int GridModel::CoreColumn(int viewColumn) const {
+    return viewColumn >= 0 && viewColumn < int(columns_.size()) ? columns_[viewColumn] : -1;
+}
+
+int GridModel::ViewColumn(int coreColumn) const {
+    for (int i = 0; i < int(columns_.size()); ++i)
+        if (columns_[i] == coreColumn) return i;
+    return -1;
+}
+
+int GridModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : rows_;
+}
+
+int GridModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(columns_.size());
+}
+
+// A row is painted by the core when the view first asks for one of its cells.
+const TDrawnCell* GridModel::Cell(int row, int coreColumn) const {
+    auto it = painted_.find(row);
+    if (it == painted_.end()) {
+        std::vector<TDrawnCell> cells;
+        try {
+            cells = grid_->PaintCells(row, 1);
+        } catch (const std::exception&) { // a failing paint handler leaves the row blank
+        }
+        it = painted_.emplace(row, std::move(cells)).first;
+    }
+    for (const TDrawnCell& cell : it->second)
+        if (cell.column == coreColumn) return &cell;
+    return nullptr;
+}
+
+QVariant GridModel::data(const QModelIndex& index, int role) const {
+    int column = CoreColumn(index.column());
+    if (!index.isValid() || column < 0) return {};
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::BackgroundRole:
+    case Qt::ForegroundRole: {
+        const TDrawnCell* cell = Cell(index.row(), column);
+        if (!cell) return {};
+        if (role == Qt::DisplayRole) return QStr(cell->text);
+        return QtColor(role == Qt::BackgroundRole ? cell->background : cell->textColor);
+    }
+    case Qt::FontRole:
+        return QtFont(grid_->Columns()[column]->Font);
+    case Qt::TextAlignmentRole:
+        return int(Qt::AlignLeft | Qt::AlignVCenter);
+    default:
+        return {};
+    }
+}
+
+// Column titles across the top; the row indicator down the left (▶ browsing, I editing, * inserting).
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal) {
+        int column = CoreColumn(section);
+        if (column < 0) return {};
+        const TColumnTitle& title = grid_->Columns()[column]->Title;
+        if (role == Qt::DisplayRole) return QStr(title.Caption());
+        if (role == Qt::FontRole) return QtFont(title.Font);
+        return {};
+    }
+    TDataSet* ds = grid_->DataSet();
+    if (role != Qt::DisplayRole || !ds || section != ds->DisplayIndex()) return {};
+    switch (ds->State()) {
+    case dsEdit:
+        return QStringLiteral("I");
+    case dsInsert:
+        return QStringLiteral("*");
+    default:
+        return QString::fromUtf8("▶");
+    }
+}
+
+GridPeer::GridPeer(TDBGrid* grid, QWidget* parent)
+    : ControlPeer(grid, new QTableView(parent)), grid_(grid), view_(static_cast<QTableView*>(Widget())) {
+    model_ = new GridModel(grid);
+    model_->setParent(view_);
+    view_->setModel(model_);
+    view_->setFocusPolicy(Qt::ClickFocus);
+    view_->setSelectionMode(QAbstractItemView::NoSelection);
+    view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view_->setWordWrap(false);
+    view_->horizontalHeader()->setHighlightSections(false);
+    view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view_->verticalHeader()->setFixedWidth(14);
+    QObject::connect(
+        view_->horizontalHeader(), &QHeaderView::sectionResized, view_, [this](int section, int, int size) {
+            if (Updating()) return;
+            int column = model_->CoreColumn(section);
+            if (column >= 0)
+                UserAction([&] { UserInput::Dispatch([&] { grid_->Columns()[column]->SetWidth(size); }); });
+        });
+    editor_ = new QLineEdit(view_->viewport());
+    editor_->setFrame(false);
+    editor_->hide();
+    picker_ = new QComboBox(view_->viewport());
+    picker_->setEditable(true);
+    picker_->hide();
+    QObject::connect(picker_, &QComboBox::activated, picker_, [this](int index) {
+        if (!Updating()) UserAction([&] { DBGridInput::PickListItem(grid_, index); });
+    });
+}
+
+void GridPeer::Update(std::string_view property) {
+    ControlPeer::Update(property);
+    bool all = property.empty();
+    if (all || property == "Columns" || property == "Invalidate" || property == "ReadOnly") {
+        model_->Refresh();
+        ShowColumns();
+    }
+    view_->verticalHeader()->setDefaultSectionSize(grid_->DefaultRowHeight);
+    ShowCurrent();
+    ShowEditor();
+}
+
+void GridPeer::ShowColumns() {
+    for (int i = 0; i < model_->columnCount(); ++i)
+        view_->setColumnWidth(i, grid_->Columns()[model_->CoreColumn(i)]->Width());
+}
+
+void GridPeer::ShowCurrent() {
+    TDataSet* ds = grid_->DataSet();
+    int row = ds && ds->Active() ? ds->DisplayIndex() : -1;
+    int column = model_->ViewColumn(grid_->SelectedIndex());
+    if (row < 0 || column < 0) return;
+    QModelIndex current = model_->index(row, column);
+    if (view_->currentIndex() != current) view_->setCurrentIndex(current);
+    view_->scrollTo(current);
+}
+
+// The cell editor lies over the current cell while the grid edits it: a drop-down for a pick list.
+void GridPeer::ShowEditor() {
+    bool open = grid_->EditorMode() && view_->currentIndex().isValid();
+    int column = grid_->SelectedIndex();
+    bool pick = open && column < grid_->Columns().Count() && grid_->Columns()[column]->PickList.Count() > 0;
+    QWidget* shown = pick ? static_cast<QWidget*>(picker_) : open ? static_cast<QWidget*>(editor_) : nullptr;
+    for (QWidget* editor : {static_cast<QWidget*>(editor_), static_cast<QWidget*>(picker_)})
+        if (editor != shown) editor->hide();
+    if (!shown) return;
+    QString text = QStr(grid_->EditorText());
+    if (pick) {
+        picker_->clear();
+        for (const std::string& item : grid_->Columns()[column]->PickList.Values())
+            picker_->addItem(QStr(item));
+        picker_->setEditText(text);
+    } else if (editor_->text() != text) {
+        editor_->setText(text);
+    }
+    shown->setFont(QtFont(grid_->Columns()[column]->Font));
+    shown->setGeometry(view_->visualRect(view_->currentIndex()));
+    bool focused = view_->hasFocus() || editor_->hasFocus() || picker_->hasFocus();
+    shown->show();
+    if (focused) shown->setFocus(Qt::OtherFocusReason);
+}
+
+// A click on a cell moves the data set's cursor and the selected column through the core.
+bool GridPeer::Mouse(QMouseEvent* event, QWidget* receiver) {
+    if (receiver != view_->viewport()) return false;
+    QModelIndex index = view_->indexAt(event->position().toPoint());
+    int column = model_->CoreColumn(index.column());
+    if (event->button() == Qt::LeftButton && index.isValid() && column >= 0) {
+        if (event->type() == QEvent::MouseButtonPress)
+            UserAction([&] { DBGridInput::ClickCell(grid_, index.row(), column); });
+        else if (event->type() == QEvent::MouseButtonDblClick)
+            UserAction([&] { DBGridInput::DblClickCell(grid_, index.row(), column); });
+    }
+    return event->type() != QEvent::MouseMove;
+}

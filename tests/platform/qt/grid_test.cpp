@@ -1,0 +1,122 @@
+// The data grid's table view: it follows the data set's cursor, a click moves the cursor, and a value
+// typed into a cell is posted through the core when the row is left.
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+
+#include "platform/db/schema.h"
+#include "platform/db/table.h"
+#include "platform/qt/qt_fixture.h"
+#include "platform/vcl/dbgrid.h"
+#include "support/temp_data_dir.h"
+
+namespace {
+class GridWindow : public TForm {
+public:
+    explicit GridWindow(TComponent* owner) : TForm(owner) {
+        SetBounds(20, 20, 360, 200);
+        DBGrid1 = new TDBGrid(this);
+        DBGrid1->SetParent(this);
+        DBGrid1->SetBounds(8, 8, 330, 140);
+        TColumn* code = DBGrid1->Columns().Add();
+        code->SetFieldName("M1");
+        code->Title.SetCaption("编号");
+        code->SetReadOnly(true);
+        TColumn* pieces = DBGrid1->Columns().Add();
+        pieces->SetFieldName("M13");
+        pieces->Title.SetCaption("数量");
+        // Lines of more than 5 pieces are drawn on red.
+        DBGrid1->OnDrawColumnCell = [this](TObject*, const TRect& rect, int dataCol, TColumn* column,
+                                           TGridDrawState state) {
+            if (Table1.FieldByName("M13")->AsFloat() > 5 && !(state & gdSelected)) {
+                DBGrid1->Canvas.Brush.Color = clRed;
+                DBGrid1->DefaultDrawColumnCell(rect, dataCol, column, state);
+            }
+        };
+    }
+    TDBGrid* DBGrid1;
+    TTable Table1;
+    TDataSource DataSource1;
+};
+
+GridWindow* Form1 = nullptr;
+
+class Grid : public QtTest {
+protected:
+    void SetUp() override {
+        QtTest::SetUp();
+        CreateTable({"lines.DB", {{"M1", TFieldType::ftString, 10}, {"M13", TFieldType::ftFloat, 0}}, {}, {}},
+                    dir.File("lines.DB"));
+        Application->CreateForm(Form1);
+        Form1->Table1.SetDatabaseName(dir.Path());
+        Form1->Table1.SetTableName("lines.DB");
+        Form1->Table1.Open();
+        for (auto [code, pieces] : {std::pair{"A1", "3"}, {"A2", "8"}, {"A3", "1"}}) {
+            Form1->Table1.Append();
+            Form1->Table1.FieldByName("M1")->SetAsString(code);
+            Form1->Table1.FieldByName("M13")->SetAsString(pieces);
+            Form1->Table1.Post();
+        }
+        Form1->Table1.First();
+        Form1->DataSource1.SetDataSet(&Form1->Table1);
+        Form1->DBGrid1->SetDataSource(&Form1->DataSource1);
+        Form1->Show();
+        Pump();
+    }
+
+    QTableView* View() { return WidgetOf<QTableView>(Form1->DBGrid1); }
+    QPoint CellCentre(int row, int column) {
+        return View()->visualRect(View()->model()->index(row, column)).center();
+    }
+
+    TempDataDir dir;
+};
+} // namespace
+
+TEST_F(Grid, TheViewShowsTheRowsAsPaintedAndFollowsTheCursor) {
+    QAbstractItemModel* model = View()->model();
+    ASSERT_EQ(model->rowCount(), 3);
+    EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), "数量");
+    EXPECT_EQ(model->index(1, 0).data().toString(), "A2");
+    EXPECT_EQ(model->index(1, 1).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::red));
+    EXPECT_NE(model->index(2, 1).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::red));
+
+    Form1->Table1.Last();
+    Form1->DBGrid1->SetSelectedIndex(1);
+    EXPECT_EQ(View()->currentIndex(), model->index(2, 1));
+    Form1->Table1.Prior();
+    EXPECT_EQ(View()->currentIndex(), model->index(1, 1));
+}
+
+TEST_F(Grid, AValueTypedIntoACellIsPostedWhenTheRowIsLeft) {
+    QTest::mouseClick(View()->viewport(), Qt::LeftButton, {}, CellCentre(1, 1));
+    EXPECT_EQ(Form1->Table1.RecNo(), 2);
+    EXPECT_EQ(Form1->DBGrid1->SelectedIndex(), 1);
+    EXPECT_EQ(Screen->ActiveControl(), Form1->DBGrid1);
+
+    QTest::keyClicks(View(), "42");
+    EXPECT_EQ(Form1->Table1.State(), dsEdit);
+    auto* editor = View()->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->text(), "42");
+
+    QTest::keyClick(View(), Qt::Key_Down);
+    EXPECT_EQ(Form1->Table1.State(), dsBrowse);
+    EXPECT_EQ(Form1->Table1.RecNo(), 3);
+    EXPECT_EQ(editor->text(), "1"); // the editor stays open, now on the next row's cell
+    EXPECT_EQ(editor->geometry(), View()->visualRect(View()->model()->index(2, 1)));
+    EXPECT_EQ(View()->model()->index(1, 1).data().toString(), "42");
+    TTable stored;
+    stored.SetDatabaseName(dir.Path());
+    stored.SetTableName("lines.DB");
+    stored.Open();
+    stored.SetRecNo(2);
+    EXPECT_EQ(stored.FieldByName("M13")->AsFloat(), 42);
+
+    // A read-only column takes no typing.
+    QTest::mouseClick(View()->viewport(), Qt::LeftButton, {}, CellCentre(0, 0));
+    QTest::keyClicks(View(), "9");
+    EXPECT_EQ(Form1->Table1.State(), dsBrowse);
+    EXPECT_EQ(Form1->Table1.FieldByName("M1")->AsString(), "A1");
+}
