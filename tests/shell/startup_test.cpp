@@ -135,19 +135,25 @@ TEST_F(StartupTest, FirstStartRunsWithoutMessage) {
     EXPECT_GT(backend.Paints(), 0);
 }
 
-TEST_F(StartupTest, DamagedMovementTableEndsTheStartAndStartsTheRepairTool) {
-    std::ofstream(FindFileNoCase(folder_.Path(), "tavo21.DB"), std::ios::trunc) << "not a table file at all";
+class DamagedTableAtStartup : public StartupTest, public ::testing::WithParamInterface<const char*> {};
+
+// Tables other than the three the handler looks for are named through the data layer's message.
+TEST_P(DamagedTableAtStartup, EndsTheStartNamingTheTableAndStartsTheRepairTool) {
+    const std::string table = GetParam();
+    std::ofstream(FindFileNoCase(folder_.Path(), table), std::ios::trunc) << "not a table file at all";
 
     EXPECT_EQ(Run({"tavo", "-h"}), 0);
 
     ASSERT_EQ(backend.Boxes().size(), 1u);
-    EXPECT_EQ(backend.Boxes()[0].text, "数据库遭到破坏，请使用下面的修复工具，打开tavo21.DB文件进行修复！");
+    EXPECT_EQ(backend.Boxes()[0].text, "数据库遭到破坏，请使用下面的修复工具，打开" + table + "文件进行修复！");
     EXPECT_EQ(backend.Boxes()[0].kind, BoxKind::ShowMessage);
     ASSERT_EQ(processes.starts.size(), 1u);
     EXPECT_EQ(processes.starts[0].path, ProgramFolder() + "dtutil32");
     EXPECT_TRUE(processes.starts[0].shown);
     EXPECT_EQ(processes.starts[0].boxesBefore, 1u) << "the repair tool starts after the message";
 }
+
+INSTANTIATE_TEST_SUITE_P(Tables, DamagedTableAtStartup, ::testing::Values("tavo21.DB", "pric.db", "tqx.db"));
 
 TEST(ClassifyFailureTest, ReadsTheMessageText) {
     const std::string padding(65, '.');

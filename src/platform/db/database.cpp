@@ -40,8 +40,12 @@ std::string FileName(const std::string& path) {
 
 } // namespace
 
+// The file name starts at the 66th character, where the engine's message had it after its path, so
+// the start-up failure handler names any damaged table.
 std::string CorruptMessage(const std::string& path) {
-    return "Corrupt table/index header. File: " + FileName(path);
+    std::string message = "Corrupt table/index header. File:";
+    message.resize(65, ' ');
+    return message + FileName(path);
 }
 
 // ---- TStatement
