@@ -103,6 +103,17 @@ TMouseButton MouseButton(Qt::MouseButton button) {
     }
 }
 
+int CharsBefore(const QString& text, int units) {
+    return int(QStringView(text).left(std::clamp(units, 0, int(text.size()))).toUcs4().size());
+}
+
+int UnitsBefore(const QString& text, int chars) {
+    int units = 0;
+    for (; chars > 0 && units < text.size(); --chars)
+        units += text.at(units).isHighSurrogate() && units + 1 < text.size() ? 2 : 1;
+    return units;
+}
+
 QImage LoadPicture(const std::string& fileName) {
     QString lower = QStr(fileName).toLower();
     if (!lower.endsWith(".jpg") && !lower.endsWith(".jpeg")) return QImage(QStr(fileName));

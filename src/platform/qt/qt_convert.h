@@ -28,6 +28,10 @@ TShiftState ShiftState(Qt::KeyboardModifiers modifiers);
 TShiftState ShiftState(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);
 TMouseButton MouseButton(Qt::MouseButton button);
 
+// Positions in a text: characters (as the core counts them) and Qt's UTF-16 units.
+int CharsBefore(const QString& text, int units);
+int UnitsBefore(const QString& text, int chars);
+
 // A picture file: JPEG through libjpeg, anything else through Qt's readers. Null when unreadable.
 QImage LoadPicture(const std::string& fileName);
 

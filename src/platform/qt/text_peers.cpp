@@ -38,6 +38,17 @@ EditPeer::EditPeer(TCustomEdit* edit, QWidget* parent)
     QObject::connect(line_, &QLineEdit::textEdited, line_, [this](const QString& text) {
         if (!Updating()) UserAction([&] { UserInput::Type(edit_, StdStr(text)); });
     });
+    QObject::connect(line_, &QLineEdit::cursorPositionChanged, line_, [this] { ReportCaret(); });
+    QObject::connect(line_, &QLineEdit::selectionChanged, line_, [this] { ReportCaret(); });
+}
+
+void EditPeer::ReportCaret() {
+    QString text = line_->text();
+    if (Updating() || text != QStr(edit_->Text())) return;
+    int start = line_->hasSelectedText() ? line_->selectionStart() : line_->cursorPosition();
+    int end = line_->hasSelectedText() ? line_->selectionEnd() : start;
+    edit_->SetSelStart(CharsBefore(text, start));
+    edit_->SetSelLength(CharsBefore(text, end) - CharsBefore(text, start));
 }
 
 bool EditPeer::AlsoNativeKey(const QKeyEvent* event) const {
@@ -50,6 +61,12 @@ void EditPeer::Update(std::string_view property) {
     if (all || property == "Text" || property == "Value") {
         QString text = QStr(edit_->Text());
         if (line_->text() != text) line_->setText(text);
+        int start = UnitsBefore(text, edit_->SelStart());
+        int length = UnitsBefore(text, edit_->SelStart() + edit_->SelLength()) - start;
+        if (length > 0)
+            line_->setSelection(start, length);
+        else
+            line_->setCursorPosition(start);
     }
     if (all || property == "ReadOnly") line_->setReadOnly(edit_->ReadOnly());
     if (all || property == "PasswordChar")
@@ -66,6 +83,17 @@ MemoPeer::MemoPeer(TMemo* memo, QWidget* parent)
     QObject::connect(text_, &QPlainTextEdit::textChanged, text_, [this] {
         if (!Updating()) UserAction([&] { UserInput::Type(memo_, StdStr(text_->toPlainText())); });
     });
+    QObject::connect(text_, &QPlainTextEdit::cursorPositionChanged, text_, [this] { ReportCaret(); });
+    QObject::connect(text_, &QPlainTextEdit::selectionChanged, text_, [this] { ReportCaret(); });
+}
+
+void MemoPeer::ReportCaret() {
+    QString text = text_->toPlainText();
+    if (Updating() || text != QStr(memo_->Text())) return;
+    QTextCursor cursor = text_->textCursor();
+    memo_->SetSelStart(CharsBefore(text, cursor.selectionStart()));
+    memo_->SetSelLength(CharsBefore(text, cursor.selectionEnd()) -
+                        CharsBefore(text, cursor.selectionStart()));
 }
 
 bool MemoPeer::AlsoNativeKey(const QKeyEvent* event) const {
@@ -77,10 +105,12 @@ void MemoPeer::Update(std::string_view property) {
     bool all = property.empty();
     if (all || property == "Text" || property == "Value") {
         QString text = QStr(memo_->Text());
-        if (text_->toPlainText() != text) {
-            text_->setPlainText(text);
-            text_->moveCursor(QTextCursor::End);
-        }
+        if (text_->toPlainText() != text) text_->setPlainText(text);
+        QTextCursor cursor = text_->textCursor();
+        cursor.setPosition(UnitsBefore(text, memo_->SelStart()));
+        cursor.setPosition(UnitsBefore(text, memo_->SelStart() + memo_->SelLength()),
+                           QTextCursor::KeepAnchor);
+        text_->setTextCursor(cursor);
     }
     if (all || property == "ReadOnly") text_->setReadOnly(memo_->ReadOnly());
     text_->setLineWrapMode(memo_->WordWrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);

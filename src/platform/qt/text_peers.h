@@ -1,6 +1,7 @@
 // Peers of the text controls: edits (also masked and password), memos and combo boxes. Typed keys go to the
-// core, which changes the text; the widget shows it. The widget itself only moves the caret, and its own
-// text changes (paste, delete, cut) reach the core as typed text.
+// core, which changes the text at its caret; the widget shows text and caret. The widget itself only moves
+// the caret (reported to the core as it moves), and its own text changes (paste, delete, cut) reach the
+// core as typed text.
 #pragma once
 
 #include "platform/qt/peer.h"
@@ -23,6 +24,7 @@ protected:
     QPalette::ColorRole BackgroundRole() const override { return QPalette::Base; }
 
 private:
+    void ReportCaret();
     TCustomEdit* edit_;
     QLineEdit* line_;
 };
@@ -39,6 +41,7 @@ protected:
     QPalette::ColorRole BackgroundRole() const override { return QPalette::Base; }
 
 private:
+    void ReportCaret();
     TMemo* memo_;
     QPlainTextEdit* text_;
 };

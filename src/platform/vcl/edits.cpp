@@ -1,32 +1,64 @@
 // TEdit, TMaskEdit, TMemo.
 #include "platform/vcl/edits.h"
 
+#include <algorithm>
+
 #include "platform/sys/text.h"
 
-std::string TypedText(const std::string& text, char32_t key) {
-    std::string result = text;
-    if (key == 8) {
-        while (!result.empty() && (static_cast<unsigned char>(result.back()) & 0xC0) == 0x80)
-            result.pop_back();
-        if (!result.empty()) result.pop_back();
-    } else if (key >= 0x20 && key != 0x7F) {
-        if (key < 0x80) {
-            result += static_cast<char>(key);
-        } else if (key < 0x800) {
-            result += static_cast<char>(0xC0 | (key >> 6));
-            result += static_cast<char>(0x80 | (key & 0x3F));
-        } else if (key < 0x10000) {
-            result += static_cast<char>(0xE0 | (key >> 12));
-            result += static_cast<char>(0x80 | ((key >> 6) & 0x3F));
-            result += static_cast<char>(0x80 | (key & 0x3F));
-        } else {
-            result += static_cast<char>(0xF0 | (key >> 18));
-            result += static_cast<char>(0x80 | ((key >> 12) & 0x3F));
-            result += static_cast<char>(0x80 | ((key >> 6) & 0x3F));
-            result += static_cast<char>(0x80 | (key & 0x3F));
-        }
+namespace {
+std::string Utf8(char32_t key) {
+    std::string result;
+    if (key < 0x80) {
+        result += static_cast<char>(key);
+    } else if (key < 0x800) {
+        result += static_cast<char>(0xC0 | (key >> 6));
+        result += static_cast<char>(0x80 | (key & 0x3F));
+    } else if (key < 0x10000) {
+        result += static_cast<char>(0xE0 | (key >> 12));
+        result += static_cast<char>(0x80 | ((key >> 6) & 0x3F));
+        result += static_cast<char>(0x80 | (key & 0x3F));
+    } else {
+        result += static_cast<char>(0xF0 | (key >> 18));
+        result += static_cast<char>(0x80 | ((key >> 12) & 0x3F));
+        result += static_cast<char>(0x80 | ((key >> 6) & 0x3F));
+        result += static_cast<char>(0x80 | (key & 0x3F));
     }
     return result;
+}
+
+// The byte offset of the character at a position of a UTF-8 text.
+size_t ByteOffset(const std::string& text, int chars) {
+    size_t i = 0;
+    while (i < text.size() && chars-- > 0) {
+        ++i;
+        while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80)
+            ++i;
+    }
+    return i;
+}
+} // namespace
+
+std::string TypedText(const std::string& text, char32_t key) {
+    int start = Length(text), length = 0;
+    return TypedText(text, key, start, length);
+}
+
+std::string TypedText(const std::string& text, char32_t key, int& selStart, int& selLength) {
+    int count = Length(text);
+    selStart = std::clamp(selStart, 0, count);
+    selLength = std::clamp(selLength, 0, count - selStart);
+    size_t from = ByteOffset(text, selStart), to = ByteOffset(text, selStart + selLength);
+    std::string inserted;
+    if (key == 8) {
+        if (selLength == 0 && selStart > 0) from = ByteOffset(text, --selStart);
+    } else if ((key >= 0x20 && key != 0x7F) || key == '\n') {
+        inserted = Utf8(key);
+    } else {
+        return text;
+    }
+    selLength = 0;
+    if (!inserted.empty()) ++selStart;
+    return text.substr(0, from) + inserted + text.substr(to);
 }
 
 TCustomEdit::TCustomEdit(TComponent* owner) : TWinControl(owner) {
@@ -58,14 +90,36 @@ void TCustomEdit::UserText(const std::string& text) {
 }
 
 void TCustomEdit::TextChanged() {
+    selStart_ = -1;
+    selLength_ = 0;
     if (OnChange) OnChange(this);
 }
 
+int TCustomEdit::SelStart() const {
+    int count = Length(Text());
+    return selStart_ < 0 ? count : std::min(selStart_, count);
+}
+
+void TCustomEdit::SetSelStart(int value) {
+    selStart_ = std::clamp(value, 0, Length(Text()));
+    selLength_ = 0;
+}
+
+void TCustomEdit::SetSelLength(int value) {
+    selLength_ = std::clamp(value, 0, Length(Text()) - SelStart());
+}
+
 void TCustomEdit::DefaultKeyPress(char32_t key) {
+    TypeAtCaret(key);
+}
+
+void TCustomEdit::TypeAtCaret(char32_t key) {
     if (readOnly_) return;
-    std::string typed = TypedText(Text(), key);
+    int start = SelStart(), length = selLength_;
+    std::string typed = TypedText(Text(), key, start, length);
     if (maxLength_ > 0 && Length(typed) > maxLength_) return;
     SetText(typed);
+    if (Text() == typed) selStart_ = start; // unless OnChange rewrote the text
 }
 
 TMemo::TMemo(TComponent* owner)
@@ -84,8 +138,5 @@ bool TMemo::WantsKey(WORD key) const {
 }
 
 void TMemo::DefaultKeyPress(char32_t key) {
-    if (key == 13 && !ReadOnly())
-        SetText(Text() + "\n");
-    else
-        TCustomEdit::DefaultKeyPress(key);
+    TypeAtCaret(key == 13 ? U'\n' : key);
 }

@@ -8,6 +8,9 @@
 // The text after typing a character at its end: Backspace removes the last character, a printable one is
 // appended, anything else changes nothing.
 std::string TypedText(const std::string& text, char32_t key);
+// The same at a caret with a selection (in characters): the character replaces the selection, Backspace
+// removes it or the character before the caret; the caret moves on and the selection is gone.
+std::string TypedText(const std::string& text, char32_t key, int& selStart, int& selLength);
 
 class TCustomEdit : public TWinControl {
 public:
@@ -25,14 +28,24 @@ public:
     // The user replaces the whole text (refused when read-only; cut at MaxLength).
     virtual void UserText(const std::string& text);
 
+    // The caret and the selection, in characters. Typed characters go there; a display reports where the
+    // person put them. Any other change of the text puts the caret back at the end.
+    int SelStart() const;
+    void SetSelStart(int value); // also clears the selection
+    int SelLength() const { return selLength_; }
+    void SetSelLength(int value);
+
 protected:
     void TextChanged() override;
     void DefaultKeyPress(char32_t key) override;
+    void TypeAtCaret(char32_t key);
 
 private:
     bool readOnly_ = false;
     char passwordChar_ = 0;
     int maxLength_ = 0;
+    int selStart_ = -1; // -1: at the end of the text
+    int selLength_ = 0;
 };
 
 class TEdit : public TCustomEdit {

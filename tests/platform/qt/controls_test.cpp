@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QGroupBox>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -18,6 +19,7 @@
 #include <filesystem>
 
 #include "platform/qt/qt_fixture.h"
+#include "platform/vcl/layout.h"
 
 namespace {
 class TestWindow : public TForm {
@@ -32,52 +34,52 @@ public:
         N2->SetChecked(true);
         SetMenu(MainMenu1);
 
-        Label1 = Place(new TLabel(this), this, 10, 10, 80, 16);
+        Label1 = NewControl<TLabel>(this, this, "Label1", 10, 10, 80, 16);
         Label1->SetCaption("合 同 号：");
         Label1->SetCursor(crHandPoint);
         Label1->Font().SetColor(clBlue);
         Label1->Font().SetStyle(fsUnderline);
-        Edit1 = Place(new TEdit(this), this, 100, 8, 120, 22);
-        Edit2 = Place(new TMaskEdit(this), this, 230, 8, 100, 22);
+        Edit1 = NewControl<TEdit>(this, this, "Edit1", 100, 8, 120, 22);
+        Edit2 = NewControl<TMaskEdit>(this, this, "Edit2", 230, 8, 100, 22);
         Edit2->SetPasswordChar('*');
-        Edit3 = Place(new TEdit(this), this, 340, 8, 50, 22);
-        UpDown1 = Place(new TUpDown(this), this, 390, 8, 17, 22);
+        Edit3 = NewControl<TEdit>(this, this, "Edit3", 340, 8, 50, 22);
+        UpDown1 = NewControl<TUpDown>(this, this, "UpDown1", 390, 8, 17, 22);
         UpDown1->SetMax(3000);
         UpDown1->SetAssociate(Edit3);
-        Memo1 = Place(new TMemo(this), this, 420, 8, 200, 60);
-        Button1 = Place(new TButton(this), this, 10, 40, 75, 25);
+        Memo1 = NewControl<TMemo>(this, this, "Memo1", 420, 8, 200, 60);
+        Button1 = NewControl<TButton>(this, this, "Button1", 10, 40, 75, 25);
         Button1->SetCaption("确定");
-        BitBtn1 = Place(new TBitBtn(this), this, 90, 40, 75, 25);
+        BitBtn1 = NewControl<TBitBtn>(this, this, "BitBtn1", 90, 40, 75, 25);
         BitBtn1->SetCaption("取消");
-        SpeedButton1 = Place(new TSpeedButton(this), this, 170, 36, 67, 34);
+        SpeedButton1 = NewControl<TSpeedButton>(this, this, "SpeedButton1", 170, 36, 67, 34);
         SpeedButton1->SetCaption("出租单");
         SpeedButton1->SetFlat(true);
-        CheckBox1 = Place(new TCheckBox(this), this, 250, 40, 80, 20);
+        CheckBox1 = NewControl<TCheckBox>(this, this, "CheckBox1", 250, 40, 80, 20);
         CheckBox1->SetCaption("显示小计");
-        Panel1 = Place(new TPanel(this), this, 10, 80, 190, 120);
+        Panel1 = NewControl<TPanel>(this, this, "Panel1", 10, 80, 190, 120);
         Panel1->SetColor(15263976);
         Panel1->SetCaption("面板");
-        RadioButton1 = Place(new TRadioButton(this), Panel1, 8, 8, 80, 20);
+        RadioButton1 = NewControl<TRadioButton>(this, Panel1, "RadioButton1", 8, 8, 80, 20);
         RadioButton1->SetCaption("租出");
-        RadioButton2 = Place(new TRadioButton(this), Panel1, 8, 32, 80, 20);
+        RadioButton2 = NewControl<TRadioButton>(this, Panel1, "RadioButton2", 8, 32, 80, 20);
         RadioButton2->SetCaption("租入");
-        Image1 = Place(new TImage(this), Panel1, 100, 8, 80, 40);
-        RadioGroup1 = Place(new TRadioGroup(this), this, 210, 80, 200, 70);
+        Image1 = NewControl<TImage>(this, Panel1, "Image1", 100, 8, 80, 40);
+        RadioGroup1 = NewControl<TRadioGroup>(this, this, "RadioGroup1", 210, 80, 200, 70);
         RadioGroup1->SetCaption("结算方式");
         RadioGroup1->SetColumns(2);
         RadioGroup1->Items().Assign({"只算头", "只算尾", "算两头", "两头都不算"});
-        ComboBox1 = Place(new TComboBox(this), this, 420, 80, 100, 22);
+        ComboBox1 = NewControl<TComboBox>(this, this, "ComboBox1", 420, 80, 100, 22);
         ComboBox1->SetStyle(csDropDownList);
         ComboBox1->Items().Assign({"1", "2", "3"});
-        DateTimePicker1 = Place(new TDateTimePicker(this), this, 420, 110, 110, 22);
-        GroupBox1 = Place(new TGroupBox(this), this, 10, 210, 190, 100);
+        DateTimePicker1 = NewControl<TDateTimePicker>(this, this, "DateTimePicker1", 420, 110, 110, 22);
+        GroupBox1 = NewControl<TGroupBox>(this, this, "GroupBox1", 10, 210, 190, 100);
         GroupBox1->SetCaption("日期");
-        MonthCalendar1 = Place(new TMonthCalendar(this), this, 210, 160, 220, 160);
-        ListView1 = Place(new TListView(this), this, 440, 140, 190, 110);
+        MonthCalendar1 = NewControl<TMonthCalendar>(this, this, "MonthCalendar1", 210, 160, 220, 160);
+        ListView1 = NewControl<TListView>(this, this, "ListView1", 440, 140, 190, 110);
         ListView1->AddColumn("项目", 70);
         ListView1->AddColumn("内容", 100).AutoSize = true;
-        ScrollBar1 = Place(new TScrollBar(this), this, 440, 260, 190, 17);
-        StatusBar1 = Place(new TStatusBar(this), this, 0, 330, 632, 20);
+        ScrollBar1 = NewControl<TScrollBar>(this, this, "ScrollBar1", 440, 260, 190, 17);
+        StatusBar1 = NewControl<TStatusBar>(this, this, "StatusBar1", 0, 330, 632, 20);
         StatusBar1->AddPanel(50);
         StatusBar1->SetPanelText(0, "就绪");
         Timer1 = new TTimer(this);
@@ -85,11 +87,6 @@ public:
         Timer1->SetInterval(5);
     }
 
-    template <class C> C* Place(C* control, TWinControl* parent, int left, int top, int width, int height) {
-        control->SetParent(parent);
-        control->SetBounds(left, top, width, height);
-        return control;
-    }
     TMenuItem* Item(TMenuItem* parent, const std::string& caption) {
         auto* item = new TMenuItem(this);
         item->SetCaption(caption);
@@ -274,6 +271,30 @@ TEST_F(Controls, ClicksKeysAndTypedTextReachTheHandlers) {
     EXPECT_EQ(log, (std::vector<std::string>{"Button1Click", "SpeedButton1Click", "CheckBox1Click",
                                              "Label1Click", "Panel1Click", "RadioGroup1Click", "Edit1Change",
                                              "Edit1Change", "Edit1Change", "ComboBox1Change", "N2Click"}));
+}
+
+// The person moves the caret in the widget; the core types there. Chinese text comes from an input method.
+TEST_F(Controls, TypingGoesToTheCaretAndChineseComesThroughTheInputMethod) {
+    auto* line = WidgetOf<QLineEdit>(Form1->Edit1);
+    QTest::mouseClick(line, Qt::LeftButton);
+    QTest::keyClicks(line, "Z24");
+    QTest::keyClick(line, Qt::Key_Left);
+    QTest::keyClick(line, Qt::Key_Left);
+    QTest::keyClick(line, Qt::Key_0);
+    EXPECT_EQ(Form1->Edit1->Text(), "Z024");
+    EXPECT_EQ(line->text(), "Z024");
+    EXPECT_EQ(line->cursorPosition(), 2);
+
+    line->setSelection(1, 2);
+    QTest::keyClick(line, Qt::Key_Backspace);
+    EXPECT_EQ(Form1->Edit1->Text(), "Z4");
+
+    QInputMethodEvent composed;
+    composed.setCommitString("岚石");
+    QCoreApplication::sendEvent(line, &composed);
+    EXPECT_EQ(Form1->Edit1->Text(), "Z岚石4");
+    EXPECT_EQ(line->text(), "Z岚石4");
+    EXPECT_EQ(line->cursorPosition(), 3);
 }
 
 TEST_F(Controls, TimersTickInRealTime) {
