@@ -1,9 +1,10 @@
-// The splash window: placement, date format and the progress timer.
+// The splash window: placement, date format, the progress timer and the hand-over to the login window.
 #include "shell/splash_window.h"
 
 #include "platform/sys/datetime.h"
 #include "platform/sys/files.h"
 #include "platform/vcl/layout.h"
+#include "shell/login_window.h"
 
 TForm34* Form34 = nullptr;
 
@@ -70,4 +71,8 @@ void TForm34::Timer1Timer(TObject*) {
     if (loginShown != 1) return; // the bar is full; the login window is not there yet
     Timer1->SetEnabled(false);
     Hide();
+    // The login window was created 0 wide; it gets its width back here, centred.
+    Form51->SetTop((Screen->Height() - Form51->Height()) / 2);
+    Form51->SetLeft((Screen->Width() - Form51->designWidth) / 2);
+    Form51->SetWidth(Form51->designWidth);
 }

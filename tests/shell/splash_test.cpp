@@ -1,6 +1,7 @@
 // The splash: placement at the centre and the progress timer on the virtual clock.
 #include <gtest/gtest.h>
 
+#include "shell/login_window.h"
 #include "shell/splash_window.h"
 #include "support/app_fixture.h"
 
@@ -29,16 +30,24 @@ TEST_F(SplashTest, SmallScreenGivesNegativePlace) {
     EXPECT_EQ(Form34->Top(), -44);
 }
 
-TEST_F(SplashTest, BarGrowsThenWaitsForTheLogin) {
-    Form34->loginShown = 1; // the login window is already shown
+TEST_F(SplashTest, BarGrowsThenHandsOverToTheLoginWindowCentredAtFullWidth) {
+    Form51->Show(); // shown before the first tick, still 0 wide
+    ASSERT_EQ(Form34->loginShown, 1);
+    ASSERT_EQ(Form51->Width(), 0);
     for (int tick = 1; tick <= 7; ++tick) {
         Advance(200);
         EXPECT_EQ(Form34->Image2->Width(), 20 * tick);
         EXPECT_TRUE(Form34->Visible()) << "tick " << tick;
+        EXPECT_EQ(Form51->Width(), 0) << "tick " << tick;
     }
     Advance(200); // the eighth tick hands over
     EXPECT_FALSE(Form34->Visible());
     EXPECT_FALSE(Form34->Timer1->Enabled());
+    EXPECT_EQ(Form51->Width(), Form51->designWidth);
+    EXPECT_EQ(Form51->designWidth, 355);
+    EXPECT_EQ(Form51->Left(), (1024 - 355) / 2);
+    EXPECT_EQ(Form51->Top(), (768 - Form51->Height()) / 2);
+    EXPECT_TRUE(Form51->Visible());
 }
 
 TEST_F(SplashTest, FullBarWaitsAsLongAsTheLoginIsNotShown) {
