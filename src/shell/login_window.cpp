@@ -43,8 +43,7 @@ TForm51::TForm51(TComponent* owner) : TForm(owner) {
     SpeedButton1->SetFlat(true);
 
     Label14 = NewControl<TLabel>(this, Panel1, "Label14", 110, 92, 60, 13, "用户名：");
-    DBLookupComboBox1 = NewControl<TComboBox>(this, Panel1, "DBLookupComboBox1", 170, 88, 150, 21);
-    DBLookupComboBox1->SetStyle(csDropDownList);
+    DBLookupComboBox1 = NewControl<TDBLookupComboBox>(this, Panel1, "DBLookupComboBox1", 170, 88, 150, 21);
     Label4 = NewControl<TLabel>(this, Panel1, "Label4", 110, 126, 60, 13, "密 码：");
     MaskEdit1 = NewControl<TMaskEdit>(this, Panel1, "MaskEdit1", 170, 122, 150, 21);
     MaskEdit1->SetMaxLength(12);
@@ -65,10 +64,12 @@ TForm51::TForm51(TComponent* owner) : TForm(owner) {
     Table1->Open();
     DataSource1 = std::make_unique<TDataSource>("DataSource1");
     DataSource1->SetDataSet(Table1.get());
+    DBLookupComboBox1->SetListSource(DataSource1.get());
+    DBLookupComboBox1->SetListField("Name");
+    DBLookupComboBox1->SetKeyField("Name");
 
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnShow = [this](TObject* s) { FormShow(s); };
-    DBLookupComboBox1->OnChange = [this](TObject* s) { DBLookupComboBox1Change(s); };
     MaskEdit1->OnKeyDown = [this](TObject* s, WORD& k, TShiftState sh) { MaskEdit1KeyDown(s, k, sh); };
     Button1->OnClick = [this](TObject* s) { Button1Click(s); };
     Button2->OnClick = [this](TObject* s) { Button2Click(s); };
@@ -85,25 +86,11 @@ TForm51::TForm51(TComponent* owner) : TForm(owner) {
 void TForm51::FormCreate(TObject*) {
     designWidth = Width();
     SetWidth(0);
-    FillUserList();
-}
-
-void TForm51::FillUserList() {
-    const int current = Table1->RecNo();
-    std::vector<std::string> names;
-    for (Table1->First(); !Table1->Eof(); Table1->Next())
-        names.push_back(Table1->FieldByName("Name")->AsString());
-    DBLookupComboBox1->Items().Assign(names);
-    if (current > 0) Table1->SetRecNo(current);
-    DBLookupComboBox1->SetItemIndex(current - 1);
+    if (!Table1->IsEmpty()) DBLookupComboBox1->SetKeyValue(Table1->FieldByName("Name")->AsString());
 }
 
 void TForm51::FormShow(TObject*) {
     if (Form34) Form34->loginShown = 1;
-}
-
-void TForm51::DBLookupComboBox1Change(TObject*) {
-    if (DBLookupComboBox1->ItemIndex() >= 0) Table1->SetRecNo(DBLookupComboBox1->ItemIndex() + 1);
 }
 
 void TForm51::MaskEdit1KeyDown(TObject*, WORD& key, TShiftState) {

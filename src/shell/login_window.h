@@ -6,6 +6,7 @@
 
 #include "platform/db/data_source.h"
 #include "platform/db/table.h"
+#include "platform/vcl/dbctrls.h"
 #include "platform/vcl/vcl.h"
 
 class TForm51 : public TForm {
@@ -18,7 +19,7 @@ public:
     TLabel* Label3; // product title, shadow
     TLabel* Label5; // product title
     TLabel* Label14;
-    TComboBox* DBLookupComboBox1; // the live users by name
+    TDBLookupComboBox* DBLookupComboBox1; // the live users by name; a pick moves Table1 to that user
     TLabel* Label4;
     TMaskEdit* MaskEdit1; // password
     TLabel* Label15;      // 找回密码
@@ -34,7 +35,6 @@ public:
 
     void FormCreate(TObject* sender);
     void FormShow(TObject* sender);
-    void DBLookupComboBox1Change(TObject* sender);
     void MaskEdit1KeyDown(TObject* sender, WORD& key, TShiftState shift);
     void Button1Click(TObject* sender);
     void Button2Click(TObject* sender);
@@ -44,7 +44,6 @@ public:
     void Image1MouseUp(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
 
 private:
-    void FillUserList();
     void ShowMainWindow();
 
     int dragX_ = 0;

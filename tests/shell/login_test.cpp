@@ -2,6 +2,8 @@
 // the main window's placement and the last contract made current.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "contracts/contract_details_window.h"
 #include "platform/db/table.h"
 #include "settlement/settlement_window.h"
@@ -49,9 +51,10 @@ protected:
         Form51->Show();
     }
     void PickUser(const std::string& name) {
-        int index = Form51->DBLookupComboBox1->Items().IndexOf(name);
-        ASSERT_GE(index, 0) << name;
-        UserInput::Pick(Form51->DBLookupComboBox1, index);
+        const std::vector<std::string> names = Form51->DBLookupComboBox1->Items();
+        const auto found = std::find(names.begin(), names.end(), name);
+        ASSERT_NE(found, names.end()) << name;
+        DBLookupInput::Pick(Form51->DBLookupComboBox1, static_cast<int>(found - names.begin()));
     }
     void LogIn(const std::string& password) {
         UserInput::Type(Form51->MaskEdit1, password);
@@ -76,7 +79,7 @@ TEST_F(LoginTest, ListsLiveUsersWithTheAdministratorFirst) {
     EXPECT_EQ(Form51->Width(), 0); // invisible until the splash hands over
     ShowLogin();
     EXPECT_EQ(Form34->loginShown, 1);
-    EXPECT_EQ(Form51->DBLookupComboBox1->Items().Values(),
+    EXPECT_EQ(Form51->DBLookupComboBox1->Items(),
               (std::vector<std::string>{"管理员", "张三", "李四", "王五"}));
     EXPECT_EQ(Form51->DBLookupComboBox1->Text(), "管理员");
     EXPECT_EQ(Form51->Table1->RecNo(), 1);
