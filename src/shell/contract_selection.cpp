@@ -2,9 +2,9 @@
 // the windows that show contract data into line with it.
 #include "contracts/contract_details_window.h"
 #include "data/schema_upgrade.h"
-#include "platform/db/query.h"
 #include "settlement/settlement_window.h"
 #include "shell/main_window.h"
+#include "stats/statistics_window.h"
 
 namespace {
 const char* const kNotFound = "库中无此合同号！";
@@ -19,9 +19,7 @@ void ShowDirection(TForm2& main, bool rentIn) {
 
 void TForm2::PanelC() {
     TTable& contracts = *Form15->Table1;
-    TQuery scratch;
-    scratch.SetDatabaseName(contracts.DatabaseName());
-    UpgradeContractDirection(contracts, scratch);
+    UpgradeContractDirection(contracts, *Form27->Query1);
 
     const std::string number = Edit1->Text();
     if (number.empty()) return;

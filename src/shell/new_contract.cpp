@@ -8,10 +8,11 @@
 #include "settlement/settlement_window.h"
 #include "shell/main_window.h"
 #include "shell/settings_window.h"
+#include "stats/statistics_window.h"
 
 void TForm2::SpeedButton5Click(TObject*) {
     TForm15& details = *Form15;
-    UpgradeContractColumns(*details.Table1, *Form1->Query1);
+    UpgradeContractColumns(*details.Table1, *Form27->Query1);
     if (!editPasswordGate(Form1->addLock, GateKind::FullCheck)) return;
 
     details.RadioButton1->SetChecked(true);

@@ -4,13 +4,16 @@
 
 #include "contracts/contract_details_window.h"
 #include "contracts/contract_numbering.h"
+#include "data/table_defs.h"
 #include "platform/db/table.h"
 #include "settlement/settlement_window.h"
 #include "shell/main_window.h"
 #include "shell/password_prompt.h"
 #include "shell/settings_window.h"
+#include "stats/statistics_window.h"
 #include "support/app_fixture.h"
 #include "support/edit_password_home.h"
+#include "support/older_tables.h"
 
 namespace {
 
@@ -248,6 +251,25 @@ TEST_F(ContractDetailsTest, AddLockGuardsTheNewContractCommand) {
     UserInput::Click(Form2->SpeedButton5);
     EXPECT_FALSE(Form15->Visible());
     EXPECT_TRUE(Boxes().empty());
+}
+
+// A contract table as an older version left it: 新建合同 adds the later columns first, through the
+// statistics window's list query, and keeps the contracts.
+class ContractDetailsOlderTableTest : public ContractDetailsTest {
+protected:
+    void PrepareFolder() override {
+        MakeOlderTable(Folder().string(), ContractTableDef(), {"M0", "M2u", "M21"}, {});
+        ContractDetailsTest::PrepareFolder();
+    }
+};
+
+TEST_F(ContractDetailsOlderTableTest, NewContractAddsTheLaterColumnsFirst) {
+    ASSERT_EQ(Form15->Table1->FindField("M21"), nullptr);
+    NewContract(cnFreeEntry);
+    for (const char* column : {"M0", "M2u", "M21"})
+        EXPECT_NE(Form15->Table1->FindField(column), nullptr) << column;
+    EXPECT_EQ(Form27->Query1->SQL(), "alter table tavo3 add M21 varchar (18)");
+    EXPECT_EQ(Form15->Table1->RecordCount(), 2);
 }
 
 } // namespace

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "contracts/contract_details_window.h"
+#include "data/table_defs.h"
 #include "platform/db/table.h"
 #include "settlement/settlement_window.h"
 #include "shell/main_window.h"
+#include "stats/statistics_window.h"
 #include "support/app_fixture.h"
+#include "support/older_tables.h"
 
 namespace {
 
@@ -135,6 +138,28 @@ TEST_F(ContractSelectionTest, TypedQuotesAreOnlyAValue) {
     Select("HT-001' or m1<>'");
     EXPECT_EQ(LastBox().text, "库中无此合同号！");
     EXPECT_EQ(Form1->Edit3->Text(), "");
+}
+
+// A contract table from before the rent-in mark: selecting adds the column through the statistics window's
+// list query, then finds the contract as a rent-out one.
+class ContractSelectionOlderTableTest : public ContractSelectionTest {
+protected:
+    void PrepareFolder() override {
+        MakeOlderTable(Folder().string(), ContractTableDef(), {"M20"},
+                       {{{"M1", "HT-001"}, {"M2", "甲公司"}, {"M15", "0"}},
+                        {{"M1", "HT-002"}, {"M2", "乙公司"}, {"M15", "0"}}});
+    }
+};
+
+TEST_F(ContractSelectionOlderTableTest, SelectingAddsTheRentInMarkFirst) {
+    ASSERT_EQ(Form15->Table1->FindField("M20"), nullptr);
+    Select("HT-002");
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_NE(Form15->Table1->FindField("M20"), nullptr);
+    EXPECT_EQ(Form27->Query1->SQL(), "alter table tavo3 add M20 varchar (8)");
+    EXPECT_EQ(Form1->Edit1->Text(), "乙公司");
+    EXPECT_FALSE(RentInButtons());
+    EXPECT_EQ(Form15->Table1->RecordCount(), 2);
 }
 
 } // namespace
