@@ -6,13 +6,15 @@ add_custom_target(program_folder ALL
   DEPENDS tavo
   COMMENT "Laying out the program folder")
 
-# The splash pictures, drawn at build time; the archiver script; the folders for template tables and help.
-set(TAVO_PICTURES ${TAVO_DIST}/splash.jpg ${TAVO_DIST}/splash_frame.jpg ${TAVO_DIST}/splash_bar.jpg)
+# The pictures of the splash and the login window, drawn at build time; the archiver script; the folders for
+# template tables and help.
+set(TAVO_PICTURES ${TAVO_DIST}/splash.jpg ${TAVO_DIST}/splash_frame.jpg ${TAVO_DIST}/splash_bar.jpg
+    ${TAVO_DIST}/login_strip.jpg ${TAVO_DIST}/login_left.jpg)
 add_custom_command(OUTPUT ${TAVO_PICTURES}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${TAVO_DIST}
   COMMAND make_pictures ${TAVO_DIST}
   DEPENDS make_pictures
-  COMMENT "Drawing the splash pictures")
+  COMMENT "Drawing the start-up pictures")
 add_custom_command(OUTPUT ${TAVO_DIST}/com/compr
   COMMAND ${CMAKE_COMMAND} -E make_directory ${TAVO_DIST}/com
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/assets/com/compr ${TAVO_DIST}/com/compr

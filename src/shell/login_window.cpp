@@ -5,6 +5,7 @@
 #include "platform/vcl/layout.h"
 #include "settlement/settlement_window.h"
 #include "shell/main_window.h"
+#include "shell/program_pictures.h"
 #include "shell/splash_window.h"
 #include "shell/user_passwords.h"
 
@@ -36,7 +37,9 @@ TForm51::TForm51(TComponent* owner) : TForm(owner) {
     Panel1->SetAlign(alClient);
     Panel1->SetBevelInner(bvRaised);
     Image1 = NewControl<TImage>(this, Panel1, "Image1", 2, 2, 351, 19);
+    LoadProgramPicture(Image1, kLoginStripPicture);
     Image5 = NewControl<TImage>(this, Panel1, "Image5", 2, 21, 90, 213);
+    LoadProgramPicture(Image5, kLoginLeftPicture);
     Label3 = TitleLabel(this, Panel1, "Label3", 101, 35, clBlack);
     Label5 = TitleLabel(this, Panel1, "Label5", 100, 34, clWhite);
     SpeedButton1 = NewControl<TSpeedButton>(this, Panel1, "SpeedButton1", 333, 3, 17, 16, "×");

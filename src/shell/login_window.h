@@ -52,5 +52,9 @@ private:
 
 extern TForm51* Form51;
 
+// The login window's picture files, in the program folder.
+inline constexpr const char* kLoginStripPicture = "login_strip.jpg";
+inline constexpr const char* kLoginLeftPicture = "login_left.jpg";
+
 // The message of a refused login.
 inline constexpr const char* kLoginFailed = "用户名或密码错误，登录失败！";

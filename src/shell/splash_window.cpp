@@ -2,9 +2,9 @@
 #include "shell/splash_window.h"
 
 #include "platform/sys/datetime.h"
-#include "platform/sys/files.h"
 #include "platform/vcl/layout.h"
 #include "shell/login_window.h"
+#include "shell/program_pictures.h"
 
 TForm34* Form34 = nullptr;
 
@@ -17,9 +17,7 @@ const int kBarStep = 20;
 TImage* MakeImage(TForm* form, const char* name, const char* picture, int left, int top, int width,
                   int height) {
     auto* image = NewControl<TImage>(form, form, name, left, top, width, height);
-    // A missing picture leaves the splash plain rather than stopping the start.
-    std::string file = ProgramFolder() + picture;
-    if (FileExists(file)) image->Picture().LoadFromFile(file);
+    LoadProgramPicture(image, picture);
     return image;
 }
 } // namespace

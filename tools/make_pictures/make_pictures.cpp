@@ -1,4 +1,5 @@
-// Draws the splash pictures (background, empty progress frame, progress bar) as JPEG files at build time.
+// Draws the pictures of the start-up windows as JPEG files at build time: the splash's background, empty
+// progress frame and progress bar, and the login window's title strip and left picture.
 // Usage: make_pictures <output folder>
 #include <cstdio> // before jpeglib.h, which needs FILE
 
@@ -116,6 +117,32 @@ Picture splashBar() {
     return p;
 }
 
+// The login window's title strip: dark to light blue from left to right, a light top edge.
+Picture loginStrip() {
+    Picture p(351, 19);
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            Rgb c = mix(Rgb{18, 52, 104}, Rgb{86, 146, 206}, static_cast<double>(x) / (p.width - 1));
+            if (y == 0) c = mix(c, Rgb{255, 255, 255}, 0.35);
+            p.at(x, y) = c;
+        }
+    return p;
+}
+
+// The login window's left picture: the splash's sky down to its ground, with the same light line.
+Picture loginLeft() {
+    Picture p(90, 213);
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            double t = static_cast<double>(y) / (p.height - 1);
+            Rgb c = t < 0.8 ? mix(Rgb{18, 52, 104}, Rgb{46, 112, 178}, t / 0.8)
+                            : mix(Rgb{46, 112, 178}, Rgb{214, 222, 232}, (t - 0.8) / 0.2);
+            if (y == 170 || y == 171) c = mix(c, Rgb{255, 200, 90}, 0.7);
+            p.at(x, y) = c;
+        }
+    return p;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -126,7 +153,9 @@ int main(int argc, char** argv) {
     const std::string folder = argv[1];
     bool ok = writeJpeg(splashBackground(), folder + "/splash.jpg") &&
               writeJpeg(splashFrame(), folder + "/splash_frame.jpg") &&
-              writeJpeg(splashBar(), folder + "/splash_bar.jpg");
+              writeJpeg(splashBar(), folder + "/splash_bar.jpg") &&
+              writeJpeg(loginStrip(), folder + "/login_strip.jpg") &&
+              writeJpeg(loginLeft(), folder + "/login_left.jpg");
     if (!ok) std::fprintf(stderr, "make_pictures: cannot write into %s\n", folder.c_str());
     return ok ? 0 : 1;
 }

@@ -1,0 +1,8 @@
+// The pictures of the start-up windows: JPEG files in the program folder, drawn when the program is built.
+#pragma once
+
+class TImage;
+
+// Loads the picture file of that name from the program folder into the image. A missing file leaves the
+// image empty rather than stopping the start.
+void LoadProgramPicture(TImage* image, const char* file);
