@@ -1,6 +1,7 @@
-// The start-up windows shown through Qt on the offscreen platform: the splash and the main window are
-// drawn (pictures written to the build folder for a person to look at) and are not blank.
+// The start-up windows shown through Qt on the offscreen platform: the splash, the login window and the
+// main window are drawn (pictures written to the build folder for a person to look at) and are not blank.
 #include <QApplication>
+#include <QComboBox>
 #include <QImage>
 #include <QSet>
 #include <QWidget>
@@ -11,6 +12,7 @@
 #include "platform/qt/qt_backend.h"
 #include "platform/sys/files.h"
 #include "shell/creation_order.h"
+#include "shell/login_window.h"
 #include "shell/main_window.h"
 #include "shell/splash_window.h"
 #include "support/temp_data_dir.h"
@@ -35,7 +37,7 @@ QImage Shot(QtBackend& backend, TComponent* window, const std::string& name) {
     return shot;
 }
 
-TEST(StartupScreens, SplashAndMainWindowAreDrawn) {
+TEST(StartupScreens, SplashLoginAndMainWindowAreDrawn) {
     static int argc = 1;
     static char program[] = "test_app";
     static char* argv[] = {program, nullptr};
@@ -57,6 +59,21 @@ TEST(StartupScreens, SplashAndMainWindowAreDrawn) {
         EXPECT_EQ(splash.width(), 486);
         EXPECT_EQ(splash.height(), 288);
         EXPECT_GT(Colours(splash), 50);
+
+        // Shown, then handed over by the splash once its bar is full.
+        Form51->Show();
+        Form34->Image2->SetWidth(140);
+        Form34->Timer1Timer(Form34);
+        QImage login = Shot(backend, Form51, "startup_login");
+        EXPECT_EQ(login.width(), 355);
+        EXPECT_EQ(login.height(), 236);
+        EXPECT_GT(Colours(login), 20);
+        EXPECT_FALSE(Form51->Image1->Picture().Empty());
+        EXPECT_FALSE(Form51->Image5->Picture().Empty());
+        auto* users = qobject_cast<QComboBox*>(backend.WidgetOf(Form51->DBLookupComboBox1));
+        ASSERT_NE(users, nullptr);
+        EXPECT_EQ(users->currentText().toStdString(), "管理员");
+        EXPECT_EQ(users->count(), 1);
 
         // As the login reveals it.
         Form2->SetBounds(0, 0, 800, 592);
