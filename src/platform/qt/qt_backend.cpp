@@ -20,6 +20,7 @@
 
 #include "platform/qt/display_peers.h"
 #include "platform/qt/form_peer.h"
+#include "platform/qt/media_session.h"
 #include "platform/qt/qt_convert.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/vcl/application.h"
@@ -74,6 +75,8 @@ QtBackend::QtBackend() {
     font.setPixelSize(12);
     QApplication::setFont(font);
     QApplication::setQuitOnLastWindowClosed(false);
+    // Qt's FFmpeg media backend needs no further system packages.
+    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND")) qputenv("QT_MEDIA_BACKEND", "ffmpeg");
     qApp->installEventFilter(this);
     SetBackend(this);
 }
@@ -82,6 +85,7 @@ QtBackend::~QtBackend() {
     qApp->removeEventFilter(this);
     SetBackend(nullptr);
     pendingShows_.clear();
+    media_.clear();
     peers_.clear();
     timers_.clear();
     current = nullptr;
@@ -172,6 +176,7 @@ void QtBackend::ComponentDestroyed(TComponent* component) {
         std::erase(pendingShows_, static_cast<FormPeer*>(it->second.get()));
         peers_.erase(it);
     }
+    media_.erase(component);
     if (auto it = timers_.find(component); it != timers_.end()) {
         it->second->stop();
         it->second.release()->deleteLater(); // it may be the timer that is ticking now
@@ -404,16 +409,22 @@ void QtBackend::PreviewReport(const void*) {}
 
 void QtBackend::PrintReport(const void*) {}
 
-void QtBackend::Media(TMediaPlayer* player, MediaCommand) {
-    throw EMCIDeviceError("无法播放 " + player->FileName() + "：没有可用的媒体设备");
+// A player gets its session when it opens its medium; closing ends the session.
+void QtBackend::Media(TMediaPlayer* player, MediaCommand command) {
+    std::unique_ptr<MediaSession>& session = media_[player];
+    if (!session) session = std::make_unique<MediaSession>(player);
+    session->Command(command);
+    if (command == MediaCommand::Close) media_.erase(player);
 }
 
-int QtBackend::MediaPosition(TMediaPlayer*) {
-    return 0;
+int QtBackend::MediaPosition(TMediaPlayer* player) {
+    auto it = media_.find(player);
+    return it == media_.end() ? 0 : it->second->Position();
 }
 
-int QtBackend::MediaLength(TMediaPlayer*) {
-    return 0;
+int QtBackend::MediaLength(TMediaPlayer* player) {
+    auto it = media_.find(player);
+    return it == media_.end() ? 0 : it->second->Length();
 }
 
 void QtBackend::Navigate(TWebBrowser* browser, const std::string& url) {

@@ -11,6 +11,7 @@
 
 class ControlPeer;
 class FormPeer;
+class MediaSession;
 class QEventLoop;
 class QKeyEvent;
 class QPrinter;
@@ -81,5 +82,6 @@ private:
     QEventLoop* mainLoop_ = nullptr;
     std::vector<FormPeer*> pendingShows_;
     std::unique_ptr<QPrinter> printer_;
+    std::unordered_map<const TComponent*, std::unique_ptr<MediaSession>> media_;
     bool forwarding_ = false;
 };
