@@ -16,6 +16,9 @@ class QMouseEvent;
 
 class ControlPeer {
 public:
+    // The widget property that leads from a widget to its peer.
+    static constexpr const char* kProperty = "controlPeer";
+
     ControlPeer(TControl* control, QWidget* widget);
     virtual ~ControlPeer();
     ControlPeer(const ControlPeer&) = delete;

@@ -30,7 +30,6 @@
 
 namespace {
 QtBackend* current = nullptr;
-const char* kPeerProperty = "controlPeer";
 
 // Qt's Fusion look, with dialog buttons in the platform's order (是 否 取消, 确定 取消).
 class DesktopStyle : public QProxyStyle {
@@ -107,7 +106,7 @@ QWidget* QtBackend::WidgetOf(const TComponent* component) const {
 
 ControlPeer* QtBackend::PeerAt(QWidget* widget) const {
     for (QWidget* w = widget; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
-        QVariant peer = w->property(kPeerProperty);
+        QVariant peer = w->property(ControlPeer::kProperty);
         if (peer.isValid()) return static_cast<ControlPeer*>(peer.value<void*>());
     }
     return nullptr;
@@ -123,7 +122,7 @@ QPrinter& QtBackend::Printer() {
 void QtBackend::Mirror(TControl* control, QWidget* parentArea) {
     std::unique_ptr<ControlPeer> created = CreatePeer(control, parentArea);
     ControlPeer* peer = created.get();
-    peer->Widget()->setProperty(kPeerProperty, QVariant::fromValue(static_cast<void*>(peer)));
+    peer->Widget()->setProperty(ControlPeer::kProperty, QVariant::fromValue(static_cast<void*>(peer)));
     peers_[control] = std::move(created);
     peer->Changed("");
     if (auto* container = dynamic_cast<TWinControl*>(control))
@@ -217,11 +216,16 @@ void QtBackend::ScheduleShow(FormPeer* form) {
             this, [this] { FlushShows(); }, Qt::QueuedConnection);
 }
 
-void QtBackend::FlushShows() {
+std::vector<QWidget*> QtBackend::FlushShows() {
     std::vector<FormPeer*> shows;
     shows.swap(pendingShows_);
-    for (FormPeer* form : shows)
+    std::vector<QWidget*> shown;
+    for (FormPeer* form : shows) {
+        bool before = form->Widget()->isVisible();
         form->ShowWindow();
+        if (!before && form->Widget()->isVisible()) shown.push_back(form->Widget());
+    }
+    return shown;
 }
 
 void QtBackend::QuitLoops(const TComponent* component, const char* property) {
@@ -259,21 +263,21 @@ void QtBackend::RunModal(TForm* form) {
     modalLoops_.pop_back();
 }
 
-// Shows the windows waiting to be shown and paints every window now, without taking input or timers.
+// Shows the windows waiting to be shown and paints every window now, without taking input or timers. A
+// window just shown is waited for until the desktop has put it on screen.
 void QtBackend::ProcessPaint() {
-    FlushShows();
+    std::vector<QWidget*> shown = FlushShows();
     const auto flags = QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers;
+    auto onScreen = [&shown] {
+        return std::all_of(shown.begin(), shown.end(), [](QWidget* window) {
+            return window->isMinimized() || (window->windowHandle() && window->windowHandle()->isExposed());
+        });
+    };
     QElapsedTimer waited;
     waited.start();
-    auto exposed = [] {
-        for (QWidget* window : QApplication::topLevelWidgets())
-            if (window->isVisible() && window->windowHandle() && !window->windowHandle()->isExposed())
-                return false;
-        return true;
-    };
     do {
         QCoreApplication::processEvents(flags, 10);
-    } while (!exposed() && waited.elapsed() < 500);
+    } while (!onScreen() && waited.elapsed() < 500);
     for (QWidget* window : QApplication::topLevelWidgets())
         if (window->isVisible()) window->repaint();
 }
@@ -295,7 +299,9 @@ int QtBackend::ScreenHeight() {
 // Input for windows that a modal window has disabled goes nowhere; a press brings the modal window forward.
 bool QtBackend::eventFilter(QObject* watched, QEvent* event) {
     QEvent::Type type = event->type();
-    if (forwarding_ || !(IsInput(type) || type == QEvent::FocusIn)) return false;
+    bool clickFocus =
+        type == QEvent::FocusIn && static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason;
+    if (forwarding_ || !(IsInput(type) || clickFocus)) return false;
     auto* widget = qobject_cast<QWidget*>(watched);
     ControlPeer* peer = widget ? PeerAt(widget) : nullptr;
     if (!peer) return false;
@@ -326,7 +332,7 @@ bool QtBackend::eventFilter(QObject* watched, QEvent* event) {
             }
         return false;
     case QEvent::FocusIn:
-        if (static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason) peer->FocusedByUser();
+        peer->FocusedByUser();
         return false;
     default:
         return false;

@@ -66,7 +66,7 @@ private:
     void Reparent(TControl* control);
     void TimerChanged(TTimer* timer);
     void MenuItemChanged(TMenuItem* item, const char* property);
-    void FlushShows();
+    std::vector<QWidget*> FlushShows(); // the windows that came on screen
     void QuitLoops(const TComponent* component, const char* property);
     bool Key(FormPeer* form, QWidget* receiver, QKeyEvent* event);
     bool InputMethod(FormPeer* form, QWidget* receiver, QEvent* event);

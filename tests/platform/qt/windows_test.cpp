@@ -1,10 +1,14 @@
 // Modal windows, a modeless window opened from a modal one, and message boxes answered by a person.
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <filesystem>
+#include <fstream>
 
 #include "platform/qt/qt_fixture.h"
+#include "support/temp_data_dir.h"
 
 namespace {
 class Dialog : public TForm {
@@ -125,4 +129,40 @@ TEST_F(Windows, AnEscapingExceptionShowsTheExceptionBox) {
     Soon([&] { Answer(&seen, "确定"); });
     QTest::mouseClick(WidgetOf(Form1->OkButton), Qt::LeftButton);
     EXPECT_EQ(seen, (QStringList{"租赁核算|表文件已损坏.", "确定"}));
+}
+
+// The classic filter shows as Qt's filter (matching letters of either case); the chosen file comes back.
+TEST_F(Windows, AFileDialogOffersTheFilterAndGivesBackTheChosenFile) {
+    TempDataDir dir;
+    std::ofstream(dir.File("tavo.de")) << "archive";
+    TOpenDialog open(Form1);
+    open.Title = "恢复数据";
+    open.Filter = "备份文件|*.DE|所有文件|*.*";
+    open.InitialDir = dir.Path();
+    QStringList seen;
+    Soon([&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        seen << dialog->windowTitle() << dialog->nameFilters();
+        dialog->selectFile("tavo.de");
+        static_cast<QDialog*>(dialog)->accept(); // the 打开 or 保存 button
+    });
+    ASSERT_TRUE(open.Execute());
+    EXPECT_EQ(seen, (QStringList{"恢复数据", "备份文件 (*.DE)", "所有文件 (*.*)"}));
+    EXPECT_EQ(std::filesystem::path(open.FileName), std::filesystem::path(dir.File("tavo.de")));
+
+    TSaveDialog save(Form1);
+    save.Filter = "Excel 文件(*.xls)|*.xls";
+    save.DefaultExt = "xls";
+    save.InitialDir = dir.Path();
+    Soon([&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        seen = dialog->nameFilters();
+        dialog->selectFile("R001");
+        static_cast<QDialog*>(dialog)->accept(); // the 打开 or 保存 button
+    });
+    ASSERT_TRUE(save.Execute());
+    EXPECT_EQ(seen, (QStringList{"Excel 文件(*.xls)"}));
+    EXPECT_EQ(std::filesystem::path(save.FileName), std::filesystem::path(dir.File("R001.xls")));
 }
