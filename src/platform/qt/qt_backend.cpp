@@ -172,7 +172,8 @@ void QtBackend::ComponentChanged(TComponent* component, const char* property) {
 // Called while the component is being destroyed: only its address may be used.
 void QtBackend::ComponentDestroyed(TComponent* component) {
     if (auto it = peers_.find(component); it != peers_.end()) {
-        std::erase(pendingShows_, static_cast<FormPeer*>(it->second.get()));
+        ControlPeer* peer = it->second.get();
+        std::erase_if(pendingShows_, [peer](FormPeer* form) { return form == peer; });
         peers_.erase(it);
     }
     media_.erase(component);
