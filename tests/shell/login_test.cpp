@@ -19,6 +19,8 @@ struct User {
     std::string name, pass, right;
 };
 
+void PrintTo(const User& user, std::ostream* os) { *os << user.name; }
+
 class LoginTest : public AppTest {
 protected:
     void PrepareFolder() override {
