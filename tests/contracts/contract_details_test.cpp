@@ -135,6 +135,7 @@ TEST_F(ContractDetailsTest, RefusalsStoreNothing) {
         UserInput::Type(Form15->Edit4, c.date);
         Confirm();
         EXPECT_EQ(LastBox().text, c.message) << c.number;
+        EXPECT_EQ(LastBox().kind, BoxKind::ShowMessage) << c.number; // the program's title as caption
         EXPECT_TRUE(Form15->Visible());
         EXPECT_EQ(ContractRows(), rows);
         UserInput::Click(Form15->BitBtn2);
@@ -169,15 +170,46 @@ TEST_F(ContractDetailsTest, DirectionMarksTheNumber) {
     Confirm();
     EXPECT_EQ(Stored("ZR1")["M20"], "租入合同");
 
-    const std::pair<const char*, const char*> free[] = {{"12345", "12345"}, {"R2024A1", "R2024A"}};
-    for (const auto& [typed, rentOut] : free) {
+    // Typed in free entry under one direction, then the other direction clicked.
+    struct Case {
+        const char* typed;
+        bool toRentIn;
+        const char* expected;
+    };
+    const Case free[] = {
+        {"12345", false, "12345"}, {"R2024A1", false, "R2024A"},
+        {"ZR5", false, "Z5"},      {"240507r2", false, "240507r2"}, // only the capital R is the mark
+        {"12345", true, "12345"},  {"ZR7", true, "ZR7"},
+        {"Z5", true, "ZR5"},       {"123456", true, "123456R"},
+    };
+    for (const Case& c : free) {
         NewContract(cnFreeEntry);
-        UserInput::Click(Form15->RadioButton2);
-        UserInput::Type(Form15->Edit7, typed);
-        UserInput::Click(Form15->RadioButton1);
-        EXPECT_EQ(Form15->Edit7->Text(), rentOut);
+        if (!c.toRentIn) UserInput::Click(Form15->RadioButton2);
+        UserInput::Type(Form15->Edit7, c.typed);
+        UserInput::Click(c.toRentIn ? Form15->RadioButton2 : Form15->RadioButton1);
+        EXPECT_EQ(Form15->Edit7->Text(), c.expected) << c.typed;
         UserInput::Click(Form15->BitBtn2);
     }
+}
+
+TEST_F(ContractDetailsTest, ProposalsCountDeletedContracts) {
+    AddRow("tavo3.DB", {{"M1", "2405071"}, {"M15", 1}});
+    AddRow("tavo3.DB", {{"M1", "Z1"}, {"M15", 2}});
+    const std::pair<int, const char*> cases[] = {{cnDateSequence, "2405072"}, {cnZSequence, "Z2"}};
+    for (const auto& [mode, expected] : cases) {
+        NewContract(mode);
+        EXPECT_EQ(Form15->Edit7->Text(), expected) << mode;
+        UserInput::Click(Form15->BitBtn2);
+    }
+
+    // Free entry counts on the last number, ZR12; the rent-out window shows it without the mark and tests
+    // that number.
+    AddRow("tavo3.DB", {{"M1", "ZR12"}, {"M15", 0}, {"M20", "租入合同"}});
+    AddRow("tavo3.DB", {{"M1", "Z13"}, {"M15", 1}});
+    NewContract(cnFreeEntry);
+    EXPECT_EQ(Form15->Edit7->Text(), "Z13");
+    Confirm();
+    EXPECT_EQ(LastBox().text, "合同号重复，不能与已有的或已删除的合同号相同！");
 }
 
 TEST_F(ContractDetailsTest, ChangeGoesIntoTheContractItWasOpenedFor) {
@@ -208,11 +240,22 @@ TEST_F(ContractDetailsTest, NumberOfAContractWithDocumentsCannotChange) {
     UserInput::Click(Form15->BitBtn2);
 
     OpenForChange("ABC1");
+    UserInput::Type(Form15->Edit7, "ht9");
+    Confirm();
+    EXPECT_EQ(LastBox().text, "合同号重复，不能与已有的或已删除的合同号相同！");
     UserInput::Type(Form15->Edit7, "ABC2");
     Confirm();
     EXPECT_TRUE(Stored("ABC1").empty());
     EXPECT_EQ(Stored("ABC2")["M2"], "甲公司");
     EXPECT_EQ(ContractRows(), 3); // the row got the new number, no row was added
+
+    // A manual settlement sheet counts as documents too, and so does a change of letter case only.
+    AddRow("tavo2.DB", {{"M10", "ABC2"}});
+    OpenForChange("ABC2");
+    UserInput::Type(Form15->Edit7, "abc2");
+    Confirm();
+    EXPECT_EQ(LastBox().text, "此合同已有单据，不能更改合同号！");
+    EXPECT_EQ(Stored("ABC2")["M2"], "甲公司");
 }
 
 TEST_F(ContractDetailsTest, EditLockOnlyPrompts) {
