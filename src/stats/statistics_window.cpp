@@ -38,11 +38,11 @@ TForm27::TForm27(TComponent* owner) : TForm(owner) {
 
     Panel1 = NewControl<TPanel>(this, this, "Panel1", 0, 0, 800, 76);
     Panel1->SetAlign(alTop);
-    DateRow(this, 4, 4, "建账起始日期：", "Label2", Label2, "Edit5", Edit5, "UpDown2", UpDown2, "ComboBox2",
+    DateRow(this, 4, 4, "建账起始日期：", "Label3", Label3, "Edit5", Edit5, "UpDown2", UpDown2, "ComboBox2",
             ComboBox2, "Edit6", Edit6);
-    DateRow(this, 4, 28, "建账截止日期：", "Label3", Label3, "Edit7", Edit7, "UpDown3", UpDown3, "ComboBox3",
+    DateRow(this, 4, 28, "建账截止日期：", "Label4", Label4, "Edit7", Edit7, "UpDown3", UpDown3, "ComboBox3",
             ComboBox3, "Edit8", Edit8);
-    DateRow(this, 393, 28, "结算截止日期：", "Label4", Label4, "Edit9", Edit9, "UpDown4", UpDown4,
+    DateRow(this, 393, 28, "结算截止日期：", "Label5", Label5, "Edit9", Edit9, "UpDown4", UpDown4,
             "ComboBox4", ComboBox4, "Edit10", Edit10);
     RadioButton1 = NewControl<TRadioButton>(this, Panel1, "RadioButton1", 4, 54, 80, 17, "租出合同");
     RadioButton1->SetChecked(true);

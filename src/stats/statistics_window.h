@@ -17,17 +17,17 @@ public:
     TEdit* Edit3;               // opening-date range applied: start, hidden
     TEdit* Edit4;               // opening-date range applied: end, hidden
 
-    TLabel* Label2; // 建账起始日期
+    TLabel* Label3; // 建账起始日期
     TEdit* Edit5;
     TUpDown* UpDown2;
     TComboBox* ComboBox2;
     TEdit* Edit6;
-    TLabel* Label3; // 建账截止日期
+    TLabel* Label4; // 建账截止日期
     TEdit* Edit7;
     TUpDown* UpDown3;
     TComboBox* ComboBox3;
     TEdit* Edit8;
-    TLabel* Label4; // 结算截止日期
+    TLabel* Label5; // 结算截止日期
     TEdit* Edit9;
     TUpDown* UpDown4;
     TComboBox* ComboBox4;
