@@ -12,6 +12,8 @@ TEST_F(PleaseWaitTest, PopupLooksAsDesigned) {
     EXPECT_EQ(Form29->Caption(), "         请稍等...");
     EXPECT_EQ(Form29->BorderIcons(), 0u) << "no close box";
     EXPECT_EQ(Form29->FormStyle(), fsStayOnTop);
+    EXPECT_EQ(Form29->BorderStyle(), bsDialog);
+    EXPECT_EQ(Form29->Position(), poDesktopCenter);
     EXPECT_EQ(Form29->ClientWidth(), 345);
     EXPECT_EQ(Form29->ClientHeight(), 16);
     EXPECT_EQ(Form29->Color(), 15381376);

@@ -43,11 +43,14 @@ protected:
     }
 
     // Columns of the file as it is on disk.
-    std::vector<std::string> FileColumns(const std::string& name) {
+    std::vector<FieldDef> FileFields(const std::string& name) {
         TTable t;
         Open(t, name);
+        return t.FieldDefs();
+    }
+    std::vector<std::string> FileColumns(const std::string& name) {
         std::vector<std::string> out;
-        for (const FieldDef& f : t.FieldDefs())
+        for (const FieldDef& f : FileFields(name))
             out.push_back(f.name);
         return out;
     }
@@ -142,6 +145,14 @@ TEST_F(SchemaUpgrade, EachFixedPointAddsItsColumnsOnceAndKeepsRows) {
             EXPECT_EQ(std::count(columns.begin(), columns.end(), column), 0) << column;
         for (const std::string& column : c.added)
             EXPECT_EQ(std::count(columns.begin(), columns.end(), column), 1) << column;
+        // The statements give each column the type and width an installation ships with.
+        for (const FieldDef& got : FileFields(c.def.name)) {
+            const auto want = std::find_if(c.def.fields.begin(), c.def.fields.end(),
+                                           [&](const FieldDef& f) { return f.name == got.name; });
+            ASSERT_NE(want, c.def.fields.end()) << got.name;
+            EXPECT_EQ(got.type, want->type) << got.name;
+            EXPECT_EQ(got.size, want->size) << got.name;
+        }
     }
 }
 
@@ -207,6 +218,7 @@ TEST_F(SchemaUpgrade, WorkTablesGetTheFeeMarkAndStayClosed) {
     for (const TableDef* def : {&StatementBufferTableDef(), &ReturnPoolTableDef()}) {
         std::vector<std::string> columns = FileColumns(def->name);
         EXPECT_EQ(std::count(columns.begin(), columns.end(), "Mz"), 1) << def->name;
+        EXPECT_EQ(FileFields(def->name).back().type, TFieldType::ftInteger) << def->name;
         TTable t;
         Open(t, def->name);
         EXPECT_EQ(FirstColumn(t), kAbc) << def->name;

@@ -34,6 +34,37 @@ TEST_F(SettlementWindowTest, StateAtCreation) {
               (std::vector<std::string>{"只算头", "只算尾", "算两头", "两头都不算"}));
 }
 
+TEST_F(SettlementWindowTest, TextsOfItsControls) {
+    const std::pair<TControl*, const char*> captions[] = {
+        {Form1->Label4, "客户名称："},
+        {Form1->Label5, "合 同 号："},
+        {Form1->SpeedButton13, "选择合同"},
+        {Form1->RadioButton5, "累计算法"},
+        {Form1->RadioButton2, "倒扣算法"},
+        {Form1->RadioButton6, "自动直列算法"},
+        {Form1->RadioButton1, "手动直列"},
+        {Form1->BitBtn3, "假期报停"},
+        {Form1->BitBtn4, "结   算"},
+        {Form1->RadioGroup2, "日期算法"},
+        {Form1->Label2, "是否结账："},
+        {Form1->RadioButton3, "是"},
+        {Form1->RadioButton4, "否"},
+        {Form1->Label3, "结算单："},
+        {Form1->Button1, "计算"},
+        {Form1->Button3, "打印预览"},
+        {Form1->Button5, "打印"},
+        {Form1->Button4, "汇总统计"},
+        {Form1->Button7, "帮助"},
+        {Form1->Button8, "关闭"},
+        {Form1->BitBtn1, ""},
+        {Form1->Label1, "应付租赁费总额（租赁费金额合计＋丢损赔付额合计）："},
+    };
+    for (const auto& [control, caption] : captions)
+        EXPECT_EQ(control->Caption(), caption) << control->Name;
+    EXPECT_EQ(Form1->RadioGroup1->Items().Values(), (std::vector<std::string>{"最早", "接上次结算日期"}));
+    EXPECT_EQ(Form1->RadioGroup3->Items().Values(), (std::vector<std::string>{"截止到上月", "截止到本月"}));
+}
+
 TEST_F(SettlementWindowTest, DefaultPeriodIsThisMonthUpToToday) {
     // The virtual clock stands at 2024-05-07.
     EXPECT_EQ(Form1->DateTimePicker2->Date(), EncodeDate(2024, 5, 1));

@@ -1,6 +1,8 @@
 // The main window: menu, tool bar and status bar switches, printer set-up, exit and the information list.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "shell/main_window.h"
 #include "support/app_fixture.h"
 
@@ -26,6 +28,45 @@ TEST_F(MainWindowTest, MainMenuHoldsTheCommandTable) {
     EXPECT_EQ(Captions(root->Items(1)), (std::vector<std::string>{"工具条", "状态栏"}));
     EXPECT_EQ(Captions(root->Items(2)), (std::vector<std::string>{"帮助", "-", "关于"}));
     EXPECT_EQ(Form2->Caption(), "岚石建筑租赁核算管理系统");
+}
+
+TEST_F(MainWindowTest, CommandButtonsInTheirPlaces) {
+    struct Case {
+        TSpeedButton* button;
+        TWinControl* parent;
+        const char* caption;
+    };
+    TPanel* bar = Form2->Panel3;
+    TScrollBox* left = Form2->ScrollBox1;
+    const Case cases[] = {
+        {Form2->SpeedButton4, bar, "出租单"},     {Form2->SpeedButton16, bar, "借入单"},
+        {Form2->SpeedButton3, bar, "退租单"},     {Form2->SpeedButton17, bar, "返还单"},
+        {Form2->SpeedButton6, bar, "结算单"},     {Form2->SpeedButton1, bar, "退还情况"},
+        {Form2->SpeedButton10, bar, "报表统计"},  {Form2->SpeedButton12, bar, "销售单"},
+        {Form2->SpeedButton14, bar, "退出"},      {Form2->SpeedButton5, left, "新建合同"},
+        {Form2->SpeedButton9, left, "合同管理"},  {Form2->SpeedButton13, left, "收款管理"},
+        {Form2->SpeedButton7, left, "器材设置"},  {Form2->SpeedButton15, left, "库存管理"},
+        {Form2->SpeedButton8, left, "系统设置"},  {Form2->SpeedButton2, left, "备份恢复"},
+        {Form2->SpeedButton18, left, "数据优化"}, {Form2->SpeedButton11, left, " 帮   助"},
+    };
+    int previousTop = -1;
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.button->Caption(), c.caption) << c.button->Name;
+        EXPECT_EQ(c.button->Parent(), c.parent) << c.button->Name;
+        if (c.parent == left) { // top to bottom in the order of the table
+            EXPECT_GT(c.button->Top(), previousTop) << c.button->Name;
+            previousTop = c.button->Top();
+        }
+    }
+    // Separators before 报表统计, 销售单 and 退出.
+    const std::tuple<TControl*, TControl*, TControl*> separators[] = {
+        {Form2->SpeedButton1, Form2->Bevel1, Form2->SpeedButton10},
+        {Form2->SpeedButton10, Form2->Bevel2, Form2->SpeedButton12},
+        {Form2->SpeedButton12, Form2->Bevel3, Form2->SpeedButton14}};
+    for (const auto& [before, separator, after] : separators) {
+        EXPECT_GE(separator->Left(), before->Left() + before->Width()) << separator->Name;
+        EXPECT_LE(separator->Left() + separator->Width(), after->Left()) << separator->Name;
+    }
 }
 
 TEST_F(MainWindowTest, ToolBarAndStatusBarSwitches) {

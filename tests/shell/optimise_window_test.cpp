@@ -65,6 +65,16 @@ protected:
     }
 };
 
+TEST_F(OptimiseWindowTest, ItsTexts) {
+    EXPECT_EQ(Form54->Caption(), "数据优化升级");
+    EXPECT_EQ(Form54->Position(), poDesktopCenter);
+    EXPECT_EQ(Form54->Button1->Caption(), "数据升级");
+    EXPECT_EQ(Form54->Label1->Caption(), "软件版本升级后对原数据库结构进行升级修复。");
+    EXPECT_EQ(Form54->Button2->Caption(), "数据优化");
+    EXPECT_EQ(Form54->Label2->Caption(),
+              "如突然断电或其它情况造成结算突然变慢或单据异常时使用。，可利用此工具优化修复。");
+}
+
 TEST_F(OptimiseWindowTest, UpgradeAddsTheMissingColumnsOnceAndKeepsEverything) {
     Form15->Table1->Locate("M1", {Variant(std::string("Z002"))});
     InWindow([&] {
