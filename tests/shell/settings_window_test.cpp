@@ -2,6 +2,10 @@
 // settings, showing, 确定 with and without the edit lock, 取消 and 权限设置.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "billing/bill_window.h"
 #include "platform/sys/inifile.h"
 #include "settlement/settlement_window.h"
@@ -53,6 +57,27 @@ TEST_F(SettingsWindowTest, WithoutFileStartsWithDefaultsAndShowingTakesItsOwn) {
     EXPECT_EQ(Key("sec1", "red3"), "2");
     for (const char* lock : {"boo1", "boo2", "boo3"})
         EXPECT_EQ(Key("sec1", lock), "1");
+    std::ifstream file(kSettingsFile, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_NE(bytes.find("uint=岚石租赁\n"), std::string::npos); // the text as UTF-8, as this source holds it
+}
+
+// A settings "file" that cannot be read gives the same defaults as none at all.
+class UnreadableSettingsTest : public SettingsWindowTest {
+protected:
+    void PrepareFolder() override { std::filesystem::create_directory(kSettingsFile); }
+};
+
+TEST_F(UnreadableSettingsTest, StartsWithDefaults) {
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(Form16->Edit1->Text(), "");
+    EXPECT_EQ(Form16->RadioGroup2->ItemIndex(), 2);
+    EXPECT_EQ(Form16->RadioGroup3->ItemIndex(), 1);
+    EXPECT_EQ(Form1->RadioGroup3->ItemIndex(), 1);
+    EXPECT_EQ(Form11->Edit1->Text(), "30");
+    EXPECT_EQ(Form1->deleteLock + Form1->editLock + Form1->addLock, 0);
+    Form16->Show();
+    EXPECT_EQ(Form16->RadioGroup2->ItemIndex(), 1);
 }
 
 class SettingsFileTest : public SettingsWindowTest {
@@ -132,6 +157,7 @@ TEST_F(SettingsWindowTest, PermissionSettingsOnlyForTheAdministrator) {
     Form16->Show();
     UserInput::Click(Form16->BitBtn3);
     EXPECT_EQ(LastBox().text, "只有具有系统管理权限才能进行此项操作,请选择第一个用户名重新登录！");
+    EXPECT_EQ(LastBox().kind, BoxKind::ShowMessage);
 
     Form51->Table1->First();
     UserInput::Click(Form16->BitBtn3);
