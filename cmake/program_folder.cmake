@@ -40,10 +40,14 @@ add_custom_target(program_folder_tables DEPENDS ${TAVO_TABLE_FILES} ${TAVO_DIST}
 add_dependencies(program_folder program_folder_tables)
 
 # The installation settings (only the owner may read them): the initial password of users whose stored
-# password is "*". Written once; a changed file is kept.
+# password is "*", two digits drawn once per build tree so that no installation shares a built-in value.
+# Written once; a changed file is kept.
 set(TAVO_INSTALL_DEFAULTS ${CMAKE_BINARY_DIR}/install.ini.default)
-file(WRITE ${TAVO_INSTALL_DEFAULTS} "[users]\ninitialPassword=36\n")
-file(CHMOD ${TAVO_INSTALL_DEFAULTS} PERMISSIONS OWNER_READ OWNER_WRITE)
+if(NOT EXISTS ${TAVO_INSTALL_DEFAULTS})
+  string(RANDOM LENGTH 2 ALPHABET 0123456789 TAVO_INITIAL_PASSWORD)
+  file(WRITE ${TAVO_INSTALL_DEFAULTS} "[users]\ninitialPassword=${TAVO_INITIAL_PASSWORD}\n")
+  file(CHMOD ${TAVO_INSTALL_DEFAULTS} PERMISSIONS OWNER_READ OWNER_WRITE)
+endif()
 add_custom_command(OUTPUT ${TAVO_DIST}/install.ini
   COMMAND ${CMAKE_COMMAND} -E make_directory ${TAVO_DIST}
   COMMAND ${CMAKE_COMMAND} -E copy ${TAVO_INSTALL_DEFAULTS} ${TAVO_DIST}/install.ini
