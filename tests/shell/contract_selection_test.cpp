@@ -5,6 +5,7 @@
 #include "contracts/contract_details_window.h"
 #include "data/table_defs.h"
 #include "platform/db/table.h"
+#include "platform/sys/datetime.h"
 #include "settlement/settlement_window.h"
 #include "shell/main_window.h"
 #include "stats/statistics_window.h"
@@ -91,6 +92,13 @@ TEST_F(ContractSelectionTest, OtherLetterCaseSelectsTheContractAsStored) {
     EXPECT_EQ(Form15->Table1->FieldByName("M1")->AsString(), "HT-001");
 }
 
+TEST_F(ContractSelectionTest, OpeningDateInTheProcessDateFormat) {
+    SetShortDateFormat("d/m/yyyy", '/');
+    Select("HT-001");
+    SetShortDateFormat("yyyy-MM-dd", '-');
+    EXPECT_EQ(InformationList()[4], "5/3/2024");
+}
+
 TEST_F(ContractSelectionTest, RentInContractSwapsTheButtonsOnce) {
     Select("HT-002");
     EXPECT_TRUE(RentInButtons());
@@ -110,7 +118,9 @@ TEST_F(ContractSelectionTest, RefusedNumbersLeaveTheCurrentContract) {
     for (const char* typed : {"HT-003", "S-004", "s-004", "HT-999", "HT-00"}) {
         SCOPED_TRACE(typed);
         size_t boxes = Boxes().size();
+        Form1->contractStampGuard = 0;
         Select(typed);
+        EXPECT_EQ(Form1->contractStampGuard, 1); // set before the number is looked at
         ASSERT_EQ(Boxes().size(), boxes + 1);
         EXPECT_EQ(LastBox().text, "库中无此合同号！");
         EXPECT_EQ(LastBox().caption, "查找");

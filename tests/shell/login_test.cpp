@@ -97,6 +97,7 @@ TEST_F(LoginTest, InitialPasswordRefusesOthersThenLogsInAndEndsOnTheLastContract
     EXPECT_EQ(Form51->MaskEdit1->Text(), "");
     EXPECT_TRUE(Form51->Visible());
 
+    const int height = Form2->Height();
     LogIn("36");
     EXPECT_EQ(Boxes().size(), 1u);
     EXPECT_FALSE(Form51->Label15->Visible());
@@ -111,6 +112,7 @@ TEST_F(LoginTest, InitialPasswordRefusesOthersThenLogsInAndEndsOnTheLastContract
     EXPECT_EQ(Form2->Width(), 800);
     EXPECT_EQ(Form2->Left(), (1024 - 800) / 2);
     EXPECT_EQ(Form2->Top(), (768 - 592) / 2);
+    EXPECT_EQ(Form2->Height(), height);
 
     EXPECT_EQ(Form2->Edit1->Text(), "HT-002");
     EXPECT_EQ(Form1->Edit3->Text(), "HT-002");

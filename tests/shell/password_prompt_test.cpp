@@ -24,6 +24,9 @@ protected:
 
 TEST_F(PasswordPromptTest, AsksThroughTheModalPrompt) {
     EXPECT_EQ(Form24->Label1->Caption(), "请输入编辑密码：");
+    EXPECT_EQ(Form24->Label2->Caption(), "在“系统设置”中可取消此功能");
+    EXPECT_EQ(Form24->Button1->Caption(), "确定");
+    EXPECT_EQ(Form24->Button2->Caption(), "取消");
     EXPECT_EQ(Form24->Edit1->PasswordChar(), '*');
     EXPECT_FALSE(Form24->Button1->Default());
     EXPECT_FALSE(Form24->Button2->Default());
@@ -47,6 +50,7 @@ TEST_F(PasswordPromptTest, AsksThroughTheModalPrompt) {
     EXPECT_FALSE(editPasswordGate(1, GateKind::FullCheck));
 
     OnModal(Form24, [] {
+        EXPECT_EQ(Form24->Edit1->Text(), ""); // also after a cancel
         UserInput::Type(Form24->Edit1, "Ab1");
         UserInput::CloseBox(Form24);
     });
