@@ -3,6 +3,7 @@
 
 #include "platform/sys/files.h"
 #include "platform/vcl/layout.h"
+#include "shell/optimise_window.h"
 
 TForm2* Form2 = nullptr;
 
@@ -165,6 +166,7 @@ TForm2::TForm2(TComponent* owner) : TForm(owner) {
     X1->OnClick = SpeedButton14->OnClick;
     SpeedButton5->OnClick = [this](TObject* s) { SpeedButton5Click(s); };
     N2->OnClick = SpeedButton5->OnClick;
+    SpeedButton18->OnClick = [this](TObject* s) { SpeedButton18Click(s); };
 
     // The main window is shown from its creation on; its width 0 keeps it unseen until the login.
     SetVisible(true);
@@ -193,4 +195,8 @@ void TForm2::N7Click(TObject*) {
 
 void TForm2::SpeedButton14Click(TObject*) {
     Close();
+}
+
+void TForm2::SpeedButton18Click(TObject*) {
+    Form54->ShowModal();
 }

@@ -85,7 +85,8 @@ public:
     void N6Click(TObject* sender);
     void N7Click(TObject* sender);
     void SpeedButton14Click(TObject* sender);
-    void SpeedButton5Click(TObject* sender); // 新建合同
+    void SpeedButton5Click(TObject* sender);  // 新建合同
+    void SpeedButton18Click(TObject* sender); // 数据优化
     // Makes the contract named in Edit1 the current contract.
     void PanelC();
     void Panel3Click(TObject* sender);

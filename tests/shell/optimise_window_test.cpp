@@ -10,6 +10,7 @@
 #include "data/table_defs.h"
 #include "platform/sys/files.h"
 #include "settlement/settlement_window.h"
+#include "shell/main_window.h"
 #include "shell/optimise_window.h"
 #include "support/app_fixture.h"
 #include "support/older_tables.h"
@@ -41,13 +42,15 @@ protected:
                 Form15->Table1.get()};
     }
 
-    // Shows the window modally; the body acts on it, then its close box closes it.
+    // Opens the window through the main window's 数据优化; the body acts on it, then its close box closes it.
     void InWindow(const std::function<void()>& body) {
+        Form2->SetWidth(800); // as the login leaves it
         OnModal(Form54, [&] {
             body();
             UserInput::CloseBox(Form54);
         });
-        Form54->ShowModal();
+        UserInput::Click(Form2->SpeedButton18);
+        EXPECT_FALSE(Form54->Visible());
     }
 
     int Columns(const std::string& table) {
