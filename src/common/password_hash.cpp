@@ -7,6 +7,8 @@
 
 namespace {
 const char kPrefix[] = "$argon2id$";
+// Typed passwords have at most 12 characters; a value that short is one of them even with the prefix.
+const size_t kLongestTypedPassword = 12;
 
 void InitSodium() {
     static const int result = sodium_init();
@@ -15,7 +17,7 @@ void InitSodium() {
 } // namespace
 
 bool IsPasswordHash(const std::string& stored) {
-    return stored.rfind(kPrefix, 0) == 0;
+    return stored.size() > kLongestTypedPassword && stored.rfind(kPrefix, 0) == 0;
 }
 
 std::string HashPassword(const std::string& password) {

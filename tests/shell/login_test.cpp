@@ -19,7 +19,9 @@ struct User {
     std::string name, pass, right;
 };
 
-void PrintTo(const User& user, std::ostream* os) { *os << user.name; }
+void PrintTo(const User& user, std::ostream* os) {
+    *os << user.name;
+}
 
 class LoginTest : public AppTest {
 protected:

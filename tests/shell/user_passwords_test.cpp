@@ -24,6 +24,8 @@ TEST_F(UserPasswordsTest, CheckAgainstEachKindOfStoredValue) {
         SCOPED_TRACE(c.stored + " / " + c.typed);
         EXPECT_EQ(checkUserPassword(c.typed, c.stored), c.ok);
     }
+    // A plain password of 12 characters that only looks like a hash is still a plain password.
+    EXPECT_TRUE(checkUserPassword("$argon2id$ab", "$argon2id$ab"));
     EXPECT_TRUE(HasInitialPassword("*"));
     EXPECT_TRUE(HasInitialPassword("36")); // an older plain value equal to it
     EXPECT_TRUE(HasInitialPassword(storeUserPassword("36")));
@@ -41,6 +43,7 @@ TEST_F(UserPasswordsTest, StoredFormIsASaltedHashApartFromPlainValues) {
     EXPECT_FALSE(IsPlainStoredPassword(a));
     EXPECT_FALSE(IsPlainStoredPassword("*"));
     EXPECT_TRUE(IsPlainStoredPassword(""));
+    EXPECT_TRUE(IsPlainStoredPassword("$argon2id$ab"));
     EXPECT_TRUE(checkUserPassword("123456789012", b));
 }
 
