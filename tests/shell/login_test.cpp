@@ -75,7 +75,8 @@ protected:
     std::vector<User> extraUsers{{"*", "", "系统管理"}, // a deleted user
                                  {"张三", "", "编辑"},
                                  {"李四", "old12", "查看"},
-                                 {"王五", "", ""}};
+                                 {"王五", "", ""},
+                                 {"赵六", storeUserPassword("pw 6"), "编辑"}};
     std::vector<const char*> contractNumbers{"HT-001", "HT-002"};
 };
 
@@ -84,7 +85,7 @@ TEST_F(LoginTest, ListsLiveUsersWithTheAdministratorFirst) {
     ShowLogin();
     EXPECT_EQ(Form34->loginShown, 1);
     EXPECT_EQ(Form51->DBLookupComboBox1->Items(),
-              (std::vector<std::string>{"管理员", "张三", "李四", "王五"}));
+              (std::vector<std::string>{"管理员", "张三", "李四", "王五", "赵六"}));
     EXPECT_EQ(Form51->DBLookupComboBox1->Text(), "管理员");
     EXPECT_EQ(Form51->Table1->RecNo(), 1);
     EXPECT_FALSE(Form51->Label15->Visible());
@@ -132,6 +133,15 @@ TEST_F(LoginTest, PlainPasswordIsHashedAtLogin) {
     EXPECT_EQ(stored.rfind("$argon2id$", 0), 0u);
     EXPECT_TRUE(checkUserPassword("", stored));
     EXPECT_FALSE(checkUserPassword("x", stored));
+}
+
+TEST_F(LoginTest, StoredHashIsKeptAtLogin) {
+    const std::string hash = StoredPass("赵六");
+    ShowLogin();
+    PickUser("赵六");
+    LogIn("pw 6");
+    EXPECT_FALSE(Form51->Visible());
+    EXPECT_EQ(StoredPass("赵六"), hash);
 }
 
 TEST_F(LoginTest, WrongPasswordKeepsThePlainValueAndLaterLoginHidesTheLink) {
