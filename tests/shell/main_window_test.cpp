@@ -3,7 +3,9 @@
 
 #include <tuple>
 
+#include "shell/login_window.h"
 #include "shell/main_window.h"
+#include "shell/user_passwords.h"
 #include "support/app_fixture.h"
 
 namespace {
@@ -144,6 +146,34 @@ TEST_F(MainWindowTest, ToolBarShowsTheRentOutPairAndPendingRequestsAreClear) {
     EXPECT_EQ(Form2->pendingRentOut + Form2->pendingReturn + Form2->pendingReturnStatus +
                   Form2->pendingSettlement,
               0);
+}
+
+class MainWindowAfterLoginTest : public AppTest {
+protected:
+    void PrepareFolder() override { WriteFile(kInstallSettingsFile, "[users]\ninitialPassword=36\n"); }
+};
+
+TEST_F(MainWindowAfterLoginTest, MaximisedWindowIsFilledByItsPanels) {
+    Form51->SetWidth(Form51->designWidth);
+    Form51->Show();
+    UserInput::Type(Form51->MaskEdit1, "36");
+    UserInput::PressKey(Form51->MaskEdit1, VK_RETURN);
+    ASSERT_EQ(Form2->WindowState(), wsMaximized);
+    ASSERT_EQ(Form2->ClientWidth(), 1024);
+
+    const int right = Form2->ClientWidth(), bottom = Form2->ClientHeight();
+    EXPECT_EQ(Form2->Panel2->Left() + Form2->Panel2->Width(), right);
+    EXPECT_EQ(Form2->ListView2->Width(), Form2->Panel2->Width());
+    EXPECT_EQ(Form2->StatusBar1->Top() + Form2->StatusBar1->Height(), bottom);
+    EXPECT_EQ(Form2->StatusBar1->Width(), right);
+    EXPECT_EQ(Form2->CoolBar1->Width(), right);
+    EXPECT_EQ(Form2->Panel1->Height(), Form2->StatusBar1->Top() - Form2->CoolBar1->Height());
+    EXPECT_EQ(Form2->Splitter1->Left(), Form2->Panel1->Width());
+    EXPECT_EQ(Form2->Panel2->Left(), Form2->Splitter1->Left() + Form2->Splitter1->Width());
+
+    UserInput::Pick(Form2->N6); // without the tool bar the panels reach the top
+    EXPECT_EQ(Form2->Panel2->Top(), 0);
+    EXPECT_EQ(Form2->Panel2->Height(), Form2->StatusBar1->Top());
 }
 
 } // namespace

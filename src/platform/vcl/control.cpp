@@ -2,6 +2,7 @@
 #include "platform/vcl/control.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/vcl/backend.h"
 #include "platform/vcl/forms.h"
@@ -19,9 +20,11 @@ void TControl::SetParent(TWinControl* parent) {
         if (TForm* form = ParentForm(); form && form != this) form->Defocus(this, true);
         std::erase(parent_->controls_, this);
     }
-    parent_ = parent;
+    TWinControl* old = std::exchange(parent_, parent);
     if (parent_) parent_->controls_.push_back(this);
     Changed("Parent");
+    if (old && align_ != alNone) old->Realign();
+    RealignParent();
 }
 
 TForm* TControl::ParentForm() const {
@@ -37,12 +40,18 @@ void TControl::SetBounds(int left, int top, int width, int height) {
     width_ = width;
     height_ = height;
     Changed("Bounds");
+    RealignParent();
+}
+
+void TControl::RealignParent() {
+    if (parent_ && align_ != alNone) parent_->Realign(this);
 }
 
 void TControl::SetVisible(bool value) {
     if (visible_ == value) return;
     visible_ = value;
     Changed("Visible");
+    RealignParent();
     if (!value)
         if (TForm* form = ParentForm(); form && form != this) form->Defocus(this, false);
 }
@@ -84,6 +93,7 @@ void TControl::SetAlign(TAlign value) {
     if (align_ == value) return;
     align_ = value;
     Changed("Align");
+    if (parent_) parent_->Realign(this);
 }
 
 void TControl::SetCursor(TCursor value) {
@@ -126,6 +136,60 @@ TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
 TWinControl::~TWinControl() {
     while (!controls_.empty())
         delete controls_.back(); // each removes itself from the list
+}
+
+void TWinControl::SetBounds(int left, int top, int width, int height) {
+    int clientWidth = ClientWidth(), clientHeight = ClientHeight();
+    TControl::SetBounds(left, top, width, height);
+    if (ClientWidth() != clientWidth || ClientHeight() != clientHeight) Realign();
+}
+
+void TWinControl::Realign(const TControl* moved) {
+    if (aligning_) return; // the children placed here report their new bounds back
+    aligning_ = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{aligning_};
+    int left = 0, top = 0, right = std::max(0, ClientWidth()), bottom = std::max(0, ClientHeight());
+    for (TAlign align : {alTop, alBottom, alLeft, alRight, alClient}) {
+        std::vector<TControl*> row;
+        for (TControl* c : controls_)
+            if (c->Align() == align && c->Visible()) row.push_back(c);
+        auto key = [align, moved](const TControl* c) {
+            int edge = align == alTop      ? c->Top()
+                       : align == alBottom ? -(c->Top() + c->Height())
+                       : align == alLeft   ? c->Left()
+                       : align == alRight  ? -(c->Left() + c->Width())
+                                           : 0;
+            return std::pair(edge, c != moved);
+        };
+        std::stable_sort(row.begin(), row.end(), [&](auto* a, auto* b) { return key(a) < key(b); });
+        for (TControl* c : row) {
+            int width = std::max(0, right - left), height = std::max(0, bottom - top);
+            switch (align) {
+            case alTop:
+                c->SetBounds(left, top, width, c->Height());
+                top += c->Height();
+                break;
+            case alBottom:
+                bottom -= c->Height();
+                c->SetBounds(left, bottom, width, c->Height());
+                break;
+            case alLeft:
+                c->SetBounds(left, top, c->Width(), height);
+                left += c->Width();
+                break;
+            case alRight:
+                right -= c->Width();
+                c->SetBounds(right, top, c->Width(), height);
+                break;
+            default:
+                c->SetBounds(left, top, width, height);
+                break;
+            }
+        }
+    }
 }
 
 void TWinControl::SetTabOrder(int value) {

@@ -63,6 +63,7 @@ public:
     const TFont& Font() const { return font_; }
     const std::string& Hint() const { return hint_; }
     void SetHint(const std::string& value);
+    // An aligned control is placed by its parent (TWinControl::Realign); its own size counts only across.
     TAlign Align() const { return align_; }
     void SetAlign(TAlign value);
     TCursor Cursor() const { return cursor_; }
@@ -99,6 +100,7 @@ protected:
     using TComponent::Changed;
 
 private:
+    void RealignParent(); // after a change that moves the aligned controls of the parent
     TWinControl* parent_ = nullptr;
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     bool visible_ = true;
@@ -125,6 +127,14 @@ public:
 
     int ControlCount() const { return static_cast<int>(controls_.size()); }
     TControl* Controls(int index) const { return controls_.at(index); }
+
+    // A new client size places the aligned children again.
+    void SetBounds(int left, int top, int width, int height) override;
+    // Places the visible aligned children as the classic window library does: alTop ones stacked from the
+    // top, alBottom from the bottom, then alLeft from the left, alRight from the right, and alClient ones
+    // get what is left. On one side the child nearest its edge goes first; on a tie `moved` (the child
+    // whose change asked for this), then the order of creation.
+    void Realign(const TControl* moved = nullptr);
 
     bool TabStop = false;
     int TabOrder() const { return tabOrder_; }
@@ -162,4 +172,5 @@ private:
     friend class TControl;
     std::vector<TControl*> controls_;
     int tabOrder_ = -1;
+    bool aligning_ = false;
 };

@@ -59,6 +59,7 @@ void TForm::SetBorderStyle(TFormBorderStyle value) {
     if (borderStyle_ == value) return;
     borderStyle_ = value;
     Changed("BorderStyle");
+    Realign(); // the frame changes the client area
 }
 
 void TForm::SetBorderIcons(TBorderIcons value) {
@@ -77,6 +78,7 @@ void TForm::SetWindowState(TWindowState value) {
 void TForm::SetMenu(TMainMenu* value) {
     menu_ = value;
     Changed("Menu");
+    Realign();
 }
 
 // Frame sizes of the classic desktop, so that client and outer sizes relate as the windows expect.
@@ -126,6 +128,10 @@ void TForm::SetBounds(int left, int top, int width, int height) {
         return;
     }
     TWinControl::SetBounds(left, top, width, height);
+}
+
+void TForm::SetMaximizedBounds(int left, int top, int width, int height) {
+    if (zoomed_) TWinControl::SetBounds(left, top, width, height);
 }
 
 void TForm::ApplyWindowState() {

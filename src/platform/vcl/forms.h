@@ -44,6 +44,8 @@ public:
     void SetClientWidth(int value);
     void SetClientHeight(int value);
     void SetBounds(int left, int top, int width, int height) override;
+    // The place the desktop gave the maximised window (the backend reports it); ignored when not maximised.
+    void SetMaximizedBounds(int left, int top, int width, int height);
 
     TWinControl* ActiveControl() const { return activeControl_; }
     void SetActiveControl(TWinControl* control);
