@@ -229,6 +229,28 @@ TEST_F(ContractDetailsTest, ChangeGoesIntoTheContractItWasOpenedFor) {
     EXPECT_EQ(Form2->Edit1->Text(), "ABC1");
 }
 
+TEST_F(ContractDetailsTest, ChangeOfAContractDeletedMeanwhileWritesNoOtherRow) {
+    OpenForChange("ABC1");
+    {
+        TTable contracts;
+        contracts.SetTableName("tavo3.DB");
+        contracts.Open();
+        ASSERT_TRUE(contracts.Locate("M1", {Variant("ABC1")}));
+        contracts.Edit();
+        contracts.FieldByName("M15")->SetAsInteger(1);
+        contracts.Post();
+    }
+    Form15->Table1->Refresh();
+    ASSERT_TRUE(Form15->Table1->Locate("M1", {Variant("HT9")}));
+    UserInput::Type(Form15->Edit1, "新地址");
+    Confirm();
+
+    EXPECT_EQ(LastBox().text, "库中无此合同号！");
+    EXPECT_TRUE(Form15->Visible());
+    EXPECT_EQ(Stored("HT9")["M4"], "");
+    EXPECT_EQ(Stored("ABC1")["M4"], "甲地址");
+}
+
 TEST_F(ContractDetailsTest, NumberOfAContractWithDocumentsCannotChange) {
     OpenForChange("HT9");
     EXPECT_EQ(Form15->Edit7->Text(), "HT9"); // a rent-in number is shown as stored
