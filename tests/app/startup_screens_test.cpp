@@ -2,8 +2,10 @@
 // main window are drawn (pictures written to the build folder for a person to look at) and are not blank.
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QImage>
 #include <QSet>
+#include <QTreeWidget>
 #include <QWidget>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -80,6 +82,24 @@ TEST(StartupScreens, SplashLoginAndMainWindowAreDrawn) {
         QImage main = Shot(backend, Form2, "startup_main_window");
         EXPECT_GT(main.width(), 700);
         EXPECT_GT(Colours(main), 20);
+
+        // Resized and maximised, the panels follow the window: the status bar stays at the bottom.
+        QWidget* status = backend.WidgetOf(Form2->StatusBar1);
+        ASSERT_NE(status, nullptr);
+        auto statusAtBottom = [&](const char* when) {
+            QCoreApplication::processEvents();
+            EXPECT_EQ(status->geometry().bottom() + 1, status->parentWidget()->height()) << when;
+            EXPECT_EQ(status->width(), status->parentWidget()->width()) << when;
+        };
+        Form2->SetBounds(0, 0, 1024, 700);
+        statusAtBottom("resized");
+        Form2->SetWindowState(wsMaximized);
+        statusAtBottom("maximised");
+        auto* list = qobject_cast<QTreeWidget*>(backend.WidgetOf(Form2->ListView2));
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->header()->sectionViewportPosition(1) + list->header()->sectionSize(1),
+                  list->viewport()->width())
+            << "内容 fills the rest of the list";
     }
     SetCurrentDir(previous);
 }

@@ -219,11 +219,14 @@ void FormPeer::Placed() {
     UserAction([&] {
         UserInput::Dispatch([&] {
             if (state != form->WindowState()) form->SetWindowState(state);
-            if (state != wsNormal) return;
-            if (at.x() != form->Left() || at.y() != form->Top())
-                form->SetBounds(at.x(), at.y(), form->Width(), form->Height());
-            if (window->width() != form->ClientWidth()) form->SetClientWidth(window->width());
-            if (clientHeight != form->ClientHeight()) form->SetClientHeight(clientHeight);
+            if (state == wsMinimized) return;
+            // The core's bounds are the outer frame; the core lays its controls out in the new client area.
+            int width = window->width() + form->Width() - form->ClientWidth();
+            int height = clientHeight + form->Height() - form->ClientHeight();
+            if (state == wsMaximized)
+                form->SetMaximizedBounds(at.x(), at.y(), width, height);
+            else
+                form->SetBounds(at.x(), at.y(), width, height);
         });
     });
 }
