@@ -79,7 +79,8 @@ bool NumberUsed(TQuery& scratch, const std::string& number, const std::string& o
                      {{"n", number}, {"own", own}}) > 0;
 }
 
-// Lines, payments, holiday periods or manual-sheet lines that name the contract. A table whose file is
+// Lines, payments, holiday periods or manual-sheet lines that name the contract, and the lines of its
+// deleted documents ("*" + number), which an undo brings back under that number. A table whose file is
 // missing has none.
 bool HasDocuments(TQuery& scratch, const std::string& number) {
     const std::pair<const char*, const char*> tables[] = {
@@ -87,8 +88,8 @@ bool HasDocuments(TQuery& scratch, const std::string& number) {
     for (const auto& [file, column] : tables) {
         if (FindFileNoCase(GetCurrentDir(), file).empty()) continue;
         const std::string table = ChangeFileExt(file, "");
-        if (CountRows(scratch, "select count(*) from " + table + " where " + column + " = :n",
-                      {{"n", number}}) > 0)
+        if (CountRows(scratch, "select count(*) from " + table + " where " + column + " in (:n, :deleted)",
+                      {{"n", number}, {"deleted", "*" + number}}) > 0)
             return true;
     }
     return false;

@@ -271,6 +271,15 @@ TEST_F(ContractDetailsTest, NumberOfAContractWithDocumentsCannotChange) {
     EXPECT_EQ(Stored("ABC2")["M2"], "甲公司");
     EXPECT_EQ(ContractRows(), 3); // the row got the new number, no row was added
 
+    // The lines of a deleted document still belong to the contract: an undo brings them back.
+    AddRow("tavo21.DB", {{"M10", "*ABC2"}});
+    OpenForChange("ABC2");
+    UserInput::Type(Form15->Edit7, "ABC3");
+    Confirm();
+    EXPECT_EQ(LastBox().text, "此合同已有单据，不能更改合同号！");
+    EXPECT_TRUE(Stored("ABC3").empty());
+    UserInput::Click(Form15->BitBtn2);
+
     // A manual settlement sheet counts as documents too, and so does a change of letter case only.
     AddRow("tavo2.DB", {{"M10", "ABC2"}});
     OpenForChange("ABC2");
