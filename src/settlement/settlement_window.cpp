@@ -35,9 +35,10 @@ const TColor kInfoBackground = 0xE1FFFF; // the desktop's tooltip colour
 
 // The manual sheet's columns; the pieces column is the sixth.
 void AddSheetColumns(TDBGrid* grid) {
-    const char* const columns[][2] = {{"M1", "编号"},   {"M14", "出库日期"}, {"M8", "退库日期"}, {"M2", "名称"},
-                                      {"M3", "规格"},   {"M11", "件数"},     {"M5", "数量"},     {"M4", "单位"},
-                                      {"M6", "日租金"}, {"M7", "金额"},      {"M13", "赔付额"},  {"M12", "备注"}};
+    const char* const columns[][2] = {{"M1", "编号"}, {"M14", "出库日期"}, {"M8", "退库日期"},
+                                      {"M2", "名称"}, {"M3", "规格"},      {"M11", "件数"},
+                                      {"M5", "数量"}, {"M4", "单位"},      {"M6", "日租金"},
+                                      {"M7", "金额"}, {"M13", "赔付额"},   {"M12", "备注"}};
     for (const auto& [field, title] : columns) {
         TColumn* column = grid->Columns().Add();
         column->SetFieldName(field);

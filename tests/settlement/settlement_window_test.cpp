@@ -107,8 +107,9 @@ namespace {
 
 TEST_F(SettlementWindowTest, ManualSheetGridColumns) {
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {"M1", "编号"}, {"M14", "出库日期"}, {"M8", "退库日期"}, {"M2", "名称"},  {"M3", "规格"},   {"M11", "件数"},
-        {"M5", "数量"}, {"M4", "单位"},      {"M6", "日租金"},   {"M7", "金额"}, {"M13", "赔付额"}, {"M12", "备注"}};
+        {"M1", "编号"},   {"M14", "出库日期"}, {"M8", "退库日期"}, {"M2", "名称"},
+        {"M3", "规格"},   {"M11", "件数"},     {"M5", "数量"},     {"M4", "单位"},
+        {"M6", "日租金"}, {"M7", "金额"},      {"M13", "赔付额"},  {"M12", "备注"}};
     TDBGrid* grid = Form1->DBGrid3;
     ASSERT_EQ(grid->Columns().Count(), static_cast<int>(expected.size()));
     for (int i = 0; i < grid->Columns().Count(); ++i) {

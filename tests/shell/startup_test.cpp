@@ -145,7 +145,8 @@ TEST_P(DamagedTableAtStartup, EndsTheStartNamingTheTableAndStartsTheRepairTool) 
     EXPECT_EQ(Run({"tavo", "-h"}), 0);
 
     ASSERT_EQ(backend.Boxes().size(), 1u);
-    EXPECT_EQ(backend.Boxes()[0].text, "数据库遭到破坏，请使用下面的修复工具，打开" + table + "文件进行修复！");
+    EXPECT_EQ(backend.Boxes()[0].text,
+              "数据库遭到破坏，请使用下面的修复工具，打开" + table + "文件进行修复！");
     EXPECT_EQ(backend.Boxes()[0].kind, BoxKind::ShowMessage);
     ASSERT_EQ(processes.starts.size(), 1u);
     EXPECT_EQ(processes.starts[0].path, ProgramFolder() + "dtutil32");

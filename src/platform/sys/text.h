@@ -3,20 +3,20 @@
 
 #include <string>
 
-std::string Utf8ToGbk(const std::string& utf8);  // an unmappable character becomes "?"
-std::string GbkToUtf8(const std::string& gbk);   // an invalid byte sequence becomes "?"
-int GbkLength(const std::string& utf8);          // length in GBK bytes
-std::string GbkCut(const std::string& utf8, int maxBytes); // never splits a character
+std::string Utf8ToGbk(const std::string& utf8);             // an unmappable character becomes "?"
+std::string GbkToUtf8(const std::string& gbk);              // an invalid byte sequence becomes "?"
+int GbkLength(const std::string& utf8);                     // length in GBK bytes
+std::string GbkCut(const std::string& utf8, int maxBytes);  // never splits a character
 int GbkCompare(const std::string& a, const std::string& b); // <0, 0, >0 by GBK byte order
 
 std::string Trim(const std::string& s);
 std::string TrimLeft(const std::string& s);
 std::string TrimRight(const std::string& s);
-std::string UpperCase(const std::string& s);     // ASCII letters only, as the system expects
+std::string UpperCase(const std::string& s); // ASCII letters only, as the system expects
 std::string LowerCase(const std::string& s);
 bool SameText(const std::string& a, const std::string& b); // ASCII case-insensitive
 
 // 1-based, counted in characters (code points), as the system counts them.
 int Length(const std::string& utf8);
-int Pos(const std::string& sub, const std::string& s);    // 0 = not found
+int Pos(const std::string& sub, const std::string& s); // 0 = not found
 std::string Copy(const std::string& s, int index, int count);
