@@ -73,6 +73,8 @@ TForm51::TForm51(TComponent* owner) : TForm(owner) {
 
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnShow = [this](TObject* s) { FormShow(s); };
+    // Shown at creation, 0 pixels wide; the splash gives it its width back.
+    DesignVisible = true;
     MaskEdit1->OnKeyDown = [this](TObject* s, WORD& k, TShiftState sh) { MaskEdit1KeyDown(s, k, sh); };
     Button1->OnClick = [this](TObject* s) { Button1Click(s); };
     Button2->OnClick = [this](TObject* s) { Button2Click(s); };

@@ -169,7 +169,7 @@ TForm2::TForm2(TComponent* owner) : TForm(owner) {
     SpeedButton18->OnClick = [this](TObject* s) { SpeedButton18Click(s); };
 
     // The main window is shown from its creation on; its width 0 keeps it unseen until the login.
-    SetVisible(true);
+    DesignVisible = true;
 }
 
 void TForm2::FormCreate(TObject*) {

@@ -62,8 +62,8 @@ TEST(StartupScreens, SplashLoginAndMainWindowAreDrawn) {
         EXPECT_EQ(splash.height(), 288);
         EXPECT_GT(Colours(splash), 50);
 
-        // Shown, then handed over by the splash once its bar is full.
-        Form51->Show();
+        // Shown by its creation, then handed over by the splash once its bar is full.
+        ASSERT_TRUE(Form51->Visible());
         Form34->Image2->SetWidth(140);
         Form34->Timer1Timer(Form34);
         QImage login = Shot(backend, Form51, "startup_login");

@@ -50,9 +50,10 @@ protected:
     }
 
     // The login window as the splash hands it over.
+    // The splash hands over at its eighth tick.
     void ShowLogin() {
-        Form51->SetWidth(Form51->designWidth);
-        Form51->Show();
+        Advance(8 * 200);
+        ASSERT_EQ(Form51->Width(), Form51->designWidth);
     }
     void PickUser(const std::string& name) {
         const std::vector<std::string> names = Form51->DBLookupComboBox1->Items();

@@ -31,7 +31,8 @@ TEST_F(SplashTest, SmallScreenGivesNegativePlace) {
 }
 
 TEST_F(SplashTest, BarGrowsThenHandsOverToTheLoginWindowCentredAtFullWidth) {
-    Form51->Show(); // shown before the first tick, still 0 wide
+    // The login window is shown by its creation, still 0 wide, before the first tick.
+    ASSERT_TRUE(Form51->Visible());
     ASSERT_EQ(Form34->loginShown, 1);
     ASSERT_EQ(Form51->Width(), 0);
     for (int tick = 1; tick <= 7; ++tick) {

@@ -28,6 +28,7 @@ void TApplication::Register(TForm* form, std::function<void()> clearReference, b
     form->DoCreate();
     if (!mainForm_ && mainCandidate) mainForm_ = form;
     GetBackend().ComponentCreated(form);
+    if (form->DesignVisible) form->Show();
 }
 
 void TApplication::Terminate() {

@@ -50,6 +50,8 @@ public:
     TWinControl* ActiveControl() const { return activeControl_; }
     void SetActiveControl(TWinControl* control);
     bool KeyPreview = false;
+    // A window whose layout marks it visible is shown once its creation (OnCreate included) is done.
+    bool DesignVisible = false;
 
     TNotifyEvent OnCreate;
     TNotifyEvent OnDestroy;
