@@ -4,6 +4,7 @@
 #include "platform/sys/files.h"
 #include "platform/vcl/layout.h"
 #include "shell/optimise_window.h"
+#include "shell/settings_window.h"
 
 TForm2* Form2 = nullptr;
 
@@ -166,6 +167,8 @@ TForm2::TForm2(TComponent* owner) : TForm(owner) {
     X1->OnClick = SpeedButton14->OnClick;
     SpeedButton5->OnClick = [this](TObject* s) { SpeedButton5Click(s); };
     N2->OnClick = SpeedButton5->OnClick;
+    SpeedButton8->OnClick = [this](TObject* s) { SpeedButton8Click(s); };
+    N25->OnClick = SpeedButton8->OnClick;
     SpeedButton18->OnClick = [this](TObject* s) { SpeedButton18Click(s); };
 
     // The main window is shown from its creation on; its width 0 keeps it unseen until the login.
@@ -195,6 +198,10 @@ void TForm2::N7Click(TObject*) {
 
 void TForm2::SpeedButton14Click(TObject*) {
     Close();
+}
+
+void TForm2::SpeedButton8Click(TObject*) {
+    Form16->Show();
 }
 
 void TForm2::SpeedButton18Click(TObject*) {

@@ -86,6 +86,7 @@ public:
     void N7Click(TObject* sender);
     void SpeedButton14Click(TObject* sender);
     void SpeedButton5Click(TObject* sender);  // 新建合同
+    void SpeedButton8Click(TObject* sender);  // 系统设置
     void SpeedButton18Click(TObject* sender); // 数据优化
     // Makes the contract named in Edit1 the current contract.
     void PanelC();

@@ -10,6 +10,7 @@
 #include "platform/sys/inifile.h"
 #include "settlement/settlement_window.h"
 #include "shell/login_window.h"
+#include "shell/main_window.h"
 #include "shell/password_prompt.h"
 #include "shell/settings_window.h"
 #include "support/app_fixture.h"
@@ -42,7 +43,8 @@ TEST_F(SettingsWindowTest, WithoutFileStartsWithDefaultsAndShowingTakesItsOwn) {
     EXPECT_FALSE(Form11->CheckBox3->Checked());
     EXPECT_EQ(Form1->editLock, 0);
 
-    Form16->Show();
+    UserInput::Click(Form2->SpeedButton8); // 系统设置
+    ASSERT_TRUE(Form16->Visible());
     EXPECT_EQ(Form16->RadioGroup2->ItemIndex(), 1);
     UserInput::Type(Form16->Edit1, "岚石租赁");
     UserInput::Type(Form16->Edit2, "0571-1234");
@@ -144,7 +146,8 @@ TEST_F(SettingsFileTest, CancelKeepsTheTypedNameUntilShownAgain) {
     EXPECT_FALSE(Form16->Visible());
     EXPECT_EQ(Form16->Edit1->Text(), "临时名称");
     EXPECT_EQ(Key("sec1", "uint"), "岚石租赁");
-    Form16->Show();
+    UserInput::Pick(Form2->N25); // the menu's 系统设置
+    ASSERT_TRUE(Form16->Visible());
     EXPECT_EQ(Form16->Edit1->Text(), "岚石租赁");
     EXPECT_EQ(Form16->RadioGroup3->ItemIndex(), 2);
 }

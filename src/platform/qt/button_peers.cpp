@@ -88,7 +88,10 @@ void CheckPeer::Update(std::string_view property) {
 
 RadioGroupPeer::RadioGroupPeer(TRadioGroup* group, QWidget* parent)
     : ControlPeer(group, new QGroupBox(parent)), group_(group), box_(static_cast<QGroupBox*>(Widget())) {
-    new QGridLayout(box_);
+    // The groups are laid out as tight as the original's pixel layouts: default margins leave no room.
+    auto* grid = new QGridLayout(box_);
+    grid->setContentsMargins(6, 0, 6, 0);
+    grid->setVerticalSpacing(0);
 }
 
 // Items fill the columns from top to bottom, then left to right, as on the platform.
