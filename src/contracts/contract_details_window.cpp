@@ -216,9 +216,7 @@ void TForm15::FillForChange() {
     Edit4->SetText(text("M6"));
     Edit3->SetText(text("M7"));
     Edit8->SetText(text("M21"));
-    RadioGroup2->SetItemIndex(DateCountingRuleOf(
-        contracts.FieldByName("M19")->IsNull() ? std::nullopt
-                                               : std::optional(contracts.FieldByName("M19")->AsInteger())));
+    RadioGroup2->SetItemIndex(DateCountingRuleOf(contracts.FieldByName("M19")->AsOptionalInteger()));
     Form41->Table1->Locate("M2", {Variant(contracts.FieldByName("M15")->AsInteger())});
     ShowPriceListChoice();
     CheckBox1->SetVisible(true);

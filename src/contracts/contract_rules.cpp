@@ -2,7 +2,8 @@
 #include "contracts/contract_rules.h"
 
 bool IsLiveContract(std::optional<long long> priceListId, const std::string& number) {
-    return priceListId.has_value() && *priceListId < 1 && !number.empty();
+    // A blank M15 compares below every value, as in the contracts data set's filter.
+    return (!priceListId || *priceListId < 1) && !number.empty();
 }
 
 ContractDirection ContractDirectionOf(const std::string& direction) {

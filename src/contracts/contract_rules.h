@@ -13,7 +13,7 @@ inline constexpr const char* kLiveContractsFilter = "m15<1 and m1<>''";
 inline constexpr int kContractDeleted = 1;
 inline constexpr int kContractDeletedForGood = 2;
 
-// M15 below 1 and M1 not empty. A blank M15 never compares, so such a row is not live.
+// M15 below 1 (a blank M15 counts as below, as in the filter) and M1 not empty.
 bool IsLiveContract(std::optional<long long> priceListId, const std::string& number);
 
 // M20: "租入合同" is rent-in; "租出合同", empty and anything else is rent-out.

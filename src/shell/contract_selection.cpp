@@ -1,6 +1,7 @@
 // Making the contract named in the main window's contract-number box the current contract, and bringing
 // the windows that show contract data into line with it.
 #include "contracts/contract_details_window.h"
+#include "contracts/contract_rules.h"
 #include "data/schema_upgrade.h"
 #include "settlement/settlement_window.h"
 #include "shell/main_window.h"
@@ -35,14 +36,13 @@ void TForm2::PanelC() {
     Form1->Edit1->SetText(text("M2"));
     Form1->Edit3->SetText(text("M1"));
     Form1->Edit2->SetText(text("M3"));
-    ShowDirection(*this, text("M20") == "租入合同");
+    ShowDirection(*this, ContractDirectionOf(text("M20")) == ContractDirection::RentIn);
     Form1->Edit4->SetText("");
-    if (text("M11") == "是")
+    if (IsTerminated(text("M11")))
         Form1->RadioButton3->SetChecked(true);
     else
         Form1->RadioButton4->SetChecked(true);
-    TField* rule = contracts.FieldByName("M19");
-    Form1->RadioGroup2->SetItemIndex(rule->IsNull() ? 1 : static_cast<int>(rule->AsInteger()));
+    Form1->RadioGroup2->SetItemIndex(DateCountingRuleOf(contracts.FieldByName("M19")->AsOptionalInteger()));
 
     const char* shown[] = {"M1", "M2", "M4", "M5", "M6"};
     for (int row = 0; row < 5; ++row)

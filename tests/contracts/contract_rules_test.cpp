@@ -11,12 +11,12 @@ TEST(ContractRules, LiveContracts) {
         bool live;
     };
     const Case cases[] = {
-        {0, "240501001", true},  // general price list
-        {-3, "240501001", true}, // special price list
-        {1, "240501001", false}, // deleted, can be restored
-        {2, "240501001", false}, // deleted for good
-        {0, "", false},          // no number: in no list
-        {-1, "", false},         {std::nullopt, "240501001", false},
+        {0, "240501001", true},                                     // general price list
+        {-3, "240501001", true},                                    // special price list
+        {1, "240501001", false},                                    // deleted, can be restored
+        {2, "240501001", false},                                    // deleted for good
+        {0, "", false},                                             // no number: in no list
+        {-1, "", false},         {std::nullopt, "240501001", true}, // blank, as the filter reads it
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsLiveContract(c.m15, c.m1), c.live) << (c.m15 ? *c.m15 : 99) << " '" << c.m1 << "'";

@@ -37,6 +37,11 @@ long long TField::AsInteger() const {
     return static_cast<long long>(RoundHalfEven(StoredNumber(v)));
 }
 
+std::optional<long long> TField::AsOptionalInteger() const {
+    if (IsNull()) return std::nullopt;
+    return AsInteger();
+}
+
 TDateTime TField::AsDateTime() const {
     return StoredDateTime(def_, Stored());
 }

@@ -2,6 +2,7 @@
 // (integer into a text column, "1.500" or "￥1,234.50" into a numeric one, date texts into date columns).
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/db/table_def.h"
@@ -28,6 +29,7 @@ public:
     std::string AsString() const;
     double AsFloat() const;
     long long AsInteger() const;
+    std::optional<long long> AsOptionalInteger() const; // empty for a blank value
     TDateTime AsDateTime() const;
     bool AsBoolean() const;
     Variant Value() const; // the stored value
