@@ -24,12 +24,15 @@ TForm54::TForm54(TComponent* owner) : TForm(owner) {
                                 "软件版本升级后对原数据库结构进行升级修复。");
     Button2 = NewControl<TButton>(this, this, "Button2", 16, 70, 90, 30, "数据优化");
     Label2 =
-        NewControl<TLabel>(this, this, "Label2", 120, 72, 340, 26,
+        NewControl<TLabel>(this, this, "Label2", 120, 72, 340, 40,
                            "如突然断电或其它情况造成结算突然变慢或单据异常时使用。，可利用此工具优化修复。");
     Label3 = NewControl<TLabel>(
         this, this, "Label3", 16, 120, 440, 52,
         "修复工具逐个检查tavo21.DB、tavo3.DB、tavo.DB等数据表，损坏的表用其中可读的记录重建，"
         "原文件改名保留在旁边。");
+
+    Label2->WordWrap = true;
+    Label3->WordWrap = true;
 
     Button1->OnClick = [this](TObject* s) { Button1Click(s); };
     Button2->OnClick = [this](TObject* s) { Button2Click(s); };

@@ -44,8 +44,9 @@ void LabelPeer::Update(std::string_view property) {
     ControlPeer::Update(property);
     bool all = property.empty();
     if (all || property == "Text") text_->setText(QStr(StripHotkey(Control()->Caption())));
+    if (label_) text_->setWordWrap(label_->WordWrap);
     // An auto-sized label is as large as its text, from its left top corner.
-    if (label_ && label_->AutoSize &&
+    if (label_ && label_->AutoSize && !label_->WordWrap &&
         (all || property == "Text" || property == "Font" || property == "Bounds"))
         text_->resize(text_->sizeHint());
 }

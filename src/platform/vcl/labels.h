@@ -9,6 +9,7 @@ public:
 
     bool Transparent = false;
     bool AutoSize = true;
+    bool WordWrap = false; // breaks its text into lines within its width; the height stays as set
 };
 
 // A picture on a window. Its Width may be changed at run time (a progress bar grows that way).
