@@ -151,13 +151,16 @@ TEST_F(MainWindowTest, ToolBarShowsTheRentOutPairAndPendingRequestsAreClear) {
 class MainWindowAfterLoginTest : public AppTest {
 protected:
     void PrepareFolder() override { WriteFile(kInstallSettingsFile, "[users]\ninitialPassword=36\n"); }
+    void LogIn() {
+        Form51->SetWidth(Form51->designWidth);
+        Form51->Show();
+        UserInput::Type(Form51->MaskEdit1, "36");
+        UserInput::PressKey(Form51->MaskEdit1, VK_RETURN);
+    }
 };
 
 TEST_F(MainWindowAfterLoginTest, MaximisedWindowIsFilledByItsPanels) {
-    Form51->SetWidth(Form51->designWidth);
-    Form51->Show();
-    UserInput::Type(Form51->MaskEdit1, "36");
-    UserInput::PressKey(Form51->MaskEdit1, VK_RETURN);
+    LogIn();
     ASSERT_EQ(Form2->WindowState(), wsMaximized);
     ASSERT_EQ(Form2->ClientWidth(), 1024);
 
@@ -174,6 +177,18 @@ TEST_F(MainWindowAfterLoginTest, MaximisedWindowIsFilledByItsPanels) {
     UserInput::Pick(Form2->N6); // without the tool bar the panels reach the top
     EXPECT_EQ(Form2->Panel2->Top(), 0);
     EXPECT_EQ(Form2->Panel2->Height(), Form2->StatusBar1->Top());
+}
+
+TEST_F(MainWindowAfterLoginTest, DraggingTheSplitterWidensTheLeftPanel) {
+    LogIn();
+    ASSERT_EQ(Form2->Panel1->Width(), 196);
+    UserInput::MouseDown(Form2->Splitter1, mbLeft, 1, 100);
+    UserInput::MouseMove(Form2->Splitter1, 51, 100, ssLeft);
+    UserInput::MouseUp(Form2->Splitter1, mbLeft, 51, 100);
+    EXPECT_EQ(Form2->Panel1->Width(), 246);
+    EXPECT_EQ(Form2->Splitter1->Left(), 246);
+    EXPECT_EQ(Form2->Panel2->Left(), 249);
+    EXPECT_EQ(Form2->Panel2->Left() + Form2->Panel2->Width(), Form2->ClientWidth());
 }
 
 } // namespace

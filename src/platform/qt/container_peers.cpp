@@ -80,9 +80,7 @@ void ScrollBoxPeer::Update(std::string_view property) {
 }
 
 SplitterPeer::SplitterPeer(TSplitter* splitter, QWidget* parent)
-    : ControlPeer(splitter, new QWidget(parent)) {
-    Widget()->setCursor(Qt::SplitHCursor);
-}
+    : ControlPeer(splitter, new QWidget(parent)) {}
 
 // Each band shows its caption just left of its control, on a raised strip across the bar.
 CoolBarPeer::CoolBarPeer(TCoolBar* bar, QWidget* parent)

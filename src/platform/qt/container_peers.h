@@ -42,6 +42,9 @@ private:
 class SplitterPeer : public ControlPeer {
 public:
     SplitterPeer(TSplitter* splitter, QWidget* parent);
+
+protected:
+    bool TracksDrag() const override { return true; }
 };
 
 class CoolBarPeer : public ControlPeer {

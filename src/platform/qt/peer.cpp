@@ -49,6 +49,9 @@ void ControlPeer::Update(std::string_view property) {
         case crIBeam:
             w->setCursor(Qt::IBeamCursor);
             break;
+        case crHSplit:
+            w->setCursor(Qt::SplitHCursor);
+            break;
         default:
             w->unsetCursor();
             break;
@@ -116,7 +119,8 @@ bool ControlPeer::Mouse(QMouseEvent* event, QWidget* receiver) {
         return kind == MouseKind::Surface;
     case QEvent::MouseMove:
         if (kind != MouseKind::Surface) return false;
-        if (c->OnMouseMove) UserAction([&] { UserInput::MouseMove(c, at.x(), at.y(), shift); });
+        if (c->OnMouseMove || (pressed_ && TracksDrag()))
+            UserAction([&] { UserInput::MouseMove(c, at.x(), at.y(), shift); });
         return true;
     case QEvent::MouseButtonRelease: {
         bool click = pressed_ && !doubleClicked_ && left && widget_->rect().contains(at);

@@ -52,6 +52,8 @@ protected:
     // natively with its own signals (buttons, boxes), optionally with OnClick on release (edits, lists).
     enum class MouseKind { Surface, Native, NativeWithClick };
     virtual MouseKind MouseHandling() const { return MouseKind::Surface; }
+    // A surface that follows the mouse itself while pressed (a splitter) gets the moves without OnMouseMove.
+    virtual bool TracksDrag() const { return false; }
 
     virtual void Update(std::string_view property);
     // The control's colour is painted only where the platform would not take the parent's.

@@ -20,7 +20,7 @@ using TMouseEvent =
 using TMouseMoveEvent = std::function<void(TObject* sender, TShiftState shift, int x, int y)>;
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
-enum TCursor { crDefault, crArrow, crHandPoint, crHourGlass, crIBeam };
+enum TCursor { crDefault, crArrow, crHandPoint, crHourGlass, crIBeam, crHSplit };
 
 class TControl : public TComponent {
 public:

@@ -34,9 +34,24 @@ public:
     int VertScrollIncrement = 8;
 };
 
+// A bar the user drags to resize the aligned control just before it on its side; the parent then realigns,
+// so the controls beyond follow.
 class TSplitter : public TGraphicControl {
 public:
     explicit TSplitter(TComponent* owner);
+
+    int MinSize = 30; // the least size of that control and of the room left on the other side
+
+    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+    void MouseMove(TShiftState shift, int x, int y) override;
+    void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+
+private:
+    bool Horizontal() const { return Align() == alLeft || Align() == alRight; }
+    int SizeOf(const TControl* c) const { return Horizontal() ? c->Width() : c->Height(); }
+    TControl* FindControl() const;
+    TControl* control_ = nullptr; // the control being resized, while the button is down
+    int downX_ = 0, downY_ = 0, maxSize_ = 0;
 };
 
 // One band of a cool bar: a caption and the control it holds.

@@ -274,6 +274,29 @@ TEST_F(Controls, ClicksKeysAndTypedTextReachTheHandlers) {
 }
 
 // The person moves the caret in the widget; the core types there. Chinese text comes from an input method.
+TEST_F(Controls, DraggingASplitterResizesThePanelBesideIt) {
+    TForm* form = nullptr;
+    Application->CreateForm(form);
+    form->SetBounds(20, 20, 300, 200);
+    auto* left = NewControl<TPanel>(form, form, "Left", 0, 0, 100, 0);
+    left->SetAlign(alLeft);
+    auto* splitter = NewControl<TSplitter>(form, form, "Splitter", 100, 0, 3, 0);
+    auto* rest = NewControl<TPanel>(form, form, "Rest", 0, 0, 0, 0);
+    rest->SetAlign(alClient);
+    form->Show();
+    Pump();
+
+    QWidget* bar = WidgetOf(splitter);
+    EXPECT_EQ(bar->cursor().shape(), Qt::SplitHCursor);
+    QTest::mousePress(bar, Qt::LeftButton, {}, QPoint(1, 50));
+    QTest::mouseMove(bar, QPoint(41, 50));
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(1, 50)); // the bar has followed the mouse
+    EXPECT_EQ(left->Width(), 140);
+    EXPECT_EQ(WidgetOf(left)->width(), 140);
+    EXPECT_EQ(bar->x(), 140);
+    EXPECT_EQ(WidgetOf(rest)->x(), 143);
+}
+
 TEST_F(Controls, TypingGoesToTheCaretAndChineseComesThroughTheInputMethod) {
     auto* line = WidgetOf<QLineEdit>(Form1->Edit1);
     QTest::mouseClick(line, Qt::LeftButton);
