@@ -3,8 +3,7 @@
 
 #include <string>
 
-inline constexpr int kGeneralPriceListId = 0;
-inline constexpr const char* kGeneralPriceListName = "一般格式";
+#include "data/table_defs.h" // kGeneralPriceListId, kGeneralPriceListName
 inline constexpr const char* kDeletedPriceListName = "*";
 
 struct NewPriceList {

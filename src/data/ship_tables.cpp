@@ -3,7 +3,6 @@
 
 #include <filesystem>
 
-#include "contracts/price_list_rules.h"
 #include "data/table_defs.h"
 #include "platform/db/database.h"
 #include "platform/db/schema.h"

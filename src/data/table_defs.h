@@ -21,3 +21,7 @@ const TableDef& UsersTableDef();             // tqx.db
 // By file name ("tavo21.DB") or table name ("tavo21"), letter case ignored; nullptr when unknown.
 const TableDef* FindTableDef(const std::string& name);
 const std::vector<const TableDef*>& AllTableDefs();
+
+// The one row pric.db ships with: the general price list.
+inline constexpr int kGeneralPriceListId = 0;
+inline constexpr const char* kGeneralPriceListName = "一般格式";
