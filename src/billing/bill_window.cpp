@@ -5,16 +5,12 @@
 
 TForm11* Form11 = nullptr;
 
-namespace {
-const TColor kSkyBlue = 0xF0CAA6;
-}
-
 TForm11::TForm11(TComponent* owner) : TForm(owner) {
     Name = "Form11";
     SetCaption("结算帐单");
     SetBorderStyle(bsNone);
     SetFormStyle(fsStayOnTop);
-    SetColor(kSkyBlue);
+    SetColor(clSkyBlue);
     SetBounds(0, 126, 1024, 610);
 
     Panel1 = NewControl<TPanel>(this, this, "Panel1", 0, 0, 1024, 89);

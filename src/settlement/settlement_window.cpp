@@ -31,8 +31,6 @@ void MakeDateBox(TForm1* form, TWinControl* parent, int top, const char* yearNam
     NewControl<TLabel>(form, parent, "", 288, top + 4, 14, 13, "日");
 }
 
-const TColor kInfoBackground = 0xE1FFFF; // the desktop's tooltip colour
-
 // The manual sheet's columns; the pieces column is the sixth.
 void AddSheetColumns(TDBGrid* grid) {
     const char* const columns[][2] = {{"M1", "编号"}, {"M14", "出库日期"}, {"M8", "退库日期"},
@@ -45,7 +43,7 @@ void AddSheetColumns(TDBGrid* grid) {
         column->Title.SetCaption(title);
         column->Title.SetColor(clYellow);
     }
-    grid->Columns()[0]->SetColor(kInfoBackground);
+    grid->Columns()[0]->SetColor(clInfoBk);
     grid->Columns()[7]->PickList.Assign({"M2", "吨", "块", "M", "根", "个"});
     grid->Columns()[11]->SetReadOnly(true);
 }

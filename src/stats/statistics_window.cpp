@@ -8,7 +8,6 @@
 TForm27* Form27 = nullptr;
 
 namespace {
-const TColor kSkyBlue = 0xF0CAA6;
 
 // One date row: label, year edit with its up-down, month combo and day edit.
 void DateRow(TForm27* form, int left, int top, const char* caption, const char* labelName, TLabel*& label,
@@ -33,7 +32,7 @@ TForm27::TForm27(TComponent* owner) : TForm(owner) {
     SetCaption("报表统计");
     SetBorderStyle(bsNone);
     SetFormStyle(fsStayOnTop);
-    SetColor(kSkyBlue);
+    SetColor(clSkyBlue);
     SetBounds(0, 132, 800, 440);
 
     Panel1 = NewControl<TPanel>(this, this, "Panel1", 0, 0, 800, 76);

@@ -19,6 +19,8 @@ enum : TColor {
     clWhite = 0xFFFFFF,
     clGray = 0x808080,
     clSilver = 0xC0C0C0,
+    clSkyBlue = 0xF0CAA6,
+    clInfoBk = 0xE1FFFF,
     clBtnFace = 0xF0F0F0,
     clBtnHighlight = 0xFFFFFF,
     clWindow = 0xFFFFFF,
