@@ -411,11 +411,6 @@ void QtBackend::Popup(TPopupMenu* menu, int x, int y) {
     ExecPopup(menu, QPoint(x, y), ParentWindow());
 }
 
-// The report layer's page model is previewed and printed here once it exists.
-void QtBackend::PreviewReport(const void*) {}
-
-void QtBackend::PrintReport(const void*) {}
-
 // A player gets its session when it opens its medium; closing ends the session.
 void QtBackend::Media(TMediaPlayer* player, MediaCommand command) {
     std::unique_ptr<MediaSession>& session = media_[player];

@@ -50,8 +50,6 @@ public:
     bool FileDialog(FileDialogRequest& request) override;
     bool PrinterSetup() override;
     void Popup(TPopupMenu* menu, int x, int y) override;
-    void PreviewReport(const void* pages) override;
-    void PrintReport(const void* pages) override;
     void Media(TMediaPlayer* player, MediaCommand command) override;
     int MediaPosition(TMediaPlayer* player) override;
     int MediaLength(TMediaPlayer* player) override;

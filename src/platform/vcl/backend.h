@@ -80,10 +80,6 @@ public:
     virtual bool PrinterSetup() = 0;                              // false = cancelled
     virtual void Popup(TPopupMenu* menu, int x, int y) = 0;       // a pick clicks the item later
 
-    // Reports. The page model is opaque here until the report layer defines it.
-    virtual void PreviewReport(const void* pages) = 0; // runs the preview's own loop
-    virtual void PrintReport(const void* pages) = 0;
-
     // Media and browser. A failing media command throws EMCIDeviceError. (Programs and documents are
     // started through the process service of platform/sys.)
     virtual void Media(TMediaPlayer* player, MediaCommand command) = 0;

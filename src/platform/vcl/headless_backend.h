@@ -54,8 +54,6 @@ public:
     const std::vector<MediaEvent>& MediaEvents() const { return mediaEvents_; }
     void SetMediaLength(const std::string& fileName, int ms); // a medium that exists, with its length
     const std::vector<std::string>& Navigations() const { return navigations_; }
-    const std::vector<const void*>& ReportsPreviewed() const { return previews_; }
-    const std::vector<const void*>& ReportsPrinted() const { return prints_; }
     const std::vector<TPopupMenu*>& Popups() const { return popups_; }
     const std::vector<int>& Sleeps() const { return sleeps_; }
     int Paints() const { return paints_; }
@@ -75,8 +73,6 @@ public:
     bool FileDialog(FileDialogRequest& request) override;
     bool PrinterSetup() override;
     void Popup(TPopupMenu* menu, int x, int y) override;
-    void PreviewReport(const void* pages) override { previews_.push_back(pages); }
-    void PrintReport(const void* pages) override { prints_.push_back(pages); }
     void Media(TMediaPlayer* player, MediaCommand command) override;
     int MediaPosition(TMediaPlayer* player) override;
     int MediaLength(TMediaPlayer* player) override;
@@ -112,8 +108,6 @@ private:
     std::map<TMediaPlayer*, MediaState> players_;
     std::vector<MediaEvent> mediaEvents_;
     std::vector<std::string> navigations_;
-    std::vector<const void*> previews_;
-    std::vector<const void*> prints_;
     std::vector<TPopupMenu*> popups_;
     std::vector<int> sleeps_;
     int paints_ = 0;
