@@ -35,6 +35,8 @@ bool CaretKey(const QKeyEvent* event, bool multiLine) {
 EditPeer::EditPeer(TCustomEdit* edit, QWidget* parent)
     : ControlPeer(edit, new QLineEdit(parent)), edit_(edit), line_(static_cast<QLineEdit*>(Widget())) {
     line_->setFocusPolicy(Qt::ClickFocus);
+    // No length limit on the widget: it would cut a pasted text to fit. The core refuses a text over
+    // MaxLength (in GBK bytes) and the widget then shows the core's text again.
     QObject::connect(line_, &QLineEdit::textEdited, line_, [this](const QString& text) {
         if (!Updating()) UserAction([&] { UserInput::Type(edit_, StdStr(text)); });
     });
@@ -71,8 +73,6 @@ void EditPeer::Update(std::string_view property) {
     if (all || property == "ReadOnly") line_->setReadOnly(edit_->ReadOnly());
     if (all || property == "PasswordChar")
         line_->setEchoMode(edit_->PasswordChar() ? QLineEdit::Password : QLineEdit::Normal);
-    if (all || property == "MaxLength")
-        line_->setMaxLength(edit_->MaxLength() > 0 ? edit_->MaxLength() : 32767);
 }
 
 MemoPeer::MemoPeer(TMemo* memo, QWidget* parent)

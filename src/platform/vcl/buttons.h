@@ -29,6 +29,7 @@ public:
     void Click() override;
 
     bool WantsKey(WORD key) const override;
+    bool TakesFocusOnClick() const override { return true; }
 
 protected:
     void DefaultKeyPress(char32_t key) override; // Space presses a focused button

@@ -227,10 +227,23 @@ void TDBGrid::SetEditorMode(bool value) {
     Changed("EditorMode");
 }
 
+// A column change made by an OnColExit handler wins: it runs without a second OnColExit, and the move
+// that called the handler then stops.
 void TDBGrid::MoveColumn(int index) {
     if (index == selected_ || index < 0 || index >= columns_.Count()) return;
     UpdateData();
-    if (OnColExit) OnColExit(this);
+    if (!inColExit_) {
+        const int old = selected_;
+        inColExit_ = true;
+        try {
+            if (OnColExit) OnColExit(this);
+        } catch (...) {
+            inColExit_ = false;
+            throw;
+        }
+        inColExit_ = false;
+        if (selected_ != old) return;
+    }
     selected_ = index;
     LoadEditor();
     if (OnColEnter) OnColEnter(this);
@@ -241,11 +254,21 @@ void TDBGrid::SetSelectedIndex(int index) {
     MoveColumn(index);
 }
 
+bool TDBGrid::OnUntouchedNewRow() const {
+    TDataSet* ds = DataSet();
+    return ds->State() == dsInsert && !ds->Modified() && !editorModified_;
+}
+
+// The new row is the last one (appended, or the only row).
+static bool NewRowIsLast(const TDataSet* ds) {
+    return ds->RecNo() > ds->RecordCount();
+}
+
 void TDBGrid::NextRow() {
     TDataSet* ds = DataSet();
     if (!ds || !ds->Active()) return;
-    if (ds->State() == dsInsert && !ds->Modified() && !editorModified_) {
-        if (ds->RecNo() > ds->RecordCount()) return; // an untouched new last row stays
+    if (OnUntouchedNewRow()) {
+        if (NewRowIsLast(ds)) return; // an untouched new last row stays
         ds->Cancel();
     } else {
         ds->MoveBy(1);
@@ -253,10 +276,12 @@ void TDBGrid::NextRow() {
     if (ds->Eof() && Editable()) ds->Append(); // Down on the last row adds a row
 }
 
+// Up from an untouched new last row only drops it; from one inserted between rows the move away drops it
+// and the cursor goes on to the row above.
 void TDBGrid::PriorRow() {
     TDataSet* ds = DataSet();
     if (!ds || !ds->Active()) return;
-    if (ds->State() == dsInsert && !ds->Modified() && !editorModified_)
+    if (OnUntouchedNewRow() && NewRowIsLast(ds))
         ds->Cancel();
     else
         ds->MoveBy(-1);
@@ -360,7 +385,7 @@ void TDBGrid::DefaultKeyPress(char32_t key) {
 void TDBGrid::DoExit() {
     TDataSet* ds = DataSet();
     if (ds && ds->Active()) {
-        if (ds->State() == dsInsert && !ds->Modified() && !editorModified_)
+        if (OnUntouchedNewRow())
             ds->Cancel();
         else
             UpdateData();

@@ -182,6 +182,7 @@ private:
     void Tab(bool forward);
     void NextRow();
     void PriorRow();
+    bool OnUntouchedNewRow() const; // a new row nothing was typed into
     bool CanEditCell();
     void UpdateData();
     void LoadEditor();
@@ -195,6 +196,7 @@ private:
     std::string editorText_;
     bool editorModified_ = false;
     bool updating_ = false;
+    bool inColExit_ = false;
     bool autoColumns_ = false; // columns made for every field because none were set
 };
 

@@ -84,9 +84,13 @@ void TCustomEdit::SetMaxLength(int value) {
     Changed("MaxLength");
 }
 
+bool TCustomEdit::Fits(const std::string& text) const {
+    return maxLength_ <= 0 || GbkLength(text) <= maxLength_;
+}
+
 void TCustomEdit::UserText(const std::string& text) {
-    if (readOnly_) return;
-    SetText(maxLength_ > 0 && Length(text) > maxLength_ ? Copy(text, 1, maxLength_) : text);
+    if (readOnly_ || !Fits(text)) return;
+    SetText(text);
 }
 
 void TCustomEdit::TextChanged() {
@@ -117,7 +121,7 @@ void TCustomEdit::TypeAtCaret(char32_t key) {
     if (readOnly_) return;
     int start = SelStart(), length = selLength_;
     std::string typed = TypedText(Text(), key, start, length);
-    if (maxLength_ > 0 && Length(typed) > maxLength_) return;
+    if (!Fits(typed)) return;
     SetText(typed);
     if (Text() == typed) selStart_ = start; // unless OnChange rewrote the text
 }

@@ -20,13 +20,14 @@ public:
     void SetReadOnly(bool value);
     char PasswordChar() const { return passwordChar_; }
     void SetPasswordChar(char value);
-    int MaxLength() const { return maxLength_; } // characters the user may type, 0 = no limit
+    int MaxLength() const { return maxLength_; } // GBK bytes the user may type, 0 = no limit
     void SetMaxLength(int value);
 
     TNotifyEvent OnChange;
 
-    // The user replaces the whole text (refused when read-only; cut at MaxLength).
+    // The user replaces the whole text (refused when read-only or longer than MaxLength).
     virtual void UserText(const std::string& text);
+    bool TakesFocusOnClick() const override { return true; }
 
     // The caret and the selection, in characters. Typed characters go there; a display reports where the
     // person put them. Any other change of the text puts the caret back at the end.
@@ -39,6 +40,7 @@ protected:
     void TextChanged() override;
     void DefaultKeyPress(char32_t key) override;
     void TypeAtCaret(char32_t key);
+    bool Fits(const std::string& text) const; // within MaxLength
 
 private:
     bool readOnly_ = false;

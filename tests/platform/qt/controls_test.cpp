@@ -320,6 +320,22 @@ TEST_F(Controls, TypingGoesToTheCaretAndChineseComesThroughTheInputMethod) {
     EXPECT_EQ(line->cursorPosition(), 3);
 }
 
+TEST_F(Controls, AnEditRefusesTextOverItsMaxLengthInGbkBytes) {
+    auto* line = WidgetOf<QLineEdit>(Form1->Edit1);
+    Form1->Edit1->SetMaxLength(4);
+    QTest::mouseClick(line, Qt::LeftButton);
+    QTest::keyClicks(line, "Z2024");
+    EXPECT_EQ(Form1->Edit1->Text(), "Z202");
+    QInputMethodEvent composed; // two bytes more than fit: refused whole, not cut
+    composed.setCommitString("岚");
+    QCoreApplication::sendEvent(line, &composed);
+    EXPECT_EQ(Form1->Edit1->Text(), "Z202");
+    EXPECT_EQ(line->text(), "Z202");
+    line->insert("123456"); // as a paste: the widget does not cut it either
+    EXPECT_EQ(Form1->Edit1->Text(), "Z202");
+    EXPECT_EQ(line->text(), "Z202");
+}
+
 TEST_F(Controls, TimersTickInRealTime) {
     int ticks = 0;
     Form1->Timer1->OnTimer = [&](TObject*) {

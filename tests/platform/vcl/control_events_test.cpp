@@ -12,6 +12,7 @@ public:
         Edit1 = Add<TEdit>("Edit1");
         Edit2 = Add<TEdit>("Edit2");
         CheckBox1 = Add<TCheckBox>("CheckBox1");
+        Button1 = Add<TButton>("Button1");
         Panel1 = Add<TPanel>("Panel1");
         RadioButton1 = Add<TRadioButton>("RadioButton1", Panel1);
         RadioButton2 = Add<TRadioButton>("RadioButton2", Panel1);
@@ -30,7 +31,7 @@ public:
             edit->OnChange = Log(edit->Name + ".Change");
         Edit1->OnEnter = Log("Edit1.Enter");
         Edit1->OnExit = Log("Edit1.Exit");
-        for (TControl* c : std::initializer_list<TControl*>{CheckBox1, RadioButton1, RadioButton2,
+        for (TControl* c : std::initializer_list<TControl*>{CheckBox1, Button1, RadioButton1, RadioButton2,
                                                             RadioGroup1, MonthCalendar1})
             c->OnClick = Log(c->Name + ".Click");
         ComboBox1->OnChange = Log("ComboBox1.Change");
@@ -43,6 +44,7 @@ public:
     TEdit* Edit1;
     TEdit* Edit2;
     TCheckBox* CheckBox1;
+    TButton* Button1;
     TPanel* Panel1;
     TRadioButton* RadioButton1;
     TRadioButton* RadioButton2;
@@ -176,13 +178,29 @@ TEST_F(ControlEvents, UserActions) {
          },
          {},
          [](auto* w) { EXPECT_EQ(w->Edit1->Text(), ""); }},
-        {"typing past MaxLength",
+        {"a text over MaxLength (GBK bytes) is refused whole, typed or keyed",
          [](auto* w) {
-             w->Edit1->SetMaxLength(3);
+             w->Edit1->SetMaxLength(6);
              UserInput::Type(w->Edit1, "一二三四");
+             UserInput::Type(w->Edit1, "一二三");
+             UserInput::TypeChar(w->Edit1, U'x');
          },
          {"Edit1.Change"},
          [](auto* w) { EXPECT_EQ(w->Edit1->Text(), "一二三"); }},
+        {"clicking an edit that is no tab stop focuses it",
+         [](auto* w) {
+             w->Edit2->TabStop = false;
+             UserInput::Click(w->Edit2);
+         },
+         {"Edit1.Exit"},
+         [](auto* w) { EXPECT_TRUE(w->Edit2->Focused()); }},
+        {"clicking a button that is no tab stop focuses it before its click",
+         [](auto* w) {
+             w->Button1->TabStop = false;
+             UserInput::Click(w->Button1);
+         },
+         {"Edit1.Exit", "Button1.Click"},
+         [](auto* w) { EXPECT_TRUE(w->Button1->Focused()); }},
         {"clicking a check box leaves the edit first",
          [](auto* w) { UserInput::Click(w->CheckBox1); },
          {"Edit1.Exit", "CheckBox1.Click"},

@@ -122,6 +122,73 @@ TEST_F(GridTest, DownOnTheLastRowAppendsOnceEnterOpensTheEditor) {
     EXPECT_EQ(T().State(), dsBrowse); // opening the editor is not yet an edit
 }
 
+TEST_F(GridTest, UpFromANewRowDropsItOrPostsItThenMovesUp) {
+    struct Case {
+        const char* name;
+        std::function<void()> toNewRow;
+        int rowsAfter;
+        const char* currentAfter;
+    } cases[] = {
+        {"appended, untouched: only dropped",
+         [this] {
+             T().Last();
+             DBGridInput::PressKey(G(), VK_DOWN);
+         },
+         3, "C"},
+        {"inserted between rows, untouched: dropped, then up",
+         [this] {
+             T().Next();
+             DBGridInput::PressKey(G(), VK_INSERT);
+         },
+         3, "A"},
+        {"inserted on the first row, untouched: dropped",
+         [this] { DBGridInput::PressKey(G(), VK_INSERT); }, 3, "A"},
+        {"inserted between rows, typed into: posted, then up",
+         [this] {
+             T().Next();
+             DBGridInput::PressKey(G(), VK_INSERT);
+             DBGridInput::TypeText(G(), "N");
+         },
+         4, "A"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.toNewRow();
+        ASSERT_EQ(T().State(), dsInsert);
+        DBGridInput::PressKey(G(), VK_UP);
+        EXPECT_EQ(T().State(), dsBrowse);
+        EXPECT_EQ(T().RecordCount(), c.rowsAfter);
+        EXPECT_EQ(T().FieldByName("M1")->AsString(), c.currentAfter);
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(GridTest, AColumnChosenByColExitWinsAndColExitRunsOnce) {
+    struct Case {
+        const char* name;
+        std::function<void()> leaveColumn0;
+    } cases[] = {
+        {"Tab", [this] { DBGridInput::PressKey(G(), VK_TAB); }},
+        {"a click on another column", [this] { DBGridInput::ClickCell(G(), 0, 1); }},
+        {"SelectedIndex set in code", [this] { G()->SetSelectedIndex(1); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto logExit = G()->OnColExit;
+        G()->OnColExit = [&, logExit](TObject* sender) {
+            logExit(sender);
+            G()->SetSelectedIndex(2);
+        };
+        G()->OnCellClick = nullptr;
+        c.leaveColumn0();
+        EXPECT_EQ(Form1->log, (Log{"ColExit 0 M1=A", "ColEnter 2"}));
+        EXPECT_EQ(G()->SelectedIndex(), 2);
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(GridTest, CtrlDeleteAsksUnlessTheKeyIsSwallowedInsertInserts) {
     struct Case {
         const char* name;
