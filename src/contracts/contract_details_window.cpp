@@ -8,6 +8,7 @@
 #include "contracts/contract_numbering.h"
 #include "contracts/contract_rules.h"
 #include "contracts/price_list_window.h"
+#include "data/table_defs.h"
 #include "platform/sys/files.h"
 #include "platform/sys/text.h"
 #include "platform/vcl/layout.h"
@@ -178,6 +179,10 @@ TForm15::TForm15(TComponent* owner) : TForm(owner) {
     Table1->SetFiltered(true);
     Table1->Open();
     Query2 = std::make_unique<TQuery>("Query2");
+    const std::pair<TEdit*, const char*> boundBoxes[] = {{Edit5, "M2"}, {Edit1, "M4"}, {Edit2, "M5"},
+                                                         {Edit8, "M21"}, {Edit7, "M1"}, {Edit3, "M7"}};
+    for (const auto& [box, column] : boundBoxes)
+        box->SetMaxLength(ColumnSize(ContractTableDef(), column));
 
     OnShow = [this](TObject* sender) { FormShow(sender); };
     OnCloseQuery = [this](TObject* sender, bool& canClose) { FormCloseQuery(sender, canClose); };

@@ -21,6 +21,8 @@ const TableDef& UsersTableDef();             // tqx.db
 // By file name ("tavo21.DB") or table name ("tavo21"), letter case ignored; nullptr when unknown.
 const TableDef* FindTableDef(const std::string& name);
 const std::vector<const TableDef*>& AllTableDefs();
+// The size of a column (GBK bytes for alpha, 0 for the others); the edit boxes bound to it take as much.
+int ColumnSize(const TableDef& table, const std::string& column);
 
 // The one row pric.db ships with: the general price list.
 inline constexpr int kGeneralPriceListId = 0;

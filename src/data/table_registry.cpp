@@ -1,5 +1,6 @@
-// Lookup of the table definitions by file or table name, letter case ignored.
+// Lookup of the table definitions by file or table name and of their column sizes, letter case ignored.
 #include <strings.h>
+#include <stdexcept>
 
 #include "data/table_defs.h"
 
@@ -21,4 +22,10 @@ const TableDef* FindTableDef(const std::string& name) {
             return def;
     }
     return nullptr;
+}
+
+int ColumnSize(const TableDef& table, const std::string& column) {
+    for (const FieldDef& field : table.fields)
+        if (strcasecmp(field.name.c_str(), column.c_str()) == 0) return field.size;
+    throw std::invalid_argument("No column " + column + " in " + table.name);
 }

@@ -1,6 +1,7 @@
 // The main window: layout, menu, the view commands and the clean-up at its creation.
 #include "shell/main_window.h"
 
+#include "data/table_defs.h"
 #include "platform/sys/files.h"
 #include "platform/vcl/layout.h"
 #include "shell/optimise_window.h"
@@ -78,6 +79,7 @@ TForm2::TForm2(TComponent* owner) : TForm(owner) {
     CoolBar1->SetColor(kBarColour);
     Edit1 = NewControl<TEdit>(this, CoolBar1, "Edit1", 70, 2, 150, 21);
     Edit1->TabStop = false;
+    Edit1->SetMaxLength(ColumnSize(ContractTableDef(), "M1"));
     CoolBar1->AddBand("合 同 号：", Edit1).Width = 230;
     Panel3 = NewControl<TPanel>(this, CoolBar1, "Panel3", 70, 24, 500, 63);
     Panel3->SetColor(kBarColour);

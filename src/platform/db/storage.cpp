@@ -70,9 +70,18 @@ Variant StoreNumber(const FieldDef& field, double value) {
     return Variant(value);
 }
 
+bool FitsColumn(const FieldDef& field, const std::string& text) {
+    return field.type != TFieldType::ftString || field.size <= 0 || GbkLength(text) <= field.size;
+}
+
+// A text longer than its column is refused, never cut: a cut key could name another row.
 Variant StoreText(const FieldDef& field, const std::string& text) {
-    if (IsTextType(field.type))
-        return field.type == TFieldType::ftString && field.size > 0 ? GbkCut(text, field.size) : text;
+    if (IsTextType(field.type)) {
+        if (!FitsColumn(field, text))
+            throw EConvertError("“" + text + "”太长，此处最多 " + std::to_string(field.size) +
+                                " 个字节（一个汉字占 2 个字节），请改短后再输入！");
+        return text;
+    }
     std::string t = Trim(text);
     if (t.empty()) return Variant();
     if (IsDateType(field.type)) {

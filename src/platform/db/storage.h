@@ -14,7 +14,10 @@ bool IsNumericType(TFieldType type); // number, money, short, long, autoincremen
 bool IsIntegerType(TFieldType type); // short, long, autoincrement, logical
 bool IsDateType(TFieldType type);    // date, time, timestamp
 
-// Program value -> stored value for the field. EConvertError when a text is no number or date.
+// Whether a text fits an alpha column (its size counts GBK bytes); other columns take any text.
+bool FitsColumn(const FieldDef& field, const std::string& text);
+// Program value -> stored value for the field. EConvertError when a text is no number or date, or is
+// longer than its alpha column.
 Variant StoreText(const FieldDef& field, const std::string& text);
 Variant StoreNumber(const FieldDef& field, double value);
 Variant StoreDateTime(const FieldDef& field, TDateTime value);

@@ -377,7 +377,10 @@ void TDBGrid::DefaultKeyPress(char32_t key) {
         editorMode_ = true;
         editorText_.clear();
     }
-    editorText_ = TypedText(editorText_, key);
+    std::string typed = TypedText(editorText_, key);
+    TField* f = SelectedField();
+    if (f && !FitsColumn(f->Def(), typed)) return; // the editor holds at most what the column holds
+    editorText_ = typed;
     editorModified_ = true;
     Changed("EditorText");
 }

@@ -70,7 +70,7 @@ TEST_F(DbTest, ValuesConvertIntoTheColumnTypes) {
     t.FieldByName("M13")->SetAsString("1.500");
     t.FieldByName("M18")->SetAsString("￥1,234.50");
     t.FieldByName("M8")->SetAsString("2024-5-7");
-    t.FieldByName("M2")->SetAsString("钢管钢管钢管钢管钢管钢管"); // 24 GBK bytes into 20
+    t.FieldByName("M2")->SetAsString("钢管钢管钢管钢管钢管"); // 20 GBK bytes fill the column
     t.Post();
     EXPECT_EQ(t.FieldByName("M1")->AsString(), "42");
     EXPECT_DOUBLE_EQ(t.FieldByName("M13")->AsFloat(), 1.5);
@@ -84,6 +84,41 @@ TEST_F(DbTest, ValuesConvertIntoTheColumnTypes) {
     EXPECT_EQ(q.Fields(0)->Value(), Variant("2024-05-07")); // stored as ISO text
     t.Edit();
     EXPECT_THROW(t.FieldByName("M13")->SetAsString("abc"), EConvertError);
+}
+
+// A text one byte too long once replaced the row of its first 20 bytes' namesake.
+TEST_F(DbTest, ATextLongerThanItsColumnIsRefusedNeverCutAndFindsNothing) {
+    Make({"contracts.DB", {{"M1", TFieldType::ftString, 20}, {"M2", TFieldType::ftString, 10}}, {"M1"}, {}});
+    const std::string number = "HT-20240305-00000001", longer = number + "2";
+    Fill("contracts.DB", {{number, "x"}});
+    TTable t;
+    OpenTable(t, "contracts.DB");
+
+    for (TLocateOptions options : std::initializer_list<TLocateOptions>{0, loCaseInsensitive, loPartialKey}) {
+        SCOPED_TRACE(options);
+        EXPECT_FALSE(t.Locate("M1", {Variant(longer)}, options));
+    }
+    EXPECT_TRUE(t.Locate("M1", {Variant(number)}));
+
+    t.Append();
+    try {
+        t.FieldByName("M1")->SetAsString(longer);
+        ADD_FAILURE() << "a key that does not fit was taken";
+    } catch (const EConvertError& e) {
+        EXPECT_NE(e.Message().find("最多 20 个字节"), std::string::npos) << e.Message();
+    }
+    t.Cancel();
+
+    t.Edit();
+    EXPECT_THROW(t.FieldByName("M2")->SetAsString("钢管钢管钢管"), EConvertError); // 12 bytes into 10
+    EXPECT_EQ(t.FieldByName("M2")->AsString(), "x");
+    t.FieldByName("M2")->SetAsString("钢管钢管钢");
+    t.Post();
+
+    TTable stored;
+    OpenTable(stored, "contracts.DB");
+    EXPECT_EQ(Column(stored, "M1"), (Strings{number}));
+    EXPECT_EQ(Column(stored, "M2"), (Strings{"钢管钢管钢"}));
 }
 
 TEST_F(DbTest, DamagedFileRaisesCorruptNamingTheFile) {

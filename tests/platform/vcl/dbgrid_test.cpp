@@ -96,6 +96,13 @@ TEST_F(GridTest, FirstKeyStartsTheEditAndTheTextReachesTheFieldBeforeColExit) {
     EXPECT_EQ(T().FieldByName("M1")->AsString(), "XY");
 }
 
+TEST_F(GridTest, TheCellEditorHoldsNoMoreThanTheColumn) {
+    DBGridInput::TypeText(G(), "钢管钢管钢X"); // M1 holds 10 GBK bytes
+    EXPECT_EQ(G()->EditorText(), "钢管钢管钢");
+    DBGridInput::PressKey(G(), VK_RETURN);
+    EXPECT_EQ(T().FieldByName("M1")->AsString(), "钢管钢管钢");
+}
+
 TEST_F(GridTest, AnEditCancelledByItsEventDropsTheKey) {
     T().AfterEdit = [](TDataSet* ds) { ds->Cancel(); };
     DBGridInput::TypeText(G(), "Z");
