@@ -142,6 +142,31 @@ TEST_F(ContractDetailsTest, RefusalsStoreNothing) {
     }
 }
 
+TEST_F(ContractDetailsTest, BoxesTakeWhatTheirColumnsHoldAndALongerNumberIsRefusedBeforeAnyWrite) {
+    NewContract(cnFreeEntry);
+    const std::string number = "HT-20240305-00000001"; // the column's 20 bytes
+    UserInput::Type(Form15->Edit7, number + "9");
+    EXPECT_NE(Form15->Edit7->Text(), number + "9"); // the box refuses it whole
+    UserInput::Type(Form15->Edit5, std::string(30, '-') + "名"); // 32 bytes: fits the customer's 60
+    EXPECT_EQ(Form15->Edit5->Text(), std::string(30, '-') + "名");
+    UserInput::Type(Form15->Edit8, "11010119900101123X9"); // 19 bytes into the ID number's 18
+    EXPECT_EQ(Form15->Edit8->Text(), "");
+
+    const int rows = ContractRows();
+    Form15->Edit7->SetText(number + "9"); // a number put there by code is checked as it is stored
+    Confirm();
+    EXPECT_EQ(LastBox().kind, BoxKind::Exception);
+    EXPECT_NE(LastBox().text.find("最多 20 个字节"), std::string::npos) << LastBox().text;
+    EXPECT_EQ(ContractRows(), rows);
+    EXPECT_EQ(Form15->Table1->State(), dsBrowse);
+    EXPECT_TRUE(Form15->Visible());
+
+    Form15->Edit7->SetText(number);
+    Confirm();
+    EXPECT_EQ(Stored(number)["M2"], std::string(30, '-') + "名");
+    EXPECT_EQ(ContractRows(), rows + 1);
+}
+
 TEST_F(ContractDetailsTest, SlashDateAndBlanksInTheNameAreKept) {
     NewContract(cnFreeEntry);
     EXPECT_EQ(Form15->Edit7->Text(), "HT10"); // the last number in text order counted on

@@ -130,6 +130,31 @@ TEST_F(ContractSelectionTest, RefusedNumbersLeaveTheCurrentContract) {
     }
 }
 
+// The box holds a whole contract number and no more; a longer number never selects its 20-byte namesake.
+TEST_F(ContractSelectionTest, TheBoxTakesNoMoreThanANumberAndALongerOneFindsNothing) {
+    const std::string number = "HT-20240305-00000001"; // the column's 20 bytes
+    TTable table;
+    table.SetTableName("tavo3.DB");
+    table.Open();
+    table.Append();
+    table.FieldByName("M1")->SetAsString(number);
+    table.FieldByName("M2")->SetAsString("己公司");
+    table.FieldByName("M15")->SetAsInteger(0);
+    table.Post();
+    Select("HT-002");
+
+    UserInput::Type(Form2->Edit1, number + "9");
+    EXPECT_EQ(Form2->Edit1->Text(), "HT-002"); // refused whole
+    Form2->Edit1->SetText(number + "9");       // put there by code all the same
+    UserInput::PressKey(Form2->Edit1, VK_RETURN);
+    EXPECT_EQ(LastBox().text, "库中无此合同号！");
+    EXPECT_EQ(Form1->Edit3->Text(), "HT-002");
+
+    Select(number);
+    EXPECT_EQ(Form1->Edit3->Text(), number);
+    EXPECT_EQ(Form1->Edit1->Text(), "己公司");
+}
+
 TEST_F(ContractSelectionTest, EmptyBoxSelectsNothingAndOtherKeysDoNothing) {
     Form1->contractStampGuard = 0;
     Select("");
