@@ -85,19 +85,6 @@ int GbkLength(const std::string& utf8) {
     return static_cast<int>(Utf8ToGbk(utf8).size());
 }
 
-std::string GbkCut(const std::string& utf8, int maxBytes) {
-    size_t i = 0;
-    int bytes = 0;
-    while (i < utf8.size()) {
-        size_t len = std::min(Utf8Length(static_cast<unsigned char>(utf8[i])), utf8.size() - i);
-        int charBytes = len == 1 ? 1 : GbkLength(utf8.substr(i, len));
-        if (bytes + charBytes > maxBytes) break;
-        bytes += charBytes;
-        i += len;
-    }
-    return utf8.substr(0, i);
-}
-
 int GbkCompare(const std::string& a, const std::string& b) {
     int c = Utf8ToGbk(a).compare(Utf8ToGbk(b)); // std::string compares bytes as unsigned
     return c < 0 ? -1 : c > 0 ? 1 : 0;

@@ -35,15 +35,9 @@ TEST(Text, UnconvertibleBecomesQuestionMark) {
               "?a");
 }
 
-TEST(Text, GbkLengthAndCut) {
+TEST(Text, GbkLength) {
     EXPECT_EQ(GbkLength("钢管ab"), 6);
     EXPECT_EQ(GbkLength("😀"), 1);
-    const std::tuple<const char*, int, const char*> cuts[] = {
-        {"钢管ab", 3, "钢"}, {"钢管ab", 4, "钢管"},  {"a钢管", 4, "a钢"}, {"a钢管", 5, "a钢管"},
-        {"a钢管", 0, ""},    {"a钢管", 99, "a钢管"}, {"abc", 2, "ab"},
-    };
-    for (const auto& [in, bytes, out] : cuts)
-        EXPECT_EQ(GbkCut(in, bytes), out) << in << " " << bytes;
 }
 
 TEST(Text, GbkCompareFollowsGbOrder) {
