@@ -77,13 +77,15 @@ void FormPeer::Update(std::string_view property) {
         else
             window->hide();
     }
-    if (all || property == "Text") window->setWindowTitle(QStr(form->Caption()));
+    // An empty title would make the desktop show the program's name instead: a blank keeps the bar empty.
+    if (all || property == "Text")
+        window->setWindowTitle(form->Caption().empty() ? QStringLiteral(" ") : QStr(form->Caption()));
     if (all || property == "Enabled") window->setEnabled(form->Enabled());
     if (all || property == "Color" || property == "Font") {
         window->setFont(QtFont(form->Font()));
         QPalette palette = client_->palette();
         palette.setColor(QPalette::Window, QtColor(form->Color()));
-        palette.setColor(QPalette::WindowText, QtColor(form->Font().Color()));
+        SetEnabledColor(palette, QPalette::WindowText, QtColor(form->Font().Color()));
         client_->setPalette(palette);
     }
     if (all || property == "Hint") window->setToolTip(QStr(form->Hint()));
@@ -197,8 +199,10 @@ void FormPeer::FocusShown() {
     if (!window->isVisible()) return;
     TWinControl* focused = Form()->FocusedControl();
     QWidget* target = focused ? QtBackend::Current()->WidgetOf(focused) : nullptr;
-    if (target && !target->hasFocus())
+    if (target && !target->hasFocus()) {
         target->setFocus(Qt::OtherFocusReason);
+        QtBackend::Current()->PeerOf(focused)->Changed("Value"); // the caret shows where the core has it
+    }
     else if (!target && window->focusWidget())
         window->focusWidget()->clearFocus();
 }
