@@ -123,7 +123,10 @@ void FormPeer::ApplyGeometry() {
     TForm* form = Form();
     QWidget* window = Widget();
     if (Zoomed() && window->isVisible()) return; // the desktop decides the size of a maximised window
-    QSize size(std::max(1, form->ClientWidth()), std::max(1, form->ClientHeight() + MenuHeight()));
+    // A window about to be shown maximised takes its normal place first: the desktop gives it back on restore.
+    auto [left, top, width, height] = form->NormalBounds();
+    int frameWidth = form->Width() - form->ClientWidth(), frameHeight = form->Height() - form->ClientHeight();
+    QSize size(std::max(1, width - frameWidth), std::max(1, height - frameHeight + MenuHeight()));
     bool fixed = form->BorderStyle() != bsSizeable && form->BorderStyle() != bsSizeToolWin;
     if (fixed) {
         window->setFixedSize(size);
@@ -132,7 +135,7 @@ void FormPeer::ApplyGeometry() {
         window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         window->resize(size);
     }
-    window->move(form->Left(), form->Top());
+    window->move(left, top);
     if (window->isVisible() && (form->Width() <= 0 || form->Height() <= 0)) window->hide();
     if (!window->isVisible() && form->Visible() && form->Width() > 0 && form->Height() > 0)
         QtBackend::Current()->ScheduleShow(this);
