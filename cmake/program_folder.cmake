@@ -15,13 +15,43 @@ add_custom_command(OUTPUT ${TAVO_PICTURES}
   COMMAND make_pictures ${TAVO_DIST}
   DEPENDS make_pictures
   COMMENT "Drawing the start-up pictures")
+# The command pictures, rasterised from the Breeze icon theme (LGPL-3; its licence is copied beside them):
+# the tool bar's at 32 pixels, the information list's rows at 16. Each entry: file, theme icon, size.
+set(TAVO_ICON_THEME /usr/share/icons/breeze)
+set(TAVO_ICONS
+    tool_rent_out actions/32/document-export 32      tool_rent_in actions/32/document-import 32
+    tool_return actions/32/document-import 32        tool_give_back actions/32/document-export 32
+    tool_settle apps/48/accessories-calculator 32    tool_return_status actions/32/view-list-details 32
+    tool_statistics actions/32/office-chart-pie 32   tool_sales mimetypes/32/package-x-generic 32
+    tool_exit actions/32/application-exit 32
+    row_number mimetypes/16/x-office-document 16     row_customer actions/16/im-user 16
+    row_address actions/16/go-home 16                row_phone devices/16/phone 16
+    row_date mimetypes/16/x-office-calendar 16)
+find_program(RSVG_CONVERT rsvg-convert REQUIRED)
+set(TAVO_ICON_FILES)
+while(TAVO_ICONS)
+  list(POP_FRONT TAVO_ICONS icon_file icon_source icon_size)
+  add_custom_command(OUTPUT ${TAVO_DIST}/${icon_file}.png
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${TAVO_DIST}
+    COMMAND ${RSVG_CONVERT} -w ${icon_size} -h ${icon_size} -o ${TAVO_DIST}/${icon_file}.png
+            ${TAVO_ICON_THEME}/${icon_source}.svg
+    DEPENDS ${TAVO_ICON_THEME}/${icon_source}.svg
+    COMMENT "Rasterising ${icon_file}.png")
+  list(APPEND TAVO_ICON_FILES ${TAVO_DIST}/${icon_file}.png)
+endwhile()
+add_custom_command(OUTPUT ${TAVO_DIST}/licenses/breeze-icons.txt ${TAVO_DIST}/licenses/LGPL-3
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${TAVO_DIST}/licenses
+  COMMAND ${CMAKE_COMMAND} -E copy /usr/share/doc/breeze-icon-theme/copyright ${TAVO_DIST}/licenses/breeze-icons.txt
+  COMMAND ${CMAKE_COMMAND} -E copy /usr/share/common-licenses/LGPL-3 ${TAVO_DIST}/licenses/LGPL-3
+  DEPENDS /usr/share/doc/breeze-icon-theme/copyright)
+
 add_custom_command(OUTPUT ${TAVO_DIST}/com/compr
   COMMAND ${CMAKE_COMMAND} -E make_directory ${TAVO_DIST}/com
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/assets/com/compr ${TAVO_DIST}/com/compr
   DEPENDS ${CMAKE_SOURCE_DIR}/assets/com/compr)
 add_custom_target(program_folder_files
   COMMAND ${CMAKE_COMMAND} -E make_directory ${TAVO_DIST}/org ${TAVO_DIST}/help
-  DEPENDS ${TAVO_PICTURES} ${TAVO_DIST}/com/compr)
+  DEPENDS ${TAVO_PICTURES} ${TAVO_ICON_FILES} ${TAVO_DIST}/licenses/breeze-icons.txt ${TAVO_DIST}/com/compr)
 add_dependencies(program_folder program_folder_files)
 
 # The shipped table files, made from the table definitions (existing files are kept), and the repair tool.

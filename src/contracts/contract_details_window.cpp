@@ -163,15 +163,16 @@ TForm15::TForm15(TComponent* owner) : TForm(owner) {
     BitBtn2 = NewControl<TBitBtn>(this, this, "BitBtn2", 275, 432, 90, 28, "取消");
     BitBtn6 = NewControl<TBitBtn>(this, this, "BitBtn6", 400, 432, 90, 28, "帮   助");
 
-    Panel1 = NewControl<TPanel>(this, this, "Panel1", 96, 8, 470, 400);
+    // Wide enough for the longest help line (38 characters of 12 pixels) to stay whole.
+    Panel1 = NewControl<TPanel>(this, this, "Panel1", 96, 8, 480, 400);
     Panel1->SetVisible(false);
-    Memo1 = NewControl<TMemo>(this, Panel1, "Memo1", 8, 8, 454, 350);
+    Memo1 = NewControl<TMemo>(this, Panel1, "Memo1", 8, 8, 464, 350);
     Memo1->SetReadOnly(true);
     for (const char* line : kHelpLines) {
         Memo1->Lines().Add("");
         Memo1->Lines().Add(line);
     }
-    Button1 = NewControl<TButton>(this, Panel1, "Button1", 197, 366, 75, 25, "关闭");
+    Button1 = NewControl<TButton>(this, Panel1, "Button1", 202, 366, 75, 25, "关闭");
 
     Table1 = std::make_unique<TTable>("Table1");
     Table1->SetTableName("tavo3.DB");

@@ -4,7 +4,12 @@
 #include "platform/sys/files.h"
 #include "platform/vcl/vcl.h"
 
-void LoadProgramPicture(TImage* image, const char* file) {
+std::string ProgramPicture(const char* file) {
     const std::string path = ProgramFolder() + file;
-    if (FileExists(path)) image->Picture().LoadFromFile(path);
+    return FileExists(path) ? path : "";
+}
+
+void LoadProgramPicture(TImage* image, const char* file) {
+    const std::string path = ProgramPicture(file);
+    if (!path.empty()) image->Picture().LoadFromFile(path);
 }

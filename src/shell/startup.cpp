@@ -2,12 +2,12 @@
 #include "shell/startup.h"
 
 #include "platform/sys/files.h"
-#include "platform/sys/process.h"
 #include "platform/sys/single_instance.h"
 #include "platform/sys/text.h"
 #include "platform/vcl/vcl.h"
 #include "shell/creation_order.h"
 #include "shell/main_window.h"
+#include "shell/optimise_window.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ void ReportStartupFailure(const std::exception& error) {
     switch (failure.kind) {
     case StartupFailure::DamagedTable:
         ShowMessage("数据库遭到破坏，请使用下面的修复工具，打开" + failure.table + "文件进行修复！");
-        Processes().startProgram(ProgramFolder() + "dtutil32", {}, true);
+        StartRepairTool(ProgramFolder());
         break;
     case StartupFailure::Printer:
         ShowMessage("未正确安装打印机驱动，请安装后重新运行程序！");

@@ -15,7 +15,10 @@
 #include "platform/sys/files.h"
 #include "shell/creation_order.h"
 #include "shell/login_window.h"
+#include "contracts/contract_details_window.h"
 #include "shell/main_window.h"
+#include "shell/password_prompt.h"
+#include "shell/settings_window.h"
 #include "shell/splash_window.h"
 #include "support/temp_data_dir.h"
 
@@ -82,6 +85,14 @@ TEST(StartupScreens, SplashLoginAndMainWindowAreDrawn) {
         QImage main = Shot(backend, Form2, "startup_main_window");
         EXPECT_GT(main.width(), 700);
         EXPECT_GT(Colours(main), 20);
+
+        // The windows most users meet first, for a person to compare with their layouts.
+        for (auto [window, name] : {std::pair<TForm*, const char*>{Form15, "startup_contract_details"},
+                                    {Form16, "startup_settings"}, {Form24, "startup_password_prompt"}}) {
+            window->Show();
+            EXPECT_GT(Colours(Shot(backend, window, name)), 5) << name;
+            window->Hide();
+        }
 
         // Resized and maximised, the panels follow the window: the status bar stays at the bottom.
         QWidget* status = backend.WidgetOf(Form2->StatusBar1);

@@ -24,11 +24,12 @@ public:
         std::string path;
         bool shown;
         size_t boxesBefore;
+        std::string directory; // the current directory it starts in
     };
     explicit RecordingProcesses(const HeadlessBackend& backend) : backend_(backend) {}
     bool startProgram(const std::string& path, const std::vector<std::string>& args, bool shown) override {
         EXPECT_TRUE(args.empty());
-        starts.push_back({path, shown, backend_.Boxes().size()});
+        starts.push_back({path, shown, backend_.Boxes().size(), GetCurrentDir() + "/"});
         return true;
     }
     bool openDocument(const std::string&) override { return true; }
@@ -151,6 +152,7 @@ TEST_P(DamagedTableAtStartup, EndsTheStartNamingTheTableAndStartsTheRepairTool) 
     ASSERT_EQ(processes.starts.size(), 1u);
     EXPECT_EQ(processes.starts[0].path, ProgramFolder() + "dtutil32");
     EXPECT_TRUE(processes.starts[0].shown);
+    EXPECT_EQ(processes.starts[0].directory, ProgramFolder()) << "the tool works in the program folder";
     EXPECT_EQ(processes.starts[0].boxesBefore, 1u) << "the repair tool starts after the message";
 }
 

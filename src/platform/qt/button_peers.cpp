@@ -4,11 +4,11 @@
 #include <QBitmap>
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
 
+#include "platform/qt/container_peers.h"
 #include "platform/qt/qt_convert.h"
 #include "platform/vcl/user_input.h"
 
@@ -87,10 +87,9 @@ void CheckPeer::Update(std::string_view property) {
 }
 
 RadioGroupPeer::RadioGroupPeer(TRadioGroup* group, QWidget* parent)
-    : ControlPeer(group, new QGroupBox(parent)), group_(group), box_(static_cast<QGroupBox*>(Widget())) {
+    : ControlPeer(group, new GroupFrame(parent)), group_(group), box_(static_cast<GroupFrame*>(Widget())) {
     // The groups are laid out as tight as the original's pixel layouts: default margins leave no room.
     auto* grid = new QGridLayout(box_);
-    grid->setContentsMargins(6, 0, 6, 0);
     grid->setVerticalSpacing(0);
 }
 
@@ -117,7 +116,9 @@ void RadioGroupPeer::Rebuild() {
 void RadioGroupPeer::Update(std::string_view property) {
     ControlPeer::Update(property);
     bool all = property.empty();
-    if (all || property == "Text") box_->setTitle(QStr(group_->Caption()));
+    if (all || property == "Font") box_->layout()->setContentsMargins(6, box_->fontMetrics().height(), 6, 2);
+    box_->caption = QStr(group_->Caption());
+    box_->update();
     if (all || property == "Items" || property == "Columns") Rebuild();
     for (int i = 0; i < static_cast<int>(buttons_.size()); ++i)
         buttons_[i]->setChecked(i == group_->ItemIndex());

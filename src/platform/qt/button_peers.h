@@ -9,7 +9,7 @@
 #include "platform/vcl/check_boxes.h"
 
 class QAbstractButton;
-class QGroupBox;
+class GroupFrame;
 class QPushButton;
 class QToolButton;
 
@@ -64,7 +64,7 @@ protected:
 private:
     void Rebuild();
     TRadioGroup* group_;
-    QGroupBox* box_;
+    GroupFrame* box_;
     std::vector<QAbstractButton*> buttons_;
 };
 

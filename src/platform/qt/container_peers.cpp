@@ -1,7 +1,6 @@
 // Panels, group boxes, scroll boxes, splitters, cool bars and status bars.
 #include "platform/qt/container_peers.h"
 
-#include <QGroupBox>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -9,23 +8,26 @@
 
 #include "platform/qt/qt_convert.h"
 
+void FaceWidget::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    paint_(painter, this);
+}
+
+GroupFrame::GroupFrame(QWidget* parent)
+    : FaceWidget(parent, [this](QPainter& painter, QWidget*) {
+          qDrawShadeRect(&painter, rect().adjusted(0, FrameTop(), 0, 0), palette(), true, 1);
+          if (caption.isEmpty()) return;
+          QRect text(8, 0, fontMetrics().horizontalAdvance(caption) + 4, fontMetrics().height());
+          painter.fillRect(text, palette().window());
+          painter.setPen(palette().color(QPalette::WindowText)); // greyed while disabled
+          painter.drawText(text, Qt::AlignCenter, caption);
+      }) {}
+
+int GroupFrame::FrameTop() const {
+    return fontMetrics().height() / 2;
+}
+
 namespace {
-// Paints a control's own face: colour, bevels and a centred caption.
-class FaceWidget : public QWidget {
-public:
-    FaceWidget(QWidget* parent, std::function<void(QPainter&, QWidget*)> paint)
-        : QWidget(parent), paint_(std::move(paint)) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        paint_(painter, this);
-    }
-
-private:
-    std::function<void(QPainter&, QWidget*)> paint_;
-};
-
 void Bevel(QPainter& painter, QRect& rect, TBevelCut cut, const QPalette& palette) {
     if (cut == bvNone) return;
     qDrawShadePanel(&painter, rect, palette, cut == bvLowered, 1);
@@ -48,12 +50,12 @@ void PanelPeer::Update(std::string_view property) {
     Widget()->update();
 }
 
-GroupBoxPeer::GroupBoxPeer(TGroupBox* group, QWidget* parent) : ControlPeer(group, new QGroupBox(parent)) {}
+GroupBoxPeer::GroupBoxPeer(TGroupBox* group, QWidget* parent) : ControlPeer(group, new GroupFrame(parent)) {}
 
 void GroupBoxPeer::Update(std::string_view property) {
     ControlPeer::Update(property);
-    if (property.empty() || property == "Text")
-        static_cast<QGroupBox*>(Widget())->setTitle(QStr(Control()->Caption()));
+    static_cast<GroupFrame*>(Widget())->caption = QStr(Control()->Caption());
+    Widget()->update();
 }
 
 ScrollBoxPeer::ScrollBoxPeer(TScrollBox* box, QWidget* parent)

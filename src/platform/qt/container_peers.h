@@ -5,7 +5,34 @@
 #include "platform/qt/peer.h"
 #include "platform/vcl/panels.h"
 
+#include <QString>
+#include <functional>
+
+class QPainter;
 class QScrollArea;
+
+// A widget whose face is painted by a function: colour, bevels, captions.
+class FaceWidget : public QWidget {
+public:
+    FaceWidget(QWidget* parent, std::function<void(QPainter&, QWidget*)> paint)
+        : QWidget(parent), paint_(std::move(paint)) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    std::function<void(QPainter&, QWidget*)> paint_;
+};
+
+// The classic group frame: an etched line around the widget whose top runs through the middle of the
+// caption's line, the caption on it from 8 pixels in. Children placed by their top and left sit inside.
+class GroupFrame : public FaceWidget {
+public:
+    explicit GroupFrame(QWidget* parent);
+    QString caption;
+    // Where the frame's top line runs, for the widget's font.
+    int FrameTop() const;
+};
 
 class PanelPeer : public ControlPeer {
 public:

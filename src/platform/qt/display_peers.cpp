@@ -94,7 +94,11 @@ void ListViewPeer::Update(std::string_view property) {
             QStringList texts{QStr(item.Caption())};
             for (const std::string& sub : item.SubItems().Values())
                 texts << QStr(sub);
-            tree_->addTopLevelItem(new QTreeWidgetItem(texts));
+            auto* row = new QTreeWidgetItem(texts);
+            int image = item.ImageIndex();
+            if (image >= 0 && image < int(list_->SmallImages.size()))
+                row->setIcon(0, QIcon(QPixmap::fromImage(LoadPicture(list_->SmallImages[image]))));
+            tree_->addTopLevelItem(row);
         }
     }
     tree_->setSelectionBehavior(list_->RowSelect ? QAbstractItemView::SelectRows

@@ -77,13 +77,15 @@ void FormPeer::Update(std::string_view property) {
         else
             window->hide();
     }
-    if (all || property == "Text") window->setWindowTitle(QStr(form->Caption()));
+    // An empty title would make the desktop show the program's name instead: a blank keeps the bar empty.
+    if (all || property == "Text")
+        window->setWindowTitle(form->Caption().empty() ? QStringLiteral(" ") : QStr(form->Caption()));
     if (all || property == "Enabled") window->setEnabled(form->Enabled());
     if (all || property == "Color" || property == "Font") {
         window->setFont(QtFont(form->Font()));
         QPalette palette = client_->palette();
         palette.setColor(QPalette::Window, QtColor(form->Color()));
-        palette.setColor(QPalette::WindowText, QtColor(form->Font().Color()));
+        SetEnabledColor(palette, QPalette::WindowText, QtColor(form->Font().Color()));
         client_->setPalette(palette);
     }
     if (all || property == "Hint") window->setToolTip(QStr(form->Hint()));
@@ -121,7 +123,10 @@ void FormPeer::ApplyGeometry() {
     TForm* form = Form();
     QWidget* window = Widget();
     if (Zoomed() && window->isVisible()) return; // the desktop decides the size of a maximised window
-    QSize size(std::max(1, form->ClientWidth()), std::max(1, form->ClientHeight() + MenuHeight()));
+    // A window about to be shown maximised takes its normal place first: the desktop gives it back on restore.
+    auto [left, top, width, height] = form->NormalBounds();
+    int frameWidth = form->Width() - form->ClientWidth(), frameHeight = form->Height() - form->ClientHeight();
+    QSize size(std::max(1, width - frameWidth), std::max(1, height - frameHeight + MenuHeight()));
     bool fixed = form->BorderStyle() != bsSizeable && form->BorderStyle() != bsSizeToolWin;
     if (fixed) {
         window->setFixedSize(size);
@@ -130,7 +135,7 @@ void FormPeer::ApplyGeometry() {
         window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         window->resize(size);
     }
-    window->move(form->Left(), form->Top());
+    window->move(left, top);
     if (window->isVisible() && (form->Width() <= 0 || form->Height() <= 0)) window->hide();
     if (!window->isVisible() && form->Visible() && form->Width() > 0 && form->Height() > 0)
         QtBackend::Current()->ScheduleShow(this);
@@ -197,8 +202,10 @@ void FormPeer::FocusShown() {
     if (!window->isVisible()) return;
     TWinControl* focused = Form()->FocusedControl();
     QWidget* target = focused ? QtBackend::Current()->WidgetOf(focused) : nullptr;
-    if (target && !target->hasFocus())
+    if (target && !target->hasFocus()) {
         target->setFocus(Qt::OtherFocusReason);
+        QtBackend::Current()->PeerOf(focused)->Changed("Value"); // the caret shows where the core has it
+    }
     else if (!target && window->focusWidget())
         window->focusWidget()->clearFocus();
 }

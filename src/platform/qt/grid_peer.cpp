@@ -116,6 +116,9 @@ GridPeer::GridPeer(TDBGrid* grid, QWidget* parent)
     view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view_->setWordWrap(false);
     view_->horizontalHeader()->setHighlightSections(false);
+    // Titles from the column's left edge, cut only where the column ends, as the classic grid draws them.
+    view_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    view_->horizontalHeader()->setTextElideMode(Qt::ElideNone);
     view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     view_->verticalHeader()->setFixedWidth(14);
     QObject::connect(

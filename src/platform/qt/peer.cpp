@@ -64,9 +64,9 @@ void ControlPeer::ApplyPalette() {
     QPalette palette = widget_->palette();
     QColor text = QtColor(control_->Font().Color());
     for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        palette.setColor(role, text);
+        SetEnabledColor(palette, role, text);
     bool own = OwnBackground();
-    if (own) palette.setColor(BackgroundRole(), QtColor(control_->Color()));
+    if (own) SetEnabledColor(palette, BackgroundRole(), QtColor(control_->Color()));
     widget_->setPalette(palette);
     widget_->setAutoFillBackground(own && BackgroundRole() == QPalette::Window);
 }

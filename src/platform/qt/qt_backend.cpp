@@ -23,6 +23,7 @@
 #include "platform/qt/media_session.h"
 #include "platform/qt/qt_convert.h"
 #include "platform/qt/qt_dialogs.h"
+#include "platform/qt/text_peers.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/media.h"
 #include "platform/vcl/timers.h"
@@ -31,14 +32,24 @@
 namespace {
 QtBackend* current = nullptr;
 
-// Qt's Fusion look, with dialog buttons in the platform's order (是 否 取消, 确定 取消).
+// Qt's Fusion look, with dialog buttons in the platform's order (是 否 取消, 确定 取消) and password boxes
+// showing the control's own password character.
 class DesktopStyle : public QProxyStyle {
 public:
     DesktopStyle() : QProxyStyle("Fusion") {}
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* returned) const override {
         if (hint == SH_DialogButtonLayout) return QDialogButtonBox::WinLayout;
+        if (hint == SH_LineEdit_PasswordCharacter) {
+            QVariant own = widget ? widget->property(kPasswordCharProperty) : QVariant();
+            return own.isValid() ? own.toInt() : '*';
+        }
         return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+    // Column titles sit as close to the column's left edge as the classic grid draws them.
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+        if (metric == PM_HeaderMargin) return 2;
+        return QProxyStyle::pixelMetric(metric, option, widget);
     }
 };
 

@@ -10,8 +10,16 @@ QColor QtColor(TColor color) {
     return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
 }
 
+void SetEnabledColor(QPalette& palette, QPalette::ColorRole role, const QColor& color) {
+    palette.setColor(QPalette::Active, role, color);
+    palette.setColor(QPalette::Inactive, role, color);
+}
+
+// The layouts are drawn for 宋体 at 9 points: 12 pixels for a Chinese character, 6 for a Latin letter or
+// digit. Of the CJK faces installed, Noto Sans Mono CJK SC advances exactly so, so texts that fit the
+// layouts' widths fit here.
 QString DefaultFontFamily() {
-    return QStringLiteral("Noto Sans CJK SC");
+    return QStringLiteral("Noto Sans Mono CJK SC");
 }
 
 QFont QtFont(const TFont& font) {

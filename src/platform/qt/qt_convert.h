@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QPalette>
 #include <QString>
 #include <string>
 
@@ -18,6 +19,9 @@ inline std::string StdStr(const QString& text) {
 }
 
 QColor QtColor(TColor color); // 0x00BBGGRR
+// Sets a colour for the active and inactive states only, so that a disabled control keeps the platform's
+// disabled look.
+void SetEnabledColor(QPalette& palette, QPalette::ColorRole role, const QColor& color);
 QFont QtFont(const TFont& font);
 // The face that stands in for the original's Chinese system faces.
 QString DefaultFontFamily();

@@ -1,7 +1,9 @@
 // Message boxes, file dialogs and the printer set-up dialog.
 #include "platform/qt/qt_dialogs.h"
 
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPushButton>
@@ -10,12 +12,28 @@
 #include "platform/qt/qt_convert.h"
 #include "platform/vcl/application.h"
 
+namespace {
+// Room in a title bar beside the title: the window's icon and its buttons.
+constexpr int kTitleBarExtras = 120;
+
+// A message box sizes itself to its text; a strut in its layout makes it wide enough for its title too.
+void WidenForTitle(QMessageBox& box) {
+    int width = box.fontMetrics().horizontalAdvance(box.windowTitle()) + kTitleBarExtras;
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid) return;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+} // namespace
+
 int ShowMessageBox(const MessageBoxRequest& request, QWidget* parent) {
     QMessageBox box(parent);
     std::string caption = request.caption.empty() && Application ? Application->Title : request.caption;
     box.setWindowTitle(QStr(caption));
     box.setText(QStr(request.text));
     box.setTextFormat(Qt::PlainText);
+    // Above every window, also one that stays on top (the box may come before this program has a window).
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
     switch (request.flags & MB_ICONMASK) {
     case MB_ICONSTOP:
         box.setIcon(QMessageBox::Critical);
@@ -64,6 +82,7 @@ int ShowMessageBox(const MessageBoxRequest& request, QWidget* parent) {
     if (escape) box.setEscapeButton(escape);
     size_t defaultIndex = (request.flags & MB_DEFBUTTON3) ? 2 : (request.flags & MB_DEFBUTTON2) ? 1 : 0;
     box.setDefaultButton(choices[std::min(defaultIndex, choices.size() - 1)].button);
+    WidenForTitle(box); // last: setting the icon or buttons lays the box out anew
     box.exec();
     QAbstractButton* clicked = box.clickedButton() ? box.clickedButton() : escape;
     for (const Choice& choice : choices)
@@ -98,7 +117,11 @@ bool RunFileDialog(FileDialogRequest& request, QWidget* parent) {
 }
 
 bool RunPrinterSetup(QPrinter& printer, QWidget* parent) {
+    // It only chooses the printer and its settings: it answers 确定 or 取消 and prints nothing itself.
     QPrintDialog dialog(&printer, parent);
     dialog.setWindowTitle(QString::fromUtf8("打印设置"));
+    dialog.setOptions(QAbstractPrintDialog::PrintDialogOptions());
+    if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
+        if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) ok->setText(QString::fromUtf8("确定"));
     return dialog.exec() == QDialog::Accepted;
 }

@@ -4,11 +4,21 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextEdit>
 #include <QStringList>
 
 #include "platform/qt/qt_convert.h"
 #include "platform/vcl/user_input.h"
+
+namespace {
+// The layouts' face puts its lines as many pixels apart as its size and two more; the CJK face here has a
+// taller line of its own.
+int ClassicLineHeight(const QFont& font) {
+    return (font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize()) + 2;
+}
+} // namespace
 
 bool CaretKey(const QKeyEvent* event, bool multiLine) {
     if (event->matches(QKeySequence::Copy) || event->matches(QKeySequence::Paste) ||
@@ -65,26 +75,35 @@ void EditPeer::Update(std::string_view property) {
         if (line_->text() != text) line_->setText(text);
         int start = UnitsBefore(text, edit_->SelStart());
         int length = UnitsBefore(text, edit_->SelStart() + edit_->SelLength()) - start;
-        if (length > 0)
+        if (!line_->hasFocus()) // an edit without the caret shows the beginning of its text
+            line_->setCursorPosition(0);
+        else if (length > 0)
             line_->setSelection(start, length);
         else
             line_->setCursorPosition(start);
     }
     if (all || property == "ReadOnly") line_->setReadOnly(edit_->ReadOnly());
-    if (all || property == "PasswordChar")
-        line_->setEchoMode(edit_->PasswordChar() ? QLineEdit::Password : QLineEdit::Normal);
+    if (all || property == "PasswordChar") {
+        // The echo mode is set anew so that the line takes the character from the style again.
+        line_->setProperty(kPasswordCharProperty, int(static_cast<unsigned char>(edit_->PasswordChar())));
+        line_->setEchoMode(QLineEdit::Normal);
+        if (edit_->PasswordChar()) line_->setEchoMode(QLineEdit::Password);
+    }
 }
 
 MemoPeer::MemoPeer(TMemo* memo, QWidget* parent)
-    : ControlPeer(memo, new QPlainTextEdit(parent)), memo_(memo),
-      text_(static_cast<QPlainTextEdit*>(Widget())) {
+    : ControlPeer(memo, new QTextEdit(parent)), memo_(memo), text_(static_cast<QTextEdit*>(Widget())) {
     text_->setFocusPolicy(Qt::ClickFocus);
     text_->setTabChangesFocus(true);
-    QObject::connect(text_, &QPlainTextEdit::textChanged, text_, [this] {
+    text_->setAcceptRichText(false);
+    text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    text_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    text_->document()->setDocumentMargin(2);
+    QObject::connect(text_, &QTextEdit::textChanged, text_, [this] {
         if (!Updating()) UserAction([&] { UserInput::Type(memo_, StdStr(text_->toPlainText())); });
     });
-    QObject::connect(text_, &QPlainTextEdit::cursorPositionChanged, text_, [this] { ReportCaret(); });
-    QObject::connect(text_, &QPlainTextEdit::selectionChanged, text_, [this] { ReportCaret(); });
+    QObject::connect(text_, &QTextEdit::cursorPositionChanged, text_, [this] { ReportCaret(); });
+    QObject::connect(text_, &QTextEdit::selectionChanged, text_, [this] { ReportCaret(); });
 }
 
 void MemoPeer::ReportCaret() {
@@ -107,13 +126,24 @@ void MemoPeer::Update(std::string_view property) {
         QString text = QStr(memo_->Text());
         if (text_->toPlainText() != text) text_->setPlainText(text);
         QTextCursor cursor = text_->textCursor();
-        cursor.setPosition(UnitsBefore(text, memo_->SelStart()));
-        cursor.setPosition(UnitsBefore(text, memo_->SelStart() + memo_->SelLength()),
-                           QTextCursor::KeepAnchor);
+        if (text_->hasFocus()) { // a memo without the caret shows its first line
+            cursor.setPosition(UnitsBefore(text, memo_->SelStart()));
+            cursor.setPosition(UnitsBefore(text, memo_->SelStart() + memo_->SelLength()),
+                               QTextCursor::KeepAnchor);
+        } else {
+            cursor.setPosition(0);
+        }
         text_->setTextCursor(cursor);
     }
+    if (all || property == "Text" || property == "Value" || property == "Font") {
+        QTextCursor lines(text_->document());
+        lines.select(QTextCursor::Document);
+        QTextBlockFormat format;
+        format.setLineHeight(ClassicLineHeight(text_->font()), QTextBlockFormat::FixedHeight);
+        lines.mergeBlockFormat(format);
+    }
     if (all || property == "ReadOnly") text_->setReadOnly(memo_->ReadOnly());
-    text_->setLineWrapMode(memo_->WordWrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    text_->setLineWrapMode(memo_->WordWrap ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
 }
 
 ComboBoxPeer::ComboBoxPeer(TComboBox* combo, QWidget* parent)

@@ -10,7 +10,10 @@
 
 class QComboBox;
 class QLineEdit;
-class QPlainTextEdit;
+class QTextEdit;
+
+// The widget property that holds an edit's password character for the style.
+inline constexpr const char* kPasswordCharProperty = "passwordChar";
 
 class EditPeer : public ControlPeer {
 public:
@@ -29,6 +32,8 @@ private:
     QLineEdit* line_;
 };
 
+// A memo lays its lines out at the layouts' line height and without scroll bars, as the classic memo does,
+// so that the lines a layout's width holds stay whole and its lines fit its height.
 class MemoPeer : public ControlPeer {
 public:
     MemoPeer(TMemo* memo, QWidget* parent);
@@ -43,7 +48,7 @@ protected:
 private:
     void ReportCaret();
     TMemo* memo_;
-    QPlainTextEdit* text_;
+    QTextEdit* text_;
 };
 
 class ComboBoxPeer : public ControlPeer {

@@ -134,6 +134,11 @@ void TForm::SetMaximizedBounds(int left, int top, int width, int height) {
     if (zoomed_) TWinControl::SetBounds(left, top, width, height);
 }
 
+std::array<int, 4> TForm::NormalBounds() const {
+    if (zoomed_) return {normalBounds_[0], normalBounds_[1], normalBounds_[2], normalBounds_[3]};
+    return {Left(), Top(), Width(), Height()};
+}
+
 void TForm::ApplyWindowState() {
     if (windowState_ == wsMaximized && !zoomed_) {
         normalBounds_[0] = Left(), normalBounds_[1] = Top(), normalBounds_[2] = Width(),

@@ -2,6 +2,7 @@
 // until it gets a modal result. TScreen: the screen's size and the active window.
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "platform/vcl/buttons.h"
@@ -46,6 +47,8 @@ public:
     void SetBounds(int left, int top, int width, int height) override;
     // The place the desktop gave the maximised window (the backend reports it); ignored when not maximised.
     void SetMaximizedBounds(int left, int top, int width, int height);
+    // Left, top, width and height the window gets back when restored (its own bounds while not maximised).
+    std::array<int, 4> NormalBounds() const;
 
     TWinControl* ActiveControl() const { return activeControl_; }
     void SetActiveControl(TWinControl* control);

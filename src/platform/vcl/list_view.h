@@ -40,6 +40,8 @@ public:
     TViewStyle ViewStyle = vsReport;
     bool ReadOnly = true;
     bool RowSelect = false;
+    // The small pictures of the items, by their ImageIndex: picture files.
+    std::vector<std::string> SmallImages;
 
     int ColumnCount() const { return static_cast<int>(columns_.size()); }
     const TListColumn& Columns(int index) const { return columns_.at(index); }

@@ -4,12 +4,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
-#include <QGroupBox>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -18,6 +17,7 @@
 #include <QTreeWidget>
 #include <filesystem>
 
+#include "platform/qt/qt_convert.h"
 #include "platform/qt/qt_fixture.h"
 #include "platform/vcl/layout.h"
 
@@ -158,12 +158,12 @@ TEST_F(Controls, CoreChangesShowInTheWidgets) {
     EXPECT_TRUE(WidgetOf<QCheckBox>(Form1->CheckBox1)->isChecked());
     EXPECT_FALSE(WidgetOf<QRadioButton>(Form1->RadioButton1)->isChecked());
     EXPECT_TRUE(WidgetOf<QRadioButton>(Form1->RadioButton2)->isChecked());
-    auto radios = WidgetOf<QGroupBox>(Form1->RadioGroup1)->findChildren<QRadioButton*>();
+    auto radios = WidgetOf(Form1->RadioGroup1)->findChildren<QRadioButton*>();
     ASSERT_EQ(radios.size(), 4);
     EXPECT_TRUE(radios[2]->isChecked());
     EXPECT_EQ(radios[2]->text(), "算两头");
     EXPECT_EQ(WidgetOf<QComboBox>(Form1->ComboBox1)->currentText(), "2");
-    EXPECT_EQ(WidgetOf<QPlainTextEdit>(Form1->Memo1)->toPlainText(), "第一行\n第二行");
+    EXPECT_EQ(WidgetOf<QTextEdit>(Form1->Memo1)->toPlainText(), "第一行\n第二行");
     EXPECT_EQ(WidgetOf<QLineEdit>(Form1->Edit3)->text(), "2,024");
     EXPECT_EQ(WidgetOf<QCalendarWidget>(Form1->MonthCalendar1)->selectedDate(), QDate(2024, 2, 29));
     EXPECT_EQ(WidgetOf<QDateTimeEdit>(Form1->DateTimePicker1)->date(), QDate(2023, 12, 31));
@@ -181,7 +181,7 @@ TEST_F(Controls, CoreChangesShowInTheWidgets) {
     EXPECT_EQ(label->text(), "合 同 号：");
     EXPECT_TRUE(label->font().underline());
     EXPECT_EQ(label->font().pixelSize(), 12);
-    EXPECT_EQ(label->font().family(), "Noto Sans CJK SC");
+    EXPECT_EQ(label->font().family(), DefaultFontFamily());
     EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(0, 0, 255));
     EXPECT_EQ(label->cursor().shape(), Qt::PointingHandCursor);
 
