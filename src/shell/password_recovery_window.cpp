@@ -32,12 +32,12 @@ bool SendRecoveryMail(const std::string& address, const std::string& password) {
     while (!endpoint.empty() && endpoint.back() == '/')
         endpoint.pop_back();
     const std::string message = "您的随机密码是：" + password + ",登录后请尽快修改密码。";
-    const std::string body = "val=6&username=" + FormEncode(Utf8ToGbk(address)) +
-                             "&textarea=" + FormEncode(Utf8ToGbk(message));
-    return HttpPost(endpoint + "/notebsv.php",
-                    {{"Accept", "text/html, */*"},
-                     {"Content-Type", "application/x-www-form-urlencoded;charset=gbk"}},
-                    body);
+    const std::string body =
+        "val=6&username=" + FormEncode(Utf8ToGbk(address)) + "&textarea=" + FormEncode(Utf8ToGbk(message));
+    return HttpPost(
+        endpoint + "/notebsv.php",
+        {{"Accept", "text/html, */*"}, {"Content-Type", "application/x-www-form-urlencoded;charset=gbk"}},
+        body);
 }
 
 } // namespace
@@ -58,11 +58,13 @@ TForm55::TForm55(TComponent* owner) : TForm(owner) {
     SpeedButton1 = NewControl<TSpeedButton>(this, Panel1, "SpeedButton1", 335, 3, 17, 16, "×");
     SpeedButton1->SetFlat(true);
 
-    Label1 = NewControl<TLabel>(this, Panel1, "Label1", 40, 44, 280, 13, "系统将自动将把随机密码送到您的电子邮箱");
+    Label1 =
+        NewControl<TLabel>(this, Panel1, "Label1", 40, 44, 280, 13, "系统将自动将把随机密码送到您的电子邮箱");
     Label2 = NewControl<TLabel>(this, Panel1, "Label2", 28, 88, 64, 13, "电子邮箱：");
     Edit1 = NewControl<TEdit>(this, Panel1, "Edit1", 92, 84, 160, 21);
     Button2 = NewControl<TButton>(this, Panel1, "Button2", 260, 82, 75, 25, "获取密码");
-    Label4 = NewControl<TLabel>(this, Panel1, "Label4", 40, 132, 280, 13, "请随后在系统设置--权限设置里面修改密码");
+    Label4 = NewControl<TLabel>(this, Panel1, "Label4", 40, 132, 280, 13,
+                                "请随后在系统设置--权限设置里面修改密码");
     Button1 = NewControl<TButton>(this, Panel1, "Button1", 90, 190, 75, 25, "确定");
     Button3 = NewControl<TButton>(this, Panel1, "Button3", 192, 190, 75, 25, "取消");
 

@@ -15,7 +15,7 @@ public:
     TImage* Image1; // title strip: the window is dragged by it
     TSpeedButton* SpeedButton1;
     TLabel* Label2;
-    TEdit* Edit1; // e-mail address
+    TEdit* Edit1;     // e-mail address
     TButton* Button2; // 获取密码
     TLabel* Label1;
     TLabel* Label4;

@@ -146,8 +146,8 @@ void TForm53::SpeedButton10Click(TObject*) {
     MaskEdit1->SetVisible(first);
     // Every administrator needs an address to recover a password, not only the first.
     const bool email = first || users.FieldByName("Qx")->AsString() == kAdminRight;
-    for (TControl* control : {static_cast<TControl*>(Label5), static_cast<TControl*>(MaskEdit4),
-                              static_cast<TControl*>(Label6)})
+    for (TControl* control :
+         {static_cast<TControl*>(Label5), static_cast<TControl*>(MaskEdit4), static_cast<TControl*>(Label6)})
         control->SetVisible(email);
     MaskEdit2->SetText("");
     MaskEdit1->SetText("");
@@ -196,11 +196,16 @@ void TForm53::BitBtn1Click(TObject*) {
 }
 
 void TForm53::FormCloseQuery(TObject*, bool& canClose) {
-    // A name still being typed is stored.
+    // A name still being typed is stored; a row added and left untouched is no user.
     TTable& users = Users();
     if (DBGrid2->SelectedIndex() == 0 && !users.IsEmpty()) {
-        users.Edit();
-        users.Post();
+        users.UpdateRecord();
+        if (users.State() == dsInsert && !users.Modified()) {
+            users.Cancel();
+        } else {
+            users.Edit();
+            users.Post();
+        }
     }
     canClose = true;
 }

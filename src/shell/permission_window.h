@@ -13,7 +13,7 @@ class TForm53 : public TForm {
 public:
     explicit TForm53(TComponent* owner);
 
-    TPanel* Panel3; // tool bar
+    TPanel* Panel3;              // tool bar
     TSpeedButton* SpeedButton1;  // 添加
     TSpeedButton* SpeedButton2;  // 删除
     TSpeedButton* SpeedButton10; // 密码修改

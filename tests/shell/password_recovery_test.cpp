@@ -14,8 +14,9 @@
 namespace {
 
 // "您的随机密码是：0042,登录后请尽快修改密码。" as GBK, form-encoded.
-const char* const kMessage0042 = "%C4%FA%B5%C4%CB%E6%BB%FA%C3%DC%C2%EB%CA%C7%A3%BA0042%2C%B5%C7%C2%BC%BA%F3%C7"
-                                 "%EB%BE%A1%BF%EC%D0%DE%B8%C4%C3%DC%C2%EB%A1%A3";
+const char* const kMessage0042 =
+    "%C4%FA%B5%C4%CB%E6%BB%FA%C3%DC%C2%EB%CA%C7%A3%BA0042%2C%B5%C7%C2%BC%BA%F3%C7"
+    "%EB%BE%A1%BF%EC%D0%DE%B8%C4%C3%DC%C2%EB%A1%A3";
 
 class PasswordRecoveryTest : public UsersTest {
 protected:
@@ -89,7 +90,8 @@ TEST_F(PasswordRecoveryTest, AddressIsEncodedSoThatSpecialCharactersKeepTheirMea
     UserInput::Click(Form55->Button2);
     const auto requests = server.Requests();
     ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0].body, std::string("val=6&username=li%2Bs%26t%3D1%40ex.cn&textarea=") + kMessage0042);
+    EXPECT_EQ(requests[0].body,
+              std::string("val=6&username=li%2Bs%26t%3D1%40ex.cn&textarea=") + kMessage0042);
     EXPECT_EQ(Form29->Caption(), "密码已发送至li+s&t=1@ex.cn");
 }
 
@@ -139,7 +141,8 @@ TEST_F(PasswordRecoveryTest, AddressMustBeBoundAndTypedAsBound) {
 
 TEST_F(PasswordRecoveryTest, ClosedByItsButtonsAndDraggedByItsStrip) {
     OpenRecovery("张三");
-    for (TControl* closer : std::initializer_list<TControl*>{Form55->Button1, Form55->Button3, Form55->SpeedButton1}) {
+    for (TControl* closer :
+         std::initializer_list<TControl*>{Form55->Button1, Form55->Button3, Form55->SpeedButton1}) {
         UserInput::Click(Form51->Label15);
         ASSERT_TRUE(Form55->Visible());
         UserInput::Click(closer);

@@ -226,6 +226,13 @@ TEST_F(PermissionWindowTest, ClosingStoresANameBeingTyped) {
     EXPECT_FALSE(Form53->Visible());
     EXPECT_EQ(Form51->Table1->State(), dsBrowse);
     EXPECT_EQ(StoredNames(), (std::vector<std::string>{"管理员", "张三丰", "李四", "王五"}));
+
+    Form53->Show();                         // 张三丰, now the logged-in user, may not open it any more
+    UserInput::Click(Form53->SpeedButton1); // 添加, then closed at once
+    grid->SetSelectedIndex(0);
+    UserInput::Click(Form53->BitBtn1);
+    EXPECT_EQ(Form51->Table1->State(), dsBrowse);
+    EXPECT_EQ(StoredNames().size(), 4u);
 }
 
 TEST_F(PermissionWindowTest, KeysNeitherDeleteNorInsertAndTheRightColumnTakesNoTyping) {

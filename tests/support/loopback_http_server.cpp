@@ -126,8 +126,9 @@ void LoopbackHttpServer::Answer(int client) {
         std::lock_guard lock(mutex_);
         requests_.push_back(std::move(request));
     }
-    const std::string reply = "HTTP/1.1 " + std::to_string(status_) +
-                              " Test\r\nContent-Type: text/html\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok";
+    const std::string reply =
+        "HTTP/1.1 " + std::to_string(status_) +
+        " Test\r\nContent-Type: text/html\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok";
     [[maybe_unused]] const ssize_t sent = write(client, reply.data(), reply.size());
 }
 

@@ -13,7 +13,8 @@ void PrintTo(const TestUser& user, std::ostream* os) {
 }
 
 void UsersTest::WriteInstallSettings(const std::string& moreLines) const {
-    WriteFile(kInstallSettingsFile, std::string("[users]\ninitialPassword=") + kInitialPassword + "\n" + moreLines);
+    WriteFile(kInstallSettingsFile,
+              std::string("[users]\ninitialPassword=") + kInitialPassword + "\n" + moreLines);
 }
 
 void UsersTest::PrepareFolder() {
