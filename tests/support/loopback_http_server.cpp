@@ -126,6 +126,12 @@ void LoopbackHttpServer::Answer(int client) {
         std::lock_guard lock(mutex_);
         requests_.push_back(std::move(request));
     }
+    if (status_ == 0) {
+        std::string ignored;
+        while (!stop_ && ReadMore(client, ignored)) {
+        }
+        return;
+    }
     const std::string reply =
         "HTTP/1.1 " + std::to_string(status_) +
         " Test\r\nContent-Type: text/html\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok";

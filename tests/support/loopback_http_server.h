@@ -1,6 +1,6 @@
 // A small HTTP server for tests: listens on 127.0.0.1 only, on a port the system picks, answers every
-// request with one fixed status and records the raw request. It stops when destroyed, and by itself after
-// ten seconds, so a failing test never leaves it running.
+// request with one fixed status (0: never answers, until the client gives up) and records the raw request.
+// It stops when destroyed, and by itself after ten seconds, so a failing test never leaves it running.
 #pragma once
 
 #include <atomic>
