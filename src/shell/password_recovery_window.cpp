@@ -2,10 +2,9 @@
 // mailed password.
 #include "shell/password_recovery_window.h"
 
-#include <sodium.h>
-
 #include <cstdio>
 
+#include "common/password_hash.h"
 #include "common/please_wait.h"
 #include "platform/sys/http/http_post.h"
 #include "platform/sys/inifile.h"
@@ -68,7 +67,7 @@ TForm55::TForm55(TComponent* owner) : TForm(owner) {
     Button1 = NewControl<TButton>(this, Panel1, "Button1", 90, 190, 75, 25, "确定");
     Button3 = NewControl<TButton>(this, Panel1, "Button3", 192, 190, 75, 25, "取消");
 
-    DrawNumber = [] { return static_cast<int>(randombytes_uniform(10000)); };
+    DrawNumber = [] { return static_cast<int>(SecureRandomBelow(10000)); };
 
     OnShow = [this](TObject* s) { FormShow(s); };
     Button2->OnClick = [this](TObject* s) { Button2Click(s); };

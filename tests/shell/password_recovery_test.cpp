@@ -33,14 +33,14 @@ protected:
         WriteInstallSettings("[recovery]\nendpoint=" + endpoint + "\n");
     }
     // A wrong password shows the link; the link opens the window.
-    void OpenRecovery(const std::string& user) {
+    void OpenRecovery(const std::string& user, bool drawsFortyTwo = true) {
         ShowLogin();
         PickUser(user);
         LogIn("wrong");
         ASSERT_TRUE(Form51->Label15->Visible());
         UserInput::Click(Form51->Label15);
         ASSERT_TRUE(Form55->Visible());
-        Form55->DrawNumber = [] { return 42; };
+        if (drawsFortyTwo) Form55->DrawNumber = [] { return 42; };
     }
 
     LoopbackHttpServer server;
@@ -93,6 +93,22 @@ TEST_F(PasswordRecoveryTest, AddressIsEncodedSoThatSpecialCharactersKeepTheirMea
     EXPECT_EQ(requests[0].body,
               std::string("val=6&username=li%2Bs%26t%3D1%40ex.cn&textarea=") + kMessage0042);
     EXPECT_EQ(Form29->Caption(), "密码已发送至li+s&t=1@ex.cn");
+}
+
+TEST_F(PasswordRecoveryTest, TheDrawnPasswordIsFourDigitsThatLogIn) {
+    OpenRecovery("张三", false);
+    UserInput::Click(Form55->Button2);
+    const auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    const std::string& body = requests[0].body;
+    const std::string before = "%A3%BA", after = "%2C"; // "：" and ","
+    const size_t start = body.find(before) + before.size();
+    const std::string digits = body.substr(start, body.find(after, start) - start);
+    ASSERT_EQ(digits.size(), 4u) << body;
+    EXPECT_EQ(digits.find_first_not_of("0123456789"), std::string::npos);
+    UserInput::Click(Form29->Button1);
+    LogIn(digits);
+    EXPECT_FALSE(Form51->Visible());
 }
 
 TEST_F(PasswordRecoveryTest, AFailedRequestStoresNothing) {

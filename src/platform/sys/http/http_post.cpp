@@ -27,17 +27,17 @@ bool HttpPost(const std::string& url, const std::vector<std::pair<std::string, s
     std::unique_ptr<CURL, EasyDeleter> curl(curl_easy_init());
     if (!curl) return false;
 
-    std::unique_ptr<curl_slist, ListDeleter> list;
-    auto add = [&](const std::string& line) {
-        curl_slist* grown = curl_slist_append(list.get(), line.c_str());
-        if (!grown) return false;
-        list.release();
-        list.reset(grown);
-        return true;
-    };
+    std::vector<std::string> lines;
     for (const auto& [name, value] : headers)
-        if (!add(name + ": " + value)) return false;
-    if (!add("Expect:")) return false; // no 100-continue round trip
+        lines.push_back(name + ": " + value);
+    lines.push_back("Expect:"); // no 100-continue round trip
+    std::unique_ptr<curl_slist, ListDeleter> list;
+    for (const std::string& line : lines) {
+        curl_slist* head = curl_slist_append(list.get(), line.c_str()); // the same head once there is one
+        if (!head) return false;
+        list.release();
+        list.reset(head);
+    }
 
     CURL* h = curl.get();
     curl_easy_setopt(h, CURLOPT_URL, url.c_str());
