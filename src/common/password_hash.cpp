@@ -1,4 +1,5 @@
-// Password hashing through libsodium's crypto_pwhash_str (Argon2id, interactive limits).
+// Password hashing through libsodium's crypto_pwhash_str (Argon2id, interactive limits) and its random
+// source.
 #include "common/password_hash.h"
 
 #include <sodium.h>
@@ -33,4 +34,9 @@ bool VerifyPasswordHash(const std::string& password, const std::string& hash) {
     InitSodium();
     if (!IsPasswordHash(hash)) return false;
     return crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0;
+}
+
+unsigned SecureRandomBelow(unsigned bound) {
+    InitSodium();
+    return randombytes_uniform(bound);
 }

@@ -1,4 +1,5 @@
-// Salted Argon2id password hashes in their standard encoded text form ("$argon2id$v=19$m=...").
+// Salted Argon2id password hashes in their standard encoded text form ("$argon2id$v=19$m=..."), and the
+// cryptographic random numbers that new passwords are drawn from.
 #pragma once
 
 #include <string>
@@ -8,3 +9,5 @@ bool IsPasswordHash(const std::string& stored);
 std::string HashPassword(const std::string& password);
 // False for a malformed hash as for a wrong password.
 bool VerifyPasswordHash(const std::string& password, const std::string& hash);
+// A whole number from 0 to bound - 1, uniformly from the system's cryptographic source.
+unsigned SecureRandomBelow(unsigned bound);

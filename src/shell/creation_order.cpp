@@ -12,6 +12,8 @@
 #include "shell/main_window.h"
 #include "shell/optimise_window.h"
 #include "shell/password_prompt.h"
+#include "shell/password_recovery_window.h"
+#include "shell/permission_window.h"
 #include "shell/settings_window.h"
 #include "shell/splash_window.h"
 #include "stats/statistics_window.h"
@@ -45,4 +47,6 @@ void CreateWindows() {
     Application->CreateForm(Form29);
     Application->CreateForm(Form41);
     Application->CreateForm(Form54);
+    Application->CreateForm(Form55);
+    Application->CreateForm(Form53);
 }

@@ -5,6 +5,7 @@
 #include "platform/vcl/layout.h"
 #include "settlement/settlement_window.h"
 #include "shell/main_window.h"
+#include "shell/password_recovery_window.h"
 #include "shell/program_pictures.h"
 #include "shell/splash_window.h"
 #include "shell/user_passwords.h"
@@ -64,6 +65,8 @@ TForm51::TForm51(TComponent* owner) : TForm(owner) {
     Table1->SetTableName("tqx.db");
     Table1->SetFilter("name<>'*'");
     Table1->SetFiltered(true);
+    // A user added in the permission window starts with the initial password.
+    Table1->OnNewRecord = [](TDataSet* users) { users->FieldByName("pass")->SetAsString("*"); };
     Table1->Open();
     DataSource1 = std::make_unique<TDataSource>("DataSource1");
     DataSource1->SetDataSet(Table1.get());
@@ -86,6 +89,7 @@ TForm51::TForm51(TComponent* owner) : TForm(owner) {
     Image1->OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
         Image1MouseUp(s, b, sh, x, y);
     };
+    Label15->OnClick = [this](TObject* s) { Label15Click(s); };
 }
 
 void TForm51::FormCreate(TObject*) {
@@ -152,16 +156,17 @@ void TForm51::SpeedButton1Click(TObject*) {
 }
 
 void TForm51::Image1MouseDown(TObject*, TMouseButton, TShiftState, int x, int y) {
-    dragX_ = x;
-    dragY_ = y;
+    drag_.Down(x, y);
 }
 
 void TForm51::Image1MouseMove(TObject*, TShiftState, int x, int y) {
-    if (dragX_ <= 0) return;
-    SetLeft(Left() + x - dragX_);
-    SetTop(Top() + y - dragY_);
+    drag_.Move(this, x, y);
 }
 
 void TForm51::Image1MouseUp(TObject*, TMouseButton, TShiftState, int, int) {
-    dragX_ = 0;
+    drag_.Up();
+}
+
+void TForm51::Label15Click(TObject*) {
+    Form55->Show();
 }

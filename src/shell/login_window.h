@@ -8,6 +8,7 @@
 #include "platform/db/table.h"
 #include "platform/vcl/dbctrls.h"
 #include "platform/vcl/vcl.h"
+#include "shell/title_drag.h"
 
 class TForm51 : public TForm {
 public:
@@ -42,12 +43,12 @@ public:
     void Image1MouseDown(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
     void Image1MouseMove(TObject* sender, TShiftState shift, int x, int y);
     void Image1MouseUp(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
+    void Label15Click(TObject* sender);
 
 private:
     void ShowMainWindow();
 
-    int dragX_ = 0;
-    int dragY_ = 0;
+    TitleDrag drag_;
 };
 
 extern TForm51* Form51;

@@ -7,6 +7,7 @@
 #include "platform/vcl/layout.h"
 #include "settlement/settlement_window.h"
 #include "shell/login_window.h"
+#include "shell/permission_window.h"
 
 TForm16* Form16 = nullptr;
 
@@ -131,5 +132,5 @@ void TForm16::BitBtn3Click(TObject*) {
         ShowMessage("只有具有系统管理权限才能进行此项操作,请选择第一个用户名重新登录！");
         return;
     }
-    // The permission window opens here once it exists.
+    Form53->Show();
 }

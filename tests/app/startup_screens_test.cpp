@@ -3,13 +3,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
-#include <QImage>
-#include <QSet>
 #include <QTreeWidget>
-#include <QWidget>
 #include <filesystem>
 #include <gtest/gtest.h>
 
+#include "app/qt_shots.h"
 #include "data/ship_tables.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/sys/files.h"
@@ -23,24 +21,6 @@
 #include "support/temp_data_dir.h"
 
 namespace {
-
-int Colours(const QImage& image) {
-    QSet<QRgb> colours;
-    for (int y = 0; y < image.height(); y += 2)
-        for (int x = 0; x < image.width(); x += 2)
-            colours.insert(image.pixel(x, y));
-    return static_cast<int>(colours.size());
-}
-
-QImage Shot(QtBackend& backend, TComponent* window, const std::string& name) {
-    QCoreApplication::processEvents();
-    QWidget* widget = backend.WidgetOf(window);
-    EXPECT_NE(widget, nullptr) << name;
-    if (!widget) return {};
-    QImage shot = widget->grab().toImage();
-    EXPECT_TRUE(shot.save(QString::fromStdString(TAVO_BINARY_DIR "/" + name + ".png")));
-    return shot;
-}
 
 TEST(StartupScreens, SplashLoginAndMainWindowAreDrawn) {
     static int argc = 1;

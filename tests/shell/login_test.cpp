@@ -11,32 +11,14 @@
 #include "shell/main_window.h"
 #include "shell/splash_window.h"
 #include "shell/user_passwords.h"
-#include "support/app_fixture.h"
+#include "support/users_fixture.h"
 
 namespace {
 
-struct User {
-    std::string name, pass, right;
-};
-
-void PrintTo(const User& user, std::ostream* os) {
-    *os << user.name;
-}
-
-class LoginTest : public AppTest {
+class LoginTest : public UsersTest {
 protected:
     void PrepareFolder() override {
-        WriteFile(kInstallSettingsFile, "[users]\ninitialPassword=36\n");
-        TTable users;
-        users.SetTableName("tqx.db");
-        users.Open();
-        for (const User& u : extraUsers) {
-            users.Append();
-            users.FieldByName("Name")->SetAsString(u.name);
-            users.FieldByName("pass")->SetAsString(u.pass);
-            users.FieldByName("Qx")->SetAsString(u.right);
-            users.Post();
-        }
+        UsersTest::PrepareFolder();
         TTable contracts;
         contracts.SetTableName("tavo3.DB");
         contracts.Open();
@@ -49,35 +31,13 @@ protected:
         }
     }
 
-    // The login window as the splash hands it over.
-    // The splash hands over at its eighth tick.
-    void ShowLogin() {
-        Advance(8 * 200);
-        ASSERT_EQ(Form51->Width(), Form51->designWidth);
+    LoginTest() {
+        extraUsers = {{"*", "", "系统管理"}, // a deleted user
+                      {"张三", "", "编辑"},
+                      {"李四", "old12", "查看"},
+                      {"王五", "", ""},
+                      {"赵六", storeUserPassword("pw 6"), "编辑"}};
     }
-    void PickUser(const std::string& name) {
-        const std::vector<std::string> names = Form51->DBLookupComboBox1->Items();
-        const auto found = std::find(names.begin(), names.end(), name);
-        ASSERT_NE(found, names.end()) << name;
-        DBLookupInput::Pick(Form51->DBLookupComboBox1, static_cast<int>(found - names.begin()));
-    }
-    void LogIn(const std::string& password) {
-        UserInput::Type(Form51->MaskEdit1, password);
-        UserInput::PressKey(Form51->MaskEdit1, VK_RETURN);
-    }
-    std::string StoredPass(const std::string& name) {
-        TTable users;
-        users.SetTableName("tqx.db");
-        users.Open();
-        EXPECT_TRUE(users.Locate("Name", {Variant(name)}));
-        return users.FieldByName("pass")->AsString();
-    }
-
-    std::vector<User> extraUsers{{"*", "", "系统管理"}, // a deleted user
-                                 {"张三", "", "编辑"},
-                                 {"李四", "old12", "查看"},
-                                 {"王五", "", ""},
-                                 {"赵六", storeUserPassword("pw 6"), "编辑"}};
     std::vector<const char*> contractNumbers{"HT-001", "HT-002"};
 };
 
@@ -106,7 +66,7 @@ TEST_F(LoginTest, InitialPasswordRefusesOthersThenLogsInAndEndsOnTheLastContract
     EXPECT_EQ(Boxes().size(), 1u);
     EXPECT_FALSE(Form51->Label15->Visible());
     EXPECT_FALSE(Form51->Visible());
-    EXPECT_EQ(StoredPass("管理员"), "*"); // "*" stays
+    EXPECT_EQ(Stored("管理员"), "*"); // "*" stays
     EXPECT_EQ(Form1->editLock, 0);
 
     EXPECT_TRUE(Form2->Visible());
@@ -130,19 +90,19 @@ TEST_F(LoginTest, PlainPasswordIsHashedAtLogin) {
     LogIn("");
     EXPECT_FALSE(Form51->Visible());
     EXPECT_EQ(Form51->Table1->FieldByName("Name")->AsString(), "张三"); // the logged-in user
-    const std::string stored = StoredPass("张三");
+    const std::string stored = Stored("张三");
     EXPECT_EQ(stored.rfind("$argon2id$", 0), 0u);
     EXPECT_TRUE(checkUserPassword("", stored));
     EXPECT_FALSE(checkUserPassword("x", stored));
 }
 
 TEST_F(LoginTest, StoredHashIsKeptAtLogin) {
-    const std::string hash = StoredPass("赵六");
+    const std::string hash = Stored("赵六");
     ShowLogin();
     PickUser("赵六");
     LogIn("pw 6");
     EXPECT_FALSE(Form51->Visible());
-    EXPECT_EQ(StoredPass("赵六"), hash);
+    EXPECT_EQ(Stored("赵六"), hash);
 }
 
 TEST_F(LoginTest, WrongPasswordKeepsThePlainValueAndLaterLoginHidesTheLink) {
@@ -150,14 +110,14 @@ TEST_F(LoginTest, WrongPasswordKeepsThePlainValueAndLaterLoginHidesTheLink) {
     PickUser("李四");
     LogIn("OLD12");
     EXPECT_TRUE(Form51->Label15->Visible());
-    EXPECT_EQ(StoredPass("李四"), "old12");
+    EXPECT_EQ(Stored("李四"), "old12");
     LogIn("old12");
     EXPECT_FALSE(Form51->Label15->Visible());
-    EXPECT_TRUE(checkUserPassword("old12", StoredPass("李四")));
-    EXPECT_NE(StoredPass("李四"), "old12");
+    EXPECT_TRUE(checkUserPassword("old12", Stored("李四")));
+    EXPECT_NE(Stored("李四"), "old12");
 }
 
-class LoginRightsTest : public LoginTest, public ::testing::WithParamInterface<User> {};
+class LoginRightsTest : public LoginTest, public ::testing::WithParamInterface<TestUser> {};
 
 TEST_P(LoginRightsTest, LocksOffUnlessTheRightIsView) {
     ShowLogin();
@@ -172,8 +132,8 @@ TEST_P(LoginRightsTest, LocksOffUnlessTheRightIsView) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rights, LoginRightsTest,
-                         ::testing::Values(User{"管理员", "36", "系统管理"}, User{"张三", "", "编辑"},
-                                           User{"李四", "old12", "查看"}, User{"王五", "", ""}));
+                         ::testing::Values(TestUser{"管理员", "36", "系统管理"}, TestUser{"张三", "", "编辑"},
+                                           TestUser{"李四", "old12", "查看"}, TestUser{"王五", "", ""}));
 
 class LoginWithoutContractsTest : public LoginTest {
 protected:
