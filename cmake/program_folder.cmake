@@ -9,7 +9,7 @@ add_custom_target(program_folder ALL
 # The pictures of the splash and the login window, drawn at build time; the archiver script; the folders for
 # template tables and help.
 set(TAVO_PICTURES ${TAVO_DIST}/splash.jpg ${TAVO_DIST}/splash_frame.jpg ${TAVO_DIST}/splash_bar.jpg
-    ${TAVO_DIST}/login_strip.jpg ${TAVO_DIST}/login_left.jpg)
+    ${TAVO_DIST}/login_strip.jpg ${TAVO_DIST}/login_left.jpg ${TAVO_DIST}/program_icon.jpg)
 add_custom_command(OUTPUT ${TAVO_PICTURES}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${TAVO_DIST}
   COMMAND make_pictures ${TAVO_DIST}

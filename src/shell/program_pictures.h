@@ -3,6 +3,8 @@
 
 class TImage;
 
+inline constexpr const char* kProgramIconPicture = "program_icon.jpg";
+
 // Loads the picture file of that name from the program folder into the image. A missing file leaves the
 // image empty rather than stopping the start.
 void LoadProgramPicture(TImage* image, const char* file);
