@@ -21,7 +21,7 @@ void gridEnterKey(const GridKeyRule& rule, const GridKeyFlags& flags, int keyMod
         MovedByTab(rule, flags);
         return;
     }
-    Set(flags.movedByKey, 0);
+    if (rule.tracksMovedByKey) Set(flags.movedByKey, 0);
     if (key == VK_DELETE && (shift & ssCtrl) && rule.blocksCtrlDelete) {
         key = 0;
         return;
