@@ -15,8 +15,8 @@ void MovedByTab(const GridKeyRule& rule, const GridKeyFlags& flags) {
 }
 } // namespace
 
-void gridEnterKey(const GridKeyRule& rule, const GridKeyFlags& flags, int keyMode, int selectedColumn, WORD& key,
-                  TShiftState shift) {
+void gridEnterKey(const GridKeyRule& rule, const GridKeyFlags& flags, int keyMode, int selectedColumn,
+                  WORD& key, TShiftState shift) {
     if (key == VK_TAB) {
         MovedByTab(rule, flags);
         return;

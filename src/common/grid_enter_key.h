@@ -29,8 +29,8 @@ struct GridKeyFlags {
 
 // A key going down in the grid. keyMode is the settings' key mode (0 or 1), selectedColumn the grid's
 // selected column. Sets key to 0 when the grid must not get it; injects the keys Enter stands for.
-void gridEnterKey(const GridKeyRule& rule, const GridKeyFlags& flags, int keyMode, int selectedColumn, WORD& key,
-                  TShiftState shift);
+void gridEnterKey(const GridKeyRule& rule, const GridKeyFlags& flags, int keyMode, int selectedColumn,
+                  WORD& key, TShiftState shift);
 
 // A cell clicked: the Enter injected here opens the cell's editor (and is skipped by gridEnterKey).
 void gridCellClick(const GridKeyFlags& flags);

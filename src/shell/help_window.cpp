@@ -72,6 +72,7 @@ void ShowHelp() {
     Form9->Show();
     if (FileExists(kTutorial1)) return;
     // The archiver runs on its own; a missing archive or archiver is tried again next time.
-    PleaseWait("  正在解压教程，请稍等...",
-               [&] { Processes().startProgram(folder + "com/compr", {"e", "演示教程.zip"}, false); });
+    PleaseWait("  正在解压教程，请稍等...", [&] {
+        Processes().startProgram(folder + "com/compr", {"e", "演示教程.zip"}, false);
+    });
 }

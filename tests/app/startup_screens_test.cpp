@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
+#include "app/screens.h"
 #include "data/ship_tables.h"
-#include "platform/qt/qt_backend.h"
 #include "platform/sys/files.h"
 #include "shell/creation_order.h"
 #include "shell/login_window.h"
@@ -29,21 +29,8 @@ int Colours(const QImage& image) {
     return static_cast<int>(colours.size());
 }
 
-QImage Shot(QtBackend& backend, TComponent* window, const std::string& name) {
-    QCoreApplication::processEvents();
-    QWidget* widget = backend.WidgetOf(window);
-    EXPECT_NE(widget, nullptr) << name;
-    if (!widget) return {};
-    QImage shot = widget->grab().toImage();
-    EXPECT_TRUE(shot.save(QString::fromStdString(TAVO_BINARY_DIR "/" + name + ".png")));
-    return shot;
-}
-
 TEST(StartupScreens, SplashLoginAndMainWindowAreDrawn) {
-    static int argc = 1;
-    static char program[] = "test_app";
-    static char* argv[] = {program, nullptr};
-    QApplication qt(argc, argv);
+    ScreensApp qt;
     TempDataDir folder;
     std::string previous = GetCurrentDir();
     MakeShippedTables(folder.Path());

@@ -51,7 +51,8 @@ protected:
 };
 
 TEST_F(DocumentWindowTest, LineGridsShowTheElevenLineColumns) {
-    const std::vector<std::string> rentOut{"M1", "M8", "M2", "M3", "M16", "M17", "M4", "M6", "M9", "M13", "M19"};
+    const std::vector<std::string> rentOut{"M1", "M8", "M2", "M3",  "M16", "M17",
+                                           "M4", "M6", "M9", "M13", "M19"};
     const std::vector<std::string> back{"M1", "M8", "M2", "M3", "M11", "M5", "M4", "M6", "M9", "M13", "M19"};
     auto fields = [](TDBGrid* grid) {
         std::vector<std::string> names;

@@ -12,10 +12,10 @@ struct ButtonLook {
     QStyle::StandardPixmap icon;
 };
 const ButtonLook kLooks[] = {
-    {TMPBtnType::btPlay, QStyle::SP_MediaPlay},          {TMPBtnType::btPause, QStyle::SP_MediaPause},
-    {TMPBtnType::btStop, QStyle::SP_MediaStop},          {TMPBtnType::btNext, QStyle::SP_MediaSkipForward},
-    {TMPBtnType::btPrev, QStyle::SP_MediaSkipBackward},  {TMPBtnType::btStep, QStyle::SP_MediaSeekForward},
-    {TMPBtnType::btBack, QStyle::SP_MediaSeekBackward},  {TMPBtnType::btRecord, QStyle::SP_DialogYesButton},
+    {TMPBtnType::btPlay, QStyle::SP_MediaPlay},         {TMPBtnType::btPause, QStyle::SP_MediaPause},
+    {TMPBtnType::btStop, QStyle::SP_MediaStop},         {TMPBtnType::btNext, QStyle::SP_MediaSkipForward},
+    {TMPBtnType::btPrev, QStyle::SP_MediaSkipBackward}, {TMPBtnType::btStep, QStyle::SP_MediaSeekForward},
+    {TMPBtnType::btBack, QStyle::SP_MediaSeekBackward}, {TMPBtnType::btRecord, QStyle::SP_DialogYesButton},
     {TMPBtnType::btEject, QStyle::SP_ArrowUp},
 };
 } // namespace
