@@ -6,10 +6,10 @@ add_custom_target(program_folder ALL
   DEPENDS tavo
   COMMENT "Laying out the program folder")
 
-# The pictures of the splash and the login window, drawn at build time; the archiver script; the folders for
-# template tables and help.
+# The pictures of the splash, the login window and the program's icon, drawn at build time; the archiver
+# script; the folder for template tables.
 set(TAVO_PICTURES ${TAVO_DIST}/splash.jpg ${TAVO_DIST}/splash_frame.jpg ${TAVO_DIST}/splash_bar.jpg
-    ${TAVO_DIST}/login_strip.jpg ${TAVO_DIST}/login_left.jpg)
+    ${TAVO_DIST}/login_strip.jpg ${TAVO_DIST}/login_left.jpg ${TAVO_DIST}/program_icon.jpg)
 add_custom_command(OUTPUT ${TAVO_PICTURES}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${TAVO_DIST}
   COMMAND make_pictures ${TAVO_DIST}
@@ -49,9 +49,35 @@ add_custom_command(OUTPUT ${TAVO_DIST}/com/compr
   COMMAND ${CMAKE_COMMAND} -E make_directory ${TAVO_DIST}/com
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/assets/com/compr ${TAVO_DIST}/com/compr
   DEPENDS ${CMAKE_SOURCE_DIR}/assets/com/compr)
+# The help pages, laid into help/.
+file(GLOB TAVO_HELP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/help/*.html)
+set(TAVO_HELP_PAGES "")
+foreach(page IN LISTS TAVO_HELP_SOURCES)
+  get_filename_component(name ${page} NAME)
+  add_custom_command(OUTPUT ${TAVO_DIST}/help/${name}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${TAVO_DIST}/help
+    COMMAND ${CMAKE_COMMAND} -E copy ${page} ${TAVO_DIST}/help/${name}
+    DEPENDS ${page})
+  list(APPEND TAVO_HELP_PAGES ${TAVO_DIST}/help/${name})
+endforeach()
+
+# The spoken digits com/0.wav ... com/9.wav, synthesised in Mandarin when missing.
+find_program(ESPEAK_NG espeak-ng REQUIRED)
+set(TAVO_DIGIT_WORDS 零 一 二 三 四 五 六 七 八 九)
+set(TAVO_DIGIT_SOUNDS "")
+foreach(digit RANGE 9)
+  list(GET TAVO_DIGIT_WORDS ${digit} word)
+  add_custom_command(OUTPUT ${TAVO_DIST}/com/${digit}.wav
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${TAVO_DIST}/com
+    COMMAND ${ESPEAK_NG} -v cmn -w ${TAVO_DIST}/com/${digit}.wav ${word}
+    COMMENT "Speaking the digit ${digit}")
+  list(APPEND TAVO_DIGIT_SOUNDS ${TAVO_DIST}/com/${digit}.wav)
+endforeach()
+
 add_custom_target(program_folder_files
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${TAVO_DIST}/org ${TAVO_DIST}/help
-  DEPENDS ${TAVO_PICTURES} ${TAVO_ICON_FILES} ${TAVO_DIST}/licenses/breeze-icons.txt ${TAVO_DIST}/com/compr)
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${TAVO_DIST}/org
+  DEPENDS ${TAVO_PICTURES} ${TAVO_ICON_FILES} ${TAVO_DIST}/licenses/breeze-icons.txt ${TAVO_DIST}/com/compr
+          ${TAVO_HELP_PAGES} ${TAVO_DIGIT_SOUNDS})
 add_dependencies(program_folder program_folder_files)
 
 # The shipped table files, made from the table definitions (existing files are kept), and the repair tool.

@@ -2,6 +2,7 @@
 // the manual sheet.
 #include "settlement/settlement_window.h"
 
+#include "common/grid_enter_key.h"
 #include "platform/sys/datetime.h"
 #include "platform/sys/files.h"
 #include "platform/vcl/layout.h"
@@ -160,6 +161,7 @@ TForm1::TForm1(TComponent* owner) : TForm(owner) {
     DataSource3->SetDataSet(Table3.get());
     AddSheetColumns(DBGrid3);
     DBGrid3->SetDataSource(DataSource3.get());
+    DBGrid3->OnKeyDown = [this](TObject* s, WORD& k, TShiftState sh) { DBGrid3KeyDown(s, k, sh); };
 
     OnCreate = [this](TObject* s) { FormCreate(s); };
     RadioButton2->OnClick = [this](TObject* s) { RadioButton2Click(s); };
@@ -197,4 +199,9 @@ void TForm1::RadioButton5Click(TObject*) {
 
 void TForm1::RadioButton6Click(TObject*) {
     ShowParameters();
+}
+
+void TForm1::DBGrid3KeyDown(TObject*, WORD& key, TShiftState shift) {
+    // The sheet's rule reads neither the key mode nor any flag.
+    gridEnterKey(kSheetGridKeys, {}, 0, DBGrid3->SelectedIndex(), key, shift);
 }

@@ -95,6 +95,7 @@ public:
     void RadioButton2Click(TObject* sender);
     void RadioButton5Click(TObject* sender);
     void RadioButton6Click(TObject* sender);
+    void DBGrid3KeyDown(TObject* sender, WORD& key, TShiftState shift);
 
 private:
     void ShowParameters();

@@ -6,8 +6,11 @@
 #include "common/please_wait.h"
 #include "contracts/catalogue_window.h"
 #include "contracts/contract_details_window.h"
+#include "contracts/document_window.h"
 #include "contracts/price_list_window.h"
 #include "settlement/settlement_window.h"
+#include "shell/about_box.h"
+#include "shell/help_window.h"
 #include "shell/login_window.h"
 #include "shell/main_window.h"
 #include "shell/optimise_window.h"
@@ -16,6 +19,7 @@
 #include "shell/permission_window.h"
 #include "shell/settings_window.h"
 #include "shell/splash_window.h"
+#include "shell/video_window.h"
 #include "stats/statistics_window.h"
 
 void CreateSplash() {
@@ -38,14 +42,19 @@ void CreateWindows() {
     Application->CreateForm(Form2);
     Application->CreateForm(Form1);
     Application->CreateForm(Form3);
+    Application->CreateForm(Form8);
+    Application->CreateForm(Form9);
     Application->CreateForm(Form11);
     Application->CreateForm(Form15);
     Application->CreateForm(Form16);
+    Application->CreateForm(Form18);
+    Application->CreateForm(Form19);
     Application->CreateForm(Form51);
     Application->CreateForm(Form24);
     Application->CreateForm(Form27);
     Application->CreateForm(Form29);
     Application->CreateForm(Form41);
+    Application->CreateForm(Form45);
     Application->CreateForm(Form54);
     Application->CreateForm(Form55);
     Application->CreateForm(Form53);

@@ -4,6 +4,8 @@
 #include "data/table_defs.h"
 #include "platform/sys/files.h"
 #include "platform/vcl/layout.h"
+#include "shell/about_box.h"
+#include "shell/help_window.h"
 #include "shell/optimise_window.h"
 #include "shell/program_pictures.h"
 #include "shell/settings_window.h"
@@ -183,6 +185,9 @@ TForm2::TForm2(TComponent* owner) : TForm(owner) {
     SpeedButton8->OnClick = [this](TObject* s) { SpeedButton8Click(s); };
     N25->OnClick = SpeedButton8->OnClick;
     SpeedButton18->OnClick = [this](TObject* s) { SpeedButton18Click(s); };
+    SpeedButton11->OnClick = [this](TObject* s) { SpeedButton11Click(s); };
+    N9->OnClick = SpeedButton11->OnClick;
+    N10->OnClick = [this](TObject* s) { N10Click(s); };
 
     // The main window is shown from its creation on; its width 0 keeps it unseen until the login.
     DesignVisible = true;
@@ -219,4 +224,12 @@ void TForm2::SpeedButton8Click(TObject*) {
 
 void TForm2::SpeedButton18Click(TObject*) {
     Form54->ShowModal();
+}
+
+void TForm2::SpeedButton11Click(TObject*) {
+    ShowHelp();
+}
+
+void TForm2::N10Click(TObject*) {
+    Form8->Show();
 }

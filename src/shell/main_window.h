@@ -88,6 +88,8 @@ public:
     void SpeedButton5Click(TObject* sender);  // 新建合同
     void SpeedButton8Click(TObject* sender);  // 系统设置
     void SpeedButton18Click(TObject* sender); // 数据优化
+    void SpeedButton11Click(TObject* sender); // 帮助
+    void N10Click(TObject* sender);           // 关于
     // Makes the contract named in Edit1 the current contract.
     void PanelC();
     void Panel3Click(TObject* sender);

@@ -2,7 +2,7 @@
 // to look at, and a rough measure that they are not blank.
 #pragma once
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QImage>
 #include <QSet>
 #include <QWidget>
@@ -11,6 +11,18 @@
 #include <string>
 
 #include "platform/qt/qt_backend.h"
+
+// The Qt application of one test.
+class ScreensApp {
+public:
+    ScreensApp() : qt_(argc_, argv_) {}
+
+private:
+    static inline int argc_ = 1;
+    static inline char program_[] = "test_app";
+    static inline char* argv_[] = {program_, nullptr};
+    QApplication qt_;
+};
 
 inline int Colours(const QImage& image) {
     QSet<QRgb> colours;

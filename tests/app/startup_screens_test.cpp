@@ -9,7 +9,6 @@
 
 #include "app/qt_shots.h"
 #include "data/ship_tables.h"
-#include "platform/qt/qt_backend.h"
 #include "platform/sys/files.h"
 #include "shell/creation_order.h"
 #include "shell/login_window.h"
@@ -23,10 +22,7 @@
 namespace {
 
 TEST(StartupScreens, SplashLoginAndMainWindowAreDrawn) {
-    static int argc = 1;
-    static char program[] = "test_app";
-    static char* argv[] = {program, nullptr};
-    QApplication qt(argc, argv);
+    ScreensApp qt;
     TempDataDir folder;
     std::string previous = GetCurrentDir();
     MakeShippedTables(folder.Path());

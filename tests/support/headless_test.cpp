@@ -4,6 +4,8 @@
 #include <fstream>
 #include <stdlib.h>
 
+#include "platform/sys/files.h"
+
 TDateTime HeadlessTest::StartTime() {
     return EncodeDate(2024, 5, 7) + EncodeTime(10, 0, 0, 0);
 }
@@ -27,6 +29,7 @@ void HeadlessTest::TearDown() {
     SetBackend(nullptr);
     SetProcessService(nullptr);
     SetClock({});
+    SetProgramFolder("");
     std::filesystem::current_path(previousDirectory_);
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);

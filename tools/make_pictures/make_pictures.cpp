@@ -1,5 +1,5 @@
 // Draws the pictures of the start-up windows as JPEG files at build time: the splash's background, empty
-// progress frame and progress bar, and the login window's title strip and left picture.
+// progress frame and progress bar, the login window's title strip and left picture, and the program's icon.
 // Usage: make_pictures <output folder>
 #include <cstdio> // before jpeglib.h, which needs FILE
 
@@ -143,6 +143,22 @@ Picture loginLeft() {
     return p;
 }
 
+// The program's icon: the splash's sky on a tile, crossed by a light scaffold frame with a brace.
+Picture programIcon() {
+    Picture p(32, 32);
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            Rgb c = mix(Rgb{18, 52, 104}, Rgb{46, 112, 178}, static_cast<double>(y) / (p.height - 1));
+            bool pole = (x >= 7 && x <= 8) || (x >= 23 && x <= 24);
+            bool ledger = (y >= 8 && y <= 9) || (y >= 22 && y <= 23);
+            bool brace = x >= 8 && x <= 23 && std::abs((x - 8) - (y - 8)) <= 1 && y >= 8 && y <= 23;
+            if (pole || ledger || brace) c = Rgb{236, 242, 250};
+            if (y >= 27 && y <= 28) c = Rgb{255, 200, 90};
+            p.at(x, y) = c;
+        }
+    return p;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -155,7 +171,8 @@ int main(int argc, char** argv) {
               writeJpeg(splashFrame(), folder + "/splash_frame.jpg") &&
               writeJpeg(splashBar(), folder + "/splash_bar.jpg") &&
               writeJpeg(loginStrip(), folder + "/login_strip.jpg") &&
-              writeJpeg(loginLeft(), folder + "/login_left.jpg");
+              writeJpeg(loginLeft(), folder + "/login_left.jpg") &&
+              writeJpeg(programIcon(), folder + "/program_icon.jpg");
     if (!ok) std::fprintf(stderr, "make_pictures: cannot write into %s\n", folder.c_str());
     return ok ? 0 : 1;
 }

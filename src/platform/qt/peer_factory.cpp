@@ -8,6 +8,7 @@
 #include "platform/qt/display_peers.h"
 #include "platform/qt/form_peer.h"
 #include "platform/qt/grid_peer.h"
+#include "platform/qt/media_peer.h"
 #include "platform/qt/text_peers.h"
 #include "platform/qt/value_peers.h"
 
@@ -44,6 +45,7 @@ std::unique_ptr<ControlPeer> CreatePeer(TControl* control, QWidget* parent) {
         return std::make_unique<MonthCalendarPeer>(c, parent);
     if (auto* c = dynamic_cast<TDateTimePicker*>(control)) return std::make_unique<DatePickerPeer>(c, parent);
     if (auto* c = dynamic_cast<TScrollBar*>(control)) return std::make_unique<ScrollBarPeer>(c, parent);
-    // Anything else (the media player's own bar, a plain container) is a plain surface.
+    if (auto* c = dynamic_cast<TMediaPlayer*>(control)) return std::make_unique<MediaPlayerPeer>(c, parent);
+    // Anything else (a plain container) is a plain surface.
     return std::make_unique<ControlPeer>(control, new QWidget(parent));
 }

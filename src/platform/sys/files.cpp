@@ -99,7 +99,16 @@ bool SetCurrentDir(const std::string& path) {
     return chdir(path.c_str()) == 0;
 }
 
+namespace {
+std::string programFolderOverride;
+}
+
+void SetProgramFolder(const std::string& folder) {
+    programFolderOverride = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+}
+
 std::string ProgramFolder() {
+    if (!programFolderOverride.empty()) return programFolderOverride;
     char buffer[PATH_MAX];
     ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
     return n > 0 ? ExtractFilePath(std::string(buffer, static_cast<size_t>(n))) : "";

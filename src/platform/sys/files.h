@@ -12,6 +12,8 @@ bool CreateDir(const std::string& path);                                        
 std::string GetCurrentDir();
 bool SetCurrentDir(const std::string& path);
 std::string ProgramFolder(); // the executable's folder, with a trailing "/"
+// Another folder to stand for the program's (tests lay out a program folder of their own); "" = the real one.
+void SetProgramFolder(const std::string& folder);
 
 std::string ExtractFileName(const std::string& path);                       // "/a/b.db" -> "b.db"
 std::string ExtractFilePath(const std::string& path);                       // "/a/b.db" -> "/a/"

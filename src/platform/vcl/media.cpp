@@ -19,6 +19,39 @@ void TMediaPlayer::SetDisplay(TWinControl* value) {
     Changed("Display");
 }
 
+void TMediaPlayer::SetVisibleButtons(TButtonSet value) {
+    visibleButtons_ = value;
+    Changed("VisibleButtons");
+}
+
+void TMediaPlayer::SetEnabledButtons(TButtonSet value) {
+    enabledButtons_ = value;
+    Changed("EnabledButtons");
+}
+
+void TMediaPlayer::UserClickButton(TMPBtnType button) {
+    if (!(visibleButtons_ & enabledButtons_ & MPButton(button))) return;
+    bool doDefault = true;
+    if (OnClick) OnClick(this, button, doDefault);
+    if (!doDefault) return;
+    switch (button) {
+    case TMPBtnType::btPlay:
+        Play();
+        break;
+    case TMPBtnType::btPause:
+        Pause();
+        break;
+    case TMPBtnType::btStop:
+        Stop();
+        break;
+    case TMPBtnType::btEject:
+        Close();
+        break;
+    default:
+        break; // tracks, steps and recording: the system's media have none
+    }
+}
+
 void TMediaPlayer::RequireOpen() const {
     if (!IsOpen()) throw EMCIDeviceError("No MCI device open");
 }
@@ -39,6 +72,7 @@ void TMediaPlayer::Close() {
 
 void TMediaPlayer::Play() {
     RequireOpen();
+    Notify = true; // playing reports its end, as the platform's play does by default
     GetBackend().Media(this, MediaCommand::Play);
     mode_ = mpPlaying;
     Changed("Mode");

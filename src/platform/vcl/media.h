@@ -11,6 +11,15 @@ public:
 
 enum TMPModes { mpNotReady, mpStopped, mpPlaying, mpPaused, mpOpen };
 
+// The buttons of the player's bar (scoped: the up-down's buttons share two names); a button set holds
+// the bits 1 << button.
+enum class TMPBtnType { btPlay, btPause, btStop, btNext, btPrev, btStep, btBack, btRecord, btEject };
+using TButtonSet = unsigned;
+constexpr TButtonSet MPButton(TMPBtnType button) {
+    return 1u << static_cast<unsigned>(button);
+}
+inline constexpr TButtonSet kAllMPButtons = (MPButton(TMPBtnType::btEject) << 1) - 1;
+
 class TMediaPlayer : public TWinControl {
 public:
     explicit TMediaPlayer(TComponent* owner);
@@ -20,7 +29,15 @@ public:
     void SetFileName(const std::string& value);
     TWinControl* Display() const { return display_; }
     void SetDisplay(TWinControl* value);
-    bool Notify = false; // OnNotify comes once when the next command completes
+    bool Notify = false; // OnNotify comes once when the next command completes (Play sets it itself)
+
+    // The bar: which buttons show and which take a click. With AutoEnable off the player leaves
+    // EnabledButtons as they were set.
+    TButtonSet VisibleButtons() const { return visibleButtons_; }
+    void SetVisibleButtons(TButtonSet value);
+    TButtonSet EnabledButtons() const { return enabledButtons_; }
+    void SetEnabledButtons(TButtonSet value);
+    bool AutoEnable = true;
 
     void Open();
     void Close();
@@ -35,6 +52,9 @@ public:
     bool IsOpen() const { return mode_ != mpNotReady; }
 
     TNotifyEvent OnNotify;
+    // A button of the bar clicked: the handler may clear doDefault to skip the button's command.
+    std::function<void(TObject* sender, TMPBtnType button, bool& doDefault)> OnClick;
+    void UserClickButton(TMPBtnType button); // a shown, enabled button only
     // The backend reports the end of a command (playing reached the end).
     void Completed(TMPModes newMode);
 
@@ -45,6 +65,8 @@ private:
     TWinControl* display_ = nullptr;
     TMPModes mode_ = mpNotReady;
     int seekTo_ = 0;
+    TButtonSet visibleButtons_ = kAllMPButtons;
+    TButtonSet enabledButtons_ = kAllMPButtons;
 };
 
 class TWebBrowser : public TWinControl {

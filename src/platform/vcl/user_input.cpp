@@ -220,6 +220,11 @@ void UserInput::Scroll(TScrollBar* bar, TScrollCode code, int position) {
     Dispatch([&] { bar->UserScroll(code, position); });
 }
 
+void UserInput::ClickMediaButton(TMediaPlayer* player, TMPBtnType button) {
+    Require(CanUse(player), Describe(player));
+    Dispatch([&] { player->UserClickButton(button); });
+}
+
 void UserInput::MouseDown(TControl* control, TMouseButton button, int x, int y, TShiftState shift) {
     Require(CanUse(control), Describe(control));
     Dispatch([&] { control->MouseDown(button, shift, x, y); });

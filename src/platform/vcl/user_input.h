@@ -9,6 +9,7 @@
 
 #include "platform/sys/datetime.h"
 #include "platform/vcl/keys.h"
+#include "platform/vcl/media.h"
 #include "platform/vcl/scroll_bar.h"
 #include "platform/vcl/up_down.h"
 
@@ -20,7 +21,6 @@ class TRadioGroup;
 class TMenuItem;
 class TMonthCalendar;
 class TTimer;
-class TMediaPlayer;
 
 class UserInput {
 public:
@@ -41,6 +41,7 @@ public:
     static void PickDay(TMonthCalendar* calendar, TDateTime day);
     static void PageMonth(TMonthCalendar* calendar, int months);
     static void Scroll(TScrollBar* bar, TScrollCode code, int position);
+    static void ClickMediaButton(TMediaPlayer* player, TMPBtnType button);
     static void MouseDown(TControl* control, TMouseButton button, int x, int y, TShiftState shift = 0);
     static void MouseMove(TControl* control, int x, int y, TShiftState shift = 0);
     static void MouseUp(TControl* control, TMouseButton button, int x, int y, TShiftState shift = 0);
