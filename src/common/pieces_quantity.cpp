@@ -116,7 +116,7 @@ const std::optional<double>& FactorOf(UnitClass unitClass, const ItemFactors& fa
 
 std::optional<PiecesQuantity> QuantityToPieces(const ConversionRule& rule, const std::string& unit,
                                                const ItemFactors& factors, PiecesQuantity line) {
-    const double q = line.quantity.value_or(0);
+    double q = line.quantity.value_or(0);
     double p = line.pieces.value_or(0);
     const UnitClass unitClass = ClassOf(unit, true, rule.longCountList);
     if (unitClass == UnitClass::Count) {
@@ -131,9 +131,10 @@ std::optional<PiecesQuantity> QuantityToPieces(const ConversionRule& rule, const
             // Truncation keeps a 32-bit whole number; anything beyond it is no count of pieces.
             if (!(exact > double(INT32_MIN) - 1 && exact < double(INT32_MAX) + 1)) return std::nullopt;
             line.pieces = p = std::trunc(exact);
-            line.quantity = p * f;
+            line.quantity = q = p * f;
         }
     }
+    // A zero count takes the quantity as it stands now.
     if (p == 0) line.pieces = q;
     return line;
 }
