@@ -11,25 +11,11 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
-// A date box triple: year edit with its up-down, month combo and day edit.
-void MakeDateBox(TForm1* form, TWinControl* parent, int top, const char* yearName, TEdit*& year,
-                 const char* upDownName, TUpDown*& upDown, const char* monthName, TComboBox*& month,
-                 const char* dayName, TEdit*& day) {
-    year = NewControl<TEdit>(form, parent, yearName, 110, top, 45, 21);
-    year->SetReadOnly(true);
-    upDown = NewControl<TUpDown>(form, parent, upDownName, 155, top, 15, 21);
-    upDown->SetMin(0);
-    upDown->SetMax(3000);
-    upDown->Thousands = false;
-    upDown->SetAssociate(year);
-    NewControl<TLabel>(form, parent, "", 172, top + 4, 14, 13, "年");
-    month = NewControl<TComboBox>(form, parent, monthName, 188, top, 45, 21);
-    for (int m = 1; m <= 12; ++m)
-        month->Items().Add(std::to_string(m));
-    NewControl<TLabel>(form, parent, "", 235, top + 4, 14, 13, "月");
-    day = NewControl<TEdit>(form, parent, dayName, 251, top, 35, 21);
-    day->SetReadOnly(true);
-    NewControl<TLabel>(form, parent, "", 288, top + 4, 14, 13, "日");
+// A period row: year (moved by the arrows only), month and day, with the unit labels.
+DateRowControls MakePeriodRow(TForm1* form, int top, const DateRowNames& names) {
+    DateRowControls row = MakeDateRow(form, form->Panel2, {110, top, 45, 45, 35, 21, true}, names);
+    row.year->SetReadOnly(true);
+    return row;
 }
 
 // The manual sheet's columns; the pieces column is the sixth.
@@ -89,11 +75,17 @@ TForm1::TForm1(TComponent* owner) : TForm(owner) {
     // Parameters: the period, its two rules and the settle commands.
     Panel2 = NewControl<TPanel>(this, this, "Panel2", 7, 70, 778, 345);
     Label6 = NewControl<TLabel>(this, Panel2, "Label6", 20, 39, 84, 13, "结算开始日期：");
-    MakeDateBox(this, Panel2, 35, "Edit5", Edit5, "UpDown1", UpDown1, "ComboBox1", ComboBox1, "Edit6", Edit6);
+    const DateRowControls start = MakePeriodRow(this, 35, {"Edit5", "UpDown1", "ComboBox1", "Edit6"});
+    start.AssignTo(Edit5, UpDown1, ComboBox1, Edit6);
     Label7 = NewControl<TLabel>(this, Panel2, "Label7", 20, 69, 84, 13, "结算截止日期：");
-    MakeDateBox(this, Panel2, 65, "Edit7", Edit7, "UpDown2", UpDown2, "ComboBox2", ComboBox2, "Edit8", Edit8);
+    const DateRowControls end = MakePeriodRow(this, 65, {"Edit7", "UpDown2", "ComboBox2", "Edit8"});
+    end.AssignTo(Edit7, UpDown2, ComboBox2, Edit8);
     MonthCalendar1 = NewControl<TMonthCalendar>(this, Panel2, "MonthCalendar1", 290, 35, 191, 154);
-    MonthCalendar1->SetVisible(false);
+    // One calendar for both ends; it stands at the row it was opened from.
+    periodCalendar = std::make_unique<DateCalendar>(MonthCalendar1);
+    periodStart =
+        std::make_unique<DateEntryTriple>(start, *periodCalendar, DateTripleOptions{.place = {{}, 35}});
+    periodEnd = std::make_unique<DateEntryTriple>(end, *periodCalendar, DateTripleOptions{.place = {{}, 65}});
     RadioGroup1 = NewControl<TRadioGroup>(this, Panel2, "RadioGroup1", 20, 110, 300, 45);
     RadioGroup1->SetColumns(2);
     RadioGroup1->Items().Assign({"最早", "接上次结算日期"});
@@ -174,12 +166,8 @@ void TForm1::FormCreate(TObject*) {
     // The default period: from the first of this month to today.
     int year, month, day;
     DecodeDate(Date(), year, month, day);
-    UpDown1->SetPosition(year);
-    UpDown2->SetPosition(year);
-    ComboBox1->SetItemIndex(month - 1);
-    ComboBox2->SetItemIndex(month - 1);
-    Edit6->SetText("1");
-    Edit8->SetText(std::to_string(day));
+    periodStart->SetDate(year, month, 1);
+    periodEnd->SetDate(year, month, day);
     DateTimePicker2->SetDate(EncodeDate(year, month, 1));
     DateTimePicker1->SetDate(EncodeDate(year, month, day));
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "common/date_entry_triple.h"
 #include "platform/db/data_source.h"
 #include "platform/db/query.h"
 #include "platform/db/table.h"
@@ -38,15 +39,18 @@ public:
     TComboBox* ComboBox2; // end month
     TEdit* Edit8;         // end day
     TMonthCalendar* MonthCalendar1;
-    TRadioGroup* RadioGroup1;         // start rule
-    TRadioGroup* RadioGroup3;         // end rule
-    TBitBtn* BitBtn3;                 // 假期报停
-    TBitBtn* BitBtn4;                 // 结   算
-    TDateTimePicker* DateTimePicker2; // period start
-    TDateTimePicker* DateTimePicker1; // period end
-    TDateTimePicker* DateTimePicker3; // earliest rent-out date
-    TEdit* Edit4;                     // end date of the last settle run
-    TRadioGroup* RadioGroup2;         // the contract's date rule
+    std::unique_ptr<DateCalendar> periodCalendar;
+    std::unique_ptr<DateEntryTriple> periodStart; // Edit5, UpDown1, ComboBox1, Edit6
+    std::unique_ptr<DateEntryTriple> periodEnd;   // Edit7, UpDown2, ComboBox2, Edit8
+    TRadioGroup* RadioGroup1;                     // start rule
+    TRadioGroup* RadioGroup3;                     // end rule
+    TBitBtn* BitBtn3;                             // 假期报停
+    TBitBtn* BitBtn4;                             // 结   算
+    TDateTimePicker* DateTimePicker2;             // period start
+    TDateTimePicker* DateTimePicker1;             // period end
+    TDateTimePicker* DateTimePicker3;             // earliest rent-out date
+    TEdit* Edit4;                                 // end date of the last settle run
+    TRadioGroup* RadioGroup2;                     // the contract's date rule
     TLabel* Label2;
     TRadioButton* RadioButton3; // terminated: 是
     TRadioButton* RadioButton4; // terminated: 否

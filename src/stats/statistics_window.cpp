@@ -1,30 +1,23 @@
 // The statistics workbench: window, top panel, period inputs and its queries.
 #include "stats/statistics_window.h"
 
-#include <string>
-
+#include "common/date_entry_triple.h"
 #include "platform/vcl/layout.h"
 
 TForm27* Form27 = nullptr;
 
 namespace {
 
-// One date row: label, year edit with its up-down, month combo and day edit.
-void DateRow(TForm27* form, int left, int top, const char* caption, const char* labelName, TLabel*& label,
-             const char* yearName, TEdit*& year, const char* upDownName, TUpDown*& upDown,
-             const char* monthName, TComboBox*& month, const char* dayName, TEdit*& day) {
-    label = NewControl<TLabel>(form, form->Panel1, labelName, left, top + 4, 84, 12, caption);
-    year = NewControl<TEdit>(form, form->Panel1, yearName, left + 84, top, 40, 20);
-    upDown = NewControl<TUpDown>(form, form->Panel1, upDownName, left + 124, top, 15, 20);
-    upDown->SetMin(0);
-    upDown->SetMax(3000);
-    upDown->Thousands = false;
-    upDown->SetAssociate(year);
-    month = NewControl<TComboBox>(form, form->Panel1, monthName, left + 142, top, 40, 20);
-    for (int m = 1; m <= 12; ++m)
-        month->Items().Add(std::to_string(m));
-    day = NewControl<TEdit>(form, form->Panel1, dayName, left + 185, top, 28, 20);
+// One date row: its label, then the year edit with its up-down, the month combo and the day edit.
+TLabel* DateRow(TForm27* form, int left, int top, const char* caption, const char* labelName,
+                const DateRowNames& names, TEdit*& year, TUpDown*& upDown, TComboBox*& month, TEdit*& day) {
+    auto* label = NewControl<TLabel>(form, form->Panel1, labelName, left, top + 4, 84, 12, caption);
+    const DateRowControls row =
+        MakeDateRow(form, form->Panel1, {left + 84, top, 40, 40, 28, 20, false}, names);
+    row.AssignTo(year, upDown, month, day);
+    return label;
 }
+
 } // namespace
 
 TForm27::TForm27(TComponent* owner) : TForm(owner) {
@@ -37,12 +30,12 @@ TForm27::TForm27(TComponent* owner) : TForm(owner) {
 
     Panel1 = NewControl<TPanel>(this, this, "Panel1", 0, 0, 800, 76);
     Panel1->SetAlign(alTop);
-    DateRow(this, 4, 4, "建账起始日期：", "Label3", Label3, "Edit5", Edit5, "UpDown2", UpDown2, "ComboBox2",
-            ComboBox2, "Edit6", Edit6);
-    DateRow(this, 4, 28, "建账截止日期：", "Label4", Label4, "Edit7", Edit7, "UpDown3", UpDown3, "ComboBox3",
-            ComboBox3, "Edit8", Edit8);
-    DateRow(this, 393, 28, "结算截止日期：", "Label5", Label5, "Edit9", Edit9, "UpDown4", UpDown4,
-            "ComboBox4", ComboBox4, "Edit10", Edit10);
+    Label3 = DateRow(this, 4, 4, "建账起始日期：", "Label3", {"Edit5", "UpDown2", "ComboBox2", "Edit6"},
+                     Edit5, UpDown2, ComboBox2, Edit6);
+    Label4 = DateRow(this, 4, 28, "建账截止日期：", "Label4", {"Edit7", "UpDown3", "ComboBox3", "Edit8"},
+                     Edit7, UpDown3, ComboBox3, Edit8);
+    Label5 = DateRow(this, 393, 28, "结算截止日期：", "Label5", {"Edit9", "UpDown4", "ComboBox4", "Edit10"},
+                     Edit9, UpDown4, ComboBox4, Edit10);
     RadioButton1 = NewControl<TRadioButton>(this, Panel1, "RadioButton1", 4, 54, 80, 17, "租出合同");
     RadioButton1->SetChecked(true);
     RadioButton2 = NewControl<TRadioButton>(this, Panel1, "RadioButton2", 88, 54, 80, 17, "租入合同");

@@ -76,6 +76,36 @@ TEST_F(SettlementWindowTest, DefaultPeriodIsThisMonthUpToToday) {
     EXPECT_EQ(Form1->Edit8->Text(), "7");
 }
 
+TEST_F(SettlementWindowTest, PeriodRowsShareOneCalendarByItsHeight) {
+    Form1->Show();
+    struct Row {
+        TEdit* year;
+        TComboBox* month;
+        TEdit* day;
+        int left, calendarTop;
+    };
+    for (const Row& row : {Row{Form1->Edit5, Form1->ComboBox1, Form1->Edit6, 110, 35},
+                           Row{Form1->Edit7, Form1->ComboBox2, Form1->Edit8, 110, 65}}) {
+        EXPECT_TRUE(row.year->ReadOnly()) << "moved by the arrows only";
+        EXPECT_TRUE(row.day->ReadOnly());
+        EXPECT_EQ(row.year->Left(), row.left);
+        EXPECT_EQ(row.month->Left(), 188);
+        EXPECT_EQ(row.day->Left(), 251);
+        UserInput::Click(row.day);
+        EXPECT_TRUE(Form1->MonthCalendar1->Visible());
+        EXPECT_EQ(Form1->MonthCalendar1->Top(), row.calendarTop);
+    }
+    // The calendar was last opened from the end: a pick there writes the end only.
+    UserInput::PickDay(Form1->MonthCalendar1, EncodeDate(2024, 5, 3));
+    EXPECT_EQ(Form1->Edit8->Text(), "3");
+    EXPECT_EQ(Form1->Edit6->Text(), "1");
+    EXPECT_FALSE(Form1->MonthCalendar1->Visible());
+    // An impossible day after a month change is clamped.
+    Form1->periodEnd->SetDate(2024, 3, 31);
+    UserInput::Pick(Form1->ComboBox2, 1);
+    EXPECT_EQ(Form1->Edit8->Text(), "29");
+}
+
 TEST_F(SettlementWindowTest, SharedDataSetsAreOpen) {
     for (TTable* table :
          {Form1->Table1.get(), Form1->Table2.get(), Form1->Table5.get(), Form1->Table3.get()}) {

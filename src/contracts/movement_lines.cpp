@@ -1,0 +1,76 @@
+// Movement lines: kinds, marks, document numbers and the shapes of their filters and document list.
+#include "contracts/movement_lines.h"
+
+#include <climits>
+
+#include "platform/db/filter.h"
+#include "platform/db/query.h"
+#include "platform/sys/exception.h"
+#include "platform/sys/numbers.h"
+
+const char* const kDeletedLineMark = "*";
+
+bool IsFeeLine(const Variant& mz) {
+    return mz.IsNumber() && mz.Number() == 1;
+}
+
+std::string DocumentNumber(const std::string& contract, int n) {
+    return contract + "-" + std::to_string(n);
+}
+
+std::optional<int> DocumentSequence(const std::string& contract, const std::string& documentNumber) {
+    const size_t start = contract.size() + 1;
+    const std::string digits = start < documentNumber.size() ? documentNumber.substr(start) : "";
+    try {
+        const long long n = StrToInt(digits);
+        if (n < INT_MIN || n > INT_MAX) return std::nullopt;
+        return static_cast<int>(n);
+    } catch (const EConvertError&) {
+        return std::nullopt;
+    }
+}
+
+std::string DeletedDocumentMark(const std::string& contract) {
+    return kDeletedLineMark + contract;
+}
+
+bool IsContractLine(const std::string& m10, const std::string& contract) {
+    return m10 == contract;
+}
+
+namespace {
+std::string KindCondition(LineKind kind) {
+    return " and m18=" + std::to_string(kind);
+}
+} // namespace
+
+std::string ContractLinesFilter(const std::string& contract, LineKind kind, const DateTextRange& range) {
+    std::string filter = "m10=" + QuotedStr(contract) + KindCondition(kind);
+    if (!range.from.empty())
+        filter += " and m8>=" + QuotedStr(range.from) + " and m8<=" + QuotedStr(range.to);
+    return filter;
+}
+
+std::string DocumentLinesFilter(const std::string& documentNumber, LineKind kind) {
+    return "m20=" + QuotedStr(documentNumber) + KindCondition(kind);
+}
+
+std::string DeletedLinesFilter(const std::string& mark, const std::string& stamp) {
+    return "m10=" + QuotedStr(mark) + " and m20=" + QuotedStr(stamp);
+}
+
+void OpenDocumentList(TQuery& query, const std::string& contract, LineKind kind,
+                      const std::optional<DateRange>& range) {
+    query.Close();
+    // SQLite promises no order for a grouping, so the order is stated.
+    query.SetSQL(std::string("select M21, M20, M8 from tavo21 where M10 = :contract and M18 = :kind") +
+                 (range ? " and M8 >= :date1 and M8 <= :date2" : "") +
+                 " group by M21, M20, M8 order by M21, M20, M8");
+    query.ParamByName("contract").SetAsString(contract);
+    query.ParamByName("kind").SetAsInteger(kind);
+    if (range) {
+        query.ParamByName("date1").SetAsDate(range->from);
+        query.ParamByName("date2").SetAsDate(range->to);
+    }
+    query.Open();
+}
