@@ -34,7 +34,8 @@ inline void makeLines(const fs::path& path, int rows) {
     const std::string alias = db.Attach(path.string());
     db.Execute("BEGIN");
     auto add = [&](int id) {
-        db.Execute("INSERT INTO " + alias + ".tavo21(M1, M2, M10, M5, M21) VALUES(?, ?, ?, ?, ?)",
+        db.Execute("INSERT INTO " + alias + "." + TDatabase::TableNameOf(path.string()) +
+                       "(M1, M2, M10, M5, M21) VALUES(?, ?, ?, ?, ?)",
                    {Variant("A" + std::to_string(id)), Variant(lineName(id)), Variant("HT001"), Variant(id + 0.25),
                     Variant(static_cast<long long>(id))});
     };
