@@ -21,21 +21,33 @@ namespace {
 
 const char* const kTool = TAVO_BINARY_DIR "/tools/dtutil32/dtutil32";
 
-// Runs `dtutil32 --batch target`; its exit status, or -1 when it had to be stopped after 30 s.
-int runTool(const fs::path& target, std::string& report) {
-    const fs::path out = target.parent_path() / "report.txt";
+// Starts the tool with `args`, its output into `out`, and extra environment entries `env`.
+pid_t start(const std::vector<std::string>& args, const fs::path& out, const std::vector<std::string>& env = {}) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::string path = target.string();
-    char batch[] = "--batch";
-    char* argv[] = {const_cast<char*>(kTool), batch, path.data(), nullptr};
+    std::vector<std::string> strings{kTool};
+    strings.insert(strings.end(), args.begin(), args.end());
+    std::vector<char*> argv, envp;
+    for (std::string& a : strings)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> environment(env);
+    for (char** e = environ; *e; ++e)
+        environment.emplace_back(*e);
+    for (std::string& e : environment)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, kTool, &actions, nullptr, argv, environ);
+    const int spawned = posix_spawn(&pid, kTool, &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return -2;
+    return spawned == 0 ? pid : -1;
+}
+
+// The exit status, or -1 when the process had to be stopped after `seconds`.
+int finish(pid_t pid, int seconds) {
     int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     while (waitpid(pid, &status, WNOHANG) == 0) {
         if (std::chrono::steady_clock::now() > deadline) {
             kill(pid, SIGKILL);
@@ -44,8 +56,17 @@ int runTool(const fs::path& target, std::string& report) {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    report = readFile(out);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -3;
+}
+
+// Runs `dtutil32 --batch target`; its exit status and its report.
+int runTool(const fs::path& target, std::string& report) {
+    const fs::path out = target.parent_path() / "report.txt";
+    const pid_t pid = start({"--batch", target.string()}, out);
+    if (pid < 0) return -2;
+    const int status = finish(pid, 30);
+    report = readFile(out);
+    return status;
 }
 
 std::vector<long long> numbered(int rows) {
@@ -168,9 +189,11 @@ TEST(Dtutil32, DamagedIndexLosesNoRowAndAnEarlierCopyIsKept) {
     ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
     sqlite3_exec(db, "CREATE TABLE tavo(id INTEGER, name TEXT); CREATE INDEX tavo_id ON tavo(id)", nullptr, nullptr,
                  nullptr);
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     for (int i = 1; i <= 300; ++i)
         sqlite3_exec(db, ("INSERT INTO tavo VALUES(" + std::to_string(i) + ", '" + std::string(50, 'n') + "')").c_str(),
                      nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(db);
     std::ofstream(dir.File("tavo.DB.damaged")) << "an earlier repair";
     garble(file, rootPage(file, "tavo_id"), 8, 200);
@@ -201,4 +224,22 @@ TEST(Dtutil32, AFolderInPlaceOfATableIsNotRepairedAndThePrivateUsersTableStaysPr
     EXPECT_TRUE(contains(report, "tavo3.DB：无法修复")) << report;
     EXPECT_TRUE(contains(report, "tqx.db：已修复，恢复 0 行（共发现 0 行）")) << report;
     EXPECT_EQ(fs::status(dir.File("tqx.db")).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST(Dtutil32, ASecondWindowStartHandsOverToTheRunningOne) {
+    TempDataDir dir, runtime;
+    fs::permissions(runtime.Path(), fs::perms::owner_all);
+    makeLines(dir.File("tavo21.DB"), 10);
+    const std::vector<std::string> env{"QT_QPA_PLATFORM=offscreen", "XDG_RUNTIME_DIR=" + runtime.Path()};
+    const pid_t first = start({dir.Path()}, runtime.File("first.txt"), env);
+    ASSERT_GT(first, 0);
+    for (int i = 0; i < 250 && !fs::exists(runtime.File("dtutil32.socket")); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(fs::exists(runtime.File("dtutil32.socket")));
+
+    const pid_t second = start({dir.Path()}, runtime.File("second.txt"), env);
+    EXPECT_EQ(finish(second, 10), 0) << "the second start ends at once";
+    EXPECT_EQ(waitpid(first, nullptr, WNOHANG), 0) << "the running window goes on";
+    kill(first, SIGTERM);
+    finish(first, 10);
 }
