@@ -117,14 +117,19 @@ TEST_F(SettingsFileTest, StartUpLoadsIntoTheOwners) {
 // never gets a date rule outside 0 to 3.
 class OutOfRangeSettingsTest : public SettingsWindowTest {
 protected:
-    void PrepareFolder() override { WriteFile(kSettingsFile, "[sec1]\nbool=-5\nbooly=7\nred3=-1\nbook=99\n"); }
+    void PrepareFolder() override {
+        WriteFile(kSettingsFile, "[sec1]\nbool=-5\nbooly=7\nred3=-1\nbook=99\n");
+    }
 };
 
 TEST_F(OutOfRangeSettingsTest, ReadAsTheDefaults) {
     const struct {
         TRadioGroup* group;
         int expected;
-    } cases[] = {{Form16->RadioGroup2, 2}, {Form1->RadioGroup3, 1}, {Form16->RadioGroup3, 1}, {Form16->RadioGroup1, 0}};
+    } cases[] = {{Form16->RadioGroup2, 2},
+                 {Form1->RadioGroup3, 1},
+                 {Form16->RadioGroup3, 1},
+                 {Form16->RadioGroup1, 0}};
     for (const auto& c : cases)
         EXPECT_EQ(c.group->ItemIndex(), c.expected) << c.group->Name;
     Form16->Show();

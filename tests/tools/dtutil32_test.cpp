@@ -22,7 +22,8 @@ namespace {
 const char* const kTool = TAVO_BINARY_DIR "/tools/dtutil32/dtutil32";
 
 // Starts the tool with `args`, its output into `out`, and extra environment entries `env`.
-pid_t start(const std::vector<std::string>& args, const fs::path& out, const std::vector<std::string>& env = {}) {
+pid_t start(const std::vector<std::string>& args, const fs::path& out,
+            const std::vector<std::string>& env = {}) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -76,7 +77,9 @@ std::vector<long long> numbered(int rows) {
     return ids;
 }
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
 
 } // namespace
 
@@ -111,9 +114,11 @@ struct Damage {
 const Damage kDamages[] = {
     {"header garbled", [](const fs::path& f) { garble(f, 1, 0, 100); }, Damage::AllRows, 0},
     {"schema page garbled", [](const fs::path& f) { garble(f, 1, 0, 4096); }, Damage::AllRows, 0},
-    {"root page garbled", [](const fs::path& f) { garble(f, rootPage(f, "tavo21"), 0, 4096); }, Damage::AllRows, 1},
+    {"root page garbled", [](const fs::path& f) { garble(f, rootPage(f, "tavo21"), 0, 4096); },
+     Damage::AllRows, 1},
     {"leaf page garbled", [](const fs::path& f) { garble(f, 20, 0, 64); }, Damage::SomeRows, 1},
-    {"cut in half", [](const fs::path& f) { fs::resize_file(f, fs::file_size(f) / 2 + 1000); }, Damage::SomeRows, 1},
+    {"cut in half", [](const fs::path& f) { fs::resize_file(f, fs::file_size(f) / 2 + 1000); },
+     Damage::SomeRows, 1},
     {"random bytes over a third",
      [](const fs::path& f) {
          const long long pages = static_cast<long long>(fs::file_size(f) / 4096);
@@ -124,13 +129,14 @@ const Damage kDamages[] = {
     // Cells garbled in a few places: a row-id scan over this restarted below its last row, for ever.
     {"random bytes in five spots",
      [](const fs::path& f) {
-         for (auto [page, offset, count] : {std::tuple{44, 3074, 9}, {48, 35, 33}, {87, 1379, 36}, {46, 3181, 35},
-                                            {35, 2976, 15}})
+         for (auto [page, offset, count] :
+              {std::tuple{44, 3074, 9}, {48, 35, 33}, {87, 1379, 36}, {46, 3181, 35}, {35, 2976, 15}})
              garble(f, page, offset, count);
      },
      Damage::SomeRows, 1},
     {"emptied", [](const fs::path& f) { fs::resize_file(f, 0); }, Damage::Nothing, 2},
-    {"random bytes", [](const fs::path& f) { garble(f, 1, 0, static_cast<int>(fs::file_size(f))); }, Damage::Nothing, 2},
+    {"random bytes", [](const fs::path& f) { garble(f, 1, 0, static_cast<int>(fs::file_size(f))); },
+     Damage::Nothing, 2},
 };
 
 class DamagedTable : public ::testing::TestWithParam<Damage> {};
@@ -165,9 +171,11 @@ TEST_P(DamagedTable, EndsRecoversTheRowsOnIntactPagesAndKeepsTheOriginal) {
         // Bytes garbled inside a value leave a readable row with that value changed; no more than one
         // row per garbled spot.
         std::vector<long long> whole;
-        std::copy_if(ids.begin() + 2, ids.end(), std::back_inserter(whole), [](long long id) { return id > 0; });
+        std::copy_if(ids.begin() + 2, ids.end(), std::back_inserter(whole),
+                     [](long long id) { return id > 0; });
         EXPECT_LE(ids.size() - 2 - whole.size(), 5u);
-        EXPECT_TRUE(std::includes(all.begin() + 2, all.end(), whole.begin(), whole.end())) << "rows keep their order";
+        EXPECT_TRUE(std::includes(all.begin() + 2, all.end(), whole.begin(), whole.end()))
+            << "rows keep their order";
     }
     const std::string counts = "恢复 " + std::to_string(ids.size()) + " 行（共发现 ";
     EXPECT_TRUE(contains(report, "tavo21.DB：已修复，" + counts)) << report;
@@ -175,24 +183,25 @@ TEST_P(DamagedTable, EndsRecoversTheRowsOnIntactPagesAndKeepsTheOriginal) {
     EXPECT_FALSE(fs::exists(data / ".dtutil32-work"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, DamagedTable, ::testing::ValuesIn(kDamages),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
-                             std::replace(name.begin(), name.end(), ' ', '_');
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Kinds, DamagedTable, ::testing::ValuesIn(kDamages), [](const auto& info) {
+    std::string name = info.param.name;
+    std::replace(name.begin(), name.end(), ' ', '_');
+    return name;
+});
 
 TEST(Dtutil32, DamagedIndexLosesNoRowAndAnEarlierCopyIsKept) {
     TempDataDir dir;
     const fs::path file = dir.File("tavo.DB");
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    sqlite3_exec(db, "CREATE TABLE tavo(id INTEGER, name TEXT); CREATE INDEX tavo_id ON tavo(id)", nullptr, nullptr,
-                 nullptr);
+    sqlite3_exec(db, "CREATE TABLE tavo(id INTEGER, name TEXT); CREATE INDEX tavo_id ON tavo(id)", nullptr,
+                 nullptr, nullptr);
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     for (int i = 1; i <= 300; ++i)
-        sqlite3_exec(db, ("INSERT INTO tavo VALUES(" + std::to_string(i) + ", '" + std::string(50, 'n') + "')").c_str(),
-                     nullptr, nullptr, nullptr);
+        sqlite3_exec(
+            db,
+            ("INSERT INTO tavo VALUES(" + std::to_string(i) + ", '" + std::string(50, 'n') + "')").c_str(),
+            nullptr, nullptr, nullptr);
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(db);
     std::ofstream(dir.File("tavo.DB.damaged")) << "an earlier repair";

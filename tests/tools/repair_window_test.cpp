@@ -27,7 +27,9 @@ QApplication& application() {
     return *app;
 }
 
-QString cell(const RepairWindow& w, int row, int column) { return w.files->item(row, column)->text(); }
+QString cell(const RepairWindow& w, int row, int column) {
+    return w.files->item(row, column)->text();
+}
 
 template <typename T> T* waitFor(QWidget& parent) {
     for (int i = 0; i < 50; ++i) {
@@ -78,7 +80,8 @@ TEST(RepairWindow, ListsTheFilesAndRepairsOnePickedWithOpen) {
     EXPECT_EQ(cell(window, 1, 1), "完好");
     auto* box = waitFor<QMessageBox>(window);
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->text(), "tavo21.DB：已修复，恢复 400 行（共发现 400 行）。损坏的原文件保存为 tavo21.DB.damaged。");
+    EXPECT_EQ(box->text(),
+              "tavo21.DB：已修复，恢复 400 行（共发现 400 行）。损坏的原文件保存为 tavo21.DB.damaged。");
     EXPECT_EQ(window.result->text(), box->text());
     box->accept();
     EXPECT_EQ(lineIds(dir.File("tavo21.DB")).size(), 400u);

@@ -24,7 +24,9 @@ inline std::string readFile(const fs::path& path) {
     return s.str();
 }
 
-inline std::string lineName(long long id) { return "第" + std::to_string(id) + "号钢管 " + std::string(80, 'x'); }
+inline std::string lineName(long long id) {
+    return "第" + std::to_string(id) + "号钢管 " + std::string(80, 'x');
+}
 
 // tavo21.DB with `rows` lines (M21 = line number), spanning many pages; rows 5 and 6 were inserted before
 // row 1, so the row order differs from the numbering.
@@ -36,8 +38,8 @@ inline void makeLines(const fs::path& path, int rows) {
     auto add = [&](int id) {
         db.Execute("INSERT INTO " + alias + "." + TDatabase::TableNameOf(path.string()) +
                        "(M1, M2, M10, M5, M21) VALUES(?, ?, ?, ?, ?)",
-                   {Variant("A" + std::to_string(id)), Variant(lineName(id)), Variant("HT001"), Variant(id + 0.25),
-                    Variant(static_cast<long long>(id))});
+                   {Variant("A" + std::to_string(id)), Variant(lineName(id)), Variant("HT001"),
+                    Variant(id + 0.25), Variant(static_cast<long long>(id))});
     };
     add(5);
     add(6);
@@ -53,7 +55,8 @@ inline std::vector<long long> lineIds(const fs::path& path) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT M21, M1, M2, M5 FROM tavo21 ORDER BY rowid", -1, &stmt, nullptr) == SQLITE_OK)
+    if (sqlite3_prepare_v2(db, "SELECT M21, M1, M2, M5 FROM tavo21 ORDER BY rowid", -1, &stmt, nullptr) ==
+        SQLITE_OK)
         while (sqlite3_step(stmt) == SQLITE_ROW) {
             const long long id = sqlite3_column_int64(stmt, 0);
             if (reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)) != "A" + std::to_string(id) ||
@@ -72,8 +75,8 @@ inline long long rootPage(const fs::path& path, const std::string& object) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(db, ("SELECT rootpage FROM sqlite_schema WHERE name='" + object + "'").c_str(), -1, &stmt,
-                       nullptr);
+    sqlite3_prepare_v2(db, ("SELECT rootpage FROM sqlite_schema WHERE name='" + object + "'").c_str(), -1,
+                       &stmt, nullptr);
     const long long page = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : 0;
     sqlite3_finalize(stmt);
     sqlite3_close(db);

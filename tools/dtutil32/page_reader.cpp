@@ -13,12 +13,16 @@ namespace {
 
 constexpr unsigned char kTableLeaf = 13, kTableInterior = 5, kIndexLeaf = 10, kIndexInterior = 2;
 
-uint32_t be16(const unsigned char* p) { return (uint32_t(p[0]) << 8) | p[1]; }
+uint32_t be16(const unsigned char* p) {
+    return (uint32_t(p[0]) << 8) | p[1];
+}
 uint32_t be32(const unsigned char* p) {
     return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
 }
 
-bool validPageSize(uint32_t size) { return size >= 512 && size <= 65536 && (size & (size - 1)) == 0; }
+bool validPageSize(uint32_t size) {
+    return size >= 512 && size <= 65536 && (size & (size - 1)) == 0;
+}
 
 // Reads a variable-length integer; false when it runs past `end`.
 bool varint(const unsigned char*& p, const unsigned char* end, uint64_t& value) {
@@ -47,9 +51,11 @@ bool decodeRecord(const std::string& payload, std::vector<StoredValue>& values) 
     const unsigned char* body = headerEnd;
     while (p < headerEnd) {
         uint64_t serial = 0;
-        if (!varint(p, headerEnd, serial) || serial == 10 || serial == 11 || values.size() >= 2000) return false;
+        if (!varint(p, headerEnd, serial) || serial == 10 || serial == 11 || values.size() >= 2000)
+            return false;
         static constexpr std::array<int, 8> intBytes{0, 1, 2, 3, 4, 6, 8, 8};
-        const uint64_t size = serial >= 12 ? (serial - 12) / 2 : (serial >= 1 && serial <= 7 ? intBytes[serial] : 0);
+        const uint64_t size =
+            serial >= 12 ? (serial - 12) / 2 : (serial >= 1 && serial <= 7 ? intBytes[serial] : 0);
         if (size > uint64_t(end - body)) return false;
         StoredValue v;
         if (serial == 0) {
@@ -230,8 +236,8 @@ std::vector<SchemaRow> PageReader::schema() {
     if (pageCount_ == 0) return rows;
     for (const PageRow& r : walkTable(1).rows) {
         const auto& v = r.values;
-        if (v.size() != 5 || v[0].type != SQLITE_TEXT || v[1].type != SQLITE_TEXT || v[3].type != SQLITE_INTEGER ||
-            v[4].type != SQLITE_TEXT)
+        if (v.size() != 5 || v[0].type != SQLITE_TEXT || v[1].type != SQLITE_TEXT ||
+            v[3].type != SQLITE_INTEGER || v[4].type != SQLITE_TEXT)
             continue;
         rows.push_back({v[0].bytes, v[1].bytes, v[2].bytes, v[4].bytes, v[3].integer});
     }
@@ -249,7 +255,8 @@ void PageReader::markFreePages() {
         std::vector<uint32_t> leaves;
         for (uint32_t i = 0; i < count; ++i)
             leaves.push_back(be32(q + 8 + 4 * i));
-        if (std::any_of(leaves.begin(), leaves.end(), [&](uint32_t n) { return n < 2 || n > pageCount_; })) break;
+        if (std::any_of(leaves.begin(), leaves.end(), [&](uint32_t n) { return n < 2 || n > pageCount_; }))
+            break;
         free_.insert(trunk);
         free_.insert(leaves.begin(), leaves.end());
         trunk = be32(q);

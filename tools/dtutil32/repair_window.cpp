@@ -13,7 +13,9 @@
 
 namespace {
 
-QString q(const std::string& text) { return QString::fromStdString(text); }
+QString q(const std::string& text) {
+    return QString::fromStdString(text);
+}
 
 // A long check or repair keeps the window still; the user sees why.
 struct BusyCursor {
@@ -82,7 +84,8 @@ void RepairWindow::refresh() {
         reports_.push_back(CheckTableFile(path));
         files->insertRow(files->rowCount());
         showReport(files->rowCount() - 1);
-        if (firstDamaged < 0 && reports_.back().state != FileState::Good) firstDamaged = files->rowCount() - 1;
+        if (firstDamaged < 0 && reports_.back().state != FileState::Good)
+            firstDamaged = files->rowCount() - 1;
     }
     if (firstDamaged >= 0) files->selectRow(firstDamaged);
     const auto damaged = std::count_if(reports_.begin(), reports_.end(),
@@ -106,7 +109,8 @@ void RepairWindow::pick(const QString& path) {
 }
 
 void RepairWindow::openFile() {
-    auto* dialog = new QFileDialog(this, "打开数据表文件", folder_, "数据表文件 (*.db *.DB *.dt *.DT);;所有文件 (*)");
+    auto* dialog =
+        new QFileDialog(this, "打开数据表文件", folder_, "数据表文件 (*.db *.DB *.dt *.DT);;所有文件 (*)");
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setFileMode(QFileDialog::ExistingFile);
@@ -133,7 +137,8 @@ void RepairWindow::repair() {
     }
     if (lines.isEmpty()) lines << "没有需要修复的数据表文件。";
     result->setText(lines.join("\n"));
-    auto* box = new QMessageBox(QMessageBox::Information, "修复结果", lines.join("\n"), QMessageBox::Ok, this);
+    auto* box =
+        new QMessageBox(QMessageBox::Information, "修复结果", lines.join("\n"), QMessageBox::Ok, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
 }

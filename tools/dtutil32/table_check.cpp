@@ -25,7 +25,8 @@ bool hasTableExtension(const std::string& name) {
 bool isSqliteFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     char header[16] = {};
-    return in.read(header, sizeof header) && std::string(header, sizeof header) == std::string("SQLite format 3", 16);
+    return in.read(header, sizeof header) &&
+           std::string(header, sizeof header) == std::string("SQLite format 3", 16);
 }
 
 // <name>.damaged, or with a time stamp when an earlier repair left one.
@@ -53,8 +54,9 @@ FileReport unrepairable(FileReport r, const std::string& why) {
 bool countRows(sqlite3* db, long long& rows) {
     using Statement = std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)>;
     sqlite3_stmt* raw = nullptr;
-    sqlite3_prepare_v2(db, "SELECT name FROM sqlite_schema WHERE type='table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",
-                       -1, &raw, nullptr);
+    sqlite3_prepare_v2(
+        db, "SELECT name FROM sqlite_schema WHERE type='table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",
+        -1, &raw, nullptr);
     Statement tables(raw, &sqlite3_finalize);
     rows = 0;
     bool any = false;

@@ -27,9 +27,9 @@ FileReport CheckTableFile(const std::string& path);
 // check; the original is kept beside it.
 FileReport RepairTableFile(const std::string& path);
 
-std::string StateText(FileState state);       // 完好 / 损坏 / 已修复 / 无法修复
-std::string ReportText(const FileReport& r);  // the plain message for the user
-bool Complete(const FileReport& r);           // good, or repaired with every row seen and no page lost
+std::string StateText(FileState state);      // 完好 / 损坏 / 已修复 / 无法修复
+std::string ReportText(const FileReport& r); // the plain message for the user
+bool Complete(const FileReport& r);          // good, or repaired with every row seen and no page lost
 // 0: every file good or wholly repaired; 1: repaired, but rows or pages were lost; 2: a file is still
 // damaged or could not be repaired.
 int ExitStatus(const std::vector<FileReport>& reports);

@@ -57,9 +57,13 @@ bool exec(sqlite3* db, const std::string& sql, std::string& error) {
     return false;
 }
 
-bool isInternal(const std::string& name) { return strncasecmp(name.c_str(), "sqlite_", 7) == 0; }
+bool isInternal(const std::string& name) {
+    return strncasecmp(name.c_str(), "sqlite_", 7) == 0;
+}
 
-bool isUserTable(const SchemaRow& row) { return row.type == "table" && !isInternal(row.name); }
+bool isUserTable(const SchemaRow& row) {
+    return row.type == "table" && !isInternal(row.name);
+}
 
 // True when the statements of the file's schema make a database; a garbled text does not.
 bool schemaUsable(const std::vector<SchemaRow>& schema) {
@@ -81,13 +85,15 @@ bool schemaUsable(const std::vector<SchemaRow>& schema) {
 bool looksLikeSchemaRow(const PageRow& row) {
     const auto& v = row.values;
     return v.size() == 5 && v[0].type == SQLITE_TEXT &&
-           (v[0].bytes == "table" || v[0].bytes == "index" || v[0].bytes == "view" || v[0].bytes == "trigger") &&
+           (v[0].bytes == "table" || v[0].bytes == "index" || v[0].bytes == "view" ||
+            v[0].bytes == "trigger") &&
            v[4].type == SQLITE_TEXT && strncasecmp(v[4].bytes.c_str(), "CREATE", 6) == 0;
 }
 
 // Row-id order, each row id once; the first one met (from the intact tree) wins.
 void orderRows(std::vector<PageRow>& rows) {
-    std::stable_sort(rows.begin(), rows.end(), [](const PageRow& a, const PageRow& b) { return a.rowid < b.rowid; });
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const PageRow& a, const PageRow& b) { return a.rowid < b.rowid; });
     rows.erase(std::unique(rows.begin(), rows.end(),
                            [](const PageRow& a, const PageRow& b) { return a.rowid == b.rowid; }),
                rows.end());
@@ -168,7 +174,8 @@ long long insertRows(sqlite3* db, const SalvagedTable& table) {
         }
         sqlite3_stmt* insert = it->second.get();
         if (!insert) continue;
-        const bool alias = std::any_of(columns.begin(), columns.begin() + n, [](const Column& c) { return c.rowidAlias; });
+        const bool alias =
+            std::any_of(columns.begin(), columns.begin() + n, [](const Column& c) { return c.rowidAlias; });
         int index = 1;
         if (!alias) sqlite3_bind_int64(insert, index++, row.rowid);
         for (size_t i = 0; i < n; ++i, ++index) {
@@ -224,7 +231,8 @@ long long Salvage::rowsFound() const {
 }
 
 bool Salvage::anythingFound() const {
-    return rowsFound() > 0 || std::any_of(tables.begin(), tables.end(), [](const SalvagedTable& t) { return t.treeIntact; });
+    return rowsFound() > 0 ||
+           std::any_of(tables.begin(), tables.end(), [](const SalvagedTable& t) { return t.treeIntact; });
 }
 
 Salvage SalvageRows(const std::string& path) {
@@ -256,9 +264,9 @@ Salvage SalvageRows(const std::string& path) {
     if (damagedTrees == 1) {
         PageScan orphans = reader.orphanRows();
         badCells += orphans.badCells;
-        auto& target = std::find_if(salvage.tables.begin(), salvage.tables.end(),
-                                    [](const SalvagedTable& t) { return !t.treeIntact; })
-                           ->rows;
+        auto& target = std::find_if(salvage.tables.begin(), salvage.tables.end(), [](const SalvagedTable& t) {
+                           return !t.treeIntact;
+                       })->rows;
         for (PageRow& row : orphans.rows)
             if (!looksLikeSchemaRow(row)) target.push_back(std::move(row));
     }
@@ -281,7 +289,8 @@ bool Rebuild(const Salvage& salvage, const std::string& target, long long& recov
         }
     }
     sqlite3* raw = nullptr;
-    if (sqlite3_open_v2(target.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(target.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
         error = raw ? sqlite3_errmsg(raw) : "out of memory";
         sqlite3_close(raw);
         return false;
@@ -305,7 +314,8 @@ bool Rebuild(const Salvage& salvage, const std::string& target, long long& recov
     long long counted = 0;
     for (const SalvagedTable& table : salvage.tables) {
         Statement count = prepare(raw, "SELECT count(*) FROM " + QuoteName(table.name));
-        counted += count && sqlite3_step(count.get()) == SQLITE_ROW ? sqlite3_column_int64(count.get(), 0) : -1;
+        counted +=
+            count && sqlite3_step(count.get()) == SQLITE_ROW ? sqlite3_column_int64(count.get(), 0) : -1;
     }
     if (CheckIntegrity(raw, details) != CheckResult::Good || counted != recovered) {
         error = "修复后的文件未通过检查";

@@ -31,7 +31,8 @@ int Flock(int fd, int operation) {
 bool PrivateFolder(const std::string& folder) {
     mkdir(folder.c_str(), 0700);
     struct stat st {};
-    return lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid() && !(st.st_mode & 022);
+    return lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid() &&
+           !(st.st_mode & 022);
 }
 
 } // namespace

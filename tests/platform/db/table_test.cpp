@@ -158,11 +158,16 @@ TEST_F(DbTest, IntegerColumnsRefuseNumbersOutsideTheirRange) {
         bool refused;
         double stored;
     } cases[] = {
-        {"L", "99999999999999999999", true, 0}, {"L", "1e300", true, 0},
-        {"L", "-1e300", true, 0},                {"L", "2147483648", true, 0},
-        {"L", "2147483647", false, 2147483647},  {"L", "-2147483648", false, -2147483648.0},
-        {"S", "32768", true, 0},                 {"S", "-32768", false, -32768},
-        {"S", "32767.4", false, 32767},          {"F", "1e300", false, 1e300},
+        {"L", "99999999999999999999", true, 0},
+        {"L", "1e300", true, 0},
+        {"L", "-1e300", true, 0},
+        {"L", "2147483648", true, 0},
+        {"L", "2147483647", false, 2147483647},
+        {"L", "-2147483648", false, -2147483648.0},
+        {"S", "32768", true, 0},
+        {"S", "-32768", false, -32768},
+        {"S", "32767.4", false, 32767},
+        {"F", "1e300", false, 1e300},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.field) + " = " + c.text);
