@@ -31,7 +31,13 @@ void MakeShippedTables(const std::string& folderName) {
     TDatabase& db = TDatabase::ForDirectory(folder.string());
     for (const TableDef* def : AllTableDefs()) {
         const fs::path file = folder / def->name;
-        if (!db.FindFile(def->name).empty()) continue;
+        // The users' password hashes are for the owner's eyes only, as the installation settings are;
+        // older program folders are made private too.
+        const bool privateFile = def->name == UsersTableDef().name;
+        if (!db.FindFile(def->name).empty()) {
+            if (privateFile) fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+            continue;
+        }
         CreateTable(*def, file.string());
         try {
             addShippedRows(db, def->name, file);
@@ -40,5 +46,6 @@ void MakeShippedTables(const std::string& folderName) {
             fs::remove(file); // so the next run makes it again, whole
             throw;
         }
+        if (privateFile) fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
     }
 }

@@ -28,8 +28,7 @@ TForm54::TForm54(TComponent* owner) : TForm(owner) {
                            "如突然断电或其它情况造成结算突然变慢或单据异常时使用。，可利用此工具优化修复。");
     Label3 = NewControl<TLabel>(
         this, this, "Label3", 16, 120, 440, 52,
-        "修复工具逐个检查tavo21.DB、tavo3.DB、tavo.DB等数据表，损坏的表用其中可读的记录重建，"
-        "原文件改名保留在旁边。");
+        "在修复工具中点击“打开”，依次打开tavo21.DB、tavo3.DB和tavo.DB文件，分别点击“修复”进行修复。");
 
     Label2->WordWrap = true;
     Label3->WordWrap = true;

@@ -12,6 +12,13 @@
 TForm16* Form16 = nullptr;
 
 namespace {
+
+// A hand-edited value that is none of the group's choices reads as the default.
+void LoadChoice(TRadioGroup* group, const TIniFile& ini, const char* key, int fallback) {
+    const int value = ini.ReadInteger("sec1", key, fallback);
+    group->SetItemIndex(value >= 0 && value < group->Items().Count() ? value : fallback);
+}
+
 const char* const kLockKeys[] = {"boo1", "boo2", "boo3"}; // delete, edit, add; 0 = on
 
 // The bill's options of section sec11: ticked when the value is exactly 1.
@@ -78,12 +85,12 @@ void TForm16::FormCreate(TObject*) {
     const TIniFile ini(kSettingsFile);
     Edit1->SetText(ini.ReadString("sec1", "uint", ""));
     Edit2->SetText(ini.ReadString("sec1", "tel", ""));
-    RadioGroup2->SetItemIndex(ini.ReadInteger("sec1", "bool", 2));
+    LoadChoice(RadioGroup2, ini, "bool", 2);
     // As a user's choice: the settlement period end follows it.
-    Form1->RadioGroup3->SetItemIndex(ini.ReadInteger("sec1", "booly", 1));
-    RadioGroup3->SetItemIndex(ini.ReadInteger("sec1", "red3", 1));
+    LoadChoice(Form1->RadioGroup3, ini, "booly", 1);
+    LoadChoice(RadioGroup3, ini, "red3", 1);
     // The key mode is restored too, so that a saved choice holds in the next run.
-    RadioGroup1->SetItemIndex(ini.ReadInteger("sec1", "book", 0));
+    LoadChoice(RadioGroup1, ini, "book", 0);
     int* locks[] = {&Form1->deleteLock, &Form1->editLock, &Form1->addLock};
     TCheckBox* boxes[] = {CheckBox1, CheckBox2, CheckBox3};
     for (int i = 0; i < 3; ++i) {
@@ -98,7 +105,7 @@ void TForm16::FormShow(TObject*) {
     const TIniFile ini(kSettingsFile);
     Edit1->SetText(ini.ReadString("sec1", "uint", ""));
     Edit2->SetText(ini.ReadString("sec1", "tel", ""));
-    RadioGroup2->SetItemIndex(ini.ReadInteger("sec1", "bool", 1));
+    LoadChoice(RadioGroup2, ini, "bool", 1);
     TCheckBox* boxes[] = {CheckBox1, CheckBox2, CheckBox3};
     for (int i = 0; i < 3; ++i)
         boxes[i]->SetChecked(ini.ReadInteger("sec1", kLockKeys[i], 1) == 0);

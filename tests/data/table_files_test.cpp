@@ -86,6 +86,9 @@ TEST_F(TableFiles, ProgramFolderShipsEveryTableWithItsFirstRows) {
     EXPECT_EQ(query("tqx.db", "SELECT Name, pass, Qx, email FROM tqx"),
               std::vector<std::string>{"管理员|*|系统管理|"});
     EXPECT_TRUE(query("tavo3.DB", "SELECT * FROM tavo3").empty());
+    const auto ownerOnly = fs::perms::owner_read | fs::perms::owner_write;
+    EXPECT_EQ(fs::status(dir_ / "tqx.db").permissions(), ownerOnly) << "password hashes";
+    EXPECT_NE(fs::status(dir_ / "pric.db").permissions(), ownerOnly);
 
     // A second run keeps what the folder holds.
     sqlite3* db = nullptr;
@@ -96,4 +99,10 @@ TEST_F(TableFiles, ProgramFolderShipsEveryTableWithItsFirstRows) {
     ASSERT_EQ(runMakeTables(dir_), 0);
     EXPECT_EQ(query("pric.db", "SELECT M2 FROM pric").size(), 2u);
     EXPECT_TRUE(fs::exists(dir_ / "tavo2.DB"));
+
+    // A folder from before keeps its users but no longer shows them to others.
+    fs::permissions(dir_ / "tqx.db", fs::perms::others_read | fs::perms::group_read, fs::perm_options::add);
+    ASSERT_EQ(runMakeTables(dir_), 0);
+    EXPECT_EQ(fs::status(dir_ / "tqx.db").permissions(), ownerOnly);
+    EXPECT_EQ(query("tqx.db", "SELECT Name FROM tqx").size(), 1u);
 }

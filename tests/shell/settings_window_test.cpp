@@ -97,7 +97,7 @@ TEST_F(SettingsFileTest, StartUpLoadsIntoTheOwners) {
     EXPECT_EQ(Form16->RadioGroup2->ItemIndex(), 3);
     EXPECT_EQ(Form16->RadioGroup3->ItemIndex(), 0);
     EXPECT_EQ(Form16->RadioGroup1->ItemIndex(), 1);
-    EXPECT_EQ(Form1->RadioGroup3->ItemIndex(), -1);
+    EXPECT_EQ(Form1->RadioGroup3->ItemIndex(), 1); // none of the choices: the default
     EXPECT_EQ(Form1->deleteLock, 0);
     EXPECT_EQ(Form1->editLock, 1);
     EXPECT_EQ(Form1->addLock, 0); // not an integer: the default
@@ -111,6 +111,29 @@ TEST_F(SettingsFileTest, StartUpLoadsIntoTheOwners) {
     EXPECT_TRUE(Form11->CheckBox8->Checked());
     EXPECT_EQ(Form11->Edit1->Text(), "45");
     EXPECT_TRUE(Form11->CheckBox9->Checked());
+}
+
+// Hand-edited values that are none of the choices: each group starts with its default, so a new contract
+// never gets a date rule outside 0 to 3.
+class OutOfRangeSettingsTest : public SettingsWindowTest {
+protected:
+    void PrepareFolder() override {
+        WriteFile(kSettingsFile, "[sec1]\nbool=-5\nbooly=7\nred3=-1\nbook=99\n");
+    }
+};
+
+TEST_F(OutOfRangeSettingsTest, ReadAsTheDefaults) {
+    const struct {
+        TRadioGroup* group;
+        int expected;
+    } cases[] = {{Form16->RadioGroup2, 2},
+                 {Form1->RadioGroup3, 1},
+                 {Form16->RadioGroup3, 1},
+                 {Form16->RadioGroup1, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(c.group->ItemIndex(), c.expected) << c.group->Name;
+    Form16->Show();
+    EXPECT_EQ(Form16->RadioGroup2->ItemIndex(), 1);
 }
 
 TEST_F(SettingsFileTest, EditLockMakesConfirmOnlyPrompt) {

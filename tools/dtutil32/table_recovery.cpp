@@ -1,17 +1,28 @@
-// Integrity check and row-by-row recovery of SQLite table files. A damaged b-tree page stops a scan;
-// the scan then resumes at the first row id past the damage that can be read again.
+// The file is read page by page (page_reader): the schema from page 1 when it is readable, else the
+// system's definition of the table named by the file; the rows from the table's b-tree, and, where that
+// tree is damaged, from every table leaf page that no tree reaches and that is not free.
 #include "table_recovery.h"
 
 #include <strings.h>
 
-#include <climits>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <memory>
+#include <sstream>
 
+#include "data/table_defs.h"
+#include "platform/db/database.h"
+#include "platform/db/schema.h"
 #include "platform/db/storage.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
 using Statement = std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)>;
+using Connection = std::unique_ptr<sqlite3, decltype(&sqlite3_close)>;
 
 Statement prepare(sqlite3* db, const std::string& sql) {
     sqlite3_stmt* stmt = nullptr;
@@ -20,13 +31,6 @@ Statement prepare(sqlite3* db, const std::string& sql) {
         stmt = nullptr;
     }
     return Statement(stmt, &sqlite3_finalize);
-}
-
-std::string quoted(const std::string& name) {
-    std::string q = "\"";
-    for (char c : name)
-        q += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return q + "\"";
 }
 
 bool isDamage(int code) {
@@ -53,144 +57,138 @@ bool exec(sqlite3* db, const std::string& sql, std::string& error) {
     return false;
 }
 
-struct SchemaEntry {
-    std::string type, name, sql;
-};
-
-bool readSchema(sqlite3* src, std::vector<SchemaEntry>& schema, std::string& error) {
-    Statement stmt = prepare(src, "SELECT type, name, sql FROM sqlite_schema WHERE sql IS NOT NULL");
-    if (!stmt) {
-        error = sqlite3_errmsg(src);
-        return false;
-    }
-    int rc;
-    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
-        auto text = [&](int i) {
-            const unsigned char* t = sqlite3_column_text(stmt.get(), i);
-            return t ? std::string(reinterpret_cast<const char*>(t)) : std::string();
-        };
-        schema.push_back({text(0), text(1), text(2)});
-    }
-    if (rc != SQLITE_DONE) error = sqlite3_errmsg(src);
-    return rc == SQLITE_DONE;
+bool isInternal(const std::string& name) {
+    return strncasecmp(name.c_str(), "sqlite_", 7) == 0;
 }
 
-std::vector<std::string> columnsOf(sqlite3* src, const std::string& table) {
-    std::vector<std::string> columns;
-    Statement stmt = prepare(src, "PRAGMA table_info(" + quoted(table) + ")");
-    while (stmt && sqlite3_step(stmt.get()) == SQLITE_ROW)
-        columns.push_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 1)));
+bool isUserTable(const SchemaRow& row) {
+    return row.type == "table" && !isInternal(row.name);
+}
+
+// True when the statements of the file's schema make a database; a garbled text does not.
+bool schemaUsable(const std::vector<SchemaRow>& schema) {
+    sqlite3* raw = nullptr;
+    sqlite3_open(":memory:", &raw);
+    Connection db(raw, &sqlite3_close);
+    sqlite3_collation_needed(raw, nullptr, collationNeeded);
+    std::string error;
+    bool anyTable = false;
+    for (const SchemaRow& row : schema) {
+        if (isInternal(row.name)) continue;
+        if (!exec(raw, row.sql, error)) return false;
+        anyTable = anyTable || row.type == "table";
+    }
+    return anyTable;
+}
+
+// A row of the schema table met on a leaf page that no tree reaches (the schema spanned several pages).
+bool looksLikeSchemaRow(const PageRow& row) {
+    const auto& v = row.values;
+    return v.size() == 5 && v[0].type == SQLITE_TEXT &&
+           (v[0].bytes == "table" || v[0].bytes == "index" || v[0].bytes == "view" ||
+            v[0].bytes == "trigger") &&
+           v[4].type == SQLITE_TEXT && strncasecmp(v[4].bytes.c_str(), "CREATE", 6) == 0;
+}
+
+// Row-id order, each row id once; the first one met (from the intact tree) wins.
+void orderRows(std::vector<PageRow>& rows) {
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const PageRow& a, const PageRow& b) { return a.rowid < b.rowid; });
+    rows.erase(std::unique(rows.begin(), rows.end(),
+                           [](const PageRow& a, const PageRow& b) { return a.rowid == b.rowid; }),
+               rows.end());
+}
+
+std::string readImage(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void bindValue(sqlite3_stmt* stmt, int index, const StoredValue& v) {
+    switch (v.type) {
+    case SQLITE_INTEGER:
+        sqlite3_bind_int64(stmt, index, v.integer);
+        break;
+    case SQLITE_FLOAT:
+        sqlite3_bind_double(stmt, index, v.real);
+        break;
+    case SQLITE_TEXT:
+        sqlite3_bind_text(stmt, index, v.bytes.data(), static_cast<int>(v.bytes.size()), SQLITE_TRANSIENT);
+        break;
+    case SQLITE_BLOB:
+        sqlite3_bind_blob(stmt, index, v.bytes.data(), static_cast<int>(v.bytes.size()), SQLITE_TRANSIENT);
+        break;
+    default:
+        sqlite3_bind_null(stmt, index);
+    }
+}
+
+struct Column {
+    std::string name;
+    bool rowidAlias = false;
+};
+
+std::vector<Column> columnsOf(sqlite3* db, const std::string& table) {
+    std::vector<Column> columns;
+    int keys = 0;
+    Statement stmt = prepare(db, "PRAGMA table_info(" + QuoteName(table) + ")");
+    while (stmt && sqlite3_step(stmt.get()) == SQLITE_ROW) {
+        const char* type = reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 2));
+        const bool key = sqlite3_column_int(stmt.get(), 5) > 0;
+        keys += key;
+        columns.push_back({reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 1)),
+                           key && type && strcasecmp(type, "INTEGER") == 0});
+    }
+    if (keys != 1)
+        for (Column& c : columns)
+            c.rowidAlias = false;
     return columns;
 }
 
-// Copies rows of one table; with row ids, from `from` on in row-id order. Returns the step result
-// that ended the scan and leaves the last row id copied in last.
-class TableCopier {
-public:
-    TableCopier(sqlite3* src, sqlite3* dst, const std::string& table, bool hasRowId)
-        : src_(src), hasRowId_(hasRowId) {
-        std::string list, marks;
-        for (const std::string& c : columnsOf(src, table)) {
-            list += (list.empty() ? "" : ",") + quoted(c);
-            marks += marks.empty() ? "?" : ",?";
+// Inserts the rows with their row ids; a record shorter than the table (a column added later) leaves the
+// rest to the column defaults, as SQLite reads such records. Returns the rows written.
+long long insertRows(sqlite3* db, const SalvagedTable& table) {
+    const std::vector<Column> columns = columnsOf(db, table.name);
+    std::map<size_t, Statement> inserts; // by the number of values
+    long long written = 0;
+    for (const PageRow& row : table.rows) {
+        const size_t n = row.values.size();
+        if (n > columns.size()) continue; // not a row of this table
+        auto it = inserts.find(n);
+        if (it == inserts.end()) {
+            std::string names, marks;
+            bool alias = false;
+            for (size_t i = 0; i < n; ++i) {
+                names += "," + QuoteName(columns[i].name);
+                marks += ",?";
+                alias = alias || columns[i].rowidAlias;
+            }
+            // A row-id alias column holds the row id itself (its record value is null).
+            const std::string sql = alias ? "INSERT INTO " + QuoteName(table.name) + "(" + names.substr(1) +
+                                                ") VALUES(" + marks.substr(1) + ")"
+                                          : "INSERT INTO " + QuoteName(table.name) + "(rowid" + names +
+                                                ") VALUES(?" + marks + ")";
+            it = inserts.emplace(n, prepare(db, sql)).first;
         }
-        if (hasRowId) {
-            select_ = "SELECT rowid," + list + " FROM " + quoted(table) + " WHERE rowid>=? ORDER BY rowid";
-            insert_ =
-                prepare(dst, "INSERT INTO " + quoted(table) + "(rowid," + list + ") VALUES(?," + marks + ")");
-        } else {
-            select_ = "SELECT " + list + " FROM " + quoted(table);
-            insert_ = prepare(dst, "INSERT INTO " + quoted(table) + "(" + list + ") VALUES(" + marks + ")");
-        }
-    }
-
-    bool ready() const { return insert_ != nullptr; }
-
-    // Scans from row id `from`; counts copied rows. True when the scan reached the end cleanly.
-    bool scan(long long from, long long& last, bool& anyRead, long long& copied, bool& insertFailed) {
-        Statement stmt = prepare(src_, select_);
-        if (!stmt) return false;
-        if (hasRowId_) sqlite3_bind_int64(stmt.get(), 1, from);
-        anyRead = false;
-        int rc;
-        while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
-            anyRead = true;
-            const int n = sqlite3_column_count(stmt.get());
-            for (int i = 0; i < n; ++i)
-                sqlite3_bind_value(insert_.get(), i + 1, sqlite3_column_value(stmt.get(), i));
-            if (hasRowId_) last = sqlite3_column_int64(stmt.get(), 0);
-            if (sqlite3_step(insert_.get()) == SQLITE_DONE)
-                ++copied;
+        sqlite3_stmt* insert = it->second.get();
+        if (!insert) continue;
+        const bool alias =
+            std::any_of(columns.begin(), columns.begin() + n, [](const Column& c) { return c.rowidAlias; });
+        int index = 1;
+        if (!alias) sqlite3_bind_int64(insert, index++, row.rowid);
+        for (size_t i = 0; i < n; ++i, ++index) {
+            if (columns[i].rowidAlias && row.values[i].type == SQLITE_NULL)
+                sqlite3_bind_int64(insert, index, row.rowid);
             else
-                insertFailed = true;
-            sqlite3_reset(insert_.get());
+                bindValue(insert, index, row.values[i]);
         }
-        return rc == SQLITE_DONE;
+        written += sqlite3_step(insert) == SQLITE_DONE;
+        sqlite3_reset(insert);
+        sqlite3_clear_bindings(insert);
     }
-
-    // True when a scan starting at `from` can at least begin (its first step does not hit damage).
-    bool readableFrom(long long from) {
-        Statement stmt = prepare(src_, select_);
-        if (!stmt) return false;
-        sqlite3_bind_int64(stmt.get(), 1, from);
-        const int rc = sqlite3_step(stmt.get());
-        return rc == SQLITE_ROW || rc == SQLITE_DONE;
-    }
-
-private:
-    sqlite3* src_;
-    bool hasRowId_;
-    std::string select_;
-    Statement insert_{nullptr, &sqlite3_finalize};
-};
-
-// The first row id after `failed` from which reading works again, or false when none does.
-bool findRestart(TableCopier& copier, long long failed, long long& restart) {
-    long long bad = failed, step = 1;
-    long long good = 0;
-    bool found = false;
-    while (!found) {
-        if (bad > LLONG_MAX - step) return false;
-        const long long probe = bad + step;
-        if (copier.readableFrom(probe)) {
-            good = probe;
-            found = true;
-        } else {
-            bad = probe;
-            if (step > LLONG_MAX / 2) return false;
-            step *= 2;
-        }
-    }
-    while (good - bad > 1) { // narrow down, so rows just past the damage are not skipped
-        const long long mid = bad + (good - bad) / 2;
-        (copier.readableFrom(mid) ? good : bad) = mid;
-    }
-    restart = good;
-    return true;
-}
-
-bool copyTable(sqlite3* src, sqlite3* dst, const std::string& table, RecoveredTable& result,
-               std::string& error) {
-    result.name = table;
-    const bool hasRowId = prepare(src, "SELECT rowid FROM " + quoted(table) + " LIMIT 0") != nullptr;
-    TableCopier copier(src, dst, table, hasRowId);
-    if (!copier.ready()) {
-        error = "无法写入表 " + table + "：" + sqlite3_errmsg(dst);
-        return false;
-    }
-    long long from = LLONG_MIN, last = LLONG_MIN;
-    bool insertFailed = false;
-    for (;;) {
-        bool anyRead = false;
-        if (copier.scan(from, last, anyRead, result.rows, insertFailed)) break;
-        result.rowsLost = true;
-        if (!hasRowId) break;
-        const long long failedAt = anyRead ? last : from;
-        if (!findRestart(copier, failedAt, from)) break;
-        last = from;
-    }
-    result.rowsLost = result.rowsLost || insertFailed;
-    return true;
+    return written;
 }
 
 } // namespace
@@ -225,54 +223,101 @@ CheckResult CheckIntegrity(sqlite3* db, std::vector<std::string>& details) {
     return details.size() == 1 && details[0] == "ok" ? CheckResult::Good : CheckResult::Damaged;
 }
 
-bool RecoverInto(sqlite3* src, const std::string& target, std::vector<RecoveredTable>& tables,
-                 std::string& error) {
-    std::vector<SchemaEntry> schema;
-    if (!exec(src, "BEGIN", error) || !readSchema(src, schema, error)) {
-        error = "无法读取表结构：" + error;
-        return false;
-    }
-    sqlite3* dst = nullptr;
-    if (sqlite3_open_v2(target.c_str(), &dst,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXCLUSIVE,
-                        nullptr) != SQLITE_OK) {
-        error = dst ? sqlite3_errmsg(dst) : "out of memory";
-        sqlite3_close(dst);
-        return false;
-    }
-    sqlite3_collation_needed(dst, nullptr, collationNeeded);
-    std::unique_ptr<sqlite3, decltype(&sqlite3_close)> closeDst(dst, &sqlite3_close);
+long long Salvage::rowsFound() const {
+    long long rows = 0;
+    for (const SalvagedTable& t : tables)
+        rows += static_cast<long long>(t.rows.size());
+    return rows;
+}
 
-    Statement version = prepare(src, "PRAGMA user_version");
-    const long long userVersion =
-        version && sqlite3_step(version.get()) == SQLITE_ROW ? sqlite3_column_int64(version.get(), 0) : 0;
-    if (!exec(dst, "PRAGMA user_version=" + std::to_string(userVersion), error) || !exec(dst, "BEGIN", error))
-        return false;
-    auto isInternal = [](const std::string& name) { return strncasecmp(name.c_str(), "sqlite_", 7) == 0; };
-    for (const SchemaEntry& e : schema)
-        if (e.type == "table" && !isInternal(e.name) && !exec(dst, e.sql, error)) return false;
-    for (const SchemaEntry& e : schema) {
-        if (e.type != "table" || isInternal(e.name)) continue;
-        tables.emplace_back();
-        if (!copyTable(src, dst, e.name, tables.back(), error)) return false;
+bool Salvage::anythingFound() const {
+    return rowsFound() > 0 ||
+           std::any_of(tables.begin(), tables.end(), [](const SalvagedTable& t) { return t.treeIntact; });
+}
+
+Salvage SalvageRows(const std::string& path) {
+    Salvage salvage;
+    PageReader reader(readImage(path));
+    salvage.userVersion = reader.userVersion();
+    std::vector<SchemaRow> schema = reader.schema();
+    if (schemaUsable(schema)) salvage.schema = std::move(schema);
+
+    long long badCells = 0;
+    int damagedTrees = 0;
+    for (const SchemaRow& row : salvage.schema) {
+        if (!isUserTable(row)) continue;
+        PageScan scan = reader.walkTable(static_cast<uint32_t>(row.rootPage));
+        badCells += scan.badCells;
+        damagedTrees += scan.damaged;
+        salvage.tables.push_back({row.name, std::move(scan.rows), !scan.damaged});
     }
-    // Indexes, views and triggers come last, so rebuilt indexes cover every recovered row.
-    for (const SchemaEntry& e : schema)
-        if (e.type != "table" && !isInternal(e.name) && !exec(dst, e.sql, error)) {
-            error = "无法重建 " + e.name + "：" + error;
+    if (salvage.tables.empty()) {
+        salvage.definition = FindTableDef(fs::path(path).filename().string());
+        if (!salvage.definition) {
+            salvage.problem = "表结构无法读取，且不是本系统的数据表";
+            return salvage;
+        }
+        salvage.tables.push_back({TDatabase::TableNameOf(path), {}, false});
+        damagedTrees = 1;
+    }
+    // Leaf pages no tree reaches belong to the one table whose tree is damaged; with several, to none.
+    if (damagedTrees == 1) {
+        PageScan orphans = reader.orphanRows();
+        badCells += orphans.badCells;
+        auto& target = std::find_if(salvage.tables.begin(), salvage.tables.end(), [](const SalvagedTable& t) {
+                           return !t.treeIntact;
+                       })->rows;
+        for (PageRow& row : orphans.rows)
+            if (!looksLikeSchemaRow(row)) target.push_back(std::move(row));
+    }
+    for (SalvagedTable& t : salvage.tables)
+        orderRows(t.rows);
+    salvage.seen = salvage.rowsFound() + badCells;
+    salvage.unreadablePages = reader.unreadablePages();
+    return salvage;
+}
+
+bool Rebuild(const Salvage& salvage, const std::string& target, long long& recovered, std::string& error) {
+    recovered = 0;
+    if (salvage.definition) {
+        try {
+            CreateTable(*salvage.definition, target);
+            TDatabase::ForDirectory(fs::path(target).parent_path().string()).Detach(target);
+        } catch (const std::exception& e) {
+            error = e.what();
             return false;
         }
-    // AUTOINCREMENT counters, where the table had them.
-    if (prepare(src, "SELECT 1 FROM sqlite_sequence") && prepare(dst, "SELECT 1 FROM sqlite_sequence")) {
-        RecoveredTable counters;
-        if (!exec(dst, "DELETE FROM sqlite_sequence", error) ||
-            !copyTable(src, dst, "sqlite_sequence", counters, error))
-            return false;
     }
-    if (!exec(dst, "COMMIT", error)) return false;
-    Statement check = prepare(dst, "PRAGMA quick_check");
-    if (!check || sqlite3_step(check.get()) != SQLITE_ROW ||
-        std::string(reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0))) != "ok") {
+    sqlite3* raw = nullptr;
+    if (sqlite3_open_v2(target.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
+        error = raw ? sqlite3_errmsg(raw) : "out of memory";
+        sqlite3_close(raw);
+        return false;
+    }
+    Connection db(raw, &sqlite3_close);
+    sqlite3_collation_needed(raw, nullptr, collationNeeded);
+    if (!exec(raw, "PRAGMA user_version=" + std::to_string(salvage.userVersion), error) ||
+        !exec(raw, "BEGIN", error))
+        return false;
+    // Tables and indexes first, so a row that breaks a unique index is refused alone; triggers and views
+    // after the rows, so nothing fires while they are written.
+    for (const SchemaRow& row : salvage.schema)
+        if ((isUserTable(row) || row.type == "index") && !exec(raw, row.sql, error)) return false;
+    for (const SalvagedTable& table : salvage.tables)
+        recovered += insertRows(raw, table);
+    for (const SchemaRow& row : salvage.schema)
+        if (row.type != "table" && row.type != "index" && !exec(raw, row.sql, error)) return false;
+    if (!exec(raw, "COMMIT", error)) return false;
+
+    std::vector<std::string> details;
+    long long counted = 0;
+    for (const SalvagedTable& table : salvage.tables) {
+        Statement count = prepare(raw, "SELECT count(*) FROM " + QuoteName(table.name));
+        counted +=
+            count && sqlite3_step(count.get()) == SQLITE_ROW ? sqlite3_column_int64(count.get(), 0) : -1;
+    }
+    if (CheckIntegrity(raw, details) != CheckResult::Good || counted != recovered) {
         error = "修复后的文件未通过检查";
         return false;
     }

@@ -43,6 +43,17 @@ bool TryParseDateTime(const std::string& text, TDateTime& result) {
     return TryIsoToDate(text, result) || TryStrToDate(text, result);
 }
 
+// A number outside its integer column's range (short 16 bits, long integer 32 bits) is refused rather than
+// cut to whatever the conversion gives.
+long long IntegerInRange(const FieldDef& field, double value) {
+    const double limit = field.type == TFieldType::ftSmallint ? 32768.0 : 2147483648.0;
+    const double rounded = RoundHalfEven(value);
+    if (!(rounded >= -limit && rounded < limit))
+        throw EConvertError(FloatToStr(value) + " is not a valid value for field '" + field.name +
+                            "'. The allowed range is " + FloatToStr(-limit) + " to " + FloatToStr(limit - 1));
+    return static_cast<long long>(rounded);
+}
+
 } // namespace
 
 Variant BlankValue(const FieldDef& field) {
@@ -66,7 +77,7 @@ Variant StoreNumber(const FieldDef& field, double value) {
     if (IsTextType(field.type)) return StoreText(field, FloatToStr(value));
     if (IsDateType(field.type)) return StoreDateTime(field, value);
     if (field.type == TFieldType::ftBoolean) return Variant(value != 0);
-    if (IsIntegerType(field.type)) return Variant(static_cast<long long>(RoundHalfEven(value)));
+    if (IsIntegerType(field.type)) return Variant(IntegerInRange(field, value));
     return Variant(value);
 }
 
@@ -101,7 +112,8 @@ Variant StoreText(const FieldDef& field, const std::string& text) {
 Variant StoreValue(const FieldDef& field, const Variant& value) {
     if (value.IsNull()) return BlankValue(field);
     if (value.IsText()) return StoreText(field, value.Text());
-    if (value.IsInt() && IsIntegerType(field.type) && field.type != TFieldType::ftBoolean) return value;
+    if (value.IsInt() && IsIntegerType(field.type) && field.type != TFieldType::ftBoolean)
+        return Variant(IntegerInRange(field, static_cast<double>(value.Int())));
     if (value.IsInt() && IsTextType(field.type)) return StoreText(field, IntToStr(value.Int()));
     return StoreNumber(field, value.Number());
 }

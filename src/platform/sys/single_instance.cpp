@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,19 +26,29 @@ int Flock(int fd, int operation) {
     return r;
 }
 
+// A folder only we may write into: made 0700, refused when someone else made it or may write into it
+// (they could hand us a foreign lock).
+bool PrivateFolder(const std::string& folder) {
+    mkdir(folder.c_str(), 0700);
+    struct stat st {};
+    return lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid() &&
+           !(st.st_mode & 022);
+}
+
 } // namespace
 
 std::string LockFolder() {
     const char* runtime = getenv("XDG_RUNTIME_DIR");
     if (runtime && *runtime && DirectoryExists(runtime)) return runtime;
-    std::string folder = "/tmp/tavo-" + std::to_string(getuid());
-    mkdir(folder.c_str(), 0700);
-    struct stat st {};
-    // a folder someone else made or can write to could hand us a foreign lock
-    if (lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid() ||
-        (st.st_mode & 022))
-        return "";
-    return folder;
+    const char* temp = getenv("TMPDIR");
+    std::string folder = std::string(temp && *temp ? temp : "/tmp") + "/tavo-" + std::to_string(getuid());
+    if (PrivateFolder(folder)) return folder;
+    // Another user took that name first: the home folder is ours alone.
+    const char* home = getenv("HOME");
+    const passwd* user = getpwuid(getuid());
+    if (!home || !*home) home = user ? user->pw_dir : nullptr;
+    folder = std::string(home ? home : "") + "/.tavo";
+    return home && PrivateFolder(folder) ? folder : "";
 }
 
 bool CreateNamedLock(const std::string& name, bool& alreadyExists) {

@@ -143,3 +143,50 @@ TEST_F(DbTest, MissingFileIsAnErrorAndIsNotCreated) {
     EXPECT_THROW(OpenTable(t, "nothere.DB"), EDatabaseError);
     EXPECT_FALSE(std::filesystem::exists(dir.File("nothere.DB")));
 }
+
+TEST_F(DbTest, IntegerColumnsRefuseNumbersOutsideTheirRange) {
+    Make({"counts.DB",
+          {{"S", TFieldType::ftSmallint, 0}, {"L", TFieldType::ftInteger, 0}, {"F", TFieldType::ftFloat, 0}},
+          {},
+          {}});
+    TTable t;
+    OpenTable(t, "counts.DB");
+    t.Append();
+    const struct {
+        const char* field;
+        const char* text;
+        bool refused;
+        double stored;
+    } cases[] = {
+        {"L", "99999999999999999999", true, 0},
+        {"L", "1e300", true, 0},
+        {"L", "-1e300", true, 0},
+        {"L", "2147483648", true, 0},
+        {"L", "2147483647", false, 2147483647},
+        {"L", "-2147483648", false, -2147483648.0},
+        {"S", "32768", true, 0},
+        {"S", "-32768", false, -32768},
+        {"S", "32767.4", false, 32767},
+        {"F", "1e300", false, 1e300},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " = " + c.text);
+        t.FieldByName(c.field)->Clear();
+        if (!c.refused) {
+            t.FieldByName(c.field)->SetAsString(c.text);
+            EXPECT_DOUBLE_EQ(t.FieldByName(c.field)->AsFloat(), c.stored);
+            continue;
+        }
+        try {
+            t.FieldByName(c.field)->SetAsString(c.text);
+            ADD_FAILURE() << "stored";
+        } catch (const EConvertError& e) {
+            EXPECT_NE(e.Message().find("The allowed range is"), std::string::npos) << e.Message();
+        }
+        EXPECT_TRUE(t.FieldByName(c.field)->IsNull()) << "nothing stored";
+    }
+    t.FieldByName("L")->SetAsInteger(7);
+    EXPECT_THROW(t.FieldByName("S")->SetAsInteger(40000), EConvertError);
+    t.Post();
+    EXPECT_EQ(t.FieldByName("L")->AsString(), "7");
+}

@@ -103,4 +103,28 @@ TEST_F(SingleInstanceTest, FallsBackToAPrivateTemporaryFolder) {
     EXPECT_EQ(LockFolder(), folder);
 }
 
+// A temporary folder of that name that another user made first (or anyone may write into) is not used;
+// the lock moves to a private folder in the home folder, so nobody can block every start.
+TEST_F(SingleInstanceTest, AForeignTemporaryFolderDoesNotBlockTheLock) {
+    TempFolder temp, home;
+    const std::string taken = temp / ("tavo-" + std::to_string(getuid()));
+    ASSERT_EQ(mkdir(taken.c_str(), 0700), 0);
+    ASSERT_EQ(chmod(taken.c_str(), 0777), 0);
+    const std::string savedTemp = getenv("TMPDIR") ? getenv("TMPDIR") : "";
+    const std::string savedHome = getenv("HOME") ? getenv("HOME") : "";
+    unsetenv("XDG_RUNTIME_DIR");
+    setenv("TMPDIR", temp.Path().c_str(), 1);
+    setenv("HOME", home.Path().c_str(), 1);
+
+    EXPECT_EQ(LockFolder(), home / ".tavo");
+    struct stat st {};
+    ASSERT_EQ(stat((home / ".tavo").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    Holder holder("Foreign");
+    EXPECT_EQ(holder.answer, Created);
+
+    savedTemp.empty() ? unsetenv("TMPDIR") : setenv("TMPDIR", savedTemp.c_str(), 1);
+    setenv("HOME", savedHome.c_str(), 1);
+}
+
 } // namespace

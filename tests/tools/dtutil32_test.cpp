@@ -1,0 +1,254 @@
+// The repair tool run as a process on a data directory, as scripts use it: good files stay byte for byte,
+// a damaged file is rebuilt from the rows on its intact pages, the original is kept beside it, and the
+// run always ends.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "support/temp_data_dir.h"
+#include "table_fixture.h"
+
+using namespace fixture;
+
+namespace {
+
+const char* const kTool = TAVO_BINARY_DIR "/tools/dtutil32/dtutil32";
+
+// Starts the tool with `args`, its output into `out`, and extra environment entries `env`.
+pid_t start(const std::vector<std::string>& args, const fs::path& out,
+            const std::vector<std::string>& env = {}) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<std::string> strings{kTool};
+    strings.insert(strings.end(), args.begin(), args.end());
+    std::vector<char*> argv, envp;
+    for (std::string& a : strings)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> environment(env);
+    for (char** e = environ; *e; ++e)
+        environment.emplace_back(*e);
+    for (std::string& e : environment)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, kTool, &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    return spawned == 0 ? pid : -1;
+}
+
+// The exit status, or -1 when the process had to be stopped after `seconds`.
+int finish(pid_t pid, int seconds) {
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -3;
+}
+
+// Runs `dtutil32 --batch target`; its exit status and its report.
+int runTool(const fs::path& target, std::string& report) {
+    const fs::path out = target.parent_path() / "report.txt";
+    const pid_t pid = start({"--batch", target.string()}, out);
+    if (pid < 0) return -2;
+    const int status = finish(pid, 30);
+    report = readFile(out);
+    return status;
+}
+
+std::vector<long long> numbered(int rows) {
+    std::vector<long long> ids{5, 6};
+    for (int id = 1; id <= rows; ++id)
+        if (id != 5 && id != 6) ids.push_back(id);
+    return ids;
+}
+
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+} // namespace
+
+TEST(Dtutil32, GoodFilesStayByteForByte) {
+    TempDataDir dir;
+    const fs::path data = dir.Path();
+    fs::create_directory(data / "data");
+    makeLines(data / "data" / "tavo21.DB", 300);
+    std::ofstream(data / "data" / "notes.db") << "not a table file";
+    std::ofstream(data / "data" / "vsxut.db") << "[settings]\n";
+    const std::string before = readFile(data / "data" / "tavo21.DB");
+    const auto time = fs::last_write_time(data / "data" / "tavo21.DB");
+
+    std::string report;
+    EXPECT_EQ(runTool(data / "data", report), 0) << report;
+    EXPECT_EQ(readFile(data / "data" / "tavo21.DB"), before);
+    EXPECT_EQ(fs::last_write_time(data / "data" / "tavo21.DB"), time);
+    EXPECT_EQ(std::distance(fs::directory_iterator(data / "data"), fs::directory_iterator()), 3);
+    EXPECT_TRUE(contains(report, "tavo21.DB：完好，共 300 行。")) << report;
+    EXPECT_FALSE(contains(report, "notes.db")) << report;
+}
+
+// One table file damaged as users meet it. `lossless`: every row must come back; otherwise the rows
+// that come back are a part of the table, in their order, and the report says so.
+struct Damage {
+    const char* name;
+    void (*apply)(const fs::path&);
+    enum { AllRows, SomeRows, Nothing } outcome;
+    int exitStatus;
+};
+
+const Damage kDamages[] = {
+    {"header garbled", [](const fs::path& f) { garble(f, 1, 0, 100); }, Damage::AllRows, 0},
+    {"schema page garbled", [](const fs::path& f) { garble(f, 1, 0, 4096); }, Damage::AllRows, 0},
+    {"root page garbled", [](const fs::path& f) { garble(f, rootPage(f, "tavo21"), 0, 4096); },
+     Damage::AllRows, 1},
+    {"leaf page garbled", [](const fs::path& f) { garble(f, 20, 0, 64); }, Damage::SomeRows, 1},
+    {"cut in half", [](const fs::path& f) { fs::resize_file(f, fs::file_size(f) / 2 + 1000); },
+     Damage::SomeRows, 1},
+    {"random bytes over a third",
+     [](const fs::path& f) {
+         const long long pages = static_cast<long long>(fs::file_size(f) / 4096);
+         for (long long p = pages / 3; p < pages * 2 / 3; p += 3)
+             garble(f, p, 0, 4096);
+     },
+     Damage::SomeRows, 1},
+    // Cells garbled in a few places: a row-id scan over this restarted below its last row, for ever.
+    {"random bytes in five spots",
+     [](const fs::path& f) {
+         for (auto [page, offset, count] :
+              {std::tuple{44, 3074, 9}, {48, 35, 33}, {87, 1379, 36}, {46, 3181, 35}, {35, 2976, 15}})
+             garble(f, page, offset, count);
+     },
+     Damage::SomeRows, 1},
+    {"emptied", [](const fs::path& f) { fs::resize_file(f, 0); }, Damage::Nothing, 2},
+    {"random bytes", [](const fs::path& f) { garble(f, 1, 0, static_cast<int>(fs::file_size(f))); },
+     Damage::Nothing, 2},
+};
+
+class DamagedTable : public ::testing::TestWithParam<Damage> {};
+
+TEST_P(DamagedTable, EndsRecoversTheRowsOnIntactPagesAndKeepsTheOriginal) {
+    const Damage& damage = GetParam();
+    const int rows = 3000;
+    TempDataDir dir;
+    const fs::path data = fs::path(dir.Path()) / "data";
+    fs::create_directory(data);
+    makeLines(data / "tavo21.DB", rows);
+    damage.apply(data / "tavo21.DB");
+    const std::string damaged = readFile(data / "tavo21.DB");
+
+    std::string report;
+    EXPECT_EQ(runTool(data, report), damage.exitStatus) << report;
+    if (damage.outcome == Damage::Nothing) {
+        EXPECT_EQ(readFile(data / "tavo21.DB"), damaged) << "stays in place";
+        EXPECT_FALSE(fs::exists(data / "tavo21.DB.damaged"));
+        EXPECT_TRUE(contains(report, "tavo21.DB：无法修复")) << report;
+        return;
+    }
+    EXPECT_TRUE(passesCheck(data / "tavo21.DB"));
+    EXPECT_EQ(readFile(data / "tavo21.DB.damaged"), damaged);
+    const std::vector<long long> ids = lineIds(data / "tavo21.DB");
+    const std::vector<long long> all = numbered(rows);
+    if (damage.outcome == Damage::AllRows) {
+        EXPECT_EQ(ids, all);
+    } else {
+        EXPECT_GT(ids.size(), 100u);
+        EXPECT_LT(ids.size(), all.size());
+        // Bytes garbled inside a value leave a readable row with that value changed; no more than one
+        // row per garbled spot.
+        std::vector<long long> whole;
+        std::copy_if(ids.begin() + 2, ids.end(), std::back_inserter(whole),
+                     [](long long id) { return id > 0; });
+        EXPECT_LE(ids.size() - 2 - whole.size(), 5u);
+        EXPECT_TRUE(std::includes(all.begin() + 2, all.end(), whole.begin(), whole.end()))
+            << "rows keep their order";
+    }
+    const std::string counts = "恢复 " + std::to_string(ids.size()) + " 行（共发现 ";
+    EXPECT_TRUE(contains(report, "tavo21.DB：已修复，" + counts)) << report;
+    EXPECT_TRUE(contains(report, "保存为 tavo21.DB.damaged")) << report;
+    EXPECT_FALSE(fs::exists(data / ".dtutil32-work"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, DamagedTable, ::testing::ValuesIn(kDamages), [](const auto& info) {
+    std::string name = info.param.name;
+    std::replace(name.begin(), name.end(), ' ', '_');
+    return name;
+});
+
+TEST(Dtutil32, DamagedIndexLosesNoRowAndAnEarlierCopyIsKept) {
+    TempDataDir dir;
+    const fs::path file = dir.File("tavo.DB");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    sqlite3_exec(db, "CREATE TABLE tavo(id INTEGER, name TEXT); CREATE INDEX tavo_id ON tavo(id)", nullptr,
+                 nullptr, nullptr);
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    for (int i = 1; i <= 300; ++i)
+        sqlite3_exec(
+            db,
+            ("INSERT INTO tavo VALUES(" + std::to_string(i) + ", '" + std::string(50, 'n') + "')").c_str(),
+            nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    std::ofstream(dir.File("tavo.DB.damaged")) << "an earlier repair";
+    garble(file, rootPage(file, "tavo_id"), 8, 200);
+    ASSERT_FALSE(passesCheck(file));
+
+    std::string report;
+    EXPECT_EQ(runTool(file, report), 0) << report;
+    EXPECT_TRUE(passesCheck(file));
+    EXPECT_GT(rootPage(file, "tavo_id"), 0) << "the index is rebuilt";
+    EXPECT_TRUE(contains(report, "恢复 300 行（共发现 300 行）")) << report;
+    EXPECT_EQ(readFile(dir.File("tavo.DB.damaged")), "an earlier repair");
+    int kept = 0;
+    for (const auto& e : fs::directory_iterator(dir.Path()))
+        kept += e.path().filename().string().rfind("tavo.DB.damaged-", 0) == 0;
+    EXPECT_EQ(kept, 1);
+}
+
+TEST(Dtutil32, AFolderInPlaceOfATableIsNotRepairedAndThePrivateUsersTableStaysPrivate) {
+    TempDataDir dir;
+    fs::create_directory(dir.File("tavo3.DB"));
+    CreateTable(UsersTableDef(), dir.File("tqx.db"));
+    fs::permissions(dir.File("tqx.db"), fs::perms::owner_read | fs::perms::owner_write);
+    garble(dir.File("tqx.db"), 1, 0, 100);
+
+    std::string report;
+    EXPECT_EQ(runTool(dir.Path(), report), 2) << report;
+    EXPECT_TRUE(fs::is_directory(dir.File("tavo3.DB")));
+    EXPECT_TRUE(contains(report, "tavo3.DB：无法修复")) << report;
+    EXPECT_TRUE(contains(report, "tqx.db：已修复，恢复 0 行（共发现 0 行）")) << report;
+    EXPECT_EQ(fs::status(dir.File("tqx.db")).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST(Dtutil32, ASecondWindowStartHandsOverToTheRunningOne) {
+    TempDataDir dir, runtime;
+    fs::permissions(runtime.Path(), fs::perms::owner_all);
+    makeLines(dir.File("tavo21.DB"), 10);
+    const std::vector<std::string> env{"QT_QPA_PLATFORM=offscreen", "XDG_RUNTIME_DIR=" + runtime.Path()};
+    const pid_t first = start({dir.Path()}, runtime.File("first.txt"), env);
+    ASSERT_GT(first, 0);
+    for (int i = 0; i < 250 && !fs::exists(runtime.File("dtutil32.socket")); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(fs::exists(runtime.File("dtutil32.socket")));
+
+    const pid_t second = start({dir.Path()}, runtime.File("second.txt"), env);
+    EXPECT_EQ(finish(second, 10), 0) << "the second start ends at once";
+    EXPECT_EQ(waitpid(first, nullptr, WNOHANG), 0) << "the running window goes on";
+    kill(first, SIGTERM);
+    finish(first, 10);
+}
