@@ -20,9 +20,9 @@ struct Window {
     TTable* (*lines)();
 };
 const Window kWindows[] = {
-    {"rent-out", [] -> TDocumentWindow* { return Form18; }, [] { return Form18->DBGrid2; },
+    {"rent-out", []() -> TDocumentWindow* { return Form18; }, [] { return Form18->DBGrid2; },
      [] { return Form1->Table2.get(); }},
-    {"return", [] -> TDocumentWindow* { return Form19; }, [] { return Form19->DBGrid1; },
+    {"return", []() -> TDocumentWindow* { return Form19; }, [] { return Form19->DBGrid1; },
      [] { return Form1->Table5.get(); }},
 };
 

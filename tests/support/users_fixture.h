@@ -3,11 +3,14 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/app_fixture.h"
 
 struct TestUser {
+    TestUser(std::string name, std::string pass, std::string right, std::string email = "")
+        : name(std::move(name)), pass(std::move(pass)), right(std::move(right)), email(std::move(email)) {}
     std::string name, pass, right, email;
 };
 
