@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/db/dataset.h"
+#include "platform/db/sql_text.h"
 #include "platform/sys/datetime.h"
 
 class TDatabase;
@@ -57,6 +58,7 @@ protected:
 
 private:
     std::vector<std::string> Attach(const std::vector<std::string>& files);
+    TSqlText Prepare();
     std::string Target();
 
     std::string sql_, databaseName_;

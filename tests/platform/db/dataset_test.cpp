@@ -125,7 +125,7 @@ TEST_F(DataSetTest, AbortFromAnEventLeavesTheRowAndTheDataSetUsable) {
         {"before delete", [](TTable& t) { t.BeforeDelete = [](TDataSet*) { Abort(); }; },
          [](TTable& t) { t.Delete(); }},
         {"new record", [](TTable& t) { t.OnNewRecord = [](TDataSet*) { Abort(); }; },
-         [](TTable& t) { t.Append(); }},
+         [](TTable& t) { t.Insert(); }},
     };
     for (const auto& c : cases) {
         TTable t;
