@@ -182,10 +182,10 @@ TField* TDataSet::FieldByName(const std::string& name) const {
 }
 
 const Variant& TDataSet::CurrentValue(int index) const {
-    if (paintRow_ >= 0) return DisplayValues(paintRow_)[index];
+    if (paintRow_ >= 0) return ShownValues(paintRow_, index)[index];
     if (state_ == dsEdit || state_ == dsInsert) return buffer_.values[index];
     if (cur_ < 0 || cur_ >= static_cast<int>(view_.size())) return kNull;
-    return DisplayValues(cur_)[index];
+    return Values(view_[cur_], cur_, index)[index];
 }
 
 // ---- Reading rows by id
@@ -203,7 +203,7 @@ void TDataSet::Fetch(TRecord* record, int viewIndex) const {
         for (auto it = at; it != view_.begin() && batch.size() < kFetchRows && (*(it - 1))->values.empty(); --it)
             batch.push_back(*(it - 1));
     }
-    const_cast<TDataSet*>(this)->DoFetch(batch);
+    const_cast<TDataSet*>(this)->DoFetch(batch, wanted_);
     for (TRecord* r : batch) {
         if (r->values.empty()) // gone from the file: shown blank until the data set reads its rows again
             for (const auto& d : defs_)
@@ -212,7 +212,20 @@ void TDataSet::Fetch(TRecord* record, int viewIndex) const {
     }
 }
 
-const std::vector<Variant>& TDataSet::Values(TRecord* record, int viewIndex) const {
+// Rows read by id hold the columns asked for so far; asking for another one drops the rows read, which
+// are then read again with it. A walk that reads two fields reads two columns.
+const std::vector<Variant>& TDataSet::Values(TRecord* record, int viewIndex, int column) const {
+    if (wanted_.size() != defs_.size()) wanted_.assign(defs_.size(), false);
+    bool more = column < 0 ? std::find(wanted_.begin(), wanted_.end(), false) != wanted_.end() : !wanted_[column];
+    if (more) {
+        if (column < 0)
+            wanted_.assign(defs_.size(), true);
+        else
+            wanted_[column] = true;
+        for (TRecord* r : cache_)
+            std::vector<Variant>().swap(r->values);
+        cache_.clear();
+    }
     if (record->values.size() != defs_.size()) Fetch(record, viewIndex);
     return record->values;
 }
@@ -228,7 +241,7 @@ void TDataSet::TrimCache() const {
 bool TDataSet::Refetch(TRecord* record) {
     Forget(record);
     record->values.clear();
-    DoFetch({record});
+    DoFetch({record}, std::vector<bool>(defs_.size(), true));
     bool found = !record->values.empty();
     if (!found)
         for (const auto& d : defs_)
@@ -241,7 +254,7 @@ void TDataSet::Forget(TRecord* record) {
     std::erase(cache_, record);
 }
 
-void TDataSet::DoFetch(const std::vector<TRecord*>&) {}
+void TDataSet::DoFetch(const std::vector<TRecord*>&, const std::vector<bool>&) {}
 
 void TDataSet::SetCurrentValue(int index, const Variant& value) {
     if (state_ != dsEdit && state_ != dsInsert) DatabaseError(Name + ": Dataset not in edit or insert mode");
@@ -441,8 +454,10 @@ bool TDataSet::Locate(const std::string& keyFields, const std::vector<Variant>& 
         }
         return true;
     };
+    for (TField* k : keys)
+        if (!view_.empty()) Values(view_[0], 0, k->Index());
     for (size_t i = 0; i < view_.size(); ++i) {
-        Values(view_[i], static_cast<int>(i));
+        Values(view_[i], static_cast<int>(i), keys[0]->Index());
         if (matches(*view_[i])) {
             Reposition(static_cast<int>(i));
             return true;
@@ -591,10 +606,10 @@ void TDataSet::Post() {
             cur_ = std::min(pos, static_cast<int>(view_.size()) - 1);
         }
     } else {
-        DoUpdate(buffer_, changed_);
         TRecord* r = view_[cur_];
         Values(r);
         bool keyMoved = KeyOrdered() && CompareKeys(*r, buffer_) != 0;
+        DoUpdate(buffer_, changed_);
         r->values = buffer_.values;
         bool visible = PassesFilter(*r);
         if (keyMoved || !visible) view_.erase(view_.begin() + cur_);
@@ -689,11 +704,15 @@ int TDataSet::DisplayIndex() const {
 }
 
 const std::vector<Variant>& TDataSet::DisplayValues(int index) const {
+    return ShownValues(index, -1);
+}
+
+const std::vector<Variant>& TDataSet::ShownValues(int index, int column) const {
     if (state_ == dsInsert) {
         if (index == insertPos_) return buffer_.values;
         if (index > insertPos_) --index;
     } else if (state_ == dsEdit && index == cur_) {
         return buffer_.values;
     }
-    return Values(view_.at(index), index);
+    return Values(view_.at(index), index, column);
 }

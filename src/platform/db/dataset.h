@@ -137,8 +137,9 @@ protected:
     // changes) or on the rows in memory (a query's result is a snapshot).
     virtual bool FilterOnLoad() const { return false; }
     virtual void DoClose() {}
-    // Reads the values of rows loaded by id alone; a row no longer in the file keeps no values.
-    virtual void DoFetch(const std::vector<TRecord*>& records);
+    // Reads the values of rows loaded by id alone, the columns marked (the others stay null); a row no
+    // longer in the file keeps no values.
+    virtual void DoFetch(const std::vector<TRecord*>& records, const std::vector<bool>& columns);
     virtual bool ReadsRowsById() const { return false; }
     // Writes; before = the stored row the new one goes before (Insert), nullptr for the end. An update
     // or delete that finds its row no longer there raises RowChangedError.
@@ -161,8 +162,10 @@ protected:
 private:
     friend class TField;
     const Variant& CurrentValue(int index) const;
-    const std::vector<Variant>& Values(TRecord* record, int viewIndex = -1) const; // reads the row when needed
+    // The row's values, read when needed with the column given (-1: all of them).
+    const std::vector<Variant>& Values(TRecord* record, int viewIndex = -1, int column = -1) const;
     void Fetch(TRecord* record, int viewIndex) const;
+    const std::vector<Variant>& ShownValues(int index, int column) const; // DisplayValues, one column needed
     bool Refetch(TRecord* record); // false when the row is no longer in the file
     void TrimCache() const;
     void Forget(TRecord* record);
@@ -196,6 +199,7 @@ private:
     bool changedWhileDisabled_ = false;
     int openCount_ = 0;                          // raised by every Open, so a handler's reopen is seen
     mutable std::deque<TRecord*> cache_;         // rows whose values were read by id, oldest first
+    mutable std::vector<bool> wanted_;           // the columns such rows hold
 
     std::string filterText_;
     bool filtered_ = false;

@@ -71,9 +71,6 @@ void TTable::DoLoad(std::vector<FieldDef>& defs, std::vector<TRecord>& rows,
         for (size_t i = 0; i < defs.size(); ++i)
             if (SameText(defs[i].name, k)) keyIndex_.push_back(static_cast<int>(i));
     }
-    selectColumns_ = "rowid";
-    for (const auto& f : defs)
-        selectColumns_ += ", " + QuoteName(f.name);
     bool hidden = order.empty() && HasOrderColumn(db, path_);
     std::string columns = hidden ? std::string("rowid, ") + QuoteName(kOrderColumn) : "rowid";
     int first = hidden ? 2 : 1;
@@ -112,8 +109,11 @@ void TTable::DoLoad(std::vector<FieldDef>& defs, std::vector<TRecord>& rows,
 }
 
 // Rows close together in the file are read as one range, scattered ones by their ids.
-void TTable::DoFetch(const std::vector<TRecord*>& records) {
+void TTable::DoFetch(const std::vector<TRecord*>& records, const std::vector<bool>& columns) {
     if (records.empty()) return;
+    std::string select = "rowid";
+    for (size_t i = 0; i < columns.size(); ++i)
+        if (columns[i]) select += ", " + QuoteName(def_.fields[i].name);
     std::unordered_map<long long, TRecord*> byId;
     long long low = records.front()->rowid, high = low;
     for (TRecord* r : records) {
@@ -129,7 +129,7 @@ void TTable::DoFetch(const std::vector<TRecord*>& records) {
         where += ")";
     }
     TDatabase& db = Database();
-    TStatement st(db, "SELECT " + selectColumns_ + " FROM " + TableRef() + " WHERE " + where, {path_});
+    TStatement st(db, "SELECT " + select + " FROM " + TableRef() + " WHERE " + where, {path_});
     if (range) {
         st.Bind(1, low);
         st.Bind(2, high);
@@ -137,15 +137,13 @@ void TTable::DoFetch(const std::vector<TRecord*>& records) {
         for (size_t i = 0; i < records.size(); ++i)
             st.Bind(static_cast<int>(i + 1), records[i]->rowid);
     }
-    int n = st.ColumnCount() - 1;
     while (st.Step()) {
         auto it = byId.find(st.Column(0).Int());
         if (it == byId.end()) continue;
         auto& values = it->second->values;
-        values.clear();
-        values.reserve(n);
-        for (int i = 0; i < n; ++i)
-            values.push_back(st.Column(i + 1));
+        values.assign(columns.size(), Variant());
+        for (size_t i = 0, c = 1; i < columns.size(); ++i)
+            if (columns[i]) values[i] = st.Column(static_cast<int>(c++));
     }
 }
 

@@ -39,7 +39,7 @@ protected:
     void DoLoad(std::vector<FieldDef>& defs, std::vector<TRecord>& rows,
                 const TFilterPrep& prepareFilter) override;
     bool FilterOnLoad() const override { return true; }
-    void DoFetch(const std::vector<TRecord*>& records) override;
+    void DoFetch(const std::vector<TRecord*>& records, const std::vector<bool>& columns) override;
     bool ReadsRowsById() const override { return true; }
     void DoInsert(TRecord& record, const TRecord* before) override;
     void DoUpdate(const TRecord& record, const std::vector<bool>& changed) override;
@@ -55,7 +55,6 @@ private:
     void Wrote();
 
     std::string tableName_, databaseName_, path_;
-    std::string selectColumns_; // "rowid" and every field, as a row is read
     bool readOnly_ = false;
     TableDef def_;
     std::vector<int> keyIndex_;
