@@ -240,14 +240,16 @@ void TDataSet::TrimCache() const {
 
 bool TDataSet::Refetch(TRecord* record) {
     Forget(record);
+    std::vector<Variant> old = std::move(record->values);
     record->values.clear();
     DoFetch({record}, std::vector<bool>(defs_.size(), true));
     bool found = !record->values.empty();
     if (!found)
         for (const auto& d : defs_)
             record->values.push_back(BlankValue(d));
-    cache_.push_back(record);
-    return found;
+    for (size_t i = 0; i < old.size() && i < record->values.size(); ++i)
+        if (!FieldWritable(static_cast<int>(i))) record->values[i] = old[i]; // an expression stays
+    return found; // whole now, so kept out of the cache
 }
 
 void TDataSet::Forget(TRecord* record) {

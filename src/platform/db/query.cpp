@@ -148,6 +148,21 @@ TSqlText TQuery::Prepare() {
     });
 }
 
+// A live result's row read again from its table (the columns that come from it).
+void TQuery::DoFetch(const std::vector<TRecord*>& records, const std::vector<bool>&) {
+    std::string columns = "rowid";
+    for (const auto& o : origins_)
+        columns += ", " + (o.empty() ? std::string("NULL") : QuoteName(o));
+    for (TRecord* r : records) {
+        TStatement row(Database(), "SELECT " + columns + " FROM " + Target() + " WHERE rowid = ?", {liveFile_});
+        row.Bind(1, r->rowid);
+        if (!row.Step()) continue;
+        r->values.clear();
+        for (size_t i = 0; i < origins_.size(); ++i)
+            r->values.push_back(row.Column(static_cast<int>(i + 1)));
+    }
+}
+
 std::string TQuery::Target() {
     return Database().Attach(liveFile_) + "." + QuoteName(TDatabase::TableNameOf(liveFile_));
 }
