@@ -1,28 +1,51 @@
-// Walking a filtered movement table of 100,000 rows through TTable against the same walk with raw
-// sqlite3 calls, and a single Edit/Post on that table.
+// The data layer against raw sqlite3 over the same movement table of 100,000 lines, measured side by
+// side: every iteration runs the raw walk and the walk through TTable one after the other (alternating
+// which goes first), so both see the same caches. The reported time is TTable's; the counters give the
+// raw time and the ratio. Also: the memory an open table keeps, one Edit/Post, and start-up to the
+// login window with that table in a fresh program folder.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 
+#include "data/ship_tables.h"
 #include "platform/db/database.h"
 #include "platform/db/schema.h"
 #include "platform/db/table.h"
+#include "platform/vcl/application.h"
+#include "platform/vcl/headless_backend.h"
+#include "shell/creation_order.h"
+#include "shell/main_window.h"
 
 namespace {
-
 constexpr int kRows = 100000;
 constexpr int kContracts = 500;
 
 // A data directory with tavo21.DB filled with movement-like lines, made once per run.
 class MovementFile {
 public:
-    MovementFile() {
-        dir_ = std::filesystem::temp_directory_path() / ("tavo-bench-" + std::to_string(getpid()));
+    MovementFile() : MovementFile(std::filesystem::temp_directory_path() / ("tavo-bench-" + std::to_string(getpid())), true) {}
+    // Fills dir/tavo21.DB, made anew from a movement-like definition when make is set.
+    MovementFile(std::filesystem::path dir, bool make) : dir_(std::move(dir)), owned_(make) {
         std::filesystem::create_directories(dir_);
+        if (make) MakeTable();
+        Fill();
+    }
+    ~MovementFile() {
+        TDatabase::ForDirectory(dir_.string()).Detach(Path());
+        if (owned_) std::filesystem::remove_all(dir_);
+    }
+    std::string Dir() const { return dir_.string(); }
+    std::string Path() const { return TDatabase::ForDirectory(Dir()).FindFile("tavo21.DB"); }
+
+private:
+    void MakeTable() {
         TableDef def{"tavo21.DB", {}, {}, {}};
         auto alpha = [&](const char* n, int size) { def.fields.push_back({n, TFieldType::ftString, size}); };
         auto number = [&](const char* n) { def.fields.push_back({n, TFieldType::ftFloat, 0}); };
@@ -32,7 +55,10 @@ public:
             number("M18");
         alpha("M19", 20), alpha("M20", 16), def.fields.push_back({"M21", TFieldType::ftInteger, 0}),
             number("mz");
-        CreateTable(def, Path());
+        CreateTable(def, (dir_ / "tavo21.DB").string());
+    }
+
+    void Fill() {
         TDatabase& db = TDatabase::ForDirectory(dir_.string());
         std::string alias = db.Attach(Path());
         TWriteBatch batch(db);
@@ -55,15 +81,8 @@ public:
             st.Reset();
         }
     }
-    ~MovementFile() {
-        TDatabase::ForDirectory(dir_.string()).Detach(Path());
-        std::filesystem::remove_all(dir_);
-    }
-    std::string Dir() const { return dir_.string(); }
-    std::string Path() const { return (dir_ / "tavo21.DB").string(); }
-
-private:
     std::filesystem::path dir_;
+    bool owned_;
 };
 
 MovementFile& File() {
@@ -71,55 +90,138 @@ MovementFile& File() {
     return file;
 }
 
-const char* kFilter = "m10='C17' and m18=1";
+std::string Filter(int contract) {
+    return "m10='C" + std::to_string(contract) + "' and m18=1";
+}
 
-void TTableFilteredWalk(benchmark::State& state) {
+// The raw walk: the two columns the TTable walk reads, of the lines that pass the WHERE (all when the
+// contract is negative), in stored order.
+double RawWalk(int contract) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(File().Path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    // the text columns name the GBK collation; a byte comparison answers the equality test
+    sqlite3_create_collation(db, "GBK", SQLITE_UTF8, nullptr, [](void*, int na, const void* a, int nb, const void* b) {
+        int c = std::memcmp(a, b, static_cast<size_t>(std::min(na, nb)));
+        return c != 0 ? c : na - nb;
+    });
+    sqlite3_stmt* st = nullptr;
+    std::string where = contract < 0 ? "" : " WHERE M10 = ? AND M18 = 1";
+    sqlite3_prepare_v2(db, ("SELECT M1, M16 FROM tavo21" + where + " ORDER BY rowid").c_str(), -1, &st, nullptr);
+    std::string code = "C" + std::to_string(contract);
+    if (contract >= 0) sqlite3_bind_text(st, 1, code.c_str(), -1, SQLITE_TRANSIENT);
     double sum = 0;
+    while (sqlite3_step(st) == SQLITE_ROW)
+        sum += sqlite3_column_double(st, 1) + static_cast<double>(sqlite3_column_bytes(st, 0));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return sum;
+}
+
+double Walk(TTable& t) {
+    double sum = 0;
+    TField* pieces = t.FieldByName("M16");
+    TField* code = t.FieldByName("M1");
+    for (t.First(); !t.Eof(); t.Next())
+        sum += pieces->AsFloat() + static_cast<double>(code->AsString().size());
+    return sum;
+}
+
+void OpenTable(TTable& t, const std::string& filter) {
+    t.SetDatabaseName(File().Dir());
+    t.SetTableName("tavo21.DB");
+    t.SetFilter(filter);
+    t.SetFiltered(!filter.empty());
+    t.Open();
+}
+
+// Times ours and raw alternately; the iteration time is ours.
+void SideBySide(benchmark::State& state, const std::function<double(int)>& ours, const std::function<double(int)>& raw) {
+    using Clock = std::chrono::steady_clock;
+    double oursTotal = 0, rawTotal = 0, sum = 0;
+    int i = 0;
     for (auto _ : state) {
+        ++i;
+        auto run = [&](const std::function<double(int)>& f) {
+            auto start = Clock::now();
+            sum += f(i);
+            return std::chrono::duration<double>(Clock::now() - start).count();
+        };
+        double a = 0, b = 0;
+        if (i % 2) {
+            b = run(raw);
+            a = run(ours);
+        } else {
+            a = run(ours);
+            b = run(raw);
+        }
+        oursTotal += a;
+        rawTotal += b;
+        state.SetIterationTime(a);
+    }
+    benchmark::DoNotOptimize(sum);
+    state.counters["raw_ms"] = rawTotal * 1000 / i;
+    state.counters["ratio"] = oursTotal / rawTotal;
+}
+
+void UnfilteredOpenWalk(benchmark::State& state) {
+    File();
+    SideBySide(
+        state,
+        [](int) {
+            TTable t;
+            OpenTable(t, "");
+            return Walk(t);
+        },
+        [](int) { return RawWalk(-1); });
+}
+BENCHMARK(UnfilteredOpenWalk)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void FilteredOpenWalk(benchmark::State& state) {
+    File();
+    SideBySide(
+        state,
+        [](int) {
+            TTable t;
+            OpenTable(t, Filter(17));
+            return Walk(t);
+        },
+        [](int) { return RawWalk(17); });
+}
+BENCHMARK(FilteredOpenWalk)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void FilterChange(benchmark::State& state) {
+    TTable t;
+    OpenTable(t, Filter(0));
+    SideBySide(
+        state,
+        [&t](int i) {
+            t.SetFilter(Filter(i % kContracts));
+            return Walk(t);
+        },
+        [](int i) { return RawWalk(i % kContracts); });
+}
+BENCHMARK(FilterChange)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Heap in use while an unfiltered table is open and has been walked to its end, beyond what it was before.
+void OpenTableMemory(benchmark::State& state) {
+    File();
+    double extra = 0;
+    for (auto _ : state) {
+        size_t before = mallinfo2().uordblks;
         TTable t;
-        t.SetDatabaseName(File().Dir());
-        t.SetTableName("tavo21.DB");
-        t.SetFilter(kFilter);
-        t.SetFiltered(true);
-        t.Open();
-        TField* pieces = t.FieldByName("M16");
-        TField* code = t.FieldByName("M1");
-        for (t.First(); !t.Eof(); t.Next())
-            sum += pieces->AsFloat() + static_cast<double>(code->AsString().size());
+        OpenTable(t, "");
+        Walk(t);
+        extra = static_cast<double>(mallinfo2().uordblks - before);
     }
-    benchmark::DoNotOptimize(sum);
+    state.counters["extra_MB"] = extra / (1024 * 1024);
 }
-BENCHMARK(TTableFilteredWalk)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenTableMemory)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-void RawSqliteFilteredWalk(benchmark::State& state) {
-    double sum = 0;
-    for (auto _ : state) {
-        sqlite3* db = nullptr;
-        sqlite3_open_v2(File().Path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-        // the text columns name the GBK collation; a byte comparison answers the equality test
-        sqlite3_create_collation(db, "GBK", SQLITE_UTF8, nullptr,
-                                 [](void*, int na, const void* a, int nb, const void* b) {
-                                     int c = std::memcmp(a, b, static_cast<size_t>(std::min(na, nb)));
-                                     return c != 0 ? c : na - nb;
-                                 });
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "SELECT M1, M16 FROM tavo21 WHERE M10 = ? AND M18 = 1 ORDER BY rowid", -1, &st,
-                           nullptr);
-        sqlite3_bind_text(st, 1, "C17", -1, SQLITE_STATIC);
-        while (sqlite3_step(st) == SQLITE_ROW)
-            sum += sqlite3_column_double(st, 1) + static_cast<double>(sqlite3_column_bytes(st, 0));
-        sqlite3_finalize(st);
-        sqlite3_close(db);
-    }
-    benchmark::DoNotOptimize(sum);
-}
-BENCHMARK(RawSqliteFilteredWalk)->Unit(benchmark::kMillisecond);
+
 
 void TTableEditPost(benchmark::State& state) {
     TTable t;
-    t.SetDatabaseName(File().Dir());
-    t.SetTableName("tavo21.DB");
-    t.Open();
+    OpenTable(t, "");
     t.SetRecNo(kRows / 2);
     int n = 0;
     for (auto _ : state) {
@@ -129,5 +231,32 @@ void TTableEditPost(benchmark::State& state) {
     }
 }
 BENCHMARK(TTableEditPost)->Unit(benchmark::kMicrosecond);
+
+// A fresh program folder with the shipped tables and 100,000 lines in tavo21.DB; the time is that of
+// creating the splash and every window, the login window last, as the program starts.
+void StartupToLogin(benchmark::State& state) {
+    namespace fs = std::filesystem;
+    fs::path folder = fs::temp_directory_path() / ("tavo-bench-start-" + std::to_string(getpid()));
+    fs::path previous = fs::current_path();
+    fs::create_directories(folder);
+    MakeShippedTables(folder.string());
+    { MovementFile lines(folder, false); }
+    fs::current_path(folder);
+    HeadlessBackend backend;
+    SetBackend(&backend);
+    for (auto _ : state) {
+        new TApplication;
+        Application->Title = kApplicationTitle;
+        auto start = std::chrono::steady_clock::now();
+        CreateSplash();
+        CreateWindows();
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        delete Application;
+    }
+    SetBackend(nullptr);
+    fs::current_path(previous);
+    fs::remove_all(folder);
+}
+BENCHMARK(StartupToLogin)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "platform/db/db_error.h"
+#include "platform/db/row_order.h"
 #include "platform/db/schema.h"
 #include "platform/db/storage.h"
 #include "platform/sys/text.h"
@@ -143,7 +144,7 @@ TDatabase& TDatabase::ForDirectory(const std::string& directory) {
 }
 
 TDatabase::TDatabase(std::string directory) : directory_(std::move(directory)) {
-    if (sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+    if (sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
         DatabaseError("Cannot open the database engine");
     sqlite3_create_collation(db_, "GBK", SQLITE_UTF8, nullptr, GbkCollation);
     sqlite3_busy_timeout(db_, 2000);
@@ -253,6 +254,7 @@ TableDef TDatabase::Definition(const std::string& path) {
     {
         TStatement st(*this, "PRAGMA " + alias + ".table_info(" + QuoteName(table) + ")", {path});
         while (st.Step()) {
+            if (st.Column(1).Text() == kOrderColumn) continue; // the hidden row order
             def.fields.push_back(FieldFromDeclared(st.Column(1).Text(), StoredText({}, st.Column(2))));
             if (st.Column(5).Int() > 0)
                 key.emplace_back(static_cast<int>(st.Column(5).Int()), st.Column(1).Text());

@@ -9,6 +9,8 @@
 
 namespace {
 const Variant kNull;
+constexpr size_t kFetchRows = 256;  // rows read together when a row's values are first needed
+constexpr size_t kCacheRows = 4096; // rows whose values stay in memory
 }
 
 TDataSet::TDataSet(std::string name) : Name(std::move(name)) {}
@@ -27,8 +29,22 @@ void TDataSet::RemoveObserver(TDataSetObserver* observer) {
 }
 
 void TDataSet::Notify(TDataEvent event, TField* field) {
+    if (controlsDisabled_ > 0) {
+        changedWhileDisabled_ = true;
+        return;
+    }
     for (auto* o : std::vector<TDataSetObserver*>(observers_))
         o->DataSetEvent(event, field);
+}
+
+void TDataSet::EnableControls() {
+    if (controlsDisabled_ == 0 || --controlsDisabled_ > 0 || !changedWhileDisabled_) return;
+    changedWhileDisabled_ = false;
+    Notify(TDataEvent::DataSetChange);
+}
+
+void TDataSet::RowChangedError() const {
+    DatabaseError(Name + ": The row was changed or deleted by another user of the table file");
 }
 
 void TDataSet::CheckActive() const {
@@ -63,10 +79,9 @@ void TDataSet::Open() {
     std::vector<FieldDef> defs;
     std::vector<TRecord> rows;
     Load(defs, rows);
+    ++openCount_;
     defs_ = std::move(defs);
-    fields_.clear();
-    for (size_t i = 0; i < defs_.size(); ++i)
-        fields_.push_back(std::make_unique<TField>(this, defs_[i], static_cast<int>(i)));
+    MakeFields();
     rows_.clear();
     rows_.reserve(rows.size());
     for (auto& r : rows)
@@ -85,9 +100,9 @@ void TDataSet::Close() {
     if (!Active()) return;
     DoClose();
     SetState(dsInactive);
+    cache_.clear();
     view_.clear();
     rows_.clear();
-    fields_.clear();
     filter_.reset();
     cur_ = -1;
     bof_ = eof_ = true;
@@ -99,16 +114,9 @@ void TDataSet::Reload() {
     std::vector<FieldDef> defs;
     std::vector<TRecord> rows;
     Load(defs, rows);
-    bool sameShape =
-        defs.size() == defs_.size() &&
-        std::equal(defs.begin(), defs.end(), defs_.begin(),
-                   [](const FieldDef& a, const FieldDef& b) { return a.name == b.name && a.type == b.type; });
-    if (!sameShape) {
-        defs_ = defs;
-        fields_.clear();
-        for (size_t i = 0; i < defs_.size(); ++i)
-            fields_.push_back(std::make_unique<TField>(this, defs_[i], static_cast<int>(i)));
-    }
+    defs_ = std::move(defs);
+    MakeFields();
+    cache_.clear();
     rows_.clear();
     for (auto& r : rows)
         rows_.push_back(std::make_unique<TRecord>(std::move(r)));
@@ -136,6 +144,26 @@ void TDataSet::Refresh() {
 
 // ---- Fields
 
+// Keeps the field objects while the columns stay the same, so what windows set on them (display
+// formats) and the pointers they hold survive a reopen; fields of another shape are retired.
+void TDataSet::MakeFields() {
+    bool same = fields_.size() == defs_.size();
+    for (size_t i = 0; same && i < defs_.size(); ++i)
+        same = fields_[i]->def_.name == defs_[i].name && fields_[i]->def_.type == defs_[i].type;
+    if (same) {
+        for (size_t i = 0; i < defs_.size(); ++i)
+            fields_[i]->def_ = defs_[i];
+        return;
+    }
+    for (auto& f : fields_) {
+        f->retired_ = true;
+        retired_.push_back(std::move(f));
+    }
+    fields_.clear();
+    for (size_t i = 0; i < defs_.size(); ++i)
+        fields_.push_back(std::make_unique<TField>(this, defs_[i], static_cast<int>(i)));
+}
+
 TField* TDataSet::Fields(int index) const {
     if (index < 0 || index >= FieldCount()) DatabaseError(Name + ": List index out of bounds");
     return fields_[index].get();
@@ -154,11 +182,81 @@ TField* TDataSet::FieldByName(const std::string& name) const {
 }
 
 const Variant& TDataSet::CurrentValue(int index) const {
-    if (paintRow_ >= 0) return DisplayValues(paintRow_)[index];
+    if (paintRow_ >= 0) return ShownValues(paintRow_, index)[index];
     if (state_ == dsEdit || state_ == dsInsert) return buffer_.values[index];
     if (cur_ < 0 || cur_ >= static_cast<int>(view_.size())) return kNull;
-    return view_[cur_]->values[index];
+    return Values(view_[cur_], cur_, index)[index];
 }
+
+// ---- Reading rows by id
+
+// Reads the row with the unread rows around it in the view: mostly the ones after it (a walk goes
+// forward), the ones before it when the walk goes backward.
+void TDataSet::Fetch(TRecord* record, int viewIndex) const {
+    std::vector<TRecord*> batch{record};
+    auto at = viewIndex >= 0 && viewIndex < static_cast<int>(view_.size()) && view_[viewIndex] == record
+                  ? view_.begin() + viewIndex
+                  : std::find(view_.begin(), view_.end(), record);
+    if (at != view_.end()) {
+        for (auto it = at + 1; it != view_.end() && batch.size() < kFetchRows && (*it)->values.empty(); ++it)
+            batch.push_back(*it);
+        for (auto it = at; it != view_.begin() && batch.size() < kFetchRows && (*(it - 1))->values.empty(); --it)
+            batch.push_back(*(it - 1));
+    }
+    const_cast<TDataSet*>(this)->DoFetch(batch, wanted_);
+    for (TRecord* r : batch) {
+        if (r->values.empty()) // gone from the file: shown blank until the data set reads its rows again
+            for (const auto& d : defs_)
+                r->values.push_back(BlankValue(d));
+        cache_.push_back(r);
+    }
+}
+
+// Rows read by id hold the columns asked for so far; asking for another one drops the rows read, which
+// are then read again with it. A walk that reads two fields reads two columns.
+const std::vector<Variant>& TDataSet::Values(TRecord* record, int viewIndex, int column) const {
+    if (wanted_.size() != defs_.size()) wanted_.assign(defs_.size(), false);
+    bool more = column < 0 ? std::find(wanted_.begin(), wanted_.end(), false) != wanted_.end() : !wanted_[column];
+    if (more) {
+        if (column < 0)
+            wanted_.assign(defs_.size(), true);
+        else
+            wanted_[column] = true;
+        for (TRecord* r : cache_)
+            std::vector<Variant>().swap(r->values);
+        cache_.clear();
+    }
+    if (record->values.size() != defs_.size()) Fetch(record, viewIndex);
+    return record->values;
+}
+
+// Called where no reference to a row's values is held: cursor moves and between the rows of a search.
+void TDataSet::TrimCache() const {
+    while (cache_.size() > kCacheRows) {
+        std::vector<Variant>().swap(cache_.front()->values);
+        cache_.pop_front();
+    }
+}
+
+bool TDataSet::Refetch(TRecord* record) {
+    Forget(record);
+    std::vector<Variant> old = std::move(record->values);
+    record->values.clear();
+    DoFetch({record}, std::vector<bool>(defs_.size(), true));
+    bool found = !record->values.empty();
+    if (!found)
+        for (const auto& d : defs_)
+            record->values.push_back(BlankValue(d));
+    for (size_t i = 0; i < old.size() && i < record->values.size(); ++i)
+        if (!FieldWritable(static_cast<int>(i))) record->values[i] = old[i]; // an expression stays
+    return found; // whole now, so kept out of the cache
+}
+
+void TDataSet::Forget(TRecord* record) {
+    std::erase(cache_, record);
+}
+
+void TDataSet::DoFetch(const std::vector<TRecord*>&, const std::vector<bool>&) {}
 
 void TDataSet::SetCurrentValue(int index, const Variant& value) {
     if (state_ != dsEdit && state_ != dsInsert) DatabaseError(Name + ": Dataset not in edit or insert mode");
@@ -236,6 +334,7 @@ void TDataSet::First() {
     CheckBrowseMode();
     if (BeforeScroll) BeforeScroll(this);
     RefreshIfStale();
+    TrimCache();
     cur_ = view_.empty() ? -1 : 0;
     bof_ = true;
     eof_ = view_.empty();
@@ -248,6 +347,7 @@ void TDataSet::Last() {
     CheckBrowseMode();
     if (BeforeScroll) BeforeScroll(this);
     RefreshIfStale();
+    TrimCache();
     cur_ = static_cast<int>(view_.size()) - 1;
     eof_ = true;
     bof_ = view_.empty();
@@ -258,9 +358,11 @@ void TDataSet::Last() {
 int TDataSet::MoveBy(int distance) {
     CheckActive();
     CheckBrowseMode();
+    if (distance == 0 || (distance > 0 && eof_) || (distance < 0 && bof_)) return 0;
     if (BeforeScroll) BeforeScroll(this);
+    TrimCache();
     int moved = 0, last = static_cast<int>(view_.size()) - 1;
-    if (distance > 0 && !eof_) {
+    if (distance > 0) {
         bof_ = false;
         while (moved < distance) {
             if (cur_ >= last) {
@@ -270,7 +372,7 @@ int TDataSet::MoveBy(int distance) {
             ++cur_;
             ++moved;
         }
-    } else if (distance < 0 && !bof_) {
+    } else {
         eof_ = false;
         while (moved > distance) {
             if (cur_ <= 0) {
@@ -301,6 +403,7 @@ int TDataSet::RecNo() const {
 }
 
 void TDataSet::Reposition(int viewIndex) {
+    TrimCache();
     cur_ = viewIndex;
     bof_ = eof_ = false;
     Notify(TDataEvent::Scroll);
@@ -353,12 +456,36 @@ bool TDataSet::Locate(const std::string& keyFields, const std::vector<Variant>& 
         }
         return true;
     };
-    for (size_t i = 0; i < view_.size(); ++i)
+    for (TField* k : keys)
+        if (!view_.empty()) Values(view_[0], 0, k->Index());
+    for (size_t i = 0; i < view_.size(); ++i) {
+        Values(view_[i], static_cast<int>(i), keys[0]->Index());
         if (matches(*view_[i])) {
             Reposition(static_cast<int>(i));
             return true;
         }
+        if (i % kFetchRows == 0) TrimCache();
+    }
     return false;
+}
+
+TBookmark TDataSet::GetBookmark() const {
+    CheckActive();
+    return cur_ >= 0 && cur_ < static_cast<int>(view_.size()) ? view_[cur_]->rowid : 0;
+}
+
+bool TDataSet::BookmarkValid(TBookmark bookmark) const {
+    return Active() && bookmark != 0 &&
+           std::any_of(view_.begin(), view_.end(), [&](const TRecord* r) { return r->rowid == bookmark; });
+}
+
+void TDataSet::GotoBookmark(TBookmark bookmark) {
+    CheckActive();
+    CheckBrowseMode();
+    auto it = std::find_if(view_.begin(), view_.end(), [&](const TRecord* r) { return r->rowid == bookmark; });
+    if (bookmark == 0 || it == view_.end()) DatabaseError(Name + ": Record not found");
+    if (BeforeScroll) BeforeScroll(this);
+    Reposition(static_cast<int>(it - view_.begin()));
 }
 
 // ---- Changes
@@ -385,8 +512,12 @@ void TDataSet::Edit() {
         return;
     }
     if (!CanModify()) DatabaseError(Name + ": Cannot modify a read-only dataset");
+    int opened = openCount_;
     if (BeforeEdit) BeforeEdit(this);
-    buffer_ = *view_[cur_];
+    if (openCount_ != opened || !Active()) Abort(); // the handler closed the data set: nothing to edit
+    TRecord* r = view_[cur_];
+    if (ReadsRowsById() && !Refetch(r)) RowChangedError(); // start from the row as the file holds it now
+    buffer_ = *r;
     changed_.assign(defs_.size(), false);
     modified_ = false;
     SetState(dsEdit);
@@ -398,6 +529,7 @@ void TDataSet::BeginInsertAppend(bool append) {
     CheckActive();
     CheckBrowseMode();
     if (!CanModify()) DatabaseError(Name + ": Cannot modify a read-only dataset");
+    if (BeforeInsert) BeforeInsert(this);
     if (BeforeScroll) BeforeScroll(this);
     appending_ = append || view_.empty();
     int oldCursor = cur_;
@@ -412,7 +544,7 @@ void TDataSet::BeginInsertAppend(bool append) {
     try {
         if (OnNewRecord) OnNewRecord(this);
     } catch (...) {
-        cur_ = oldCursor;
+        if (!appending_) cur_ = oldCursor; // a refused append leaves the cursor on the last row
         SetState(dsBrowse); // the new row is abandoned, the data set stays usable
         Notify(TDataEvent::DataSetChange);
         throw;
@@ -446,7 +578,11 @@ void TDataSet::Post() {
         Cancel(); // a refused change leaves the stored row as it was
         throw;
     }
-    auto byKey = [this](const TRecord* a, const TRecord* b) { return CompareKeys(*a, *b) < 0; };
+    auto byKey = [this](TRecord* a, TRecord* b) {
+        Values(a);
+        Values(b);
+        return CompareKeys(*a, *b) < 0;
+    };
     if (state_ == dsInsert) {
         auto record = std::make_unique<TRecord>(buffer_);
         const TRecord* before =
@@ -457,7 +593,7 @@ void TDataSet::Post() {
         if (KeyOrdered()) {
             auto pos = std::upper_bound(
                 rows_.begin(), rows_.end(), r,
-                [&](const TRecord* a, const std::unique_ptr<TRecord>& b) { return byKey(a, b.get()); });
+                [&](TRecord* a, const std::unique_ptr<TRecord>& b) { return byKey(a, b.get()); });
             rows_.insert(pos, std::move(record));
         } else {
             rows_.insert(rows_.begin() + at, std::move(record));
@@ -472,9 +608,10 @@ void TDataSet::Post() {
             cur_ = std::min(pos, static_cast<int>(view_.size()) - 1);
         }
     } else {
-        DoUpdate(buffer_, changed_);
         TRecord* r = view_[cur_];
+        Values(r);
         bool keyMoved = KeyOrdered() && CompareKeys(*r, buffer_) != 0;
+        DoUpdate(buffer_, changed_);
         r->values = buffer_.values;
         bool visible = PassesFilter(*r);
         if (keyMoved || !visible) view_.erase(view_.begin() + cur_);
@@ -484,7 +621,7 @@ void TDataSet::Post() {
             rows_.erase(rows_.begin() + at);
             auto pos = std::upper_bound(
                 rows_.begin(), rows_.end(), r,
-                [&](const TRecord* a, const std::unique_ptr<TRecord>& b) { return byKey(a, b.get()); });
+                [&](TRecord* a, const std::unique_ptr<TRecord>& b) { return byKey(a, b.get()); });
             rows_.insert(pos, std::move(owned));
             if (visible) {
                 cur_ =
@@ -533,6 +670,7 @@ void TDataSet::Delete() {
         }
     }
     TRecord* r = view_[cur_];
+    Forget(r);
     view_.erase(view_.begin() + cur_);
     rows_.erase(rows_.begin() + RowIndexOf(r));
     cur_ = std::min(cur_, static_cast<int>(view_.size()) - 1);
@@ -557,11 +695,6 @@ int TDataSet::CompareKeys(const TRecord&, const TRecord&) const {
     return 0;
 }
 
-void TDataSet::ShiftRowids(long long from, long long by) {
-    for (auto& r : rows_)
-        if (r->rowid >= from) r->rowid += by;
-}
-
 // ---- Display
 
 int TDataSet::DisplayCount() const {
@@ -573,11 +706,15 @@ int TDataSet::DisplayIndex() const {
 }
 
 const std::vector<Variant>& TDataSet::DisplayValues(int index) const {
+    return ShownValues(index, -1);
+}
+
+const std::vector<Variant>& TDataSet::ShownValues(int index, int column) const {
     if (state_ == dsInsert) {
         if (index == insertPos_) return buffer_.values;
         if (index > insertPos_) --index;
     } else if (state_ == dsEdit && index == cur_) {
         return buffer_.values;
     }
-    return view_.at(index)->values;
+    return Values(view_.at(index), index, column);
 }

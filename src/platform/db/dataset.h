@@ -1,7 +1,9 @@
-// The data set model shared by tables and queries: rows read in full on open, a cursor over the rows
-// that pass the filter, the browse/edit/insert states, and the events in the platform's order.
+// The data set model shared by tables and queries: the row ids of the rows that pass the filter, their
+// values read when a field, a control or a walk needs them, a cursor over those rows, the
+// browse/edit/insert states, and the events in the platform's order.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,6 +17,8 @@ enum TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
 enum TDataAction { daFail, daAbort, daRetry };
 enum TLocateOption { loCaseInsensitive = 1, loPartialKey = 2 };
 using TLocateOptions = int;
+// A row found again by identity (its row id): valid while the row exists, whatever the filter.
+using TBookmark = long long;
 
 class TDataSet;
 using TDataSetNotifyEvent = std::function<void(TDataSet* dataSet)>;
@@ -61,7 +65,8 @@ public:
     TField* FindField(const std::string& name) const;   // nullptr when missing; letter case ignored
     const std::vector<FieldDef>& FieldDefs() const { return defs_; }
 
-    // ---- Cursor (positions count the rows that pass the filter)
+    // ---- Cursor. Positions (RecNo, SetRecNo, MoveBy) count the rows that pass the filter; a position in
+    // the whole table is taken with the filter off. Bookmarks name rows whatever the filter.
     void First();
     void Last();
     void Next();
@@ -76,6 +81,16 @@ public:
     // Fields "m1" or "m1;m2", values in the same order. Not found: the cursor stays where it was.
     bool Locate(const std::string& keyFields, const std::vector<Variant>& values, TLocateOptions options = 0);
     void Refresh();
+    TBookmark GetBookmark() const; // 0 when empty
+    void GotoBookmark(TBookmark bookmark); // EDatabaseError when the row is not in the view
+    void FreeBookmark(TBookmark) {}
+    bool BookmarkValid(TBookmark bookmark) const;
+
+    // A walk between DisableControls and EnableControls tells the controls nothing; the last
+    // EnableControls tells them the data set changed.
+    void DisableControls() { ++controlsDisabled_; }
+    void EnableControls();
+    bool ControlsDisabled() const { return controlsDisabled_ > 0; }
 
     // ---- Changes
     void Append();
@@ -98,8 +113,8 @@ public:
     void SetFilterOptions(TFilterOptions options);
 
     // ---- Events
-    TDataSetNotifyEvent BeforeScroll, AfterScroll, OnNewRecord, BeforeEdit, AfterEdit, BeforePost, AfterPost,
-        BeforeDelete;
+    TDataSetNotifyEvent BeforeScroll, AfterScroll, BeforeInsert, OnNewRecord, BeforeEdit, AfterEdit, BeforePost,
+        AfterPost, BeforeDelete;
     TDataSetErrorEvent OnDeleteError;
 
     // ---- For grids: the rows as shown, a row being inserted included
@@ -122,10 +137,16 @@ protected:
     // changes) or on the rows in memory (a query's result is a snapshot).
     virtual bool FilterOnLoad() const { return false; }
     virtual void DoClose() {}
-    // Writes; before = the stored row the new one goes before (Insert), nullptr for the end.
+    // Reads the values of rows loaded by id alone, the columns marked (the others stay null); a row no
+    // longer in the file keeps no values.
+    virtual void DoFetch(const std::vector<TRecord*>& records, const std::vector<bool>& columns);
+    virtual bool ReadsRowsById() const { return false; }
+    // Writes; before = the stored row the new one goes before (Insert), nullptr for the end. An update
+    // or delete that finds its row no longer there raises RowChangedError.
     virtual void DoInsert(TRecord& record, const TRecord* before);
     virtual void DoUpdate(const TRecord& record, const std::vector<bool>& changed);
     virtual void DoDelete(const TRecord& record);
+    [[noreturn]] void RowChangedError() const;
     // Keyed order: <0 when a goes before b. The default keeps the stored order.
     virtual bool KeyOrdered() const { return false; }
     virtual int CompareKeys(const TRecord& a, const TRecord& b) const;
@@ -137,12 +158,18 @@ protected:
     void CheckInactive() const;
     void Reload(); // reads the rows again, keeping the cursor on the same stored row when it is there
     void Notify(TDataEvent event, TField* field = nullptr);
-    // After a write that moved stored rows up to make room: the cached row ids follow.
-    void ShiftRowids(long long from, long long by);
 
 private:
     friend class TField;
     const Variant& CurrentValue(int index) const;
+    // The row's values, read when needed with the column given (-1: all of them).
+    const std::vector<Variant>& Values(TRecord* record, int viewIndex = -1, int column = -1) const;
+    void Fetch(TRecord* record, int viewIndex) const;
+    const std::vector<Variant>& ShownValues(int index, int column) const; // DisplayValues, one column needed
+    bool Refetch(TRecord* record); // false when the row is no longer in the file
+    void TrimCache() const;
+    void Forget(TRecord* record);
+    void MakeFields();
     void SetCurrentValue(int index, const Variant& value);
     bool PassesFilter(const TRecord& record) const;
     void BuildView();
@@ -156,6 +183,7 @@ private:
 
     std::vector<FieldDef> defs_;
     std::vector<std::unique_ptr<TField>> fields_;
+    std::vector<std::unique_ptr<TField>> retired_; // fields of an earlier shape, kept so they fail loudly
     std::vector<std::unique_ptr<TRecord>> rows_; // the rows read, in stored order
     std::vector<TRecord*> view_;                 // the rows that pass the filter
     int cur_ = -1;                               // index into view_
@@ -167,6 +195,11 @@ private:
     bool appending_ = false;
     int insertPos_ = 0; // view position of the row being inserted
     int paintRow_ = -1;
+    int controlsDisabled_ = 0;
+    bool changedWhileDisabled_ = false;
+    int openCount_ = 0;                          // raised by every Open, so a handler's reopen is seen
+    mutable std::deque<TRecord*> cache_;         // rows whose values were read by id, oldest first
+    mutable std::vector<bool> wanted_;           // the columns such rows hold
 
     std::string filterText_;
     bool filtered_ = false;

@@ -2,15 +2,29 @@
 #include "platform/db/field.h"
 
 #include "platform/db/dataset.h"
+#include "platform/db/db_error.h"
 #include "platform/db/storage.h"
 #include "platform/sys/numbers.h"
 
+void TField::CheckUsable() const {
+    if (retired_) DatabaseError(dataSet_->Name + ": Field '" + def_.name + "' no longer belongs to the dataset");
+    if (!dataSet_->Active()) DatabaseError(dataSet_->Name + ": Cannot perform this operation on a closed dataset");
+}
+
 const Variant& TField::Stored() const {
+    CheckUsable();
     return dataSet_->CurrentValue(index_);
 }
 
 void TField::Store(const Variant& value) {
+    CheckUsable();
     dataSet_->SetCurrentValue(index_, value);
+}
+
+std::string TField::DisplayText() const {
+    if (IsNull() || !IsNumericType(def_.type) || def_.type == TFieldType::ftBoolean) return AsString();
+    if (!DisplayFormat.empty()) return FormatFloat(DisplayFormat, AsFloat());
+    return Currency ? FormatCurrency(AsFloat()) : AsString();
 }
 
 bool TField::ReadOnly() const {

@@ -1,5 +1,7 @@
 // A field of a data set: reads and writes the current row's value with the platform's conversions
 // (integer into a text column, "1.500" or "￥1,234.50" into a numeric one, date texts into date columns).
+// A field of a closed data set, or of a field list its data set has since replaced, raises an
+// EDatabaseError on every read and write.
 #pragma once
 
 #include <optional>
@@ -25,6 +27,12 @@ public:
     // A field the data set cannot write back (an expression of a query, a read-only data set).
     bool ReadOnly() const;
 
+    // How grids and data texts show the value: DisplayFormat ("0.00", "#,##0.00") for numbers, or the
+    // currency format when Currency is set; neither: AsString. A blank value shows as "".
+    std::string DisplayFormat;
+    bool Currency = false;
+    std::string DisplayText() const;
+
     bool IsNull() const; // also true for an empty alpha value
     std::string AsString() const;
     double AsFloat() const;
@@ -44,10 +52,13 @@ public:
     void Clear();
 
 private:
+    friend class TDataSet;
     const Variant& Stored() const;
+    void CheckUsable() const;
     void Store(const Variant& value);
 
     TDataSet* dataSet_;
     FieldDef def_;
     int index_;
+    bool retired_ = false;
 };

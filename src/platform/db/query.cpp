@@ -2,7 +2,10 @@
 // writing changes of a live result back by row id.
 #include "platform/db/query.h"
 
+#include <cctype>
+
 #include "platform/db/database.h"
+#include "platform/db/row_order.h"
 #include "platform/db/schema.h"
 #include "platform/db/sql_text.h"
 #include "platform/db/storage.h"
@@ -58,7 +61,7 @@ std::vector<std::string> TQuery::Attach(const std::vector<std::string>& files) {
 void TQuery::ExecSQL() {
     CheckInactive();
     TDatabase& db = Database();
-    TSqlText text = PrepareSql(sql_, db.TableFiles());
+    TSqlText text = Prepare();
     Attach(text.files);
     TStatement st(db, text.sql, text.files);
     for (const auto& p : params_)
@@ -75,7 +78,7 @@ void TQuery::ExecSQL() {
 void TQuery::DoLoad(std::vector<FieldDef>& defs, std::vector<TRecord>& rows,
                     const TFilterPrep& prepareFilter) {
     TDatabase& db = Database();
-    TSqlText text = PrepareSql(sql_, db.TableFiles());
+    TSqlText text = Prepare();
     Attach(text.files);
     live_ = text.singleTableSelect;
     liveFile_ = live_ ? text.files[0] : "";
@@ -84,24 +87,35 @@ void TQuery::DoLoad(std::vector<FieldDef>& defs, std::vector<TRecord>& rows,
         size_t at = Trim(sql).empty() ? 0 : sql.find_first_not_of(" \t\r\n") + 6;
         sql = sql.substr(0, at) + " rowid AS " + kRowidColumn + "," + sql.substr(at);
     }
+    if (text.singleTableSelect && !text.ordered) { // the rows in the table's own order
+        while (!sql.empty() && (std::isspace(static_cast<unsigned char>(sql.back())) || sql.back() == ';'))
+            sql.pop_back();
+        std::string key = OrderKey(db, text.files[0]);
+        if (key != "rowid") sql += " ORDER BY " + key + ", rowid";
+    }
     TStatement st(db, sql, text.files);
     for (const auto& p : params_)
         if (int i = st.ParameterIndex(p.Name())) st.Bind(i, p.Value());
-    int first = live_ ? 1 : 0, n = st.ColumnCount() - first;
+    int first = live_ ? 1 : 0;
+    std::vector<int> columns; // the result columns shown as fields: not the hidden row order
+    for (int c = first; c < st.ColumnCount(); ++c)
+        if (st.ColumnName(c) != kOrderColumn) columns.push_back(c);
+    int n = static_cast<int>(columns.size());
     origins_.clear();
     std::vector<bool> typed;
-    for (int i = 0; i < n; ++i) {
-        std::string declared = st.ColumnDeclaredType(i + first);
-        defs.push_back(declared.empty() ? FieldDef{st.ColumnName(i + first), TFieldType::ftString, 0}
-                                        : FieldFromDeclared(st.ColumnName(i + first), declared));
+    for (int c : columns) {
+        std::string declared = st.ColumnDeclaredType(c);
+        defs.push_back(declared.empty() ? FieldDef{st.ColumnName(c), TFieldType::ftString, 0}
+                                        : FieldFromDeclared(st.ColumnName(c), declared));
         typed.push_back(!declared.empty());
-        origins_.push_back(live_ ? st.ColumnOrigin(i + first) : "");
+        origins_.push_back(live_ ? st.ColumnOrigin(c) : "");
     }
     while (st.Step()) {
         TRecord r;
-        if (live_) r.rowid = st.Column(0).IsInt() ? st.Column(0).Int() : 0;
-        for (int i = 0; i < n; ++i)
-            r.values.push_back(st.Column(i + first));
+        // a result row without a stored row gets an id of its own, for bookmarks
+        r.rowid = live_ && st.Column(0).IsInt() ? st.Column(0).Int() : -static_cast<long long>(rows.size() + 1);
+        for (int c : columns)
+            r.values.push_back(st.Column(c));
         rows.push_back(std::move(r));
     }
     for (int i = 0; i < n; ++i) { // an expression's type is the type of its first value
@@ -124,22 +138,45 @@ bool TQuery::FieldWritable(int index) const {
     return CanModify() && !origins_[index].empty();
 }
 
+TSqlText TQuery::Prepare() {
+    TDatabase& db = Database();
+    return PrepareSql(sql_, db.TableFiles(), [&db](const std::string& path) {
+        std::vector<std::string> names;
+        for (const auto& f : db.Definition(path).fields)
+            names.push_back(f.name);
+        return names;
+    });
+}
+
+// A live result's row read again from its table (the columns that come from it).
+void TQuery::DoFetch(const std::vector<TRecord*>& records, const std::vector<bool>&) {
+    std::string columns = "rowid";
+    for (const auto& o : origins_)
+        columns += ", " + (o.empty() ? std::string("NULL") : QuoteName(o));
+    for (TRecord* r : records) {
+        TStatement row(Database(), "SELECT " + columns + " FROM " + Target() + " WHERE rowid = ?", {liveFile_});
+        row.Bind(1, r->rowid);
+        if (!row.Step()) continue;
+        r->values.clear();
+        for (size_t i = 0; i < origins_.size(); ++i)
+            r->values.push_back(row.Column(static_cast<int>(i + 1)));
+    }
+}
+
 std::string TQuery::Target() {
     return Database().Attach(liveFile_) + "." + QuoteName(TDatabase::TableNameOf(liveFile_));
 }
 
-void TQuery::DoInsert(TRecord& record, const TRecord*) {
-    std::string columns, marks;
+void TQuery::DoInsert(TRecord& record, const TRecord* before) {
+    std::vector<std::string> columns;
     std::vector<Variant> values;
     for (size_t i = 0; i < origins_.size(); ++i)
         if (!origins_[i].empty()) {
-            columns += (columns.empty() ? "" : ", ") + QuoteName(origins_[i]);
-            marks += marks.empty() ? "?" : ", ?";
+            columns.push_back(QuoteName(origins_[i]));
             values.push_back(record.values[i]);
         }
     TDatabase& db = Database();
-    db.Execute("INSERT INTO " + Target() + " (" + columns + ") VALUES (" + marks + ")", values, {liveFile_});
-    record.rowid = db.LastInsertRowid();
+    record.rowid = InsertRow(db, liveFile_, columns, values, before && before->rowid > 0 ? before->rowid : 0);
     db.Touch(liveFile_);
 }
 
@@ -153,12 +190,16 @@ void TQuery::DoUpdate(const TRecord& record, const std::vector<bool>& changed) {
         }
     if (sets.empty()) return;
     values.emplace_back(record.rowid);
-    Database().Execute("UPDATE " + Target() + " SET " + sets + " WHERE rowid = ?", values, {liveFile_});
-    Database().Touch(liveFile_);
+    TDatabase& db = Database();
+    db.Execute("UPDATE " + Target() + " SET " + sets + " WHERE rowid = ?", values, {liveFile_});
+    if (db.Changes() == 0) RowChangedError();
+    db.Touch(liveFile_);
 }
 
 void TQuery::DoDelete(const TRecord& record) {
     std::vector<Variant> key(1, Variant(record.rowid));
-    Database().Execute("DELETE FROM " + Target() + " WHERE rowid = ?", key, {liveFile_});
-    Database().Touch(liveFile_);
+    TDatabase& db = Database();
+    db.Execute("DELETE FROM " + Target() + " WHERE rowid = ?", key, {liveFile_});
+    if (db.Changes() == 0) RowChangedError();
+    db.Touch(liveFile_);
 }

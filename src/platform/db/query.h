@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/db/dataset.h"
+#include "platform/db/sql_text.h"
 #include "platform/sys/datetime.h"
 
 class TDatabase;
@@ -54,9 +55,12 @@ protected:
     void DoUpdate(const TRecord& record, const std::vector<bool>& changed) override;
     void DoDelete(const TRecord& record) override;
     bool FieldWritable(int index) const override;
+    void DoFetch(const std::vector<TRecord*>& records, const std::vector<bool>& columns) override;
+    bool ReadsRowsById() const override { return live_; }
 
 private:
     std::vector<std::string> Attach(const std::vector<std::string>& files);
+    TSqlText Prepare();
     std::string Target();
 
     std::string sql_, databaseName_;

@@ -134,37 +134,122 @@ std::vector<std::string> SqlParams(const std::string& sql) {
     return params;
 }
 
-TSqlText PrepareSql(const std::string& sql, const std::map<std::string, std::string>& tableFiles) {
+namespace {
+
+bool IsClauseWord(const Token& t) {
+    for (const char* w : {"where", "group", "order", "having", "union", "join", "inner", "left", "right", "outer",
+                          "cross", "natural", "full", "on", "using", "set", "values", "select", "limit", "except",
+                          "intersect", "default"})
+        if (Is(t, w)) return true;
+    return false;
+}
+
+struct TableRef {
+    size_t token;      // the name's token
+    size_t end;        // source end of the name, extension included
+    std::string label; // what columns are qualified with: the alias, or the table's name
+    std::string file;  // "" for a name that is no table file
+    bool source;       // named after FROM or JOIN (not the target of INTO or UPDATE)
+};
+
+// The table names of a statement: after FROM (a comma list), JOIN, INTO and UPDATE, each with its alias.
+std::vector<TableRef> TableRefs(const std::vector<Token>& t, const std::map<std::string, std::string>& files,
+                                std::vector<std::pair<size_t, size_t>>& skip) {
+    std::vector<TableRef> refs;
+    for (size_t i = 0; i < t.size(); ++i) {
+        bool from = Is(t[i], "from"), join = Is(t[i], "join");
+        if (!from && !join && !Is(t[i], "into") && !Is(t[i], "update")) continue;
+        for (size_t j = i + 1; j < t.size() && (t[j].kind == Token::Word || t[j].kind == Token::Quoted);) {
+            TableRef ref{j, t[j].end, BaseName(t[j].text), FileOf(t[j].text, files), from || join};
+            size_t k = j + 1;
+            if (k + 1 < t.size() && t[k].text == "." && IsExtension(t[k + 1])) {
+                ref.end = t[k + 1].end;
+                k += 2;
+            }
+            if (k < t.size() && Is(t[k], "as")) ++k;
+            if (k < t.size() && (t[k].kind == Token::Word || t[k].kind == Token::Quoted) && !IsClauseWord(t[k])) {
+                ref.label = t[k].text;
+                skip.emplace_back(k, k);
+                ++k;
+            }
+            refs.push_back(ref);
+            if (!ref.source && k < t.size() && t[k].text == "(") { // the column list of an insert
+                size_t close = k;
+                while (close < t.size() && t[close].text != ")")
+                    ++close;
+                skip.emplace_back(k, close);
+            }
+            if (!from || k >= t.size() || t[k].text != ",") break;
+            j = k + 1;
+        }
+    }
+    return refs;
+}
+
+} // namespace
+
+TSqlText PrepareSql(const std::string& sql, const std::map<std::string, std::string>& tableFiles,
+                    const TColumnsOf& columnsOf) {
     TSqlText out;
     out.params = SqlParams(sql);
     std::vector<Token> t = Tokenize(sql);
     if (RewriteAlter(sql, t, tableFiles, out)) return out;
-    size_t copied = 0;
+    std::vector<std::pair<size_t, size_t>> skip; // token ranges that are no column references
+    std::vector<TableRef> refs = TableRefs(t, tableFiles, skip);
+    struct Edit {
+        size_t begin, end;
+        std::string text;
+    };
+    std::vector<Edit> edits;
+    for (const auto& r : refs) {
+        skip.emplace_back(r.token, r.token);
+        if (r.file.empty()) continue;
+        if (std::find(out.files.begin(), out.files.end(), r.file) == out.files.end()) out.files.push_back(r.file);
+        edits.push_back({t[r.token].begin, r.end, QuoteName(BaseName(t[r.token].text))});
+    }
+
+    int selects = 0;
+    bool grouped = false;
     for (size_t i = 0; i < t.size(); ++i) {
-        if (t[i].kind != Token::Word && t[i].kind != Token::Quoted) continue;
-        bool qualifier = i > 0 && t[i - 1].text == "." && t[i - 1].kind == Token::Symbol;
-        std::string file = qualifier ? "" : FileOf(t[i].text, tableFiles);
-        if (file.empty()) continue;
-        if (std::find(out.files.begin(), out.files.end(), file) == out.files.end()) out.files.push_back(file);
-        size_t begin = t[i].begin, end = t[i].end;
-        std::string name = t[i].text;
-        if (i + 2 < t.size() && t[i + 1].text == "." && IsExtension(t[i + 2])) {
-            end = t[i + 2].end;
-            i += 2;
+        if (Is(t[i], "select")) ++selects;
+        if (Is(t[i], "order") && i + 1 < t.size() && Is(t[i + 1], "by")) out.ordered = true;
+        for (const char* w : {"group", "distinct", "union", "join", "having", "intersect", "except"})
+            if (Is(t[i], w)) grouped = true;
+    }
+
+    // A column that several of the listed tables hold, named without its table, is the first one's
+    // (as the original engine read such names).
+    std::vector<std::pair<std::string, std::vector<std::string>>> sources;
+    for (const auto& r : refs)
+        if (r.source && !r.file.empty() && columnsOf) sources.emplace_back(r.label, columnsOf(r.file));
+    if (selects == 1 && sources.size() >= 2) {
+        auto skipped = [&](size_t i) {
+            return std::any_of(skip.begin(), skip.end(), [&](const auto& s) { return i >= s.first && i <= s.second; });
+        };
+        for (size_t i = 0; i < t.size(); ++i) {
+            if (t[i].kind != Token::Word || skipped(i)) continue;
+            if (i > 0 && (t[i - 1].text == "." || Is(t[i - 1], "as"))) continue;
+            if (i + 1 < t.size() && (t[i + 1].text == "." || t[i + 1].text == "(")) continue;
+            const std::string* owner = nullptr;
+            int holders = 0;
+            for (const auto& [label, columns] : sources)
+                if (std::any_of(columns.begin(), columns.end(),
+                                [&](const std::string& c) { return SameText(c, t[i].text); })) {
+                    if (!owner) owner = &label;
+                    ++holders;
+                }
+            if (holders >= 2) edits.push_back({t[i].begin, t[i].end, QuoteName(*owner) + "." + t[i].text});
         }
-        out.sql += sql.substr(copied, begin - copied) + QuoteName(BaseName(name));
-        copied = end;
+    }
+    std::sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.begin < b.begin; });
+    size_t copied = 0;
+    for (const auto& e : edits) {
+        out.sql += sql.substr(copied, e.begin - copied) + e.text;
+        copied = e.end;
     }
     out.sql += sql.substr(copied);
 
     bool select = !t.empty() && Is(t[0], "select");
-    int selects = 0;
-    bool grouped = false;
-    for (const auto& tok : t) {
-        if (Is(tok, "select")) ++selects;
-        for (const char* w : {"group", "distinct", "union", "join", "having", "intersect", "except"})
-            if (Is(tok, w)) grouped = true;
-    }
-    out.singleTableSelect = select && selects == 1 && !grouped && out.files.size() == 1;
+    out.singleTableSelect = select && selects == 1 && !grouped && out.files.size() == 1 && refs.size() == 1;
     return out;
 }

@@ -1,18 +1,17 @@
-// Table files as data sets: loading, write-through, key order, the insertion order of key-less tables.
+// Table files as data sets: reading rows by id, write-through, key order, the stored order of key-less tables.
 #include "platform/db/table.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <unordered_map>
 
 #include "platform/db/database.h"
+#include "platform/db/row_order.h"
 #include "platform/db/schema.h"
 #include "platform/db/storage.h"
 #include "platform/sys/text.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-constexpr long long kOrderGap = 1024; // room left for later insertions when rows are moved up
-}
 
 void TTable::SetTableName(const std::string& name) {
     CheckInactive();
@@ -50,6 +49,12 @@ std::string TTable::Alias() {
     return Database().Attach(path_);
 }
 
+std::string TTable::TableRef() {
+    return Alias() + "." + QuoteName(TDatabase::TableNameOf(path_));
+}
+
+// Reads the row ids in table order (key order, or the stored order of a key-less table) and, when a
+// filter is set, only the columns the filter needs; the rows' values are read when they are needed.
 void TTable::DoLoad(std::vector<FieldDef>& defs, std::vector<TRecord>& rows,
                     const TFilterPrep& prepareFilter) {
     path_ = FilePath();
@@ -60,66 +65,86 @@ void TTable::DoLoad(std::vector<FieldDef>& defs, std::vector<TRecord>& rows,
     def_ = db.Definition(path_);
     defs = def_.fields;
     keyIndex_.clear();
-    for (const auto& k : def_.primaryKey)
+    std::string order;
+    for (const auto& k : def_.primaryKey) {
+        order += (order.empty() ? "" : ", ") + QuoteName(k);
         for (size_t i = 0; i < defs.size(); ++i)
             if (SameText(defs[i].name, k)) keyIndex_.push_back(static_cast<int>(i));
-    std::string order;
-    for (const auto& k : def_.primaryKey)
-        order += (order.empty() ? "" : ", ") + QuoteName(k);
-    std::string from = " FROM " + Alias() + "." + QuoteName(TDatabase::TableNameOf(path_)) + " ORDER BY " +
-                       (order.empty() ? "rowid" : order);
-    std::string columns = "rowid";
-    for (const auto& f : defs)
-        columns += ", " + QuoteName(f.name);
-    int n = static_cast<int>(defs.size());
-    auto read = [&](TStatement& st) {
-        TRecord& r = rows.emplace_back();
-        r.rowid = st.Column(0).Int();
-        r.values.reserve(n);
-        for (int i = 0; i < n; ++i)
-            r.values.push_back(st.Column(i + 1));
-    };
+    }
+    bool hidden = order.empty() && HasOrderColumn(db, path_);
+    std::string columns = hidden ? std::string("rowid, ") + QuoteName(kOrderColumn) : "rowid";
+    int first = hidden ? 2 : 1;
     const TFilterExpression* filter = prepareFilter(defs);
-    if (!filter) {
-        TStatement st(db, "SELECT " + columns + from, {path_});
-        while (st.Step())
-            read(st);
-        return;
-    }
-    // Filtered: a first pass reads only the filter's columns; the rows that pass are then read whole.
-    std::string probeColumns = "rowid";
-    for (int c : filter->Columns())
-        probeColumns += ", " + QuoteName(defs[c].name);
-    std::vector<long long> keep;
-    size_t total = 0;
-    {
-        TStatement st(db, "SELECT " + probeColumns + from, {path_});
-        std::vector<Variant> probe(n);
-        while (st.Step()) {
-            ++total;
+    if (filter)
+        for (int c : filter->Columns())
+            columns += ", " + QuoteName(defs[c].name);
+    TStatement st(db, "SELECT " + columns + " FROM " + TableRef() + " ORDER BY " + (order.empty() ? "rowid" : order),
+                  {path_});
+    std::vector<Variant> probe(filter ? defs.size() : 0);
+    std::vector<double> keys; // the stored order of a key-less table with rows inserted between others
+    bool moved = false;
+    while (st.Step()) {
+        if (filter) {
             for (size_t k = 0; k < filter->Columns().size(); ++k)
-                probe[filter->Columns()[k]] = st.Column(static_cast<int>(k + 1));
-            if (filter->Matches(probe, FilterOptions())) keep.push_back(st.Column(0).Int());
+                probe[filter->Columns()[k]] = st.Column(static_cast<int>(k) + first);
+            if (!filter->Matches(probe, FilterOptions())) continue;
         }
+        long long id = st.Column(0).Int();
+        rows.emplace_back().rowid = id;
+        if (!hidden) continue;
+        Variant key = st.Column(1);
+        moved = moved || !key.IsNull();
+        keys.push_back(key.IsNull() ? static_cast<double>(id) : key.Number());
     }
-    if (keep.size() * 8 < total) {
-        TStatement st(db,
-                      "SELECT " + columns + " FROM " + Alias() + "." +
-                          QuoteName(TDatabase::TableNameOf(path_)) + " WHERE rowid = ?",
-                      {path_});
-        for (long long id : keep) {
-            st.Bind(1, id);
-            if (st.Step()) read(st);
-            st.Reset();
-        }
-        return;
+    if (!moved) return;
+    std::vector<size_t> at(rows.size());
+    for (size_t i = 0; i < at.size(); ++i)
+        at[i] = i;
+    std::stable_sort(at.begin(), at.end(), [&](size_t a, size_t b) { return keys[a] < keys[b]; });
+    std::vector<TRecord> sorted;
+    sorted.reserve(rows.size());
+    for (size_t i : at)
+        sorted.push_back(std::move(rows[i]));
+    rows = std::move(sorted);
+}
+
+// Rows close together in the file are read as one range, scattered ones by their ids.
+void TTable::DoFetch(const std::vector<TRecord*>& records, const std::vector<bool>& columns) {
+    if (records.empty()) return;
+    std::string select = "rowid";
+    for (size_t i = 0; i < columns.size(); ++i)
+        if (columns[i]) select += ", " + QuoteName(def_.fields[i].name);
+    std::unordered_map<long long, TRecord*> byId;
+    long long low = records.front()->rowid, high = low;
+    for (TRecord* r : records) {
+        byId[r->rowid] = r;
+        low = std::min(low, r->rowid);
+        high = std::max(high, r->rowid);
     }
-    TStatement st(db, "SELECT " + columns + from, {path_});
-    for (size_t next = 0; next < keep.size() && st.Step();)
-        if (st.Column(0).Int() == keep[next]) {
-            read(st);
-            ++next;
-        }
+    bool range = high - low < 4 * static_cast<long long>(records.size());
+    std::string where = range ? "rowid BETWEEN ? AND ?" : "rowid IN (?";
+    if (!range) {
+        for (size_t i = 1; i < records.size(); ++i)
+            where += ", ?";
+        where += ")";
+    }
+    TDatabase& db = Database();
+    TStatement st(db, "SELECT " + select + " FROM " + TableRef() + " WHERE " + where, {path_});
+    if (range) {
+        st.Bind(1, low);
+        st.Bind(2, high);
+    } else {
+        for (size_t i = 0; i < records.size(); ++i)
+            st.Bind(static_cast<int>(i + 1), records[i]->rowid);
+    }
+    while (st.Step()) {
+        auto it = byId.find(st.Column(0).Int());
+        if (it == byId.end()) continue;
+        auto& values = it->second->values;
+        values.assign(columns.size(), Variant());
+        for (size_t i = 0, c = 1; i < columns.size(); ++i)
+            if (columns[i]) values[i] = st.Column(static_cast<int>(c++));
+    }
 }
 
 void TTable::Wrote() {
@@ -135,45 +160,16 @@ bool TTable::Stale() const {
 
 void TTable::DoInsert(TRecord& record, const TRecord* before) {
     TDatabase& db = Database();
-    std::string table = Alias() + "." + QuoteName(TDatabase::TableNameOf(path_));
-    for (size_t i = 0; i < def_.fields.size(); ++i)
+    std::vector<std::string> columns;
+    for (size_t i = 0; i < def_.fields.size(); ++i) {
+        columns.push_back(QuoteName(def_.fields[i].name));
         if (def_.fields[i].type == TFieldType::ftAutoInc && record.values[i].IsNull()) {
-            TStatement st(db,
-                          "SELECT coalesce(max(" + QuoteName(def_.fields[i].name) + "), 0) + 1 FROM " + table,
-                          {path_});
+            TStatement st(db, "SELECT coalesce(max(" + columns.back() + "), 0) + 1 FROM " + TableRef(), {path_});
             st.Step();
             record.values[i] = st.Column(0);
         }
-    TWriteBatch batch(db);
-    Variant rowid;
-    if (before) { // key-less: the new row takes an id between its neighbours in stored order
-        long long low = 0, high = before->rowid;
-        {
-            TStatement st(db, "SELECT coalesce(max(rowid), 0) FROM " + table + " WHERE rowid < ?", {path_});
-            st.Bind(1, high);
-            st.Step();
-            low = st.Column(0).Int();
-        }
-        if (high - low < 2) {
-            // No id left between them: move this row and the following ones up, through negative ids
-            // so that no two rows share an id on the way.
-            db.Execute("UPDATE " + table + " SET rowid = -(rowid + ?) WHERE rowid >= ?", {kOrderGap, high},
-                       {path_});
-            db.Execute("UPDATE " + table + " SET rowid = -rowid WHERE rowid < 0", {}, {path_});
-            ShiftRowids(high, kOrderGap);
-            high += kOrderGap;
-        }
-        rowid = low + (high - low) / 2;
     }
-    std::string columns = "rowid", marks = "?";
-    std::vector<Variant> values{rowid};
-    for (size_t i = 0; i < def_.fields.size(); ++i) {
-        columns += ", " + QuoteName(def_.fields[i].name);
-        marks += ", ?";
-        values.push_back(record.values[i]);
-    }
-    db.Execute("INSERT INTO " + table + " (" + columns + ") VALUES (" + marks + ")", values, {path_});
-    record.rowid = db.LastInsertRowid();
+    record.rowid = InsertRow(db, path_, columns, record.values, before ? before->rowid : 0);
     Wrote();
 }
 
@@ -187,16 +183,16 @@ void TTable::DoUpdate(const TRecord& record, const std::vector<bool>& changed) {
         }
     if (sets.empty()) return;
     values.emplace_back(record.rowid);
-    Database().Execute("UPDATE " + Alias() + "." + QuoteName(TDatabase::TableNameOf(path_)) + " SET " + sets +
-                           " WHERE rowid = ?",
-                       values, {path_});
+    TDatabase& db = Database();
+    db.Execute("UPDATE " + TableRef() + " SET " + sets + " WHERE rowid = ?", values, {path_});
+    if (db.Changes() == 0) RowChangedError();
     Wrote();
 }
 
 void TTable::DoDelete(const TRecord& record) {
-    Database().Execute("DELETE FROM " + Alias() + "." + QuoteName(TDatabase::TableNameOf(path_)) +
-                           " WHERE rowid = ?",
-                       {record.rowid}, {path_});
+    TDatabase& db = Database();
+    db.Execute("DELETE FROM " + TableRef() + " WHERE rowid = ?", {record.rowid}, {path_});
+    if (db.Changes() == 0) RowChangedError();
     Wrote();
 }
 

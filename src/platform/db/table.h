@@ -1,5 +1,6 @@
-// A data set over one table file: all rows read on open (key order, or stored order for key-less
-// tables), changes written through at once. The field list is the file's own.
+// A data set over one table file: the row ids read on open (key order, or stored order for key-less
+// tables), each row's values read when needed, changes written through at once. The field list is the
+// file's own.
 #pragma once
 
 #include <string>
@@ -38,6 +39,8 @@ protected:
     void DoLoad(std::vector<FieldDef>& defs, std::vector<TRecord>& rows,
                 const TFilterPrep& prepareFilter) override;
     bool FilterOnLoad() const override { return true; }
+    void DoFetch(const std::vector<TRecord*>& records, const std::vector<bool>& columns) override;
+    bool ReadsRowsById() const override { return true; }
     void DoInsert(TRecord& record, const TRecord* before) override;
     void DoUpdate(const TRecord& record, const std::vector<bool>& changed) override;
     void DoDelete(const TRecord& record) override;
@@ -48,6 +51,7 @@ protected:
 private:
     std::string Directory() const;
     std::string Alias();
+    std::string TableRef(); // schema.table of the attached file
     void Wrote();
 
     std::string tableName_, databaseName_, path_;

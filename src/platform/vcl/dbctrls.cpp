@@ -127,7 +127,7 @@ void TDBText::SetDataField(const std::string& name) {
 void TDBText::Refresh() {
     TDataSet* ds = dataSource_ ? dataSource_->DataSet() : nullptr;
     TField* f = ds && ds->Active() ? ds->FindField(dataField_) : nullptr;
-    SetText(f ? f->AsString() : "");
+    SetText(f ? f->DisplayText() : "");
 }
 
 void TDBText::DataEvent(TDataEvent event, TField*) {

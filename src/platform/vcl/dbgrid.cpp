@@ -421,7 +421,7 @@ void TDBGrid::UserPick(int pickIndex) {
 
 void TDBGrid::DefaultDrawColumnCell(const TRect& rect, int, TColumn* column, TGridDrawState) {
     TField* f = column ? column->Field() : nullptr;
-    Canvas.TextRect(rect, rect.Left + 2, rect.Top + 2, f ? f->AsString() : "");
+    Canvas.TextRect(rect, rect.Left + 2, rect.Top + 2, f ? f->DisplayText() : "");
 }
 
 std::vector<TDrawnCell> TDBGrid::PaintCells(int first, int count) {

@@ -76,6 +76,14 @@ TEST_F(DataSetTest, EventOrder) {
          },
          {"BeforeEdit", "AfterEdit"}},
         {"delete", [](TTable& t) { t.Delete(); }, {"BeforeDelete", "BeforeScroll", "AfterScroll"}},
+        {"next at eof, prior at bof and a move by 0 do not scroll",
+         [](TTable& t) {
+             t.Prior();
+             t.MoveBy(0);
+             t.Last();
+             t.Next();
+         },
+         {"BeforeScroll", "AfterScroll"}},
         {"locate, found and not found",
          [](TTable& t) {
              t.Locate("m1", {"C"});
@@ -125,7 +133,7 @@ TEST_F(DataSetTest, AbortFromAnEventLeavesTheRowAndTheDataSetUsable) {
         {"before delete", [](TTable& t) { t.BeforeDelete = [](TDataSet*) { Abort(); }; },
          [](TTable& t) { t.Delete(); }},
         {"new record", [](TTable& t) { t.OnNewRecord = [](TDataSet*) { Abort(); }; },
-         [](TTable& t) { t.Append(); }},
+         [](TTable& t) { t.Insert(); }},
     };
     for (const auto& c : cases) {
         TTable t;
@@ -292,4 +300,190 @@ TEST_F(DataSetTest, RecreateEmptyKeepsTheColumnsTheFileHad) {
     EXPECT_EQ(t.RecordCount(), 0);
     EXPECT_NE(t.FindField("mds"), nullptr);
     EXPECT_EQ(t.FieldByName("M2")->Size(), 20);
+}
+
+TEST_F(DataSetTest, ARefusedAppendLeavesTheCursorOnTheLastRow) {
+    TTable t;
+    OpenTable(t, "lines.DB");
+    t.OnNewRecord = [](TDataSet*) { Abort(); };
+    EXPECT_THROW(t.Append(), EAbort);
+    EXPECT_EQ(t.State(), dsBrowse);
+    EXPECT_EQ(t.FieldByName("M1")->AsString(), "D");
+    EXPECT_EQ(t.RecNo(), 4);
+}
+
+TEST_F(DataSetTest, ADataSetClosedByBeforeEditIsNotEdited) {
+    TTable t;
+    OpenTable(t, "lines.DB");
+    bool afterEdit = false;
+    t.BeforeEdit = [](TDataSet* d) {
+        d->Close();
+        static_cast<TTable*>(d)->SetReadOnly(true);
+        d->Open();
+    };
+    t.AfterEdit = [&](TDataSet*) { afterEdit = true; };
+    EXPECT_THROW(t.Edit(), EAbort);
+    EXPECT_EQ(t.State(), dsBrowse);
+    EXPECT_FALSE(afterEdit);
+}
+
+// Two data sets over one file, as the rent-out and return line tables are.
+TEST_F(DataSetTest, TwoDataSetsOverOneFileLoseNoWrite) {
+    struct Case {
+        const char* name;
+        std::function<void(TDataSet& writer, TDataSet& holder)> act;
+        Strings stored;
+    } cases[] = {
+        {"insert before the row the other holds, then edit it through the other",
+         [](TDataSet& w, TDataSet& h) {
+             w.Insert();
+             w.FieldByName("M1")->SetAsString("X");
+             w.Post();
+             h.Edit();
+             h.FieldByName("M2")->SetAsString("edited");
+             h.Post();
+         },
+         {"X:", "A:edited", "B:", "C:", "D:"}},
+        {"insert before the row the other holds, then delete it through the other",
+         [](TDataSet& w, TDataSet& h) {
+             w.Insert();
+             w.FieldByName("M1")->SetAsString("X");
+             w.Post();
+             h.Delete();
+         },
+         {"X:", "B:", "C:", "D:"}},
+        {"the other edits a row changed here and reads it afresh",
+         [](TDataSet& w, TDataSet& h) {
+             w.Edit();
+             w.FieldByName("M2")->SetAsString("first");
+             w.Post();
+             h.Edit();
+             EXPECT_EQ(h.FieldByName("M2")->AsString(), "first");
+             h.FieldByName("M20")->SetAsString("second");
+             h.Post();
+         },
+         {"A:first", "B:", "C:", "D:"}},
+    };
+    for (const auto& c : cases)
+        for (bool live : {false, true}) {
+            SetUp(); // the same four rows again
+            TTable writer, table;
+            TQuery query;
+            OpenTable(writer, "lines.DB");
+            OpenTable(table, "lines.DB");
+            query.SetDatabaseName(dir.Path());
+            query.SetSQL("select m1, m2, m20 from lines");
+            query.Open();
+            TDataSet& holder = live ? static_cast<TDataSet&>(query) : table;
+            c.act(writer, holder);
+            Strings stored;
+            TQuery check;
+            check.SetDatabaseName(dir.Path());
+            check.SetSQL("select m1, m2 from lines");
+            check.Open();
+            for (check.First(); !check.Eof(); check.Next())
+                stored.push_back(check.Fields(0)->AsString() + ":" + check.Fields(1)->AsString());
+            EXPECT_EQ(stored, c.stored) << c.name << (live ? " (live query)" : "");
+            TQuery wipe;
+            wipe.SetDatabaseName(dir.Path());
+            wipe.SetSQL("delete from lines");
+            wipe.ExecSQL();
+        }
+}
+
+TEST_F(DataSetTest, AWriteToARowAnotherSetDeletedFails) {
+    TTable a, b;
+    OpenTable(a, "lines.DB");
+    OpenTable(b, "lines.DB");
+    a.Delete(); // row A
+    for (auto write : std::vector<std::function<void()>>{
+             [&] {
+                 b.Edit();
+                 b.FieldByName("M2")->SetAsString("lost");
+                 b.Post();
+             },
+             [&] { b.Delete(); }}) {
+        EXPECT_THROW(write(), EDatabaseError);
+        b.Cancel();
+    }
+    EXPECT_EQ(Stored(), (Strings{"B", "C", "D"}));
+}
+
+TEST_F(DataSetTest, ALiveQueryInsertsWhereInsertWould) {
+    TQuery q;
+    q.SetDatabaseName(dir.Path());
+    q.SetSQL("select m1 from lines");
+    q.Open();
+    q.Locate("m1", {"C"});
+    q.Insert();
+    q.FieldByName("m1")->SetAsString("X");
+    q.Post();
+    EXPECT_EQ(Column(q, "m1"), (Strings{"A", "B", "X", "C", "D"}));
+    EXPECT_EQ(Stored(), (Strings{"A", "B", "X", "C", "D"}));
+}
+
+TEST_F(DataSetTest, BookmarksFindTheRowWithTheFilterOnOrOff) {
+    TTable t;
+    OpenTable(t, "lines.DB");
+    t.Locate("M1", {"C"});
+    TBookmark c = t.GetBookmark();
+    t.SetFilter("m18=1");
+    t.SetFiltered(true); // A, C, D
+    t.Last();
+    ASSERT_TRUE(t.BookmarkValid(c));
+    t.GotoBookmark(c);
+    EXPECT_EQ(t.FieldByName("M1")->AsString(), "C");
+    EXPECT_EQ(t.RecNo(), 2); // the position in the filtered view
+    t.First();
+    t.Next(); // C again, then B is hidden
+    t.SetFiltered(false);
+    t.Locate("M1", {"B"});
+    TBookmark b = t.GetBookmark();
+    t.SetFiltered(true);
+    EXPECT_FALSE(t.BookmarkValid(b));
+    EXPECT_THROW(t.GotoBookmark(b), EDatabaseError);
+    t.SetFiltered(false);
+    t.GotoBookmark(b);
+    EXPECT_EQ(t.RecNo(), 2);
+    t.FreeBookmark(b);
+    t.FreeBookmark(c);
+}
+
+TEST_F(DataSetTest, DisabledControlsHearOfTheWalkOnceAtTheEnd) {
+    TTable t;
+    OpenTable(t, "lines.DB");
+    TDataSource source;
+    source.SetDataSet(&t);
+    int changes = 0;
+    source.OnDataChange = [&](TDataSource*, TField*) { ++changes; };
+    t.DisableControls();
+    t.DisableControls();
+    for (t.First(); !t.Eof(); t.Next()) {
+    }
+    t.EnableControls();
+    EXPECT_EQ(changes, 0);
+    t.EnableControls();
+    EXPECT_EQ(changes, 1);
+}
+
+TEST_F(DataSetTest, FieldsOfAClosedDataSetFailLoudly) {
+    TTable t;
+    OpenTable(t, "lines.DB");
+    TField* m1 = t.FieldByName("M1");
+    TField* m13 = t.FieldByName("M13");
+    m13->Currency = true;
+    t.Close();
+    EXPECT_THROW(m1->AsString(), EDatabaseError);
+    EXPECT_THROW(m1->SetAsString("x"), EDatabaseError);
+    t.Open(); // the same columns: the same field objects, their settings kept
+    EXPECT_EQ(t.FieldByName("M1"), m1);
+    EXPECT_EQ(m1->AsString(), "A");
+    t.Edit();
+    m13->SetAsFloat(1234.5);
+    EXPECT_EQ(m13->DisplayText(), "￥1,234.50");
+    m13->Currency = false;
+    m13->DisplayFormat = "0.000";
+    EXPECT_EQ(m13->DisplayText(), "1234.500");
+    m13->Clear();
+    EXPECT_EQ(m13->DisplayText(), "");
 }

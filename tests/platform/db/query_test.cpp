@@ -136,3 +136,19 @@ TEST_F(QueryTest, MoreTablesThanCanBeAttachedAtOnce) {
     for (int i = 0; i < 14; ++i)
         EXPECT_EQ(Run("select m2 from w" + std::to_string(i), "m2"), (Strings{"batched"})) << i;
 }
+
+// Two work tables that share their item columns, joined by code alone: a column named without its
+// table is the first table's; a table file's name used as an alias or a column is left alone.
+TEST_F(QueryTest, SharedColumnsOfJoinedTablesAreTheFirstTables) {
+    TableDef carry{"bkw.DB", {{"M1", TFieldType::ftString, 10}, {"M2", TFieldType::ftString, 20}, {"jzjs", TFieldType::ftFloat, 0}}, {}, {}};
+    TableDef period{"bkwt.DB", {{"M1", TFieldType::ftString, 10}, {"M2", TFieldType::ftString, 20}, {"m16", TFieldType::ftFloat, 0}, {"jzjs", TFieldType::ftFloat, 0}}, {}, {}};
+    Make(carry);
+    Make(period);
+    Fill("bkw.DB", {{"G1", "旧名", "5"}, {"G2", "乙", "1"}});
+    Fill("bkwt.DB", {{"G2", "乙", "2"}, {"G1", "钢管", "3"}});
+    EXPECT_EQ(Run("select M1,M2,bkw.jzjs,m16,bkw.jzjs+m16 as wt from bkwt,bkw where bkw.m1=bkwt.m1 order by m2", "M2"),
+              (Strings{"钢管", "乙"}));
+    EXPECT_EQ(Column(q, "wt"), (Strings{"8", "3"}));
+    EXPECT_EQ(Run("select m1 as tavo3, m2 from tavo21 where m10='C2'", "tavo3"), (Strings{"Z2"}));
+    EXPECT_TRUE(q.CanModify()); // one table: still a live result
+}
