@@ -193,3 +193,30 @@ void TForm1::DBGrid3KeyDown(TObject*, WORD& key, TShiftState shift) {
     // The sheet's rule reads neither the key mode nor any flag.
     gridEnterKey(kSheetGridKeys, {}, 0, DBGrid3->SelectedIndex(), key, shift);
 }
+
+SettlementAlgorithm TForm1::ChosenAlgorithm() const {
+    if (RadioButton6->Checked()) return SettlementAlgorithm::StraightListing;
+    if (RadioButton5->Checked()) return SettlementAlgorithm::Cumulative;
+    if (RadioButton2->Checked()) return SettlementAlgorithm::Deduction;
+    return SettlementAlgorithm::Manual;
+}
+
+namespace {
+struct AlgorithmCodeButton {
+    int code;
+    TRadioButton* TForm1::*button;
+};
+constexpr AlgorithmCodeButton kAlgorithmCodes[] = {
+    {2, &TForm1::RadioButton2}, {5, &TForm1::RadioButton5}, {6, &TForm1::RadioButton6}, {1, &TForm1::RadioButton1}};
+} // namespace
+
+int TForm1::AlgorithmCode() const {
+    for (const auto& [code, button] : kAlgorithmCodes)
+        if (code != 1 && (this->*button)->Checked()) return code;
+    return 1;
+}
+
+void TForm1::ChooseAlgorithm(int code) {
+    for (const auto& [known, button] : kAlgorithmCodes)
+        if (known == code) (this->*button)->SetChecked(true);
+}

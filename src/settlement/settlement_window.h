@@ -11,6 +11,7 @@
 #include "platform/db/table.h"
 #include "platform/vcl/dbgrid.h"
 #include "platform/vcl/vcl.h"
+#include "settlement/statement_engine.h"
 
 class TForm1 : public TForm {
 public:
@@ -96,6 +97,14 @@ public:
     double otherReceivables = 0;
 
     void FormCreate(TObject* sender);
+    // The statement engine: one pass of the current contract into the work tables and the pass totals.
+    void jsum();
+    // Straight listing, cumulative and deduction are tested in that order; none of them is the manual sheet.
+    SettlementAlgorithm ChosenAlgorithm() const;
+    // The algorithm as the settings file keeps it: 1 手动直列, 2 倒扣算法, 5 累计算法, 6 自动直列算法.
+    int AlgorithmCode() const;
+    // Checks the matching button as a click would; any other code leaves the choice as it is.
+    void ChooseAlgorithm(int code);
     void RadioButton2Click(TObject* sender);
     void RadioButton5Click(TObject* sender);
     void RadioButton6Click(TObject* sender);

@@ -1,0 +1,125 @@
+// Every row is worked out from the values as the statement keeps them (quantity in rent and rent with
+// three decimals), so the total row is the sum of the rents the user reads.
+#include "settlement/cumulative_algorithm.h"
+
+#include "contracts/contract_rules.h"
+
+namespace {
+
+const char* const kLastItemKey = "^&*"; // equals no item code
+
+bool Contains(const std::string& text, const char* character) {
+    return text.find(character) != std::string::npos;
+}
+
+bool ChargesFromDate(const std::string& label) {
+    return label == "出租" || label == "租入" || label == "结转";
+}
+
+// Label, pieces and quantity of the row, and the item's quantity in rent after it.
+void LabelRow(const PassInput& input, const MovementLine& line, bool newItem, StatementRow& row, double& inRent,
+              PassTotals& totals) {
+    const double kind = LineKind(line);
+    const bool fee = IsFeeLine(line);
+    if (kind > 0) {
+        row.m17 = line.m16;
+        if (kind == 1)
+            row.m18 = fee ? "杂费" : input.rentIn ? "租入" : "出租";
+        else
+            row.m18 = "结转";
+        const double out = line.m17.value_or(0);
+        row.m5 = LineValue(out);
+        if (newItem)
+            inRent = fee ? 0 : out;
+        else if (!fee)
+            inRent += out;
+        return;
+    }
+    row.m17 = line.m11;
+    const double amount = line.m13.value_or(0);
+    if (kind == -1) {
+        if (Contains(row.m19, "打")) totals.packingTotal += amount;
+        row.m18 = fee ? "杂费" : input.rentIn ? "返还" : "退租";
+    } else if (kind == -2) {
+        row.m18 = "丢失";
+        row.m19 = "丢失赔偿";
+        totals.lossCompensationTotal += amount;
+    } else {
+        const bool priced = line.m9.value_or(0) != 0;
+        row.m18 = priced ? "折算" : "退回";
+        row.m19 = priced ? "折算退款" : "退回处理";
+        totals.conversionRefundTotal += amount;
+    }
+    const double back = line.m5.value_or(0);
+    row.m5 = LineValue(back);
+    if (newItem)
+        inRent = fee ? 0 : -back;
+    else if (!fee)
+        inRent -= back;
+}
+
+} // namespace
+
+std::vector<StatementRow> CumulativeStatement(const PassInput& input, const std::vector<MovementLine>& source,
+                                              PassTotals& totals) {
+    std::vector<StatementRow> rows;
+    rows.reserve(source.size() + 1);
+    std::string previousItem = kLastItemKey;
+    double inRent = 0;
+    for (size_t i = 0; i < source.size(); ++i) {
+        const MovementLine& line = source[i];
+        const bool fee = IsFeeLine(line);
+        StatementRow& row = rows.emplace_back();
+        row.m1 = line.m1, row.m2 = line.m2, row.m3 = line.m3, row.m19 = line.m19;
+        LabelRow(input, line, line.m1 != previousItem, row, inRent, totals);
+
+        row.m8 = line.m8, row.m4 = line.m4, row.m6 = line.m6, row.mz = line.mz;
+        if (line.m13.value_or(0) != 0) {
+            row.m13 = LineValue(*line.m13);
+            row.m9 = line.m9;
+        }
+        if (row.m18 == "丢失" || row.m18 == "折算") row.m9 = line.m9;
+
+        // The next line of the same item ends the span; another item or a fee line leaves it open to
+        // the end of the pass.
+        previousItem = line.m1;
+        const MovementLine* next = i + 1 < source.size() ? &source[i + 1] : nullptr;
+        int endDays = 0;
+        std::optional<TDateTime> spanEnd;
+        if (!next || next->m1 != line.m1 || IsFeeLine(*next)) {
+            if (input.dateRule == drHeadOnly) endDays = 1;
+            spanEnd = input.passEnd;
+        } else if (LineKind(*next) == 1 && input.dateRule == drBothEnds) {
+            spanEnd = *next->m8 - 1;
+        } else {
+            if (LineKind(*next) == 1 && input.dateRule == drNeitherEnd && *next->m8 < input.passEnd) endDays = 1;
+            spanEnd = next->m8;
+        }
+
+        if (!fee) {
+            row.m14 = spanEnd;
+            double days = *row.m14 - *row.m8;
+            if (ChargesFromDate(row.m18)) {
+                days += input.dayAdjustment;
+                if (input.dateRule == drTailOnly && row.m18 == "结转") days += 1;
+                if (static_cast<long long>(days) < 0) days = 0;
+            }
+            days += endDays;
+            row.m16 = days;
+            row.m11 = LineValue(inRent);
+            row.m7 = LineValue(days * *row.m11 * row.m6.value_or(0));
+            totals.rentTotal += *row.m7;
+        }
+        totals.otherReceivables += row.m13.value_or(0);
+        feeKeywordClass(row.m19, row.m13.value_or(0), totals);
+
+        // Shown one day shorter once the item is all back; the rent is already taken.
+        if ((row.m18 == "退租" || row.m18 == "返还") && row.m11 == 0.0 && !fee) *row.m16 -= 1;
+        if (!row.m14 || *row.m14 < *row.m8) row.m14 = row.m8;
+    }
+    StatementRow& total = rows.emplace_back();
+    total.m2 = "合计";
+    total.m7 = TotalValue(totals.rentTotal);
+    total.m13 = TotalValue(totals.otherReceivables);
+    return rows;
+}

@@ -1,0 +1,150 @@
+// The pass: reset, carry-over, the chosen algorithm. Numbers written into statement rows go through the
+// same text form the tables keep, so totals add up the values the user sees.
+#include "settlement/statement_engine.h"
+
+#include <algorithm>
+#include <map>
+#include <numeric>
+#include <tuple>
+
+#include "platform/sys/numbers.h"
+#include "platform/sys/text.h"
+#include "settlement/cumulative_algorithm.h"
+
+namespace {
+
+const std::string kCarryOverKind = "2";
+
+bool Contains(const std::string& text, const char* character) {
+    return text.find(character) != std::string::npos;
+}
+
+bool ContainsAny(const std::string& text, std::initializer_list<const char*> characters) {
+    return std::any_of(characters.begin(), characters.end(), [&](const char* c) { return Contains(text, c); });
+}
+
+// A text's place in the tables' order: its GBK bytes, then the text itself so that two texts GBK cannot
+// tell apart stay apart.
+using TextKey = std::pair<std::string, std::string>;
+TextKey TextKeyOf(const std::string& text) {
+    return {Utf8ToGbk(text), text};
+}
+
+// Blank numbers come before any number, as in the tables.
+using CarryKey = std::tuple<TextKey, TextKey, TextKey, TextKey, std::optional<double>, std::optional<double>>;
+CarryKey CarryKeyOf(const MovementLine& line) {
+    return {TextKeyOf(line.m1), TextKeyOf(line.m2), TextKeyOf(line.m3), TextKeyOf(line.m4), line.m6, line.mz};
+}
+
+// The row that brings a group's quantity to the start; pieces and quantity are set once summed.
+MovementLine CarryOverRow(const MovementLine& line, TDateTime periodStart) {
+    MovementLine row;
+    row.m1 = line.m1, row.m2 = line.m2, row.m3 = line.m3, row.m4 = line.m4;
+    row.m6 = line.m6;
+    row.m8 = periodStart;
+    row.m18 = kCarryOverKind;
+    row.mz = line.mz;
+    return row;
+}
+
+struct CarryGroup {
+    MovementLine row;
+    double pieces = 0, quantity = 0;
+};
+
+} // namespace
+
+double LineValue(double value) {
+    return StrToFloat(FormatFixed(value + 0.000001, 3));
+}
+
+double TotalValue(double value) {
+    return StrToFloat(FormatFixed(value + 0.000001, 2));
+}
+
+double LineKind(const MovementLine& line) {
+    double kind = 0;
+    return TryStrToFloat(line.m18, kind) ? kind : 0;
+}
+
+bool IsFeeLine(const MovementLine& line) {
+    return line.mz && RoundHalfEven(*line.mz) == 1;
+}
+
+void feeKeywordClass(const std::string& remark, double amount, PassTotals& totals) {
+    if (Contains(remark, "运")) totals.freightTotal += amount;
+    if (ContainsAny(remark, {"装", "卸"})) totals.loadingTotal += amount;
+    if (ContainsAny(remark, {"废", "缺", "调", "打", "开"}) || (Contains(remark, "理") && !Contains(remark, "清")))
+        totals.damageTotal += amount;
+    else if (Contains(remark, "清"))
+        totals.cleaningTotal += amount;
+    if (ContainsAny(remark, {"包", "袋"})) totals.packingTotal += amount;
+}
+
+void SortByItemAndDate(std::vector<MovementLine>& lines) {
+    struct Key {
+        TextKey name, specification;
+        TDateTime date;
+        const std::string* kind;
+    };
+    std::vector<Key> keys;
+    keys.reserve(lines.size());
+    for (const MovementLine& line : lines)
+        keys.push_back({TextKeyOf(line.m2), TextKeyOf(line.m3), line.m8.value_or(0), &line.m18});
+    std::vector<size_t> order(lines.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        const Key &x = keys[a], &y = keys[b];
+        return std::tie(x.name, x.specification, x.date, *y.kind) < std::tie(y.name, y.specification, y.date, *x.kind);
+    });
+    std::vector<MovementLine> sorted;
+    sorted.reserve(lines.size());
+    for (size_t index : order)
+        sorted.push_back(std::move(lines[index]));
+    lines = std::move(sorted);
+}
+
+std::vector<MovementLine> BuildWorkingSet(const std::vector<MovementLine>& lines, TDateTime periodStart,
+                                          TDateTime passEnd) {
+    // Groups by code, name, specification, unit, daily rent and fee mark, in that order; a blank sum
+    // counts as 0, so an item whose lines leave a column blank still carries its quantity.
+    std::map<CarryKey, CarryGroup> groups;
+    for (const MovementLine& line : lines) {
+        if (!line.m8 || *line.m8 >= periodStart || (line.mz && *line.mz != 0)) continue;
+        auto [entry, fresh] = groups.try_emplace(CarryKeyOf(line));
+        CarryGroup& group = entry->second;
+        if (fresh) group.row = CarryOverRow(line, periodStart);
+        group.pieces += line.m16.value_or(0) - line.m11.value_or(0);
+        group.quantity += line.m17.value_or(0) - line.m5.value_or(0);
+    }
+    std::vector<MovementLine> workingSet;
+    workingSet.reserve(groups.size() + lines.size());
+    for (auto& [key, group] : groups) {
+        group.row.m16 = group.pieces;
+        group.row.m17 = group.quantity;
+        workingSet.push_back(std::move(group.row));
+    }
+    for (const MovementLine& line : lines)
+        if (line.m8 && *line.m8 >= periodStart && *line.m8 <= passEnd) workingSet.push_back(line);
+    return workingSet;
+}
+
+PassResult RunStatementPass(const PassInput& input, const std::vector<MovementLine>& lines) {
+    PassResult result;
+    std::vector<MovementLine> source;
+    if (input.startMode != 0) {
+        result.workingSet = BuildWorkingSet(lines, input.periodStart, input.passEnd);
+        result.carriedOver = true;
+        source = result.workingSet;
+    } else {
+        for (const MovementLine& line : lines)
+            if (line.m8 && *line.m8 <= input.passEnd) source.push_back(line);
+    }
+    // The straight listing and the deduction join here; the manual sheet computes nothing.
+    if (input.algorithm == SettlementAlgorithm::Cumulative) {
+        SortByItemAndDate(source);
+        result.statement = CumulativeStatement(input, source, result.totals);
+        result.statementWritten = true;
+    }
+    return result;
+}

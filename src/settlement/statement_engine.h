@@ -1,0 +1,90 @@
+// The statement engine: one settlement pass of one contract, computed from a copy of its movement lines.
+// Plain values in, plain rows out; the settlement window gathers the inputs and writes the rows.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/sys/datetime.h"
+
+// A movement line as the work copy holds it, and a row of the carry-over working set (same columns).
+// Blank numbers stay blank when copied; computations read them as 0.
+struct MovementLine {
+    std::string m1, m2, m3, m4;
+    std::optional<double> m5, m6;
+    std::optional<TDateTime> m8;
+    std::optional<double> m9, m11, m13, m16, m17;
+    std::string m18; // the line kind as text: "1", "-1", "-2", "-3"; "2" on a carry-over row
+    std::string m19;
+    std::optional<double> mz; // 1 = fee line
+};
+
+// A row of the statement table.
+struct StatementRow {
+    std::string m1, m2, m3, m4;
+    std::optional<double> m5, m6, m7;
+    std::optional<TDateTime> m8;
+    std::optional<double> m9, m11, m13;
+    std::optional<TDateTime> m14, m15;
+    std::optional<double> m16, m17;
+    std::string m18, m19;
+    std::optional<double> mz;
+};
+
+struct PassTotals {
+    double rentTotal = 0;
+    double otherReceivables = 0;
+    double holidayRefundTotal = 0;
+    double lossCompensationTotal = 0;
+    double damageTotal = 0;
+    double cleaningTotal = 0;
+    double freightTotal = 0;
+    double loadingTotal = 0;
+    double packingTotal = 0;
+    double conversionRefundTotal = 0;
+    double otherFeesTotal = 0;
+};
+
+enum class SettlementAlgorithm { StraightListing, Cumulative, Deduction, Manual };
+
+struct PassInput {
+    int startMode = 0;        // not 0: the lines before periodStart enter as carry-over rows
+    TDateTime periodStart = 0;
+    TDateTime passEnd = 0;
+    int dateRule = 0;      // 0 只算头, 1 只算尾, 2 算两头, 3 两头都不算
+    int dayAdjustment = 0; // 0, 0, +1, -1 by the rule
+    SettlementAlgorithm algorithm = SettlementAlgorithm::Cumulative;
+    bool rentIn = false; // the contract is a 租入合同
+};
+
+struct PassResult {
+    bool carriedOver = false;             // the working set was built
+    std::vector<MovementLine> workingSet; // carry-over rows, then the period's lines
+    bool statementWritten = false;        // false: the statement table keeps what it held
+    std::vector<StatementRow> statement;  // in display order, the total row last
+    PassTotals totals;
+};
+
+PassResult RunStatementPass(const PassInput& input, const std::vector<MovementLine>& lines);
+
+// The carry-over working set: one row per group of the equipment lines before the start, then a copy of
+// every line from the start to the pass end.
+std::vector<MovementLine> BuildWorkingSet(const std::vector<MovementLine>& lines, TDateTime periodStart,
+                                          TDateTime passEnd);
+
+// Adds an amount to the fee totals by the characters of a remark.
+void feeKeywordClass(const std::string& remark, double amount, PassTotals& totals);
+
+// The kind of a line read as a number (0 when it is no number).
+double LineKind(const MovementLine& line);
+bool IsFeeLine(const MovementLine& line);
+
+// A line's value as the table keeps it once written as text: value + 0.000001 with three decimals
+// (lines) or two (total rows).
+double LineValue(double value);
+double TotalValue(double value);
+
+// Name, specification and date, then the kind descending as text; lines equal in all of that keep
+// their order.
+void SortByItemAndDate(std::vector<MovementLine>& lines);
