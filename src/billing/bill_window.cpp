@@ -37,7 +37,8 @@ TForm11::TForm11(TComponent* owner) : TForm(owner) {
     CheckBox9 = NewControl<TCheckBox>(this, Panel1, "CheckBox9", 940, 8, 70, 17, "增强色");
 
     Query1 = std::make_unique<TQuery>("Query1");
-    Query1->SetSQL("select m1,m18,m8,m14,m2,m3,m16,m11,m5,m4,m6,m7,m9,m13,m19 from tavo2t order by m1,m18,m8");
+    Query1->SetSQL(
+        "select m1,m18,m8,m14,m2,m3,m16,m11,m5,m4,m6,m7,m9,m13,m19 from tavo2t order by m1,m18,m8");
     Query2 = std::make_unique<TQuery>("Query2");
     Query3 = std::make_unique<TQuery>("Query3");
     Table1 = WorkTable("Table1", "tavo2t.DB");

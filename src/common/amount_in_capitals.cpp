@@ -57,12 +57,14 @@ std::string amountInCapitals(const std::string& moneyText) {
     for (int i = 0; i < length - 1; ++i) {
         const int d = s[i] - '0', e = s[i + 1] - '0', place = length - i;
         if (d > 0 || (e > 0 && !IsGroupPlace(place))) result += kDigits[d];
-        const bool unit = d > 0 || place == 3 || place == 11 ||
-                          ((place == 7 || place == 15) && GroupHasDigit(s, place));
+        const bool unit =
+            d > 0 || place == 3 || place == 11 || ((place == 7 || place == 15) && GroupHasDigit(s, place));
         if (unit) result += kUnits[place - 1];
     }
-    if (const int fen = s.back() - '0'; fen > 0) result += std::string(kDigits[fen]) + kUnits[0];
-    else result += "整";
+    if (const int fen = s.back() - '0'; fen > 0)
+        result += std::string(kDigits[fen]) + kUnits[0];
+    else
+        result += "整";
     if (result.rfind("元", 0) == 0) result = "零" + result;
     if (negative) result = "负" + result;
     return result;

@@ -8,17 +8,13 @@ namespace {
 
 const char* const kLastItemKey = "^&*"; // equals no item code
 
-bool Contains(const std::string& text, const char* character) {
-    return text.find(character) != std::string::npos;
-}
-
 bool ChargesFromDate(const std::string& label) {
     return label == "出租" || label == "租入" || label == "结转";
 }
 
 // Label, pieces and quantity of the row, and the item's quantity in rent after it.
-void LabelRow(const PassInput& input, const MovementLine& line, bool newItem, StatementRow& row, double& inRent,
-              PassTotals& totals) {
+void LabelRow(const PassInput& input, const MovementLine& line, bool newItem, StatementRow& row,
+              double& inRent, PassTotals& totals) {
     const double kind = LineKind(line);
     const bool fee = IsFeeLine(line);
     if (kind > 0) {
@@ -38,7 +34,7 @@ void LabelRow(const PassInput& input, const MovementLine& line, bool newItem, St
     row.m17 = line.m11;
     const double amount = line.m13.value_or(0);
     if (kind == -1) {
-        if (Contains(row.m19, "打")) totals.packingTotal += amount;
+        if (row.m19.find("打") != std::string::npos) totals.packingTotal += amount;
         row.m18 = fee ? "杂费" : input.rentIn ? "返还" : "退租";
     } else if (kind == -2) {
         row.m18 = "丢失";
@@ -60,14 +56,15 @@ void LabelRow(const PassInput& input, const MovementLine& line, bool newItem, St
 
 } // namespace
 
-std::vector<StatementRow> CumulativeStatement(const PassInput& input, const std::vector<MovementLine>& source,
+std::vector<StatementRow> CumulativeStatement(const PassInput& input,
+                                              const std::vector<const MovementLine*>& source,
                                               PassTotals& totals) {
     std::vector<StatementRow> rows;
     rows.reserve(source.size() + 1);
     std::string previousItem = kLastItemKey;
     double inRent = 0;
     for (size_t i = 0; i < source.size(); ++i) {
-        const MovementLine& line = source[i];
+        const MovementLine& line = *source[i];
         const bool fee = IsFeeLine(line);
         StatementRow& row = rows.emplace_back();
         row.m1 = line.m1, row.m2 = line.m2, row.m3 = line.m3, row.m19 = line.m19;
@@ -83,7 +80,7 @@ std::vector<StatementRow> CumulativeStatement(const PassInput& input, const std:
         // The next line of the same item ends the span; another item or a fee line leaves it open to
         // the end of the pass.
         previousItem = line.m1;
-        const MovementLine* next = i + 1 < source.size() ? &source[i + 1] : nullptr;
+        const MovementLine* next = i + 1 < source.size() ? source[i + 1] : nullptr;
         int endDays = 0;
         std::optional<TDateTime> spanEnd;
         if (!next || next->m1 != line.m1 || IsFeeLine(*next)) {
@@ -92,7 +89,8 @@ std::vector<StatementRow> CumulativeStatement(const PassInput& input, const std:
         } else if (LineKind(*next) == 1 && input.dateRule == drBothEnds) {
             spanEnd = *next->m8 - 1;
         } else {
-            if (LineKind(*next) == 1 && input.dateRule == drNeitherEnd && *next->m8 < input.passEnd) endDays = 1;
+            if (LineKind(*next) == 1 && input.dateRule == drNeitherEnd && *next->m8 < input.passEnd)
+                endDays = 1;
             spanEnd = next->m8;
         }
 

@@ -6,7 +6,7 @@
 
 #include "settlement/statement_engine.h"
 
-// Source in display order (SortByItemAndDate); one statement row per line, then the total row. Adds to
-// the totals as it goes.
-std::vector<StatementRow> CumulativeStatement(const PassInput& input, const std::vector<MovementLine>& source,
+// Source in SourceOrder; one statement row per line, then the total row. Adds to the totals as it goes.
+std::vector<StatementRow> CumulativeStatement(const PassInput& input,
+                                              const std::vector<const MovementLine*>& source,
                                               PassTotals& totals);

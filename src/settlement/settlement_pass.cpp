@@ -6,7 +6,6 @@
 #include "contracts/contract_details_window.h"
 #include "contracts/contract_rules.h"
 #include "platform/db/database.h"
-#include "platform/db/query.h"
 #include "platform/db/table.h"
 #include "settlement/settlement_window.h"
 #include "settlement/statement_tables.h"
@@ -17,19 +16,10 @@ std::string passStartText;
 SettlementSnapshot settlementSnapshot;
 
 std::vector<MovementLine> CopyContractLines(const std::string& contractNumber) {
-    TQuery& query = *Form11->Query1;
-    query.Close();
-    query.SetSQL("select m1,m2,m3,m4,m18,m8,m16,m17,m11,m5,m6,m9,m13,m19,mz from tavo21 where m10=:contract");
-    query.ParamByName("contract").SetAsString(contractNumber);
-    query.Open();
-    std::vector<MovementLine> lines;
-    lines.reserve(query.RecordCount());
-    for (query.First(); !query.Eof(); query.Next())
-        lines.push_back(ReadMovementLine(query));
-    query.Close();
+    std::vector<MovementLine> lines = ReadContractLines(Form11->Table3->Database(), contractNumber);
     if (lines.empty()) return lines;
     TWriteBatch batch(Form11->Table3->Database());
-    WriteMovementCopy(lines);
+    WriteMovementCopy(*Form11->Table3, lines);
     return lines;
 }
 
@@ -55,8 +45,9 @@ void TForm1::jsum() {
     const PassResult result = RunStatementPass(input, settlementSnapshot.lines);
     {
         TWriteBatch batch(Form11->Table1->Database());
-        if (result.carriedOver) WriteWorkingSet(result.workingSet);
-        if (result.statementWritten) WriteStatement(result.statement, kCumulativeStatementSql);
+        if (result.carriedOver) WriteWorkingSet(*Form11->Query1, *Form11->Table2, result.workingSet);
+        if (result.statementWritten)
+            WriteStatement(*Form11->Query1, *Form11->Table1, result.statement, kCumulativeStatementSql);
     }
     passTotals = result.totals;
     otherReceivables = result.totals.otherReceivables;

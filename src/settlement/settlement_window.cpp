@@ -206,8 +206,10 @@ struct AlgorithmCodeButton {
     int code;
     TRadioButton* TForm1::*button;
 };
-constexpr AlgorithmCodeButton kAlgorithmCodes[] = {
-    {2, &TForm1::RadioButton2}, {5, &TForm1::RadioButton5}, {6, &TForm1::RadioButton6}, {1, &TForm1::RadioButton1}};
+constexpr AlgorithmCodeButton kAlgorithmCodes[] = {{2, &TForm1::RadioButton2},
+                                                   {5, &TForm1::RadioButton5},
+                                                   {6, &TForm1::RadioButton6},
+                                                   {1, &TForm1::RadioButton1}};
 } // namespace
 
 int TForm1::AlgorithmCode() const {

@@ -3,9 +3,11 @@
 #include "settlement/statement_engine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <numeric>
 #include <tuple>
+#include <unordered_map>
 
 #include "platform/sys/numbers.h"
 #include "platform/sys/text.h"
@@ -20,20 +22,31 @@ bool Contains(const std::string& text, const char* character) {
 }
 
 bool ContainsAny(const std::string& text, std::initializer_list<const char*> characters) {
-    return std::any_of(characters.begin(), characters.end(), [&](const char* c) { return Contains(text, c); });
+    return std::any_of(characters.begin(), characters.end(),
+                       [&](const char* c) { return Contains(text, c); });
 }
 
 // A text's place in the tables' order: its GBK bytes, then the text itself so that two texts GBK cannot
 // tell apart stay apart.
 using TextKey = std::pair<std::string, std::string>;
-TextKey TextKeyOf(const std::string& text) {
-    return {Utf8ToGbk(text), text};
-}
+
+// The keys of the texts of one run; names and specifications repeat on many lines.
+class TextKeys {
+public:
+    const TextKey& Of(const std::string& text) {
+        auto [entry, fresh] = keys_.try_emplace(text);
+        if (fresh) entry->second = {Utf8ToGbk(text), text};
+        return entry->second;
+    }
+
+private:
+    std::unordered_map<std::string, TextKey> keys_;
+};
 
 // Blank numbers come before any number, as in the tables.
 using CarryKey = std::tuple<TextKey, TextKey, TextKey, TextKey, std::optional<double>, std::optional<double>>;
-CarryKey CarryKeyOf(const MovementLine& line) {
-    return {TextKeyOf(line.m1), TextKeyOf(line.m2), TextKeyOf(line.m3), TextKeyOf(line.m4), line.m6, line.mz};
+CarryKey CarryKeyOf(const MovementLine& line, TextKeys& texts) {
+    return {texts.Of(line.m1), texts.Of(line.m2), texts.Of(line.m3), texts.Of(line.m4), line.m6, line.mz};
 }
 
 // The row that brings a group's quantity to the start; pieces and quantity are set once summed.
@@ -52,14 +65,23 @@ struct CarryGroup {
     double pieces = 0, quantity = 0;
 };
 
+// value + 0.000001 written with the decimals and read back. Away from a half the nearest multiple is
+// plain arithmetic (k / 10^d is the double the text reads as); near a half the text decides.
+double AsWritten(double value, int decimals, double scale) {
+    const double shifted = (value + 0.000001) * scale;
+    const double fraction = shifted - std::floor(shifted);
+    if (std::abs(shifted) < 1e12 && std::abs(fraction - 0.5) > 1e-6) return std::round(shifted) / scale;
+    return StrToFloat(FormatFixed(value + 0.000001, decimals));
+}
+
 } // namespace
 
 double LineValue(double value) {
-    return StrToFloat(FormatFixed(value + 0.000001, 3));
+    return AsWritten(value, 3, 1000);
 }
 
 double TotalValue(double value) {
-    return StrToFloat(FormatFixed(value + 0.000001, 2));
+    return AsWritten(value, 2, 100);
 }
 
 double LineKind(const MovementLine& line) {
@@ -74,34 +96,37 @@ bool IsFeeLine(const MovementLine& line) {
 void feeKeywordClass(const std::string& remark, double amount, PassTotals& totals) {
     if (Contains(remark, "运")) totals.freightTotal += amount;
     if (ContainsAny(remark, {"装", "卸"})) totals.loadingTotal += amount;
-    if (ContainsAny(remark, {"废", "缺", "调", "打", "开"}) || (Contains(remark, "理") && !Contains(remark, "清")))
+    if (ContainsAny(remark, {"废", "缺", "调", "打", "开"}) ||
+        (Contains(remark, "理") && !Contains(remark, "清")))
         totals.damageTotal += amount;
     else if (Contains(remark, "清"))
         totals.cleaningTotal += amount;
     if (ContainsAny(remark, {"包", "袋"})) totals.packingTotal += amount;
 }
 
-void SortByItemAndDate(std::vector<MovementLine>& lines) {
+std::vector<const MovementLine*> SourceOrder(std::vector<const MovementLine*> lines) {
     struct Key {
-        TextKey name, specification;
+        const TextKey *name, *specification;
         TDateTime date;
         const std::string* kind;
     };
+    TextKeys texts;
     std::vector<Key> keys;
     keys.reserve(lines.size());
-    for (const MovementLine& line : lines)
-        keys.push_back({TextKeyOf(line.m2), TextKeyOf(line.m3), line.m8.value_or(0), &line.m18});
+    for (const MovementLine* line : lines)
+        keys.push_back({&texts.Of(line->m2), &texts.Of(line->m3), line->m8.value_or(0), &line->m18});
     std::vector<size_t> order(lines.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
         const Key &x = keys[a], &y = keys[b];
-        return std::tie(x.name, x.specification, x.date, *y.kind) < std::tie(y.name, y.specification, y.date, *x.kind);
+        return std::tie(*x.name, *x.specification, x.date, *y.kind) <
+               std::tie(*y.name, *y.specification, y.date, *x.kind);
     });
-    std::vector<MovementLine> sorted;
+    std::vector<const MovementLine*> sorted;
     sorted.reserve(lines.size());
     for (size_t index : order)
-        sorted.push_back(std::move(lines[index]));
-    lines = std::move(sorted);
+        sorted.push_back(lines[index]);
+    return sorted;
 }
 
 std::vector<MovementLine> BuildWorkingSet(const std::vector<MovementLine>& lines, TDateTime periodStart,
@@ -109,9 +134,10 @@ std::vector<MovementLine> BuildWorkingSet(const std::vector<MovementLine>& lines
     // Groups by code, name, specification, unit, daily rent and fee mark, in that order; a blank sum
     // counts as 0, so an item whose lines leave a column blank still carries its quantity.
     std::map<CarryKey, CarryGroup> groups;
+    TextKeys texts;
     for (const MovementLine& line : lines) {
         if (!line.m8 || *line.m8 >= periodStart || (line.mz && *line.mz != 0)) continue;
-        auto [entry, fresh] = groups.try_emplace(CarryKeyOf(line));
+        auto [entry, fresh] = groups.try_emplace(CarryKeyOf(line, texts));
         CarryGroup& group = entry->second;
         if (fresh) group.row = CarryOverRow(line, periodStart);
         group.pieces += line.m16.value_or(0) - line.m11.value_or(0);
@@ -131,19 +157,19 @@ std::vector<MovementLine> BuildWorkingSet(const std::vector<MovementLine>& lines
 
 PassResult RunStatementPass(const PassInput& input, const std::vector<MovementLine>& lines) {
     PassResult result;
-    std::vector<MovementLine> source;
+    std::vector<const MovementLine*> source;
     if (input.startMode != 0) {
         result.workingSet = BuildWorkingSet(lines, input.periodStart, input.passEnd);
         result.carriedOver = true;
-        source = result.workingSet;
+        for (const MovementLine& row : result.workingSet)
+            source.push_back(&row);
     } else {
         for (const MovementLine& line : lines)
-            if (line.m8 && *line.m8 <= input.passEnd) source.push_back(line);
+            if (line.m8 && *line.m8 <= input.passEnd) source.push_back(&line);
     }
     // The straight listing and the deduction join here; the manual sheet computes nothing.
     if (input.algorithm == SettlementAlgorithm::Cumulative) {
-        SortByItemAndDate(source);
-        result.statement = CumulativeStatement(input, source, result.totals);
+        result.statement = CumulativeStatement(input, SourceOrder(std::move(source)), result.totals);
         result.statementWritten = true;
     }
     return result;

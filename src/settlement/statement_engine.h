@@ -26,7 +26,7 @@ struct StatementRow {
     std::optional<double> m5, m6, m7;
     std::optional<TDateTime> m8;
     std::optional<double> m9, m11, m13;
-    std::optional<TDateTime> m14, m15;
+    std::optional<TDateTime> m14;
     std::optional<double> m16, m17;
     std::string m18, m19;
     std::optional<double> mz;
@@ -49,7 +49,7 @@ struct PassTotals {
 enum class SettlementAlgorithm { StraightListing, Cumulative, Deduction, Manual };
 
 struct PassInput {
-    int startMode = 0;        // not 0: the lines before periodStart enter as carry-over rows
+    int startMode = 0; // not 0: the lines before periodStart enter as carry-over rows
     TDateTime periodStart = 0;
     TDateTime passEnd = 0;
     int dateRule = 0;      // 0 只算头, 1 只算尾, 2 算两头, 3 两头都不算
@@ -85,6 +85,6 @@ bool IsFeeLine(const MovementLine& line);
 double LineValue(double value);
 double TotalValue(double value);
 
-// Name, specification and date, then the kind descending as text; lines equal in all of that keep
-// their order.
-void SortByItemAndDate(std::vector<MovementLine>& lines);
+// The algorithms' source order: name, specification and date, then the kind descending as text; lines
+// equal in all of that keep their order.
+std::vector<const MovementLine*> SourceOrder(std::vector<const MovementLine*> lines);

@@ -1,132 +1,147 @@
-// Rows are appended in display order: the tables keep the order rows were written in, so readers that
-// select without an ordering get the statement as computed.
+// The work tables are key-less: rows come back in the order they were appended, so readers that select
+// without an ordering get the statement as computed.
 #include "settlement/statement_tables.h"
 
-#include "billing/bill_window.h"
+#include "platform/db/database.h"
+#include "platform/db/db_error.h"
 #include "platform/db/query.h"
 #include "platform/db/table.h"
 #include "platform/sys/numbers.h"
 
 namespace {
 
-std::optional<double> OptionalNumber(const TDataSet& data, const char* name) {
-    const TField* field = data.FindField(name);
-    if (!field || field->IsNull()) return std::nullopt;
-    return field->AsFloat();
+const char* const kLineColumns[] = {"m1",  "m2",  "m3",  "m4",  "m5",  "m6",  "m8", "m9",
+                                    "m11", "m13", "m16", "m17", "m18", "m19", "mz"};
+const char* const kStatementColumns[] = {"m1",  "m2",  "m3",  "m4",  "m5",  "m6",  "m7",  "m8", "m9",
+                                         "m11", "m13", "m14", "m16", "m17", "m18", "m19", "mz"};
+
+Variant Value(const std::optional<double>& number) {
+    return number ? Variant(*number) : Variant();
 }
 
-std::optional<TDateTime> OptionalDate(const TDataSet& data, const char* name) {
-    const TField* field = data.FindField(name);
-    if (!field || field->IsNull()) return std::nullopt;
-    return field->AsDateTime();
+Variant DateValue(const std::optional<TDateTime>& date) {
+    return date ? Variant(DateToIso(*date)) : Variant();
 }
 
-std::string Text(const TDataSet& data, const char* name) {
-    const TField* field = data.FindField(name);
-    return field ? field->AsString() : std::string();
+std::optional<double> Number(const Variant& value) {
+    if (value.IsNumber()) return value.Number();
+    double number = 0;
+    if (value.IsText() && TryStrToFloat(value.Text(), number)) return number;
+    return std::nullopt;
 }
 
-void Set(TDataSet& data, const char* name, const std::string& value) {
-    data.FieldByName(name)->SetAsString(value);
+std::optional<TDateTime> Date(const Variant& value) {
+    TDateTime date = 0;
+    if (value.IsText() && TryIsoToDate(value.Text(), date)) return date;
+    return std::nullopt;
 }
 
-void Set(TDataSet& data, const char* name, const std::optional<double>& value) {
-    if (value) data.FieldByName(name)->SetAsFloat(*value);
+std::string Text(const Variant& value) {
+    if (value.IsText()) return value.Text();
+    if (value.IsNumber()) return FloatToStr(value.Number());
+    return "";
 }
 
-void SetDate(TDataSet& data, const char* name, const std::optional<TDateTime>& value) {
-    if (value) data.FieldByName(name)->SetAsDateTime(*value);
+// "alias.table" of an attached table file.
+std::string QualifiedName(TDatabase& db, const std::string& path) {
+    return db.Attach(path) + "." + TDatabase::TableNameOf(path);
 }
 
-// Closes the reader, empties the table and opens the reader live on it.
-TQuery& Refill(TQuery& query, TTable& table, const char* selectSql) {
-    query.Close();
-    table.EmptyTable();
-    query.SetSQL(selectSql);
-    query.Open();
-    return query;
+std::string ColumnList(const char* const* begin, const char* const* end) {
+    std::string list;
+    for (const char* const* column = begin; column != end; ++column)
+        list += (list.empty() ? "" : ", ") + std::string(*column);
+    return list;
 }
 
-void AppendLine(TDataSet& data, const MovementLine& line) {
-    data.Append();
-    Set(data, "m1", line.m1);
-    Set(data, "m2", line.m2);
-    Set(data, "m3", line.m3);
-    Set(data, "m4", line.m4);
-    Set(data, "m5", line.m5);
-    Set(data, "m6", line.m6);
-    SetDate(data, "m8", line.m8);
-    Set(data, "m9", line.m9);
-    Set(data, "m11", line.m11);
-    Set(data, "m13", line.m13);
-    Set(data, "m16", line.m16);
-    Set(data, "m17", line.m17);
-    Set(data, "m18", line.m18);
-    Set(data, "m19", line.m19);
-    Set(data, "mz", line.mz);
-    data.Post();
+// One prepared insert into a table file; the table's readers see the rows once it is done.
+class RowAppender {
+public:
+    template <size_t N>
+    RowAppender(TTable& table, const char* const (&columns)[N])
+        : db_(table.Database()), path_(table.FilePath()) {
+        if (path_.empty()) DatabaseError("Table does not exist. File: " + table.TableName());
+        std::string marks;
+        for (size_t i = 0; i < N; ++i)
+            marks += i ? ", ?" : "?";
+        insert_.emplace(db_,
+                        "INSERT INTO " + QualifiedName(db_, path_) + " (" + ColumnList(columns, columns + N) +
+                            ") VALUES (" + marks + ")",
+                        std::vector<std::string>{path_});
+    }
+    ~RowAppender() { db_.Touch(path_); }
+    RowAppender(const RowAppender&) = delete;
+    RowAppender& operator=(const RowAppender&) = delete;
+
+    void Append(std::initializer_list<Variant> values) {
+        int index = 0;
+        for (const Variant& value : values)
+            insert_->Bind(++index, value);
+        insert_->Step();
+        insert_->Reset();
+    }
+
+private:
+    TDatabase& db_;
+    std::string path_;
+    std::optional<TStatement> insert_;
+};
+
+void AppendLines(TTable& table, const std::vector<MovementLine>& lines) {
+    RowAppender appender(table, kLineColumns);
+    for (const MovementLine& l : lines)
+        appender.Append({l.m1, l.m2, l.m3, l.m4, Value(l.m5), Value(l.m6), DateValue(l.m8), Value(l.m9),
+                         Value(l.m11), Value(l.m13), Value(l.m16), Value(l.m17), l.m18, l.m19, Value(l.mz)});
 }
 
 } // namespace
 
-MovementLine ReadMovementLine(const TDataSet& lines) {
-    MovementLine line;
-    line.m1 = Text(lines, "m1");
-    line.m2 = Text(lines, "m2");
-    line.m3 = Text(lines, "m3");
-    line.m4 = Text(lines, "m4");
-    line.m5 = OptionalNumber(lines, "m5");
-    line.m6 = OptionalNumber(lines, "m6");
-    line.m8 = OptionalDate(lines, "m8");
-    line.m9 = OptionalNumber(lines, "m9");
-    line.m11 = OptionalNumber(lines, "m11");
-    line.m13 = OptionalNumber(lines, "m13");
-    line.m16 = OptionalNumber(lines, "m16");
-    line.m17 = OptionalNumber(lines, "m17");
-    line.m18 = Text(lines, "m18");
-    line.m19 = Text(lines, "m19");
-    line.mz = OptionalNumber(lines, "mz");
-    return line;
-}
-
-void WriteMovementCopy(const std::vector<MovementLine>& lines) {
-    TTable& table = *Form11->Table3;
-    table.Close();
-    table.EmptyTable();
-    table.Open();
-    for (const MovementLine& line : lines)
-        AppendLine(table, line);
-    table.Close();
-}
-
-void WriteWorkingSet(const std::vector<MovementLine>& rows) {
-    TQuery& query = Refill(*Form11->Query1, *Form11->Table2, kWorkingSetSql);
-    for (const MovementLine& row : rows)
-        AppendLine(query, row);
-}
-
-void WriteStatement(const std::vector<StatementRow>& rows, const char* selectSql) {
-    TQuery& query = Refill(*Form11->Query1, *Form11->Table1, selectSql);
-    for (const StatementRow& row : rows) {
-        query.Append();
-        Set(query, "m1", row.m1);
-        Set(query, "m2", row.m2);
-        Set(query, "m3", row.m3);
-        Set(query, "m4", row.m4);
-        Set(query, "m5", row.m5);
-        Set(query, "m6", row.m6);
-        Set(query, "m7", row.m7);
-        SetDate(query, "m8", row.m8);
-        Set(query, "m9", row.m9);
-        Set(query, "m11", row.m11);
-        Set(query, "m13", row.m13);
-        SetDate(query, "m14", row.m14);
-        if (query.FindField("m15")) SetDate(query, "m15", row.m15);
-        Set(query, "m16", row.m16);
-        Set(query, "m17", row.m17);
-        Set(query, "m18", row.m18);
-        Set(query, "m19", row.m19);
-        Set(query, "mz", row.mz);
-        query.Post();
+std::vector<MovementLine> ReadContractLines(TDatabase& db, const std::string& contractNumber) {
+    const std::string path = db.FindFile("tavo21.DB");
+    if (path.empty()) DatabaseError("Table does not exist. File: tavo21.DB");
+    TStatement select(db,
+                      "SELECT " + ColumnList(std::begin(kLineColumns), std::end(kLineColumns)) + " FROM " +
+                          QualifiedName(db, path) + " WHERE m10 = ? ORDER BY rowid",
+                      {path});
+    select.Bind(1, contractNumber);
+    std::vector<MovementLine> lines;
+    while (select.Step()) {
+        MovementLine& l = lines.emplace_back();
+        l.m1 = Text(select.Column(0)), l.m2 = Text(select.Column(1)), l.m3 = Text(select.Column(2));
+        l.m4 = Text(select.Column(3));
+        l.m5 = Number(select.Column(4)), l.m6 = Number(select.Column(5)), l.m8 = Date(select.Column(6));
+        l.m9 = Number(select.Column(7)), l.m11 = Number(select.Column(8)), l.m13 = Number(select.Column(9));
+        l.m16 = Number(select.Column(10)), l.m17 = Number(select.Column(11));
+        l.m18 = Text(select.Column(12)), l.m19 = Text(select.Column(13)), l.mz = Number(select.Column(14));
     }
+    return lines;
+}
+
+void WriteMovementCopy(TTable& copy, const std::vector<MovementLine>& lines) {
+    copy.Close();
+    copy.EmptyTable();
+    AppendLines(copy, lines);
+}
+
+void WriteWorkingSet(TQuery& reader, TTable& table, const std::vector<MovementLine>& rows) {
+    reader.Close();
+    table.EmptyTable();
+    AppendLines(table, rows);
+    reader.SetSQL(kWorkingSetSql);
+    reader.Open();
+}
+
+void WriteStatement(TQuery& reader, TTable& table, const std::vector<StatementRow>& rows,
+                    const char* selectSql) {
+    reader.Close();
+    table.EmptyTable();
+    {
+        RowAppender appender(table, kStatementColumns);
+        for (const StatementRow& r : rows)
+            appender.Append({r.m1, r.m2, r.m3, r.m4, Value(r.m5), Value(r.m6), Value(r.m7), DateValue(r.m8),
+                             Value(r.m9), Value(r.m11), Value(r.m13), DateValue(r.m14), Value(r.m16),
+                             Value(r.m17), r.m18, r.m19, Value(r.mz)});
+    }
+    reader.SetSQL(selectSql);
+    reader.Open();
 }

@@ -1,15 +1,15 @@
-// Reading movement lines from a data set and writing the engine's rows into the work tables through the
-// bill window's data sets (emptying through its tables, appending through its live Query1).
+// Reading a contract's movement lines and writing the engine's rows into the work tables. Rows go in
+// through one prepared insert per table, in display order; the bill's query then reads them back.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "settlement/statement_engine.h"
 
-class TDataSet;
-
-// The current row of a data set over tavo21.DB, tavo21t.DB or a working set.
-MovementLine ReadMovementLine(const TDataSet& lines);
+class TDatabase;
+class TQuery;
+class TTable;
 
 // Select texts of the bill's Query1 after a run.
 inline constexpr const char* kCumulativeStatementSql =
@@ -17,7 +17,12 @@ inline constexpr const char* kCumulativeStatementSql =
 inline constexpr const char* kWorkingSetSql =
     "select m1,m2,m3,m4,m5,m6,m8,m9,m11,m16,m13,m17,m18,m19,mz from tavo2tr";
 
-// Each empties its table first; the caller groups the writes into one commit.
-void WriteMovementCopy(const std::vector<MovementLine>& lines); // tavo21t.DB
-void WriteWorkingSet(const std::vector<MovementLine>& rows);    // tavo2tr.DB
-void WriteStatement(const std::vector<StatementRow>& rows, const char* selectSql); // tavo2t.DB
+// The lines of a contract in tavo21.DB of the database's folder, in stored order; the kind as text.
+std::vector<MovementLine> ReadContractLines(TDatabase& db, const std::string& contractNumber);
+
+// Each empties its table first; the caller groups the writes into one commit. The reader is closed
+// before and left open on the rows afterwards.
+void WriteMovementCopy(TTable& copy, const std::vector<MovementLine>& lines);               // tavo21t.DB
+void WriteWorkingSet(TQuery& reader, TTable& table, const std::vector<MovementLine>& rows); // tavo2tr.DB
+void WriteStatement(TQuery& reader, TTable& table, const std::vector<StatementRow>& rows,
+                    const char* selectSql); // tavo2t.DB

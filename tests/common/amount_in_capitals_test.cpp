@@ -51,13 +51,14 @@ TEST(AmountInCapitals, AmountsOfYiAndMore) {
         {"￥-300,000,000.50", "负叁亿元伍角整"},
         {"￥1,000,000,000,000.00", "壹万亿元整"},
         {"￥1,000,100,000,000.00", "壹万零壹亿元整"},
-        {"￥9,999,999,999,999,999.99", "玖仟玖佰玖拾玖万玖仟玖佰玖拾玖亿玖仟玖佰玖拾玖万玖仟玖佰玖拾玖元玖角玖分"},
+        {"￥9,999,999,999,999,999.99",
+         "玖仟玖佰玖拾玖万玖仟玖佰玖拾玖亿玖仟玖佰玖拾玖万玖仟玖佰玖拾玖元玖角玖分"},
     });
 }
 
 TEST(AmountInCapitals, TextsThatAreNoAmount) {
-    for (const char* text : {"abc", "￥12.5", "12", "12.345", "￥1,2a4.00", ".50", "￥", "-", "--1.00", "1.0x",
-                             "￥10,000,000,000,000,000.00"})
+    for (const char* text : {"abc", "￥12.5", "12", "12.345", "￥1,2a4.00", ".50", "￥", "-", "--1.00",
+                             "1.0x", "￥10,000,000,000,000,000.00"})
         EXPECT_EQ(amountInCapitals(text), kBadAmountText) << text;
     // Leading zeros are no digits of the amount.
     EXPECT_EQ(amountInCapitals("0001.00"), "壹元整");

@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "platform/sys/numbers.h"
 #include "settlement/statement_engine.h"
 
 namespace {
@@ -218,7 +219,8 @@ TEST(CumulativeAlgorithm, SourceOrder) {
     MovementLine conversion = Line("A", "-3", 10, -1);
     conversion.m9 = 2;
     MovementLine loss = Line("A", "-2", 10, 1);
-    std::vector<MovementLine> lines = {Back(10, 1), loss, conversion, Out(10, 5), Out(1, 9, "B"), Out(1, 100)};
+    std::vector<MovementLine> lines = {Back(10, 1), loss,           conversion,
+                                       Out(10, 5),  Out(1, 9, "B"), Out(1, 100)};
     lines.push_back(Out(10, 6)); // a tie: keeps its place after the other rent-out of that date
     PassResult result = RunStatementPass(Pass(1, -1, March(10)), lines);
     std::vector<std::string> order;
@@ -232,21 +234,30 @@ TEST(CarryOver, WorkingSet) {
     MovementLine early = Out(1, 100);
     MovementLine otherRent = Out(2, 30);
     otherRent.m6 = 0.02;
-    const std::vector<MovementLine> lines = {
-        early, otherRent, Back(4, 100), Out(3, 10, "C"), Out(1, 5, "B"), Back(2, 5, "B"),
-        Fee("1", 3, 40, "运费"), Out(10, 7), Fee("-1", 10, 15, "装车"), Out(31, 1), Out(31, 2, "D")};
+    const std::vector<MovementLine> lines = {early,
+                                             otherRent,
+                                             Back(4, 100),
+                                             Out(3, 10, "C"),
+                                             Out(1, 5, "B"),
+                                             Back(2, 5, "B"),
+                                             Fee("1", 3, 40, "运费"),
+                                             Out(10, 7),
+                                             Fee("-1", 10, 15, "装车"),
+                                             Out(31, 1),
+                                             Out(31, 2, "D")};
     std::vector<MovementLine> set = BuildWorkingSet(lines, March(10), March(30));
     std::vector<std::string> rows;
     for (const MovementLine& row : set)
         rows.push_back(row.m1 + row.m18 + "|" + std::to_string(row.m17.value_or(-1)) + "|" +
                        std::to_string(row.m6.value_or(-1)));
-    EXPECT_EQ(rows, (std::vector<std::string>{
-                        // One row per group, fee lines left out, empty groups kept, each daily rent apart; rent-out
-                        // lines leave their back columns blank.
-                        "A2|0.000000|0.010000", "A2|30.000000|0.020000", "B2|0.000000|0.010000",
-                        "C2|10.000000|0.010000",
-                        // The lines from the start to the end, fees included; the line on the start is one.
-                        "A1|7.000000|0.010000", "A-1|-1.000000|0.010000"}));
+    EXPECT_EQ(
+        rows,
+        (std::vector<std::string>{
+            // One row per group, fee lines left out, empty groups kept, each daily rent apart; rent-out
+            // lines leave their back columns blank.
+            "A2|0.000000|0.010000", "A2|30.000000|0.020000", "B2|0.000000|0.010000", "C2|10.000000|0.010000",
+            // The lines from the start to the end, fees included; the line on the start is one.
+            "A1|7.000000|0.010000", "A-1|-1.000000|0.010000"}));
     for (size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(set[i].m8, March(10));
         EXPECT_FALSE(set[i].m5 || set[i].m9 || set[i].m11 || set[i].m13);
@@ -266,10 +277,10 @@ TEST(FeeKeywordClass, ClassesByRemark) {
     // freight, loading, damage, cleaning, packing
     using Classes = std::array<double, 5>;
     const std::pair<const char*, Classes> cases[] = {
-        {"运费", {10, 0, 0, 0, 0}},     {"装车费", {0, 10, 0, 0, 0}},   {"卸货", {0, 10, 0, 0, 0}},
-        {"清理上油", {0, 0, 0, 10, 0}}, {"袋子费", {0, 0, 0, 0, 10}},   {"打包带", {0, 0, 10, 0, 10}},
+        {"运费", {10, 0, 0, 0, 0}},     {"装车费", {0, 10, 0, 0, 0}},  {"卸货", {0, 10, 0, 0, 0}},
+        {"清理上油", {0, 0, 0, 10, 0}}, {"袋子费", {0, 0, 0, 0, 10}},  {"打包带", {0, 0, 10, 0, 10}},
         {"其它", {0, 0, 0, 0, 0}},      {"丢失赔偿", {0, 0, 0, 0, 0}}, {"折算退款", {0, 0, 0, 0, 0}},
-        {"退回处理", {0, 0, 10, 0, 0}}, {"报废", {0, 0, 10, 0, 0}},     {"运输装卸", {10, 10, 0, 0, 0}},
+        {"退回处理", {0, 0, 10, 0, 0}}, {"报废", {0, 0, 10, 0, 0}},    {"运输装卸", {10, 10, 0, 0, 0}},
         {"清洗", {0, 0, 0, 10, 0}},
     };
     for (const auto& [remark, expected] : cases) {
@@ -292,6 +303,13 @@ TEST(StatementEngine, NumbersAsTheTablesKeepThem) {
     EXPECT_DOUBLE_EQ(LineValue(1.0005), 1.001);
     EXPECT_DOUBLE_EQ(LineValue(-5), -5);
     EXPECT_DOUBLE_EQ(TotalValue(2.345), 2.35);
+    // The same values as the text the tables keep, halves included.
+    for (int i = -30000; i <= 30000; i += 7) {
+        for (double value : {i / 8000.0, i / 2000.0 - 0.000001, i * 0.0015, i * 123.4565}) {
+            EXPECT_EQ(LineValue(value), StrToFloat(FormatFixed(value + 0.000001, 3))) << value;
+            EXPECT_EQ(TotalValue(value), StrToFloat(FormatFixed(value + 0.000001, 2))) << value;
+        }
+    }
     // The rent is taken from the quantity in rent as written, three decimals.
     MovementLine out = Out(1, 1.0004);
     out.m6 = 1000;

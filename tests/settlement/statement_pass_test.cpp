@@ -37,8 +37,8 @@ protected:
         AddLine(lines, std::string("*") + kContract, "G1", "钢管", 1, 2, 999, 0);
     }
 
-    static void AddLine(TTable& lines, const std::string& contract, const char* code, const char* name, int kind,
-                        int day, double out, double back) {
+    static void AddLine(TTable& lines, const std::string& contract, const char* code, const char* name,
+                        int kind, int day, double out, double back) {
         lines.Append();
         lines.FieldByName("M1")->SetAsString(code);
         lines.FieldByName("M2")->SetAsString(name);
@@ -73,8 +73,9 @@ protected:
     static std::vector<std::string> Rows(TDataSet& data) {
         std::vector<std::string> rows;
         for (data.First(); !data.Eof(); data.Next())
-            rows.push_back(data.FieldByName("M2")->AsString() + "|" + data.FieldByName("M18")->AsString() + "|" +
-                           data.FieldByName("M16")->AsString() + "|" + data.FieldByName("M7")->AsString());
+            rows.push_back(data.FieldByName("M2")->AsString() + "|" + data.FieldByName("M18")->AsString() +
+                           "|" + data.FieldByName("M16")->AsString() + "|" +
+                           data.FieldByName("M7")->AsString());
         return rows;
     }
     static std::vector<std::string> TableRows(const char* file) {
@@ -93,7 +94,8 @@ const std::vector<std::string> kStatement = {"钢管|出租|10|10", "钢管|退�
 TEST_F(StatementPassTest, FillsTheStatementInDisplayOrderAndTheBillReadsIt) {
     Settle();
     EXPECT_EQ(TableRows("tavo2t.DB"), kStatement);
-    EXPECT_EQ(Form11->Query1->SQL(), "select m1,m18,m8,m14,m2,m3,m16,m17,m5,m4,m6,m7,m9,m13,m11,m19,mz from tavo2t");
+    EXPECT_EQ(Form11->Query1->SQL(),
+              "select m1,m18,m8,m14,m2,m3,m16,m17,m5,m4,m6,m7,m9,m13,m11,m19,mz from tavo2t");
     ASSERT_TRUE(Form11->Query1->Active());
     EXPECT_EQ(Rows(*Form11->Query1), kStatement);
     EXPECT_DOUBLE_EQ(passTotals.rentTotal, 76.6);
@@ -135,8 +137,8 @@ TEST_F(StatementPassTest, CarryOverFillsTheWorkingSet) {
         workingSet.push_back(row);
     // The carry-over rows by code (扣件 K1 after 钢管 G1), then the period's line.
     EXPECT_EQ(workingSet, (std::vector<std::string>{"钢管|2|0|", "扣件|2|0|", "钢管|-1||"}));
-    EXPECT_EQ(TableRows("tavo2t.DB"),
-              (std::vector<std::string>{"钢管|结转|1|1", "钢管|退租|21|12.6", "扣件|结转|22|44", "合计|||57.6"}));
+    EXPECT_EQ(TableRows("tavo2t.DB"), (std::vector<std::string>{"钢管|结转|1|1", "钢管|退租|21|12.6",
+                                                                "扣件|结转|22|44", "合计|||57.6"}));
 }
 
 TEST_F(StatementPassTest, TheManualSheetLeavesTheStatementAsItWas) {
@@ -165,12 +167,14 @@ TEST_F(RentInStatementTest, LabelsFollowTheContractAsTaken) {
     Form15->Table1->Post();
     Form1->jsum();
     EXPECT_EQ(TableRows("tavo2t.DB"), (std::vector<std::string>{"钢管|租入|10|10", "钢管|返还|21|12.6",
-                                                               "扣件|租入|27|54", "合计|||76.6"}));
+                                                                "扣件|租入|27|54", "合计|||76.6"}));
 }
 
 TEST_F(StatementPassTest, AlgorithmCodesOfTheSettingsFile) {
-    const std::pair<int, TRadioButton*> codes[] = {
-        {1, Form1->RadioButton1}, {2, Form1->RadioButton2}, {5, Form1->RadioButton5}, {6, Form1->RadioButton6}};
+    const std::pair<int, TRadioButton*> codes[] = {{1, Form1->RadioButton1},
+                                                   {2, Form1->RadioButton2},
+                                                   {5, Form1->RadioButton5},
+                                                   {6, Form1->RadioButton6}};
     for (const auto& [code, button] : codes) {
         Form1->ChooseAlgorithm(code);
         EXPECT_TRUE(button->Checked()) << code;

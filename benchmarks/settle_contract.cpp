@@ -1,0 +1,158 @@
+// Settling a contract of 2,000 movement lines by the cumulative algorithm (reading its lines, the work
+// copy, the engine, writing the statement) beside a plain SQL aggregate over the same lines.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "data/ship_tables.h"
+#include "platform/db/database.h"
+#include "platform/db/query.h"
+#include "platform/db/table.h"
+#include "settlement/statement_engine.h"
+#include "settlement/statement_tables.h"
+
+namespace {
+
+constexpr int kLines = 2000;
+constexpr int kItems = 40;
+const char* const kContract = "HT2024-001";
+
+// A program folder with the shipped tables and one contract's lines over two years, made once per run.
+class ContractFolder {
+public:
+    ContractFolder() {
+        dir_ = std::filesystem::temp_directory_path() / ("tavo-settle-bench-" + std::to_string(getpid()));
+        std::filesystem::create_directories(dir_);
+        MakeShippedTables(dir_.string());
+        TTable lines;
+        lines.SetDatabaseName(Dir());
+        lines.SetTableName("tavo21.DB");
+        lines.Open();
+        TWriteBatch batch(lines.Database());
+        for (int i = 0; i < kLines; ++i) {
+            const int item = i % kItems;
+            const bool out = i % 5 < 3;
+            const bool fee = i % 50 == 49;
+            lines.Append();
+            lines.FieldByName("M1")->SetAsString("G" + std::to_string(item));
+            lines.FieldByName("M2")->SetAsString(item % 2 ? "钢管" : "扣件");
+            lines.FieldByName("M3")->SetAsString("规格" + std::to_string(item));
+            lines.FieldByName("M4")->SetAsString("米");
+            lines.FieldByName("M6")->SetAsFloat(0.012);
+            lines.FieldByName("M8")->SetAsDateTime(EncodeDate(2023, 1, 1) + i * 730 / kLines);
+            lines.FieldByName("M10")->SetAsString(kContract);
+            lines.FieldByName("M18")->SetAsInteger(out ? 1 : -1);
+            lines.FieldByName(out ? "M17" : "M5")->SetAsFloat(60 + i % 7);
+            lines.FieldByName(out ? "M16" : "M11")->SetAsFloat(10 + i % 3);
+            lines.FieldByName("mz")->SetAsInteger(fee ? 1 : 0);
+            if (fee) {
+                lines.FieldByName("M13")->SetAsFloat(35);
+                lines.FieldByName("M19")->SetAsString("运费");
+            }
+            lines.Post();
+        }
+    }
+    ~ContractFolder() { std::filesystem::remove_all(dir_); }
+    std::string Dir() const { return dir_.string(); }
+
+private:
+    std::filesystem::path dir_;
+};
+
+ContractFolder& Folder() {
+    static ContractFolder folder;
+    return folder;
+}
+
+void NameWorkTable(TTable& table, const char* file) {
+    table.SetDatabaseName(Folder().Dir());
+    table.SetTableName(file);
+}
+
+void SettleCumulative(benchmark::State& state) {
+    TQuery query;
+    query.SetDatabaseName(Folder().Dir());
+    TTable copy, statement;
+    NameWorkTable(copy, "tavo21t.DB");
+    NameWorkTable(statement, "tavo2t.DB");
+    PassInput input;
+    input.passEnd = EncodeDate(2024, 12, 31);
+    input.dateRule = 1;
+    for (auto _ : state) {
+        std::vector<MovementLine> lines =
+            ReadContractLines(TDatabase::ForDirectory(Folder().Dir()), kContract);
+        {
+            TWriteBatch batch(copy.Database());
+            WriteMovementCopy(copy, lines);
+        }
+        PassResult result = RunStatementPass(input, lines);
+        {
+            TWriteBatch batch(statement.Database());
+            WriteStatement(query, statement, result.statement, kCumulativeStatementSql);
+        }
+        benchmark::DoNotOptimize(result.totals.rentTotal);
+    }
+}
+BENCHMARK(SettleCumulative)->Unit(benchmark::kMillisecond);
+
+void AggregateQuantityPerItem(benchmark::State& state) {
+    TQuery query;
+    query.SetDatabaseName(Folder().Dir());
+    double sum = 0;
+    for (auto _ : state) {
+        query.Close();
+        query.SetSQL("select m1, sum(m17)-sum(m5) as wtsl from tavo21 where m10=:contract group by m1");
+        query.ParamByName("contract").SetAsString(kContract);
+        query.Open();
+        for (query.First(); !query.Eof(); query.Next())
+            sum += query.FieldByName("wtsl")->AsFloat();
+    }
+    benchmark::DoNotOptimize(sum);
+}
+BENCHMARK(AggregateQuantityPerItem)->Unit(benchmark::kMillisecond);
+
+// The parts of a settlement on their own.
+void ReadLines(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ReadContractLines(TDatabase::ForDirectory(Folder().Dir()), kContract));
+}
+BENCHMARK(ReadLines)->Unit(benchmark::kMillisecond);
+
+void CopyLines(benchmark::State& state) {
+    TTable copy;
+    NameWorkTable(copy, "tavo21t.DB");
+    const auto lines = ReadContractLines(copy.Database(), kContract);
+    for (auto _ : state) {
+        TWriteBatch batch(copy.Database());
+        WriteMovementCopy(copy, lines);
+    }
+}
+BENCHMARK(CopyLines)->Unit(benchmark::kMillisecond);
+
+void Engine(benchmark::State& state) {
+    const auto lines = ReadContractLines(TDatabase::ForDirectory(Folder().Dir()), kContract);
+    PassInput input;
+    input.passEnd = EncodeDate(2024, 12, 31);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(RunStatementPass(input, lines));
+}
+BENCHMARK(Engine)->Unit(benchmark::kMillisecond);
+
+void WriteAndReadBack(benchmark::State& state) {
+    TQuery query;
+    query.SetDatabaseName(Folder().Dir());
+    TTable statement;
+    NameWorkTable(statement, "tavo2t.DB");
+    PassInput input;
+    input.passEnd = EncodeDate(2024, 12, 31);
+    const PassResult result = RunStatementPass(input, ReadContractLines(statement.Database(), kContract));
+    for (auto _ : state) {
+        TWriteBatch batch(statement.Database());
+        WriteStatement(query, statement, result.statement, kCumulativeStatementSql);
+    }
+}
+BENCHMARK(WriteAndReadBack)->Unit(benchmark::kMillisecond);
+
+} // namespace
