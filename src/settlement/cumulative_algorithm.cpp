@@ -3,10 +3,15 @@
 #include "settlement/cumulative_algorithm.h"
 
 #include "contracts/contract_rules.h"
+#include "contracts/movement_lines.h"
 
 namespace {
 
 const char* const kLastItemKey = "^&*"; // equals no item code
+
+bool Is(double kind, LineKind expected) {
+    return kind == static_cast<int>(expected);
+}
 
 bool ChargesFromDate(const std::string& label) {
     return label == "出租" || label == "租入" || label == "结转";
@@ -15,11 +20,11 @@ bool ChargesFromDate(const std::string& label) {
 // Label, pieces and quantity of the row, and the item's quantity in rent after it.
 void LabelRow(const PassInput& input, const MovementLine& line, bool newItem, StatementRow& row,
               double& inRent, PassTotals& totals) {
-    const double kind = LineKind(line);
+    const double kind = KindOf(line);
     const bool fee = IsFeeLine(line);
     if (kind > 0) {
         row.m17 = line.m16;
-        if (kind == 1)
+        if (Is(kind, lkRentOut))
             row.m18 = fee ? "杂费" : input.rentIn ? "租入" : "出租";
         else
             row.m18 = "结转";
@@ -33,10 +38,10 @@ void LabelRow(const PassInput& input, const MovementLine& line, bool newItem, St
     }
     row.m17 = line.m11;
     const double amount = line.m13.value_or(0);
-    if (kind == -1) {
+    if (Is(kind, lkReturn)) {
         if (row.m19.find("打") != std::string::npos) totals.packingTotal += amount;
         row.m18 = fee ? "杂费" : input.rentIn ? "返还" : "退租";
-    } else if (kind == -2) {
+    } else if (Is(kind, lkLoss)) {
         row.m18 = "丢失";
         row.m19 = "丢失赔偿";
         totals.lossCompensationTotal += amount;
@@ -86,10 +91,10 @@ std::vector<StatementRow> CumulativeStatement(const PassInput& input,
         if (!next || next->m1 != line.m1 || IsFeeLine(*next)) {
             if (input.dateRule == drHeadOnly) endDays = 1;
             spanEnd = input.passEnd;
-        } else if (LineKind(*next) == 1 && input.dateRule == drBothEnds) {
+        } else if (Is(KindOf(*next), lkRentOut) && input.dateRule == drBothEnds) {
             spanEnd = *next->m8 - 1;
         } else {
-            if (LineKind(*next) == 1 && input.dateRule == drNeitherEnd && *next->m8 < input.passEnd)
+            if (Is(KindOf(*next), lkRentOut) && input.dateRule == drNeitherEnd && *next->m8 < input.passEnd)
                 endDays = 1;
             spanEnd = next->m8;
         }

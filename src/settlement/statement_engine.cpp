@@ -9,6 +9,7 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "contracts/movement_lines.h"
 #include "platform/sys/numbers.h"
 #include "platform/sys/text.h"
 #include "settlement/cumulative_algorithm.h"
@@ -84,13 +85,13 @@ double TotalValue(double value) {
     return AsWritten(value, 2, 100);
 }
 
-double LineKind(const MovementLine& line) {
+double KindOf(const MovementLine& line) {
     double kind = 0;
     return TryStrToFloat(line.m18, kind) ? kind : 0;
 }
 
 bool IsFeeLine(const MovementLine& line) {
-    return line.mz && RoundHalfEven(*line.mz) == 1;
+    return IsFeeLine(line.mz ? Variant(*line.mz) : Variant());
 }
 
 void feeKeywordClass(const std::string& remark, double amount, PassTotals& totals) {

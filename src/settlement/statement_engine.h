@@ -77,7 +77,7 @@ std::vector<MovementLine> BuildWorkingSet(const std::vector<MovementLine>& lines
 void feeKeywordClass(const std::string& remark, double amount, PassTotals& totals);
 
 // The kind of a line read as a number (0 when it is no number).
-double LineKind(const MovementLine& line);
+double KindOf(const MovementLine& line);
 bool IsFeeLine(const MovementLine& line);
 
 // A line's value as the table keeps it once written as text: value + 0.000001 with three decimals
