@@ -49,6 +49,11 @@ void TForm1::jsum() {
         if (result.statementWritten)
             WriteStatement(*Form11->Query1, *Form11->Table1, result.statement, kCumulativeStatementSql);
     }
+    // Without a statement of its own the bill's query shows the working set, as the carry-over left it.
+    if (result.carriedOver && !result.statementWritten) {
+        Form11->Query1->SetSQL(kWorkingSetSql);
+        Form11->Query1->Open();
+    }
     passTotals = result.totals;
     otherReceivables = result.totals.otherReceivables;
     // The holiday refunds join here, once the contract's suspension periods can be read.

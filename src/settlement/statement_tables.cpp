@@ -127,8 +127,6 @@ void WriteWorkingSet(TQuery& reader, TTable& table, const std::vector<MovementLi
     reader.Close();
     table.EmptyTable();
     AppendLines(table, rows);
-    reader.SetSQL(kWorkingSetSql);
-    reader.Open();
 }
 
 void WriteStatement(TQuery& reader, TTable& table, const std::vector<StatementRow>& rows,

@@ -21,7 +21,7 @@ inline constexpr const char* kWorkingSetSql =
 std::vector<MovementLine> ReadContractLines(TDatabase& db, const std::string& contractNumber);
 
 // Each empties its table first; the caller groups the writes into one commit. The reader is closed
-// before and left open on the rows afterwards.
+// first; WriteStatement leaves it open on the rows.
 void WriteMovementCopy(TTable& copy, const std::vector<MovementLine>& lines);               // tavo21t.DB
 void WriteWorkingSet(TQuery& reader, TTable& table, const std::vector<MovementLine>& rows); // tavo2tr.DB
 void WriteStatement(TQuery& reader, TTable& table, const std::vector<StatementRow>& rows,
