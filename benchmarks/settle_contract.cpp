@@ -85,7 +85,7 @@ void SettleCumulative(benchmark::State& state) {
             ReadContractLines(TDatabase::ForDirectory(Folder().Dir()), kContract);
         {
             TWriteBatch batch(copy.Database());
-            WriteMovementCopy(copy, lines);
+            CopyContractLinesInto(copy, kContract);
         }
         PassResult result = RunStatementPass(input, lines);
         {
@@ -123,10 +123,9 @@ BENCHMARK(ReadLines)->Unit(benchmark::kMillisecond);
 void CopyLines(benchmark::State& state) {
     TTable copy;
     NameWorkTable(copy, "tavo21t.DB");
-    const auto lines = ReadContractLines(copy.Database(), kContract);
     for (auto _ : state) {
         TWriteBatch batch(copy.Database());
-        WriteMovementCopy(copy, lines);
+        CopyContractLinesInto(copy, kContract);
     }
 }
 BENCHMARK(CopyLines)->Unit(benchmark::kMillisecond);

@@ -19,7 +19,7 @@ std::vector<MovementLine> CopyContractLines(const std::string& contractNumber) {
     std::vector<MovementLine> lines = ReadContractLines(Form11->Table3->Database(), contractNumber);
     if (lines.empty()) return lines;
     TWriteBatch batch(Form11->Table3->Database());
-    WriteMovementCopy(*Form11->Table3, lines);
+    CopyContractLinesInto(*Form11->Table3, contractNumber);
     return lines;
 }
 

@@ -117,10 +117,27 @@ std::vector<MovementLine> ReadContractLines(TDatabase& db, const std::string& co
     return lines;
 }
 
-void WriteMovementCopy(TTable& copy, const std::vector<MovementLine>& lines) {
+void CopyContractLinesInto(TTable& copy, const std::string& contractNumber) {
     copy.Close();
     copy.EmptyTable();
-    AppendLines(copy, lines);
+    TDatabase& db = copy.Database();
+    const std::string source = db.FindFile("tavo21.DB"), target = copy.FilePath();
+    if (source.empty() || target.empty())
+        DatabaseError("Table does not exist. File: " +
+                      std::string(source.empty() ? "tavo21.DB" : copy.TableName()));
+    // The kind becomes text as the line shows it: "1", "-1"; a whole number without its decimals.
+    std::string columns = ColumnList(std::begin(kLineColumns), std::end(kLineColumns)), selected;
+    for (const char* column : kLineColumns)
+        selected +=
+            (selected.empty() ? "" : ", ") +
+            (std::string(column) == "m18"
+                 ? std::string("CASE WHEN m18 = CAST(m18 AS INTEGER) THEN CAST(CAST(m18 AS INTEGER) AS TEXT) "
+                               "ELSE CAST(m18 AS TEXT) END")
+                 : std::string(column));
+    db.Execute("INSERT INTO " + QualifiedName(db, target) + " (" + columns + ") SELECT " + selected +
+                   " FROM " + QualifiedName(db, source) + " WHERE m10 = ? ORDER BY rowid",
+               {Variant(contractNumber)}, {source, target});
+    db.Touch(target);
 }
 
 void WriteWorkingSet(TQuery& reader, TTable& table, const std::vector<MovementLine>& rows) {

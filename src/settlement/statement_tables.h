@@ -22,7 +22,8 @@ std::vector<MovementLine> ReadContractLines(TDatabase& db, const std::string& co
 
 // Each empties its table first; the caller groups the writes into one commit. The reader is closed
 // first; WriteStatement leaves it open on the rows.
-void WriteMovementCopy(TTable& copy, const std::vector<MovementLine>& lines);               // tavo21t.DB
+// tavo21t.DB: the contract's lines of tavo21.DB, copied inside the database.
+void CopyContractLinesInto(TTable& copy, const std::string& contractNumber);
 void WriteWorkingSet(TQuery& reader, TTable& table, const std::vector<MovementLine>& rows); // tavo2tr.DB
 void WriteStatement(TQuery& reader, TTable& table, const std::vector<StatementRow>& rows,
                     const char* selectSql); // tavo2t.DB

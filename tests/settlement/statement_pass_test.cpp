@@ -151,7 +151,8 @@ TEST_F(StatementPassTest, TheManualSheetLeavesTheStatementAsItWas) {
     Form1->jsum();
     EXPECT_EQ(TableRows("tavo2t.DB"), kStatement);
     EXPECT_EQ(TableRows("tavo2tr.DB").size(), 3u);
-    EXPECT_EQ(Form11->Query1->SQL(), "select m1,m2,m3,m4,m5,m6,m8,m9,m11,m16,m13,m17,m18,m19,mz from tavo2tr");
+    EXPECT_EQ(Form11->Query1->SQL(),
+              "select m1,m2,m3,m4,m5,m6,m8,m9,m11,m16,m13,m17,m18,m19,mz from tavo2tr");
     EXPECT_EQ(Form11->Query1->RecordCount(), 3);
     EXPECT_EQ(passTotals.rentTotal, 0);
     EXPECT_EQ(Form1->otherReceivables, 0);
