@@ -17,6 +17,8 @@ struct GridKeyRule {
 
 // The document grids of the rent-out and return windows.
 inline constexpr GridKeyRule kDocumentGridKeys{true, true, 4, -1, true, true};
+// The catalogue editor: as the document grids, without the last-column rule.
+inline constexpr GridKeyRule kCatalogueGridKeys{true, true, -1, -1, true, false};
 // The manual settlement sheet: Enter is always Tab.
 inline constexpr GridKeyRule kSheetGridKeys{};
 

@@ -7,6 +7,7 @@
 #include "contracts/catalogue_window.h"
 #include "contracts/contract_numbering.h"
 #include "contracts/contract_rules.h"
+#include "contracts/daily_rent_update.h"
 #include "contracts/price_list_window.h"
 #include "data/table_defs.h"
 #include "platform/sys/files.h"
@@ -17,7 +18,7 @@
 #include "shell/settings_window.h"
 
 TForm15* Form15 = nullptr;
-std::function<void()> TForm15::dailyRentUpdate;
+std::function<void()> TForm15::dailyRentUpdate = UpdateDailyRents;
 
 namespace {
 const char* const kHelpLines[] = {

@@ -32,6 +32,8 @@ public:
 
     TDBGrid* DBGrid2; // rent-out lines, over TForm1::DataSource2
 
+    int dateEditAllowed = 0; // 1 while program writes may change line dates
+
     void DBGrid2KeyDown(TObject* sender, WORD& key, TShiftState shift);
     void DBGrid2CellClick(TColumn* column);
     void DBGrid2ColEnter(TObject* sender);

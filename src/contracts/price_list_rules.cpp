@@ -1,10 +1,6 @@
-// Ids and names of new price lists and their place in pric.db.
+// Ids and names of new price lists.
 #include "contracts/price_list_rules.h"
 
 NewPriceList NewPriceListFor(int rowsBefore) {
     return {-rowsBefore, "专项设置" + std::to_string(rowsBefore)};
-}
-
-int PriceListRecNo(int priceListId) {
-    return 1 - priceListId;
 }

@@ -1,4 +1,5 @@
-// Rules of the price lists (pric.db): ids and names of new lists, and where a list sits in the table.
+// Rules of the price lists (pric.db): ids and names of new lists. A list is found by its id (M2), never by
+// its place in the filtered table.
 #pragma once
 
 #include <string>
@@ -11,6 +12,3 @@ struct NewPriceList {
     std::string name; // "专项设置" followed by that count
 };
 NewPriceList NewPriceListFor(int rowsBefore);
-
-// Rows are never removed, so the list with id -n is record number n + 1.
-int PriceListRecNo(int priceListId);

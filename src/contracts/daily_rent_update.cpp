@@ -1,0 +1,109 @@
+// The daily-rent update of the current contract's lines.
+#include "contracts/daily_rent_update.h"
+
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+#include "common/pieces_quantity.h"
+#include "common/please_wait.h"
+#include "contracts/document_window.h"
+#include "platform/db/database.h"
+#include "platform/db/filter.h"
+#include "platform/sys/text.h"
+#include "settlement/settlement_window.h"
+
+namespace {
+
+struct CatalogueItem {
+    double dailyRent;
+    std::string unit;
+    ItemFactors factors;
+};
+
+std::optional<double> Factor(TDataSet& rows, const char* column) {
+    TField* field = rows.FieldByName(column);
+    if (field->IsNull()) return std::nullopt;
+    return field->AsFloat();
+}
+
+// The first row of each upper-cased code in the catalogue's order, as a walk from the top finds it.
+std::unordered_map<std::string, CatalogueItem> FirstRowPerCode(TDataSet& catalogue) {
+    std::unordered_map<std::string, CatalogueItem> items;
+    const TBookmark place = catalogue.GetBookmark();
+    catalogue.DisableControls();
+    for (catalogue.First(); !catalogue.Eof(); catalogue.Next()) {
+        const std::string code = UpperCase(catalogue.FieldByName("M2")->AsString());
+        if (items.contains(code)) continue;
+        items.emplace(code, CatalogueItem{catalogue.FieldByName("M5")->AsFloat(),
+                                          catalogue.FieldByName("M4")->AsString(),
+                                          {Factor(catalogue, "M8"), Factor(catalogue, "M10"),
+                                           Factor(catalogue, "M7")}});
+    }
+    if (place != 0 && catalogue.BookmarkValid(place)) catalogue.GotoBookmark(place);
+    catalogue.EnableControls();
+    return items;
+}
+
+// Pieces to quantity of one pair of the line by the new unit.
+void ConvertPair(TDataSet& line, const char* piecesColumn, const char* quantityColumn,
+                 const CatalogueItem& item) {
+    TField* pieces = line.FieldByName(piecesColumn);
+    TField* quantity = line.FieldByName(quantityColumn);
+    PiecesQuantity pair{pieces->IsNull() ? std::nullopt : std::optional(pieces->AsFloat()),
+                        quantity->IsNull() ? std::nullopt : std::optional(quantity->AsFloat())};
+    const std::optional<PiecesQuantity> converted = piecesQuantityConversion(
+        ConversionDirection::PiecesToQuantity, kDailyRentConversion, item.unit, item.factors, pair);
+    if (converted && converted->quantity != pair.quantity) {
+        if (converted->quantity)
+            quantity->SetAsFloat(*converted->quantity);
+        else
+            quantity->Clear();
+    }
+}
+
+void Reprice(TDataSet& line, const CatalogueItem& item) {
+    line.Edit();
+    line.FieldByName("M6")->SetAsFloat(item.dailyRent);
+    if (line.FieldByName("M4")->AsString() != item.unit) {
+        line.FieldByName("M4")->SetAsString(item.unit);
+        ConvertPair(line, "M16", "M17", item);
+        ConvertPair(line, "M11", "M5", item);
+    }
+    line.Post();
+}
+
+// The rent-out window's date guard stays out of the way of these program writes.
+class DateEditsAllowed {
+public:
+    DateEditsAllowed() { Form18->dateEditAllowed = 1; }
+    ~DateEditsAllowed() { Form18->dateEditAllowed = 0; }
+    DateEditsAllowed(const DateEditsAllowed&) = delete;
+    DateEditsAllowed& operator=(const DateEditsAllowed&) = delete;
+};
+
+} // namespace
+
+void UpdateDailyRents() {
+    PleaseWait("  正在更新，请稍等...", [] {
+        TTable& lines = *Form1->Table2;
+        lines.SetFilter("m10=" + QuotedStr(Form1->Edit3->Text()));
+        lines.SetFiltered(true);
+        const auto items = FirstRowPerCode(*Form1->Table1);
+        DateEditsAllowed dates;
+        // One commit for all lines; a failure keeps the lines written before it.
+        TWriteBatch batch(lines.Database());
+        lines.DisableControls();
+        try {
+            for (lines.First(); !lines.Eof(); lines.Next()) {
+                auto item = items.find(UpperCase(lines.FieldByName("M1")->AsString()));
+                if (item != items.end()) Reprice(lines, item->second);
+            }
+        } catch (...) {
+            lines.Cancel();
+            lines.EnableControls();
+            throw;
+        }
+        lines.EnableControls();
+    });
+}

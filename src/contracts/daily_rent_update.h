@@ -1,0 +1,7 @@
+// The daily-rent update: every live line of the current contract takes the daily rent (and, where the unit
+// changed, the unit and quantities) of its item in the contract's price list.
+#pragma once
+
+// Runs behind the please-wait popup over TForm1::Table2 (left filtered to the contract, after its last
+// line) and the catalogue as TForm1::Table1 shows it.
+void UpdateDailyRents();
