@@ -51,14 +51,22 @@ std::string CorruptMessage(const std::string& path) {
 
 // ---- TStatement
 
-TStatement::TStatement(TDatabase& db, const std::string& sql, std::vector<std::string> files)
+TStatement::TStatement(TDatabase& db, const std::string& sql, std::vector<std::string> files, StatementUse use)
     : db_(db), files_(std::move(files)) {
+    if (use == StatementUse::Reused) {
+        reuseKey_ = sql;
+        stmt_ = db_.TakeStatement(sql);
+        if (stmt_) return;
+    }
     int rc = sqlite3_prepare_v2(db_.Handle(), sql.c_str(), static_cast<int>(sql.size()), &stmt_, nullptr);
     if (rc != SQLITE_OK) Fail(rc);
 }
 
 TStatement::~TStatement() {
-    sqlite3_finalize(stmt_);
+    if (reuseKey_.empty() || !stmt_)
+        sqlite3_finalize(stmt_);
+    else
+        db_.GiveBackStatement(reuseKey_, stmt_);
 }
 
 void TStatement::Fail(int rc) {
@@ -152,7 +160,34 @@ TDatabase::TDatabase(std::string directory) : directory_(std::move(directory)) {
 }
 
 TDatabase::~TDatabase() {
+    DropIdleStatements();
     sqlite3_close_v2(db_);
+}
+
+sqlite3_stmt* TDatabase::TakeStatement(const std::string& sql) {
+    auto it = idle_.find(sql);
+    if (it == idle_.end()) return nullptr;
+    sqlite3_stmt* statement = it->second;
+    idle_.erase(it);
+    return statement;
+}
+
+void TDatabase::GiveBackStatement(const std::string& sql, sqlite3_stmt* statement) {
+    constexpr size_t kMaxIdle = 64;
+    sqlite3_reset(statement); // no longer running, so files can be detached
+    sqlite3_clear_bindings(statement);
+    if (idle_.size() >= kMaxIdle) {
+        sqlite3_finalize(statement);
+        return;
+    }
+    idle_.emplace(sql, statement);
+}
+
+// Statements name files by their alias, which a later attachment may give to another file.
+void TDatabase::DropIdleStatements() {
+    for (auto& [sql, statement] : idle_)
+        sqlite3_finalize(statement);
+    idle_.clear();
 }
 
 std::string TDatabase::FindFile(const std::string& fileName) const {
@@ -224,6 +259,7 @@ void TDatabase::CheckTable(const std::string& path, const std::string& alias) {
 void TDatabase::DetachEntry(std::map<std::string, Attachment>::iterator it) {
     bool batch = !sqlite3_get_autocommit(db_);
     if (batch) Execute("COMMIT"); // a batch groups writes for speed; detaching needs a commit point
+    DropIdleStatements();
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db_, ("DETACH " + it->second.alias).c_str(), -1, &st, nullptr);
     sqlite3_step(st);
@@ -285,8 +321,8 @@ TableDef TDatabase::Definition(const std::string& path) {
 }
 
 void TDatabase::Execute(const std::string& sql, const std::vector<Variant>& values,
-                        const std::vector<std::string>& files) {
-    TStatement st(*this, sql, files);
+                        const std::vector<std::string>& files, StatementUse use) {
+    TStatement st(*this, sql, files, use);
     for (size_t i = 0; i < values.size(); ++i)
         st.Bind(static_cast<int>(i + 1), values[i]);
     while (st.Step()) {

@@ -16,10 +16,15 @@ struct sqlite3;
 struct sqlite3_stmt;
 class TDatabase;
 
+// How a statement is prepared: anew, or taken from the connection's idle statements of the same text
+// (for the row reads and writes of the data sets, which name their columns and run again and again).
+enum class StatementUse { Once, Reused };
+
 // A prepared statement. Errors become EDatabaseError; corruption names the file.
 class TStatement {
 public:
-    TStatement(TDatabase& db, const std::string& sql, std::vector<std::string> files);
+    TStatement(TDatabase& db, const std::string& sql, std::vector<std::string> files,
+               StatementUse use = StatementUse::Once);
     ~TStatement();
     TStatement(const TStatement&) = delete;
     TStatement& operator=(const TStatement&) = delete;
@@ -41,6 +46,7 @@ private:
     TDatabase& db_;
     sqlite3_stmt* stmt_ = nullptr;
     std::vector<std::string> files_;
+    std::string reuseKey_; // the text a reused statement goes back under; "" = finalized at the end
 };
 
 class TDatabase {
@@ -66,7 +72,7 @@ public:
     TableDef Definition(const std::string& path);
 
     void Execute(const std::string& sql, const std::vector<Variant>& values = {},
-                 const std::vector<std::string>& files = {});
+                 const std::vector<std::string>& files = {}, StatementUse use = StatementUse::Once);
     long long LastInsertRowid() const;
     int Changes() const;
 
@@ -83,6 +89,10 @@ public:
     [[noreturn]] void Fail(int rc, const std::vector<std::string>& files);
     sqlite3* Handle() const { return db_; }
 
+    // Idle prepared statements by text: taken (nullptr when none), given back reset and unbound.
+    sqlite3_stmt* TakeStatement(const std::string& sql);
+    void GiveBackStatement(const std::string& sql, sqlite3_stmt* statement);
+
 private:
     struct Attachment {
         std::string alias;
@@ -90,6 +100,7 @@ private:
         long long lastUse = 0;
     };
     void DetachEntry(std::map<std::string, Attachment>::iterator it);
+    void DropIdleStatements();
     void MakeRoom();
     void CheckTable(const std::string& path, const std::string& alias);
 
@@ -97,6 +108,7 @@ private:
     sqlite3* db_ = nullptr;
     std::map<std::string, Attachment> attached_;
     std::map<std::string, long long> versions_;
+    std::multimap<std::string, sqlite3_stmt*> idle_;
     long long useClock_ = 0;
     int aliasCounter_ = 0;
     int batchDepth_ = 0;

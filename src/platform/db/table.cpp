@@ -129,7 +129,8 @@ void TTable::DoFetch(const std::vector<TRecord*>& records, const std::vector<boo
         where += ")";
     }
     TDatabase& db = Database();
-    TStatement st(db, "SELECT " + select + " FROM " + TableRef() + " WHERE " + where, {path_});
+    TStatement st(db, "SELECT " + select + " FROM " + TableRef() + " WHERE " + where, {path_},
+                  StatementUse::Reused);
     if (range) {
         st.Bind(1, low);
         st.Bind(2, high);
@@ -184,7 +185,7 @@ void TTable::DoUpdate(const TRecord& record, const std::vector<bool>& changed) {
     if (sets.empty()) return;
     values.emplace_back(record.rowid);
     TDatabase& db = Database();
-    db.Execute("UPDATE " + TableRef() + " SET " + sets + " WHERE rowid = ?", values, {path_});
+    db.Execute("UPDATE " + TableRef() + " SET " + sets + " WHERE rowid = ?", values, {path_}, StatementUse::Reused);
     if (db.Changes() == 0) RowChangedError();
     Wrote();
 }

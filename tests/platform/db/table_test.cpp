@@ -190,3 +190,39 @@ TEST_F(DbTest, IntegerColumnsRefuseNumbersOutsideTheirRange) {
     t.Post();
     EXPECT_EQ(t.FieldByName("L")->AsString(), "7");
 }
+
+// Row reads and writes reuse their prepared statements; they must still see a widened or replaced file.
+TEST_F(DbTest, RowReadsAndWritesFollowAWidenedOrReplacedFile) {
+    Make(LinesDef());
+    Fill("lines.DB", {{"A"}, {"B"}});
+    TTable t;
+    OpenTable(t, "lines.DB");
+    for (const char* name : {"一", "二"}) {
+        t.Edit();
+        t.FieldByName("M2")->SetAsString(name);
+        t.Post();
+    }
+    TQuery q;
+    q.SetDatabaseName(dir.Path());
+    q.SetSQL("alter table lines add M30 float");
+    q.ExecSQL();
+    t.Close();
+    t.Open();
+    t.Edit();
+    t.FieldByName("M30")->SetAsFloat(2.5);
+    t.FieldByName("M2")->SetAsString("三");
+    t.Post();
+    EXPECT_EQ(Column(t, "M2"), (std::vector<std::string>{"三", ""}));
+    EXPECT_EQ(Column(t, "M30"), (std::vector<std::string>{"2.5", ""}));
+
+    t.Close();
+    std::filesystem::remove(dir.File("lines.DB"));
+    Make(LinesDef());
+    Fill("lines.DB", {{"X"}, {"Y"}, {"Z"}});
+    t.Open();
+    t.Edit();
+    t.FieldByName("M2")->SetAsString("四");
+    t.Post();
+    EXPECT_EQ(Column(t, "M1"), (std::vector<std::string>{"X", "Y", "Z"}));
+    EXPECT_EQ(Column(t, "M2"), (std::vector<std::string>{"四", "", ""}));
+}
