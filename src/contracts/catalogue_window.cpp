@@ -2,6 +2,7 @@
 #include "contracts/catalogue_window.h"
 
 #include "common/edit_password_gate.h"
+#include "common/flag_during.h"
 #include "common/grid_enter_key.h"
 #include "contracts/price_list_window.h"
 #include "platform/sys/numbers.h"
@@ -18,26 +19,13 @@ const char* const kCodeUsed = "库中已经有此编号，不能重复！";
 const char* const kOutOfEveryList = "*";
 const char* const kPurge = "delete from tavo where m2='*' or m2=''";
 
+// One paragraph a line; the memo wraps them.
 const char* const kHelpLines[] = {
     "    单位请从下拉列表中选择或直接输入，如“米”、“平米”、“根”、“块”、“吨”。",
-    "    按米出租的器材（如钢管），单位填“米”，并在长度(米)一栏填入每根的长度，",
-    "录入单据时输入根数即可自动换算出米数；按平米出租的器材填入每件的面积。",
-    "    名称和规格相同而单位不同的器材，编号请用不同的字母区分，如按平米计的",
-    "P3012和按块计的Z3012。",
+    "    按米出租的器材（如钢管），单位填“米”，并在长度(米)一栏填入每根的长度，录入单据时输入根数即可"
+    "自动换算出米数；按平米出租的器材在面积(平米)一栏填入每件的面积。",
+    "    名称和规格相同而单位不同的器材，编号请用不同的字母区分，如按平米计的P3012和按块计的Z3012。",
     "    编号必须输入，同一价格格式内不能重复。",
-};
-
-// One value of a flag while a scope runs, another when it ends, however it ends.
-class FlagDuring {
-public:
-    FlagDuring(int& target, int during, int after) : target_(target), after_(after) { target_ = during; }
-    ~FlagDuring() { target_ = after_; }
-    FlagDuring(const FlagDuring&) = delete;
-    FlagDuring& operator=(const FlagDuring&) = delete;
-
-private:
-    int& target_;
-    int after_;
 };
 
 std::string ChosenListId() {

@@ -5,6 +5,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "common/flag_during.h"
 #include "common/pieces_quantity.h"
 #include "common/please_wait.h"
 #include "contracts/document_window.h"
@@ -73,15 +74,6 @@ void Reprice(TDataSet& line, const CatalogueItem& item) {
     line.Post();
 }
 
-// The rent-out window's date guard stays out of the way of these program writes.
-class DateEditsAllowed {
-public:
-    DateEditsAllowed() { Form18->dateEditAllowed = 1; }
-    ~DateEditsAllowed() { Form18->dateEditAllowed = 0; }
-    DateEditsAllowed(const DateEditsAllowed&) = delete;
-    DateEditsAllowed& operator=(const DateEditsAllowed&) = delete;
-};
-
 } // namespace
 
 void UpdateDailyRents() {
@@ -90,7 +82,8 @@ void UpdateDailyRents() {
         lines.SetFilter("m10=" + QuotedStr(Form1->Edit3->Text()));
         lines.SetFiltered(true);
         const auto items = FirstRowPerCode(*Form1->Table1);
-        DateEditsAllowed dates;
+        // The rent-out window's date guard stays out of the way of these program writes.
+        FlagDuring dates(Form18->dateEditAllowed, 1, 0);
         // One commit for all lines; a failure keeps the lines written before it.
         TWriteBatch batch(lines.Database());
         lines.DisableControls();

@@ -2,6 +2,7 @@
 #include "contracts/price_list_window.h"
 
 #include "common/edit_password_gate.h"
+#include "common/flag_during.h"
 #include "contracts/catalogue_window.h"
 #include "contracts/contract_details_window.h"
 #include "contracts/price_list_rules.h"
@@ -26,20 +27,6 @@ const char* const kHelpLines[] = {
 const char* const kCopiedColumns[] = {"M2", "M1", "M3", "M4", "M5",  "M6",  "M7",
                                       "M8", "M9", "M10", "M11", "M12", "Mz"};
 
-// The add lock off while rows are copied by the program; both locks as they were afterwards.
-class CopyLocks {
-public:
-    CopyLocks() : add_(Form1->addLock), edit_(Form1->editLock) { Form1->addLock = 0; }
-    ~CopyLocks() {
-        Form1->addLock = add_;
-        Form1->editLock = edit_;
-    }
-    CopyLocks(const CopyLocks&) = delete;
-    CopyLocks& operator=(const CopyLocks&) = delete;
-
-private:
-    int add_, edit_;
-};
 } // namespace
 
 TForm41::TForm41(TComponent* owner) : TForm(owner) {
@@ -65,13 +52,13 @@ TForm41::TForm41(TComponent* owner) : TForm(owner) {
     BitBtn4 = NewControl<TBitBtn>(this, this, "BitBtn4", 128, 260, 75, 30);
     BitBtn4->SetGlyph(ProgramPicture("button_ok.png"));
 
-    Panel1 = NewControl<TPanel>(this, this, "Panel1", 10, 20, 310, 200);
+    Panel1 = NewControl<TPanel>(this, this, "Panel1", 10, 32, 310, 184);
     Panel1->SetVisible(false);
-    Memo1 = NewControl<TMemo>(this, Panel1, "Memo1", 8, 8, 294, 150);
+    Memo1 = NewControl<TMemo>(this, Panel1, "Memo1", 8, 8, 294, 136);
     Memo1->SetReadOnly(true);
     for (const char* line : kHelpLines)
         Memo1->Lines().Add(line);
-    Button3 = NewControl<TButton>(this, Panel1, "Button3", 117, 166, 75, 25, "关闭");
+    Button3 = NewControl<TButton>(this, Panel1, "Button3", 117, 150, 75, 25, "关闭");
 
     Table1 = std::make_unique<TTable>("Table1");
     Table1->SetTableName("pric.db");
@@ -118,7 +105,9 @@ void TForm41::CopyGeneralList(long long listId) {
     general.SetSQL("select * from tavo where m2<>'*' and m13='0'");
     general.Open();
     TTable& catalogue = *Form3->Table1;
-    CopyLocks locks;
+    // Program copies ask no password: the add lock is off meanwhile, both locks as they were afterwards.
+    FlagDuring addLock(Form1->addLock, 0);
+    FlagDuring editLock(Form1->editLock, Form1->editLock);
     TWriteBatch batch(catalogue.Database());
     for (; !general.Eof(); general.Next()) {
         catalogue.Append();
@@ -146,14 +135,8 @@ void TForm41::SpeedButton1Click(TObject*) {
     Query1->SetSQL("delete from tavo where m13 = :id");
     Query1->ParamByName("id").SetAsString(IntToStr(list.id));
     Query1->ExecSQL();
-    Form3->skipScrollCheck = 1;
-    try {
-        CopyGeneralList(list.id);
-    } catch (...) {
-        Form3->skipScrollCheck = 0;
-        throw;
-    }
-    Form3->skipScrollCheck = 0;
+    FlagDuring noScrollCheck(Form3->skipScrollCheck, 1, 0);
+    CopyGeneralList(list.id);
 }
 
 void TForm41::SpeedButton6Click(TObject*) {
