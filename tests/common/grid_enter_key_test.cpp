@@ -33,7 +33,6 @@ public:
 };
 KeyWindow* Form1 = nullptr;
 
-constexpr GridKeyRule kCatalogue{true, true, -1, -1, true, false};
 constexpr GridKeyRule kSales{true, true, 8, -1, false, true};
 constexpr GridKeyRule kPurchases{true, true, 7, -1, false, true};
 constexpr GridKeyRule kPayments{false, false, -1, -1, true, false};
@@ -113,9 +112,9 @@ TEST_F(GridEnterKeyTest, KeysInEachGridVariant) {
          1},
         {"documents: Delete", kDocumentGridKeys, VK_DELETE, 0, 0, 3, 0, {}, true, kUntouched, 0, 0},
         {"documents: a letter", kDocumentGridKeys, 'A', 0, 0, 0, 1, {}, true, kUntouched, 0, 1},
-        {"catalogue: Enter", kCatalogue, VK_RETURN, 0, 0, 4, 0, {VK_TAB}, true, kUntouched, kUntouched, 0},
+        {"catalogue: Enter", kCatalogueGridKeys, VK_RETURN, 0, 0, 4, 0, {VK_TAB}, true, kUntouched, kUntouched, 0},
         {"catalogue: Enter in key mode 1",
-         kCatalogue,
+         kCatalogueGridKeys,
          VK_RETURN,
          0,
          1,
@@ -127,7 +126,7 @@ TEST_F(GridEnterKeyTest, KeysInEachGridVariant) {
          kUntouched,
          0},
         {"catalogue: Enter after a click",
-         kCatalogue,
+         kCatalogueGridKeys,
          VK_RETURN,
          0,
          0,
@@ -139,7 +138,7 @@ TEST_F(GridEnterKeyTest, KeysInEachGridVariant) {
          kUntouched,
          0},
         {"catalogue: Ctrl+Delete",
-         kCatalogue,
+         kCatalogueGridKeys,
          VK_DELETE,
          ssCtrl,
          0,
