@@ -2,38 +2,131 @@
 // contract, their lines typed into a line grid over the settlement window's line tables.
 #pragma once
 
+#include <memory>
+
+#include "common/date_entry_triple.h"
 #include "common/grid_enter_key.h"
+#include "common/pieces_quantity.h"
+#include "contracts/movement_lines.h"
+#include "platform/db/data_source.h"
+#include "platform/db/query.h"
+#include "platform/db/table.h"
 #include "platform/vcl/dbgrid.h"
 #include "platform/vcl/vcl.h"
 
-// What the two document windows share: the line grid's key handling, read-aloud and the line flags.
+class TForm1;
+
+// Where the two windows differ; everything else they share.
+struct DocumentRules {
+    LineKind kind;
+    const char* lineGridName;
+    const char* listGridName;
+    std::unique_ptr<TTable> TForm1::*lines;
+    std::unique_ptr<TDataSource> TForm1::*lineSource;
+    const char* pieces;      // M16 / M11
+    const char* quantity;    // M17 / M5
+    const char* otherPieces; // the opposite direction's, zeroed by the completion
+    const char* otherQuantity;
+    const char* dateTitle; // of the line date column and the list's date column
+    const char* listDateTitle;
+    const char* lineDateCaption;
+    const char* subtotalMessage;
+    bool unknownCodeMessage;
+    bool clearsGridEditingFirst;
+    bool pricesBeforeItem;       // daily rent and fee price copied before code, name, spec, unit
+    bool emptyPiecesSkipsConversion;
+    bool dayTyped;               // the line date's day box takes typing
+    const char* feeMark;         // auto-fill mark of this direction; "3" serves both
+    const ConversionRule& conversion;
+};
+
+// What the two document windows share: the header, the date triples, the document list, the line grid
+// with its key handling, read-aloud and the line completion.
 class TDocumentWindow : public TForm {
 public:
-    TCheckBox* CheckBox2; // 朗读数字
+    TLabel* Label1;  // title: 出租单 / 借入单, 退租单 / 返还单
+    TLabel* Label4;  // 客户名称：
+    TLabel* Label6;  // customer name
+    TLabel* Label5;  // 单 据 号：
+    TLabel* Label7;  // shown document number
+    TLabel* Label12; // caption of the line date
+    TEdit* Edit1;    // line date: year
+    TUpDown* UpDown1;
+    TComboBox* ComboBox1;
+    TEdit* Edit3;
+    TLabel* Label2; // 起始日期：
+    TEdit* Edit5;   // range start
+    TUpDown* UpDown2;
+    TComboBox* ComboBox2;
+    TEdit* Edit6;
+    TLabel* Label3; // 截至日期：
+    TEdit* Edit7;   // range end
+    TUpDown* UpDown3;
+    TComboBox* ComboBox3;
+    TEdit* Edit8;
+    TMonthCalendar* MonthCalendar1;
+    TEdit* Edit2; // range texts the list was last searched with; empty: no range
+    TEdit* Edit4;
+    TRadioGroup* RadioGroup1; // display mode: 汇总显示, 分单显示, 合并显示
+    TCheckBox* CheckBox1;     // 显示小计
+    TCheckBox* CheckBox2;     // 朗读数字
 
-    int lineModified = 0;  // the current line was typed into and awaits completion
-    int movedByKey = 0;    // the grid was last left by Tab
-    int skipNextEnter = 0; // the Enter injected by a cell click only opens the editor
+    std::unique_ptr<TQuery> Query1; // the document list
+    std::unique_ptr<TDataSource> DataSource1;
+    std::unique_ptr<DateCalendar> calendar;
+    std::unique_ptr<DateEntryTriple> lineDate;
+    std::unique_ptr<DateEntryTriple> rangeStart;
+    std::unique_ptr<DateEntryTriple> rangeEnd;
+
+    int lineModified = 0;     // the current line was typed into and awaits completion
+    int movedByKey = 0;       // the grid was last left by Tab
+    int skipNextEnter = 0;    // the Enter injected by a cell click only opens the editor
+    int documentSequence = 0; // n of the shown document
+
+    const DocumentRules& rules;
+
+    void FormCreate(TObject* sender);
+    // The opening on the current contract: flags, dates, the document list and its last document, the
+    // shown document's lines and the pick lists of the line grid.
+    void PrepareForCurrentContract();
+    // Completes the line under the line grid's cursor from the catalogue and posts it.
+    void CompleteLine();
 
 protected:
-    TDocumentWindow(TComponent* owner, const char* name, const char* caption);
-    // The line grid with its eleven columns; returnLines picks the return window's columns.
-    TDBGrid* MakeLineGrid(const char* name, bool returnLines);
+    TDocumentWindow(TComponent* owner, const char* name, const char* caption, const DocumentRules& rules);
     GridKeyFlags KeyFlags() { return {&lineModified, &movedByKey, &skipNextEnter}; }
+    TTable& Lines() const;
 
-    void LineGridKeyDown(TDBGrid* grid, WORD& key, TShiftState shift);
+    void LineGridKeyDown(WORD& key, TShiftState shift);
     void LineGridColEnter();
     void LineGridKeyPress(char32_t key);
+
+    TDBGrid* lineGrid;
+    TDBGrid* documentList;
+
+private:
+    TDBGrid* MakeLineGrid();
+    TDBGrid* MakeDocumentList();
+    void FillPickLists();
+    void RebuildCodeList();
+    void LookUpCode();
+    void ConvertAndFillFee(int column);
+    bool completing_ = false; // a column move made by the completion itself completes nothing
+    void CopyGuarded(const char* to, TField* from);
+    // The current contract's price-list id as the catalogue's M13 writes it.
+    static std::string PriceListText();
 };
 
 class TForm18 : public TDocumentWindow {
 public:
     explicit TForm18(TComponent* owner);
 
+    TDBGrid* DBGrid1; // document list
     TDBGrid* DBGrid2; // rent-out lines, over TForm1::DataSource2
 
     int dateEditAllowed = 0; // 1 while program writes may change line dates
 
+    void DBGrid2ColExit(TObject* sender);
     void DBGrid2KeyDown(TObject* sender, WORD& key, TShiftState shift);
     void DBGrid2CellClick(TColumn* column);
     void DBGrid2ColEnter(TObject* sender);
@@ -45,7 +138,9 @@ public:
     explicit TForm19(TComponent* owner);
 
     TDBGrid* DBGrid1; // return lines, over TForm1::DataSource4
+    TDBGrid* DBGrid2; // document list
 
+    void DBGrid1ColExit(TObject* sender);
     void DBGrid1KeyDown(TObject* sender, WORD& key, TShiftState shift);
     void DBGrid1CellClick(TColumn* column);
     void DBGrid1ColEnter(TObject* sender);

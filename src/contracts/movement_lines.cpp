@@ -55,6 +55,11 @@ std::string DocumentLinesFilter(const std::string& documentNumber, LineKind kind
     return "m20=" + QuotedStr(documentNumber) + KindCondition(kind);
 }
 
+std::string LossAndConversionFilter(const std::string& contract) {
+    return "m10=" + QuotedStr(contract) + " and (m18=" + std::to_string(lkLoss) + " or m18=" +
+           std::to_string(lkConversion) + ")";
+}
+
 std::string DeletedLinesFilter(const std::string& mark, const std::string& stamp) {
     return "m10=" + QuotedStr(mark) + " and m20=" + QuotedStr(stamp);
 }

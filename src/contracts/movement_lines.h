@@ -36,6 +36,8 @@ struct DateTextRange {
 // Filters of the line data sets: one kind of the contract's lines, or of one shown document.
 std::string ContractLinesFilter(const std::string& contract, LineKind kind, const DateTextRange& range = {});
 std::string DocumentLinesFilter(const std::string& documentNumber, LineKind kind);
+// The contract's loss and conversion lines.
+std::string LossAndConversionFilter(const std::string& contract);
 // The lines of the last deletion: a whole document ("*" + contract) or one line ("*"), by their stamp.
 std::string DeletedLinesFilter(const std::string& mark, const std::string& stamp);
 

@@ -17,6 +17,7 @@ const TableDef& StatementTableDef();         // tavo2t.DB
 const TableDef& StatementBufferTableDef();   // tavo2tr.DB
 const TableDef& ReturnPoolTableDef();        // tavo21ro.DB
 const TableDef& UsersTableDef();             // tqx.db
+const TableDef& PaymentTableDef();           // taget.db
 
 // By file name ("tavo21.DB") or table name ("tavo21"), letter case ignored; nullptr when unknown.
 const TableDef* FindTableDef(const std::string& name);

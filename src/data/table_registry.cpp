@@ -9,7 +9,7 @@ const std::vector<const TableDef*>& AllTableDefs() {
         &ContractTableDef(),          &CatalogueTableDef(),    &PriceListTableDef(),
         &ContractCatalogueTableDef(), &MovementLineTableDef(), &MovementWorkTableDef(),
         &SettlementSheetTableDef(),   &StatementTableDef(),    &StatementBufferTableDef(),
-        &ReturnPoolTableDef(),        &UsersTableDef(),
+        &ReturnPoolTableDef(),        &UsersTableDef(),          &PaymentTableDef(),
     };
     return all;
 }

@@ -1,7 +1,9 @@
 // Making the contract named in the main window's contract-number box the current contract, and bringing
 // the windows that show contract data into line with it.
+#include "billing/return_status_window.h"
 #include "contracts/contract_details_window.h"
 #include "contracts/contract_rules.h"
+#include "contracts/document_window.h"
 #include "data/schema_upgrade.h"
 #include "settlement/settlement_window.h"
 #include "shell/main_window.h"
@@ -15,8 +17,27 @@ void ShowDirection(TForm2& main, bool rentIn) {
     main.SpeedButton17->SetVisible(rentIn);
     main.SpeedButton4->SetVisible(!rentIn);
     main.SpeedButton3->SetVisible(!rentIn);
+    Form18->Label1->SetCaption(rentIn ? "借入单" : "出租单");
+    Form19->Label1->SetCaption(rentIn ? "返还单" : "退租单");
+    const char* outDate = rentIn ? "租入日期" : "出库日期";
+    const char* backDate = rentIn ? "返还日期" : "退库日期";
+    Form18->Label12->SetCaption(outDate);
+    Form19->Label12->SetCaption(backDate);
+    Form18->DBGrid2->Columns()[1]->Title.SetCaption(outDate);
+    Form19->DBGrid1->Columns()[1]->Title.SetCaption(backDate);
+    TDBGridColumns& items = Form13->DBGrid1->Columns();
+    items[10]->Title.SetCaption(rentIn ? "未还件数" : "未退件数");
+    items[11]->Title.SetCaption(rentIn ? "未还数量" : "未退数量");
 }
 } // namespace
+
+void ShowSettlementMarks(TDataSet& contracts) {
+    if (IsTerminated(contracts.FieldByName("M11")->AsString()))
+        Form1->RadioButton3->SetChecked(true);
+    else
+        Form1->RadioButton4->SetChecked(true);
+    Form1->RadioGroup2->SetItemIndex(DateCountingRuleOf(contracts.FieldByName("M19")->AsOptionalInteger()));
+}
 
 void TForm2::PanelC() {
     TTable& contracts = *Form15->Table1;
@@ -38,11 +59,7 @@ void TForm2::PanelC() {
     Form1->Edit2->SetText(text("M3"));
     ShowDirection(*this, ContractDirectionOf(text("M20")) == ContractDirection::RentIn);
     Form1->Edit4->SetText("");
-    if (IsTerminated(text("M11")))
-        Form1->RadioButton3->SetChecked(true);
-    else
-        Form1->RadioButton4->SetChecked(true);
-    Form1->RadioGroup2->SetItemIndex(DateCountingRuleOf(contracts.FieldByName("M19")->AsOptionalInteger()));
+    ShowSettlementMarks(contracts);
 
     const char* shown[] = {"M1", "M2", "M4", "M5", "M6"};
     for (int row = 0; row < 5; ++row)

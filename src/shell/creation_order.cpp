@@ -3,6 +3,8 @@
 #include "shell/creation_order.h"
 
 #include "billing/bill_window.h"
+#include "billing/payments_window.h"
+#include "billing/return_status_window.h"
 #include "common/please_wait.h"
 #include "contracts/catalogue_window.h"
 #include "contracts/contract_details_window.h"
@@ -45,6 +47,7 @@ void CreateWindows() {
     Application->CreateForm(Form8);
     Application->CreateForm(Form9);
     Application->CreateForm(Form11);
+    Application->CreateForm(Form13);
     Application->CreateForm(Form15);
     Application->CreateForm(Form16);
     Application->CreateForm(Form18);
@@ -53,6 +56,7 @@ void CreateWindows() {
     Application->CreateForm(Form24);
     Application->CreateForm(Form27);
     Application->CreateForm(Form29);
+    Application->CreateForm(Form36);
     Application->CreateForm(Form41);
     Application->CreateForm(Form45);
     Application->CreateForm(Form54);

@@ -188,6 +188,19 @@ TForm2::TForm2(TComponent* owner) : TForm(owner) {
     SpeedButton11->OnClick = [this](TObject* s) { SpeedButton11Click(s); };
     N9->OnClick = SpeedButton11->OnClick;
     N10->OnClick = [this](TObject* s) { N10Click(s); };
+    // A document command runs the same from its button, its rent-in twin and its menu item.
+    SpeedButton4->OnClick = [this](TObject* s) { SpeedButton4Click(s); };
+    SpeedButton16->OnClick = SpeedButton4->OnClick;
+    N15->OnClick = SpeedButton4->OnClick;
+    SpeedButton3->OnClick = [this](TObject* s) { SpeedButton3Click(s); };
+    SpeedButton17->OnClick = SpeedButton3->OnClick;
+    N14->OnClick = SpeedButton3->OnClick;
+    SpeedButton1->OnClick = [this](TObject* s) { SpeedButton1Click(s); };
+    N17->OnClick = SpeedButton1->OnClick;
+    SpeedButton6->OnClick = [this](TObject* s) { SpeedButton6Click(s); };
+    N16->OnClick = SpeedButton6->OnClick;
+    SpeedButton13->OnClick = [this](TObject* s) { SpeedButton13Click(s); };
+    N23->OnClick = SpeedButton13->OnClick;
 
     // The main window is shown from its creation on; its width 0 keeps it unseen until the login.
     DesignVisible = true;

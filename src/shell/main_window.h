@@ -2,6 +2,7 @@
 // current contract, the tool bar, the left command panel and the main menu.
 #pragma once
 
+#include "platform/db/dataset.h"
 #include "platform/vcl/vcl.h"
 
 inline constexpr const char* kApplicationTitle = "岚石建筑租赁核算管理系统";
@@ -90,6 +91,11 @@ public:
     void SpeedButton18Click(TObject* sender); // 数据优化
     void SpeedButton11Click(TObject* sender); // 帮助
     void N10Click(TObject* sender);           // 关于
+    void SpeedButton4Click(TObject* sender);  // 出租单 / 借入单
+    void SpeedButton3Click(TObject* sender);  // 退租单 / 返还单
+    void SpeedButton1Click(TObject* sender);  // 退还情况
+    void SpeedButton6Click(TObject* sender);  // 结算单
+    void SpeedButton13Click(TObject* sender); // 收款管理
     // Makes the contract named in Edit1 the current contract.
     void PanelC();
     void Panel3Click(TObject* sender);
@@ -97,3 +103,6 @@ public:
 };
 
 extern TForm2* Form2;
+
+// The settlement window's terminated mark and date rule from the contract under the cursor.
+void ShowSettlementMarks(TDataSet& contracts);

@@ -1,6 +1,7 @@
 // The data upgrade and optimise window.
 #include "shell/optimise_window.h"
 
+#include "billing/return_status_window.h"
 #include "contracts/catalogue_window.h"
 #include "contracts/contract_details_window.h"
 #include "platform/sys/files.h"
@@ -40,8 +41,7 @@ TForm54::TForm54(TComponent* owner) : TForm(owner) {
 
 void TForm54::Button1Click(TObject*) {
     try {
-        // The loss lines' columns are looked up on the settlement window's lines: both read tavo21.DB.
-        UpgradeAllColumns({*Form3->Table1, *Form1->Table1}, {*Form1->Table2, *Form1->Table5, *Form1->Table2},
+        UpgradeAllColumns({*Form3->Table1, *Form1->Table1}, {*Form1->Table2, *Form1->Table5, *Form13->Table2},
                           *Form15->Table1, *Form27->Query1);
     } catch (...) {
         ShowMessage("未知错误！");

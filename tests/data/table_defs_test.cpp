@@ -47,6 +47,7 @@ const Expected kTables[] = {
      {"M1", "M2", "M3", "M4", "M5", "M6", "M7", "M8", "M9", "M11", "M13", "M14", "M16", "M17", "M18", "M19",
       "Mz"}},
     {"tqx.db", {"Name", "pass", "phone", "Qx", "email"}},
+    {"taget.db", {"M1", "M3", "M4", "M5", "M6", "M7"}},
 };
 
 } // namespace

@@ -1,0 +1,84 @@
+// The payments window: layout, the payments table and the date boxes.
+#include "billing/payments_window.h"
+
+#include "platform/db/filter.h"
+#include "platform/vcl/layout.h"
+
+TForm36* Form36 = nullptr;
+
+std::string PaymentsFilter(const std::string& contract) {
+    return "m7=" + QuotedStr(contract);
+}
+
+TForm36::TForm36(TComponent* owner) : TForm(owner) {
+    Name = "Form36";
+    SetCaption("收款管理");
+    SetBorderStyle(bsSingle);
+    SetBorderIcons(0);
+    SetFormStyle(fsStayOnTop);
+    SetPosition(poDesktopCenter);
+    SetClientWidth(560);
+    SetClientHeight(420);
+
+    Label1 = NewControl<TLabel>(this, this, "Label1", 8, 12, 52, 13, "合同号：");
+    Label8 = NewControl<TLabel>(this, this, "Label8", 60, 12, 150, 13);
+    Label2 = NewControl<TLabel>(this, this, "Label2", 220, 12, 76, 13, "付款方名称：");
+    Label9 = NewControl<TLabel>(this, this, "Label9", 296, 12, 250, 13);
+    Label12 = NewControl<TLabel>(this, this, "Label12", 8, 42, 64, 13, "收款日期：");
+    const DateRowControls row =
+        MakeDateRow(this, this, {72, 38, 45, 45, 35, 21, false}, {"Edit6", "UpDown1", "ComboBox1", "Edit7"});
+    row.AssignTo(Edit6, UpDown1, ComboBox1, Edit7);
+    SpeedButton6 = NewControl<TSpeedButton>(this, this, "SpeedButton6", 280, 36, 60, 25, "更改");
+    SpeedButton6->SetHint("更改");
+    SpeedButton1 = NewControl<TSpeedButton>(this, this, "SpeedButton1", 350, 36, 60, 25, "添加");
+    SpeedButton2 = NewControl<TSpeedButton>(this, this, "SpeedButton2", 415, 36, 60, 25, "删除");
+
+    DBGrid1 = NewControl<TDBGrid>(this, this, "DBGrid1", 8, 68, 544, 250);
+    const char* const columns[][2] = {
+        {"M4", "类型"}, {"M1", "日期"}, {"M3", "实收金额"}, {"M5", "收款方式"}, {"M6", "备注"}};
+    for (const auto& [field, title] : columns) {
+        TColumn* column = DBGrid1->Columns().Add();
+        column->SetFieldName(field);
+        column->Title.SetCaption(title);
+    }
+    DBGrid1->Columns()[0]->PickList.Assign(
+        {"押金", "预付租金", "租金", "丢失赔偿费", "损坏赔偿费", "运费", "其它杂费", "退押金", "退租金", "减免租金"});
+    DBGrid1->Columns()[3]->PickList.Assign({"现金", "转账", "押-租"});
+
+    struct Total {
+        TLabel*& label;
+        TEdit*& box;
+        const char* labelName;
+        const char* boxName;
+        const char* caption;
+    };
+    const Total totals[] = {{Label3, Edit1, "Label3", "Edit1", "押金合计："},
+                            {Label4, Edit2, "Label4", "Edit2", "租金合计："},
+                            {Label5, Edit3, "Label5", "Edit3", "赔偿合计："},
+                            {Label6, Edit4, "Label6", "Edit4", "杂费合计："},
+                            {Label7, Edit5, "Label7", "Edit5", "实收总额："}};
+    for (int i = 0; i < 5; ++i) {
+        const int left = 8 + (i % 3) * 184;
+        const int top = 330 + (i / 3) * 28;
+        totals[i].label = NewControl<TLabel>(this, this, totals[i].labelName, left, top + 4, 64, 13, totals[i].caption);
+        totals[i].box = NewControl<TEdit>(this, this, totals[i].boxName, left + 64, top, 100, 21);
+    }
+    BitBtn3 = NewControl<TBitBtn>(this, this, "BitBtn3", 296, 386, 80, 27, "汇总");
+    BitBtn2 = NewControl<TBitBtn>(this, this, "BitBtn2", 384, 386, 80, 27, "帮  助");
+    BitBtn1 = NewControl<TBitBtn>(this, this, "BitBtn1", 472, 386, 80, 27, "关    闭");
+
+    // Pops up under the date boxes; a pick writes the year box, whose change handling runs.
+    MonthCalendar1 = NewControl<TMonthCalendar>(this, this, "MonthCalendar1", 72, 60, 191, 154);
+    MonthCalendar1->SetVisible(false);
+    calendar = std::make_unique<DateCalendar>(MonthCalendar1, nullptr);
+    paymentDate = std::make_unique<DateEntryTriple>(row, *calendar);
+
+    Table1 = std::make_unique<TTable>("Table1");
+    Table1->SetTableName("taget.db");
+    Table1->SetFilter(PaymentsFilter(""));
+    Table1->SetFiltered(true);
+    Table1->Open();
+    DataSource1 = std::make_unique<TDataSource>("DataSource1");
+    DataSource1->SetDataSet(Table1.get());
+    DBGrid1->SetDataSource(DataSource1.get());
+}

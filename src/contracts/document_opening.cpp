@@ -1,0 +1,63 @@
+// Opening a document window on the current contract: the flags, dates, document list, the last document
+// and the line grid's pick lists.
+#include "contracts/contract_details_window.h"
+#include "contracts/document_window.h"
+#include "platform/sys/text.h"
+#include "settlement/settlement_window.h"
+
+std::string TDocumentWindow::PriceListText() {
+    return std::to_string(Form15->Table1->FieldByName("M15")->AsInteger());
+}
+
+void TDocumentWindow::PrepareForCurrentContract() {
+    Form1->gridEditing = 1;
+    Form1->documentLoaded = 1;
+    Form1->documentNumberMode = 1;
+    Label6->SetCaption(Form1->Edit1->Text());
+    const TDateTime today = Date();
+    lineDate->SetDate(today);
+    rangeEnd->SetDate(today);
+
+    const std::string contract = Form1->Edit3->Text();
+    OpenDocumentList(*Query1, contract, rules.kind);
+    Query1->First();
+    TField* first = Query1->FieldByName("M8");
+    TField* opened = Form15->Table1->FieldByName("M6");
+    if (!first->IsNull())
+        rangeStart->SetDate(first->AsDateTime());
+    else if (!opened->IsNull())
+        rangeStart->SetDate(opened->AsDateTime());
+    Edit2->SetText("");
+
+    Query1->Last();
+    const std::string last = Trim(Query1->FieldByName("M20")->AsString());
+    if (last.empty()) {
+        Label7->SetCaption(DocumentNumber(contract, 1));
+        documentSequence = 1;
+    } else {
+        Label7->SetCaption(last);
+        // A number that does not continue with a whole number counts as no sequence.
+        documentSequence = DocumentSequence(contract, last).value_or(0);
+    }
+    Lines().SetFilter(DocumentLinesFilter(Label7->Caption(), rules.kind));
+    FillPickLists();
+}
+
+void TDocumentWindow::FillPickLists() {
+    TStrings& names = lineGrid->Columns()[2]->PickList;
+    names.Clear();
+    // The scratch query keeps the name list: the completion compares a left name with its row.
+    TQuery& query = *Form1->Query1;
+    query.Close();
+    query.SetSQL("select m1 from tavo where m13 = :list group by m1 order by m1");
+    query.ParamByName("list").SetAsString(PriceListText());
+    query.Open();
+    for (query.First(); !query.Eof(); query.Next())
+        names.Add(query.FieldByName("m1")->AsString());
+
+    TStrings& codes = lineGrid->Columns()[0]->PickList;
+    codes.Clear();
+    TTable& catalogue = *Form1->Table1;
+    for (catalogue.First(); !catalogue.Eof(); catalogue.Next())
+        codes.Add(catalogue.FieldByName("M2")->AsString());
+}

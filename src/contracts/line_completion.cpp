@@ -1,0 +1,186 @@
+// Completing a typed line of a document window from the catalogue of the contract's price list: the
+// code lookup, the item's columns, the defaults and numbering, pieces and quantity, the auto-fill fee.
+#include "common/edit_password_gate.h"
+#include "contracts/document_window.h"
+#include "settlement/settlement_window.h"
+
+namespace {
+
+enum LineColumn { kCodeColumn = 0, kNameColumn = 2, kPiecesColumn = 4, kQuantityColumn = 5 };
+
+const char* const kUnknownCode = "必须输入器材库中已有的编号，如没有可以到器材设置中添加!";
+const char* const kBothDirectionsFee = "3";
+
+std::optional<double> OptionalNumber(TField* field) {
+    if (field->IsNull()) return std::nullopt;
+    return field->AsFloat();
+}
+
+void SetOptionalNumber(TField* field, const std::optional<double>& value) {
+    if (value)
+        field->SetAsFloat(*value);
+    else
+        field->Clear();
+}
+
+void ZeroWhenEmpty(TField* field) {
+    if (field->IsNull()) field->SetAsFloat(0);
+}
+
+class Reentry {
+public:
+    explicit Reentry(bool& flag) : flag_(flag) { flag_ = true; }
+    ~Reentry() { flag_ = false; }
+    Reentry(const Reentry&) = delete;
+    Reentry& operator=(const Reentry&) = delete;
+
+private:
+    bool& flag_;
+};
+
+} // namespace
+
+void TDocumentWindow::CompleteLine() {
+    if (completing_) return;
+    Reentry reentry(completing_);
+    if (rules.clearsGridEditingFirst) Form1->gridEditing = 0;
+    if (CheckBox1->Checked()) {
+        if (lineModified == 1) ShowMessage(rules.subtotalMessage);
+        return;
+    }
+    const int column = lineGrid->SelectedIndex();
+    if (column == kNameColumn) RebuildCodeList();
+    // Without a line there is nothing to complete; an edit would start an empty one.
+    if ((lineModified == 1 || movedByKey == 1) && !Lines().IsEmpty()) {
+        if (column == kCodeColumn && !Lines().FieldByName("M1")->AsString().empty()) LookUpCode();
+        // Read again: a found code moved the cursor on to the pieces.
+        const int now = lineGrid->SelectedIndex();
+        if (now == kCodeColumn || now == kPiecesColumn || now == kQuantityColumn) ConvertAndFillFee(now);
+    }
+    lineModified = 0;
+}
+
+void TDocumentWindow::RebuildCodeList() {
+    TQuery& query = *Form1->Query1;
+    const std::string name = Lines().IsEmpty() ? "" : Lines().FieldByName("M2")->AsString();
+    const std::string listed = query.Active() && !query.IsEmpty() ? query.FieldByName("m1")->AsString() : "";
+    if (listed == name) return;
+    TStrings& codes = lineGrid->Columns()[kCodeColumn]->PickList;
+    codes.Clear();
+    query.Close();
+    if (name.empty()) {
+        query.SetSQL("select m1, m2 from tavo where m2 <> '*' and m13 = :list");
+        query.ParamByName("list").SetAsString(PriceListText());
+    } else {
+        query.SetSQL("select m1, m2 from tavo where m1 = :name");
+        query.ParamByName("name").SetAsString(name);
+    }
+    query.Open();
+    for (query.First(); !query.Eof(); query.Next())
+        codes.Add(query.FieldByName("m2")->AsString());
+}
+
+void TDocumentWindow::CopyGuarded(const char* to, TField* from) {
+    if (editPasswordGate(Form1->editLock, GateKind::FullCheck)) Lines().FieldByName(to)->SetValue(from->Value());
+}
+
+void TDocumentWindow::LookUpCode() {
+    TTable& lines = Lines();
+    TTable& catalogue = *Form1->Table1;
+    auto line = [&](const char* field) { return lines.FieldByName(field); };
+    auto item = [&](const char* field) { return catalogue.FieldByName(field); };
+
+    if (catalogue.Locate("M2", {Variant(line("M1")->AsString())}, loCaseInsensitive)) {
+        if (movedByKey == 1) {
+            lineModified = 0;
+            lineGrid->SetSelectedIndex(kPiecesColumn);
+        }
+        Form1->gridEditing = 0;
+        lines.Edit();
+        auto copyItem = [&] {
+            line("M1")->SetAsString(item("M2")->AsString());
+            line("M2")->SetAsString(item("M1")->AsString());
+            line("M3")->SetAsString(item("M3")->AsString());
+            line("M4")->SetAsString(item("M4")->AsString());
+        };
+        // Prices are guarded one by one: a refused password skips only that copy.
+        auto copyPrices = [&] {
+            CopyGuarded("M6", item("M5"));
+            Form1->gridEditing = 0;
+            CopyGuarded("M9", item("M11"));
+            Form1->gridEditing = 0;
+        };
+        if (rules.pricesBeforeItem) {
+            copyPrices();
+            copyItem();
+        } else {
+            copyItem();
+            copyPrices();
+            movedByKey = 0;
+        }
+    } else if (rules.unknownCodeMessage) {
+        Form1->gridEditing = 0;
+        ShowMessage(kUnknownCode);
+    }
+    Form1->gridEditing = 0;
+
+    lines.Edit();
+    line(rules.otherQuantity)->SetAsFloat(0);
+    line(rules.otherPieces)->SetAsFloat(0);
+    line("M18")->SetAsInteger(rules.kind);
+    if (RadioGroup1->ItemIndex() == 1) {
+        const std::string contract = Form1->Edit3->Text();
+        line("M10")->SetAsString(contract);
+        line("M20")->SetAsString(DocumentNumber(contract, documentSequence));
+        line("M21")->SetAsInteger(documentSequence);
+    }
+    ZeroWhenEmpty(line(rules.quantity));
+    // An invalid line date ends the completion here, with the line still being edited.
+    if (line("M8")->IsNull()) line("M8")->SetAsDateTime(StrToDate(lineDate->JoinedText()));
+    ZeroWhenEmpty(line("M6"));
+    lines.Post();
+    if (RadioGroup1->ItemIndex() == 2) Label7->SetCaption(line("M20")->AsString());
+}
+
+void TDocumentWindow::ConvertAndFillFee(int column) {
+    TTable& lines = Lines();
+    TTable& catalogue = *Form1->Table1;
+    auto line = [&](const char* field) { return lines.FieldByName(field); };
+    auto item = [&](const char* field) { return catalogue.FieldByName(field); };
+
+    if (line(rules.pieces)->IsNull()) {
+        if (rules.emptyPiecesSkipsConversion) return;
+        lines.Edit();
+        line(rules.pieces)->SetAsFloat(0);
+        lines.Post();
+    }
+    Form1->gridEditing = 0;
+    if (!catalogue.Locate("M2", {Variant(line("M1")->AsString())})) return;
+
+    lines.Edit();
+    const auto direction =
+        column == kQuantityColumn ? ConversionDirection::QuantityToPieces : ConversionDirection::PiecesToQuantity;
+    const auto converted = piecesQuantityConversion(
+        direction, rules.conversion, line("M4")->AsString(),
+        {OptionalNumber(item("M8")), OptionalNumber(item("M10")), OptionalNumber(item("M7"))},
+        {OptionalNumber(line(rules.pieces)), OptionalNumber(line(rules.quantity))});
+    if (converted) {
+        SetOptionalNumber(line(rules.pieces), converted->pieces);
+        SetOptionalNumber(line(rules.quantity), converted->quantity);
+    } else {
+        ShowMessage(kQuantityOutOfRangeMessage);
+    }
+
+    if (line("mz")->AsFloat() < 1) {
+        const std::string name = line("M2")->AsString();
+        const bool found = catalogue.Locate("M1;M12", {Variant(name), Variant(rules.feeMark)}, loCaseInsensitive) ||
+                           catalogue.Locate("M1;M12", {Variant(name), Variant(kBothDirectionsFee)}, loCaseInsensitive);
+        if (found) {
+            const double price = item("M11")->AsFloat();
+            line("M9")->SetAsFloat(price);
+            line("M13")->SetAsFloat(price * line(rules.quantity)->AsFloat());
+            line("M19")->SetAsString(item("M3")->AsString());
+        }
+    }
+    lines.Post();
+}

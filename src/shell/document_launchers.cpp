@@ -1,0 +1,113 @@
+// The main window's commands that open the windows working on the current contract's movements and
+// money: rent-out and return documents, the return situation, the settlement and the payments.
+#include "billing/payments_window.h"
+#include "billing/return_status_window.h"
+#include "common/please_wait.h"
+#include "contracts/contract_details_window.h"
+#include "contracts/document_window.h"
+#include "platform/db/filter.h"
+#include "platform/sys/numbers.h"
+#include "settlement/settlement_window.h"
+#include "shell/main_window.h"
+
+namespace {
+
+// The commands that need a contract say so when there is none.
+bool HasContract() {
+    if (!Form15->Table1->IsEmpty()) return true;
+    Application->MessageBox("尚未建立合同，请先点击左侧新建合同", "提示信息", MB_OK);
+    return false;
+}
+
+void OpenDocumentWindow(TDocumentWindow& window) {
+    if (!HasContract()) return;
+    window.PrepareForCurrentContract();
+    window.ShowModal();
+}
+
+// The earliest rent-out date of the contract, or nothing when it has no rent-out line.
+std::optional<TDateTime> EarliestRentOut(TQuery& query, const std::string& contract) {
+    query.Close();
+    query.SetSQL("select min(m8) as m8 from tavo21 where m10 = :contract and m18 = 1");
+    query.ParamByName("contract").SetAsString(contract);
+    query.Open();
+    TField* earliest = query.FieldByName("m8");
+    if (earliest->IsNull()) return std::nullopt;
+    return earliest->AsDateTime();
+}
+
+} // namespace
+
+void TForm2::SpeedButton4Click(TObject*) {
+    OpenDocumentWindow(*Form18);
+}
+
+void TForm2::SpeedButton3Click(TObject*) {
+    OpenDocumentWindow(*Form19);
+}
+
+void TForm2::SpeedButton1Click(TObject*) {
+    ShowPleaseWait("  正在统计，请稍等...");
+    if (Form15->Table1->IsEmpty()) {
+        Form29->Hide();
+        HasContract();
+        return;
+    }
+    const std::string contract = Form1->Edit3->Text();
+    int year, month, day;
+    DecodeDate(Date(), year, month, day);
+    if (Form13->CheckBox2->Checked()) {
+        if (const auto earliest = EarliestRentOut(*Form13->Query1, contract)) {
+            Form13->DateTimePicker1->SetDate(*earliest);
+        } else {
+            Form29->Hide();
+            ShowMessage("   此合同您还没有录入" + Form18->Label1->Caption() + "！   ");
+        }
+    } else {
+        Form13->DateTimePicker1->SetDate(EncodeDate(year, month, 1));
+    }
+    Form13->DateTimePicker2->SetDate(Date());
+    TTable& losses = *Form13->Table2;
+    losses.SetFilter(LossAndConversionFilter(contract));
+    Form13->BitBtn7Click(this);
+    double total = 0;
+    for (losses.First(); !losses.Eof(); losses.Next())
+        total += losses.FieldByName("M13")->AsFloat();
+    Form13->Edit2->SetText(MoneyText(total));
+    Form29->Hide();
+    Form13->ShowModal();
+}
+
+void TForm2::SpeedButton6Click(TObject*) {
+    if (!HasContract()) return;
+    TTable& contracts = *Form15->Table1;
+    const std::string contract = Form1->Edit3->Text();
+    // What fails here is left as it is; the window opens all the same.
+    try {
+        Form1->Table5->SetFilter(ContractLinesFilter(contract, lkReturn));
+        Form1->Edit4->SetText("");
+        ShowSettlementMarks(contracts);
+        if (Form1->startMode == -2) Form1->startMode = -1;
+    } catch (const std::exception&) {
+    }
+    if (Form1->RadioButton1->Checked()) {
+        Form1->Table3->SetFilter("m10=" + QuotedStr(contract));
+        Form1->Edit2->SetText(contracts.FieldByName("M3")->AsString());
+        Form1->Panel1->Show();
+        Form1->Panel2->Hide();
+    }
+    // The earliest-date search runs only when the user chooses it again.
+    if (Form1->RadioGroup1->ItemIndex() == 0) Form1->RadioGroup1->SetItemIndex(-1);
+    Form1->Show();
+}
+
+void TForm2::SpeedButton13Click(TObject*) {
+    Form36->gridEditing = 1;
+    Form36->paymentDate->SetDate(Date());
+    Form36->Table1->SetFilter(PaymentsFilter(Form1->Edit3->Text()));
+    Form36->Label8->SetCaption(Form1->Edit3->Text());
+    Form36->Label9->SetCaption(Form1->Edit1->Text());
+    for (TEdit* total : {Form36->Edit1, Form36->Edit2, Form36->Edit3, Form36->Edit4, Form36->Edit5})
+        total->SetText("");
+    Form36->Show();
+}
