@@ -68,13 +68,11 @@ void TDocumentWindow::RebuildCodeList() {
     TStrings& codes = lineGrid->Columns()[kCodeColumn]->PickList;
     codes.Clear();
     query.Close();
-    if (name.empty()) {
-        query.SetSQL("select m1, m2 from tavo where m2 <> '*' and m13 = :list");
-        query.ParamByName("list").SetAsString(PriceListText());
-    } else {
-        query.SetSQL("select m1, m2 from tavo where m1 = :name");
-        query.ParamByName("name").SetAsString(name);
-    }
+    // Only the live codes of the contract's price list: another list's rows would offer its codes again.
+    query.SetSQL(std::string("select m1, m2 from tavo where m2 <> '*' and m13 = :list") +
+                 (name.empty() ? "" : " and m1 = :name"));
+    query.ParamByName("list").SetAsString(PriceListText());
+    if (!name.empty()) query.ParamByName("name").SetAsString(name);
     query.Open();
     for (query.First(); !query.Eof(); query.Next())
         codes.Add(query.FieldByName("m2")->AsString());
