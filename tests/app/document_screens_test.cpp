@@ -1,0 +1,74 @@
+// The rent-out window opened by 出租单 through Qt on the offscreen platform, with a line typed and
+// completed; the return situation and the payments window as they open (pictures written to the build
+// folder for a person to look at).
+#include <QApplication>
+#include <QImage>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "app/qt_shots.h"
+#include "billing/payments_window.h"
+#include "billing/return_status_window.h"
+#include "contracts/document_window.h"
+#include "data/ship_tables.h"
+#include "platform/sys/files.h"
+#include "settlement/settlement_window.h"
+#include "shell/creation_order.h"
+#include "shell/main_window.h"
+#include "support/headless_test.h"
+#include "support/movement_fixture.h"
+#include "support/temp_data_dir.h"
+
+namespace {
+
+TEST(DocumentScreens, RentOutWindowCompletesATypedLine) {
+    ScreensApp qt;
+    TempDataDir folder;
+    const std::string previous = GetCurrentDir();
+    MakeShippedTables(folder.Path());
+    SetCurrentDir(folder.Path());
+    WriteMovementFixture();
+    {
+        QtBackend backend;
+        TApplication application;
+        CreateSplash();
+        CreateWindows();
+        Form2->SetWidth(800);
+        Form2->Edit1->SetText("HT'1");
+        Form2->PanelC();
+
+        bool completed = false;
+        QTimer::singleShot(0, [&] {
+            Form1->Table2->Append();
+            UserInput::Focus(Form18->DBGrid2);
+            DBGridInput::TypeText(Form18->DBGrid2, "gg6");
+            DBGridInput::PressKey(Form18->DBGrid2, VK_TAB);
+            DBGridInput::TypeText(Form18->DBGrid2, "12");
+            DBGridInput::PressKey(Form18->DBGrid2, VK_TAB);
+            completed = Form1->Table2->FieldByName("M17")->AsFloat() == 72;
+            const QImage shot = Shot(backend, Form18, "rent_out_completed_line");
+            EXPECT_EQ(shot.width(), Form18->ClientWidth());
+            EXPECT_GT(Colours(shot), 8);
+            Form18->Close();
+        });
+        UserInput::Click(Form2->SpeedButton4);
+        EXPECT_TRUE(completed);
+        EXPECT_EQ(Form1->Table2->FieldByName("M2")->AsString(), "钢管");
+
+        // The please-wait popup runs the loop before the window shows: wait for the window.
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (!Form13->Visible()) return;
+            poll.stop();
+            Shot(backend, Form13, "return_situation");
+            Form13->Close();
+        });
+        poll.start(20);
+        UserInput::Click(Form2->SpeedButton1);
+        UserInput::Click(Form2->SpeedButton13);
+        EXPECT_GT(Colours(Shot(backend, Form36, "payments")), 4);
+    }
+    SetCurrentDir(previous);
+}
+
+} // namespace
