@@ -111,7 +111,7 @@ private:
     void RebuildCodeList();
     void LookUpCode();
     void ConvertAndFillFee(int column);
-    bool completing_ = false; // a column move made by the completion itself completes nothing
+    int completing_ = 0; // a column move made by the completion itself completes nothing
     void CopyGuarded(const char* to, TField* from);
     // The current contract's price-list id as the catalogue's M13 writes it.
     static std::string PriceListText();

@@ -1,6 +1,7 @@
 // Completing a typed line of a document window from the catalogue of the contract's price list: the
 // code lookup, the item's columns, the defaults and numbering, pieces and quantity, the auto-fill fee.
 #include "common/edit_password_gate.h"
+#include "common/flag_during.h"
 #include "contracts/document_window.h"
 #include "settlement/settlement_window.h"
 
@@ -27,22 +28,11 @@ void ZeroWhenEmpty(TField* field) {
     if (field->IsNull()) field->SetAsFloat(0);
 }
 
-class Reentry {
-public:
-    explicit Reentry(bool& flag) : flag_(flag) { flag_ = true; }
-    ~Reentry() { flag_ = false; }
-    Reentry(const Reentry&) = delete;
-    Reentry& operator=(const Reentry&) = delete;
-
-private:
-    bool& flag_;
-};
-
 } // namespace
 
 void TDocumentWindow::CompleteLine() {
     if (completing_) return;
-    Reentry reentry(completing_);
+    FlagDuring completing(completing_, 1, 0);
     if (rules.clearsGridEditingFirst) Form1->gridEditing = 0;
     if (CheckBox1->Checked()) {
         if (lineModified == 1) ShowMessage(rules.subtotalMessage);
