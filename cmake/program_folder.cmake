@@ -27,7 +27,9 @@ set(TAVO_ICONS
     button_ok actions/22/dialog-ok 22                button_close actions/22/window-close 22
     row_number mimetypes/16/x-office-document 16     row_customer actions/16/im-user 16
     row_address actions/16/go-home 16                row_phone devices/16/phone 16
-    row_date mimetypes/16/x-office-calendar 16)
+    row_date mimetypes/16/x-office-calendar 16
+    button_pick actions/22/dialog-ok 22           button_back actions/22/go-previous 22
+    arrow_left actions/22/arrow-left 22           arrow_right actions/22/arrow-right 22)
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
 set(TAVO_ICON_FILES)
 while(TAVO_ICONS)

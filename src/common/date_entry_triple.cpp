@@ -104,6 +104,14 @@ bool DateEntryTriple::TryDate(TDateTime& date) const {
     return TryStrToDate(JoinedText(), date);
 }
 
+void WriteDateRow(TUpDown* upDown, TComboBox* month, TEdit* day, TDateTime date) {
+    int y, m, d;
+    DecodeDate(date, y, m, d);
+    upDown->SetPosition(y);
+    month->SetText(std::to_string(m));
+    day->SetText(std::to_string(d));
+}
+
 void DateEntryTriple::SetDate(int year, int month, int day) {
     UpDown->SetPosition(year);
     Month->SetText(std::to_string(month));
@@ -111,9 +119,7 @@ void DateEntryTriple::SetDate(int year, int month, int day) {
 }
 
 void DateEntryTriple::SetDate(TDateTime date) {
-    int y, m, d;
-    DecodeDate(date, y, m, d);
-    SetDate(y, m, d);
+    WriteDateRow(UpDown, Month, Day, date);
 }
 
 void DateEntryTriple::DayClick() {

@@ -48,6 +48,9 @@ struct DateRowControls {
 DateRowControls MakeDateRow(TComponent* owner, TWinControl* parent, const DateRowLayout& layout,
                             const DateRowNames& names);
 
+// Writes a date into a row's up-down, month and day in that order, without leading zeros.
+void WriteDateRow(TUpDown* upDown, TComboBox* month, TEdit* day, TDateTime date);
+
 class DateEntryTriple;
 
 // A window's month calendar, shared by its triples; a pick goes to the triple that opened it last.

@@ -4,6 +4,7 @@
 #include "common/read_aloud.h"
 #include "platform/vcl/layout.h"
 #include "settlement/settlement_window.h"
+#include "shell/main_window.h"
 #include "shell/settings_window.h"
 #include "shell/video_window.h"
 
@@ -77,6 +78,8 @@ TDocumentWindow::TDocumentWindow(TComponent* owner, const char* name, const char
 
     Label1 = NewControl<TLabel>(this, this, "Label1", 16, 8, 120, 24, caption);
     Label1->Font().SetSize(16);
+    SpeedButton13 = NewControl<TSpeedButton>(this, this, "SpeedButton13", 140, 6, 80, 27, "选择合同");
+    SpeedButton13->SetFlat(true);
     Label4 = NewControl<TLabel>(this, this, "Label4", 16, 44, 64, 13, "客户名称：");
     Label6 = NewControl<TLabel>(this, this, "Label6", 80, 44, 220, 13);
     Label5 = NewControl<TLabel>(this, this, "Label5", 320, 44, 64, 13, "单 据 号：");
@@ -203,6 +206,11 @@ TForm18::TForm18(TComponent* owner) : TDocumentWindow(owner, "Form18", "出租�
     DBGrid2->OnCellClick = [this](TColumn* c) { DBGrid2CellClick(c); };
     DBGrid2->OnColEnter = [this](TObject* s) { DBGrid2ColEnter(s); };
     DBGrid2->OnKeyPress = [this](TObject* s, char32_t& k) { DBGrid2KeyPress(s, k); };
+    SpeedButton13->OnClick = [this](TObject* s) { SpeedButton13Click(s); };
+}
+
+void TForm18::SpeedButton13Click(TObject*) {
+    Form2->RequestContractPick(*this, Form2->pendingRentOut);
 }
 
 void TForm18::DBGrid2ColExit(TObject*) {
@@ -233,6 +241,11 @@ TForm19::TForm19(TComponent* owner) : TDocumentWindow(owner, "Form19", "退租�
     DBGrid1->OnCellClick = [this](TColumn* c) { DBGrid1CellClick(c); };
     DBGrid1->OnColEnter = [this](TObject* s) { DBGrid1ColEnter(s); };
     DBGrid1->OnKeyPress = [this](TObject* s, char32_t& k) { DBGrid1KeyPress(s, k); };
+    SpeedButton13->OnClick = [this](TObject* s) { SpeedButton13Click(s); };
+}
+
+void TForm19::SpeedButton13Click(TObject*) {
+    Form2->RequestContractPick(*this, Form2->pendingReturn);
 }
 
 void TForm19::DBGrid1ColExit(TObject*) {

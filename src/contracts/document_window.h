@@ -45,6 +45,7 @@ struct DocumentRules {
 class TDocumentWindow : public TForm {
 public:
     TLabel* Label1;  // title: 出租单 / 借入单, 退租单 / 返还单
+    TSpeedButton* SpeedButton13; // 选择合同
     TLabel* Label4;  // 客户名称：
     TLabel* Label6;  // customer name
     TLabel* Label5;  // 单 据 号：
@@ -131,6 +132,7 @@ public:
     void DBGrid2CellClick(TColumn* column);
     void DBGrid2ColEnter(TObject* sender);
     void DBGrid2KeyPress(TObject* sender, char32_t& key);
+    void SpeedButton13Click(TObject* sender);
 };
 
 class TForm19 : public TDocumentWindow {
@@ -145,6 +147,7 @@ public:
     void DBGrid1CellClick(TColumn* column);
     void DBGrid1ColEnter(TObject* sender);
     void DBGrid1KeyPress(TObject* sender, char32_t& key);
+    void SpeedButton13Click(TObject* sender);
 };
 
 extern TForm18* Form18;

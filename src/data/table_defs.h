@@ -18,6 +18,8 @@ const TableDef& StatementBufferTableDef();   // tavo2tr.DB
 const TableDef& ReturnPoolTableDef();        // tavo21ro.DB
 const TableDef& UsersTableDef();             // tqx.db
 const TableDef& PaymentTableDef();           // taget.db
+const TableDef& SalesHeaderTableDef();       // tavo5.DB
+const TableDef& SalesLineTableDef();         // tavo4.DB
 
 // By file name ("tavo21.DB") or table name ("tavo21"), letter case ignored; nullptr when unknown.
 const TableDef* FindTableDef(const std::string& name);

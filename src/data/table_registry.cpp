@@ -1,6 +1,6 @@
 // Lookup of the table definitions by file or table name and of their column sizes, letter case ignored.
-#include <strings.h>
 #include <stdexcept>
+#include <strings.h>
 
 #include "data/table_defs.h"
 
@@ -9,7 +9,8 @@ const std::vector<const TableDef*>& AllTableDefs() {
         &ContractTableDef(),          &CatalogueTableDef(),    &PriceListTableDef(),
         &ContractCatalogueTableDef(), &MovementLineTableDef(), &MovementWorkTableDef(),
         &SettlementSheetTableDef(),   &StatementTableDef(),    &StatementBufferTableDef(),
-        &ReturnPoolTableDef(),        &UsersTableDef(),          &PaymentTableDef(),
+        &ReturnPoolTableDef(),        &UsersTableDef(),        &PaymentTableDef(),
+        &SalesHeaderTableDef(),       &SalesLineTableDef(),
     };
     return all;
 }

@@ -6,6 +6,7 @@
 #include "platform/sys/datetime.h"
 #include "platform/sys/files.h"
 #include "platform/vcl/layout.h"
+#include "shell/main_window.h"
 
 TForm1* Form1 = nullptr;
 
@@ -159,6 +160,7 @@ TForm1::TForm1(TComponent* owner) : TForm(owner) {
     RadioButton2->OnClick = [this](TObject* s) { RadioButton2Click(s); };
     RadioButton5->OnClick = [this](TObject* s) { RadioButton5Click(s); };
     RadioButton6->OnClick = [this](TObject* s) { RadioButton6Click(s); };
+    SpeedButton13->OnClick = [this](TObject* s) { SpeedButton13Click(s); };
 }
 
 void TForm1::FormCreate(TObject*) {
@@ -175,6 +177,10 @@ void TForm1::FormCreate(TObject*) {
 void TForm1::ShowParameters() {
     Panel2->Show();
     Panel1->Hide();
+}
+
+void TForm1::SpeedButton13Click(TObject*) {
+    Form2->RequestContractPick(*this, Form2->pendingSettlement);
 }
 
 void TForm1::RadioButton2Click(TObject*) {

@@ -109,6 +109,7 @@ public:
     void RadioButton5Click(TObject* sender);
     void RadioButton6Click(TObject* sender);
     void DBGrid3KeyDown(TObject* sender, WORD& key, TShiftState shift);
+    void SpeedButton13Click(TObject* sender); // 选择合同
 
 private:
     void ShowParameters();

@@ -2,12 +2,14 @@
 // the windows that show contract data into line with it.
 #include "billing/return_status_window.h"
 #include "contracts/contract_details_window.h"
+#include "contracts/contract_register_window.h"
 #include "contracts/contract_rules.h"
 #include "contracts/document_window.h"
 #include "data/schema_upgrade.h"
 #include "settlement/settlement_window.h"
 #include "shell/main_window.h"
 #include "stats/statistics_window.h"
+#include "stock/sales_window.h"
 
 namespace {
 const char* const kNotFound = "库中无此合同号！";
@@ -28,6 +30,8 @@ void ShowDirection(TForm2& main, bool rentIn) {
     TDBGridColumns& items = Form13->DBGrid1->Columns();
     items[10]->Title.SetCaption(rentIn ? "未还件数" : "未退件数");
     items[11]->Title.SetCaption(rentIn ? "未还数量" : "未退数量");
+    // Ticking lists the register anew only when the direction changes.
+    (rentIn ? Form23->RadioButton2 : Form23->RadioButton1)->SetChecked(true);
 }
 } // namespace
 
@@ -46,6 +50,7 @@ void TForm2::PanelC() {
     const std::string number = Edit1->Text();
     if (number.empty()) return;
     Form1->contractStampGuard = 1;
+    Form5->salesDocumentShown = 1;
     // Numbers beginning with S are not contracts the box may select.
     if (number[0] == 'S' || number[0] == 's' ||
         !contracts.Locate("M1", {Variant(number)}, loCaseInsensitive)) {

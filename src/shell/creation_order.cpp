@@ -8,10 +8,15 @@
 #include "common/please_wait.h"
 #include "contracts/catalogue_window.h"
 #include "contracts/contract_details_window.h"
+#include "contracts/contract_register_window.h"
 #include "contracts/document_window.h"
 #include "contracts/price_list_window.h"
+#include "contracts/termination_window.h"
 #include "settlement/settlement_window.h"
 #include "shell/about_box.h"
+#include "shell/backup_window.h"
+#include "shell/clean_data_window.h"
+#include "shell/deleted_contracts_window.h"
 #include "shell/help_window.h"
 #include "shell/login_window.h"
 #include "shell/main_window.h"
@@ -23,6 +28,8 @@
 #include "shell/splash_window.h"
 #include "shell/video_window.h"
 #include "stats/statistics_window.h"
+#include "stock/sales_window.h"
+#include "stock/stock_window.h"
 
 void CreateSplash() {
     // Not through CreateForm: the splash must not become the main window.
@@ -44,6 +51,7 @@ void CreateWindows() {
     Application->CreateForm(Form2);
     Application->CreateForm(Form1);
     Application->CreateForm(Form3);
+    Application->CreateForm(Form5);
     Application->CreateForm(Form8);
     Application->CreateForm(Form9);
     Application->CreateForm(Form11);
@@ -53,11 +61,17 @@ void CreateWindows() {
     Application->CreateForm(Form18);
     Application->CreateForm(Form19);
     Application->CreateForm(Form51);
+    Application->CreateForm(Form20);
     Application->CreateForm(Form24);
+    Application->CreateForm(Form23);
     Application->CreateForm(Form27);
     Application->CreateForm(Form29);
+    Application->CreateForm(Form30);
+    Application->CreateForm(Form31);
+    Application->CreateForm(Form33);
     Application->CreateForm(Form36);
     Application->CreateForm(Form41);
+    Application->CreateForm(Form44);
     Application->CreateForm(Form45);
     Application->CreateForm(Form54);
     Application->CreateForm(Form55);

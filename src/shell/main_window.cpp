@@ -201,6 +201,18 @@ TForm2::TForm2(TComponent* owner) : TForm(owner) {
     N16->OnClick = SpeedButton6->OnClick;
     SpeedButton13->OnClick = [this](TObject* s) { SpeedButton13Click(s); };
     N23->OnClick = SpeedButton13->OnClick;
+    SpeedButton9->OnClick = [this](TObject* s) { SpeedButton9Click(s); };
+    N20->OnClick = SpeedButton9->OnClick;
+    SpeedButton10->OnClick = [this](TObject* s) { SpeedButton10Click(s); };
+    N18->OnClick = SpeedButton10->OnClick;
+    SpeedButton12->OnClick = [this](TObject* s) { SpeedButton12Click(s); };
+    N19->OnClick = SpeedButton12->OnClick;
+    SpeedButton2->OnClick = [this](TObject* s) { SpeedButton2Click(s); };
+    N26->OnClick = SpeedButton2->OnClick;
+    SpeedButton7->OnClick = [this](TObject* s) { SpeedButton7Click(s); };
+    N11->OnClick = [this](TObject* s) { N11Click(s); };
+    SpeedButton15->OnClick = [this](TObject* s) { SpeedButton15Click(s); };
+    N21->OnClick = SpeedButton15->OnClick;
 
     // The main window is shown from its creation on; its width 0 keeps it unseen until the login.
     DesignVisible = true;
@@ -241,6 +253,12 @@ void TForm2::SpeedButton18Click(TObject*) {
 
 void TForm2::SpeedButton11Click(TObject*) {
     ShowHelp();
+}
+
+void TForm2::RequestContractPick(TForm& window, int& request) {
+    request = 1;
+    window.Close();
+    SpeedButton9->Click();
 }
 
 void TForm2::N10Click(TObject*) {

@@ -80,6 +80,9 @@ public:
     int pendingReturn = 0;
     int pendingReturnStatus = 0;
     int pendingSettlement = 0;
+    // 选择合同 of a document window: leaves its request, closes it (its closing steps run) and opens the
+    // contract register.
+    void RequestContractPick(TForm& window, int& request);
 
     void FormCreate(TObject* sender);
     void N3Click(TObject* sender);
@@ -89,6 +92,13 @@ public:
     void SpeedButton5Click(TObject* sender);  // 新建合同
     void SpeedButton8Click(TObject* sender);  // 系统设置
     void SpeedButton18Click(TObject* sender); // 数据优化
+    void SpeedButton9Click(TObject* sender);  // 合同管理
+    void SpeedButton10Click(TObject* sender); // 报表统计
+    void SpeedButton12Click(TObject* sender); // 销售单
+    void SpeedButton2Click(TObject* sender);  // 备份恢复
+    void SpeedButton7Click(TObject* sender);  // 器材设置: the price lists
+    void N11Click(TObject* sender);           // 器材设置 (menu): the catalogue
+    void SpeedButton15Click(TObject* sender); // 库存管理
     void SpeedButton11Click(TObject* sender); // 帮助
     void N10Click(TObject* sender);           // 关于
     void SpeedButton4Click(TObject* sender);  // 出租单 / 借入单

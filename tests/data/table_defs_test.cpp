@@ -48,6 +48,8 @@ const Expected kTables[] = {
       "Mz"}},
     {"tqx.db", {"Name", "pass", "phone", "Qx", "email"}},
     {"taget.db", {"M1", "M3", "M4", "M5", "M6", "M7"}},
+    {"tavo5.DB", {"M1", "M2", "M3"}},
+    {"tavo4.DB", {"M1", "M2", "M3", "M4", "M5", "M6", "M7", "M8", "M9", "M10", "M11"}},
 };
 
 } // namespace
@@ -68,7 +70,8 @@ TEST(TableDefs, LookupIgnoresLetterCaseAndTakesTheTableName) {
     EXPECT_EQ(FindTableDef("tavo21"), &MovementLineTableDef());
     EXPECT_EQ(FindTableDef("PRIC.DB"), &PriceListTableDef());
     EXPECT_EQ(FindTableDef("tavo21t"), &MovementWorkTableDef());
-    EXPECT_EQ(FindTableDef("tavo4.DB"), nullptr);
+    EXPECT_EQ(FindTableDef("TAVO4"), &SalesLineTableDef());
+    EXPECT_EQ(FindTableDef("tavo44.DB"), nullptr);
     EXPECT_EQ(FindTableDef(""), nullptr);
 }
 

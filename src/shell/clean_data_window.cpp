@@ -1,0 +1,25 @@
+// The clean-data window: layout.
+#include "shell/clean_data_window.h"
+
+#include "platform/vcl/layout.h"
+
+TForm33* Form33 = nullptr;
+
+TForm33::TForm33(TComponent* owner) : TForm(owner) {
+    Name = "Form33";
+    SetCaption("清理数据");
+    SetBorderStyle(bsDialog);
+    SetFormStyle(fsStayOnTop);
+    SetPosition(poDesktopCenter);
+    SetClientWidth(420);
+    SetClientHeight(150);
+
+    Label1 = NewControl<TLabel>(this, this, "Label1", 16, 16, 390, 13,
+                                "除器材设置和系统设置外，此操作将彻底删除其它所有数据！");
+    Label1->Font().SetStyle(fsBold);
+    Label2 = NewControl<TLabel>(this, this, "Label2", 60, 58, 64, 13, "编辑密码：");
+    Edit1 = NewControl<TEdit>(this, this, "Edit1", 128, 54, 180, 21);
+    Edit1->SetPasswordChar('*');
+    Button1 = NewControl<TButton>(this, this, "Button1", 100, 104, 75, 25, "确定");
+    Button2 = NewControl<TButton>(this, this, "Button2", 240, 104, 75, 25, "取消");
+}

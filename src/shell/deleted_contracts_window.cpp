@@ -1,0 +1,39 @@
+// The deleted-contracts window: layout and its list.
+#include "shell/deleted_contracts_window.h"
+
+#include "platform/vcl/layout.h"
+
+TForm30* Form30 = nullptr;
+
+TForm30::TForm30(TComponent* owner) : TForm(owner) {
+    Name = "Form30";
+    SetCaption("恢复删除");
+    SetBorderStyle(bsDialog);
+    SetFormStyle(fsStayOnTop);
+    SetPosition(poScreenCenter);
+    SetClientWidth(640);
+    SetClientHeight(360);
+
+    Label1 = NewControl<TLabel>(this, this, "Label1", 8, 8, 80, 13, "已删除合同：");
+    Query1 = std::make_unique<TQuery>("Query1");
+    DataSource1 = std::make_unique<TDataSource>("DataSource1");
+    DataSource1->SetDataSet(Query1.get());
+    DBGrid1 = NewControl<TDBGrid>(this, this, "DBGrid1", 8, 26, 624, 280);
+    DBGrid1->SetDataSource(DataSource1.get());
+    DBGrid1->SetReadOnly(true);
+    struct Column {
+        const char* field;
+        const char* title;
+        int width; // 0: the grid's default
+    };
+    const Column columns[] = {{"m1", "合同号", 0},   {"m2", "客户名称", 142}, {"m4", "地址", 165},
+                              {"m5", "电话", 75},    {"m6", "建帐日期", 0},   {"m14", "结算日期", 0},
+                              {"m20", "合同类型", 79}};
+    for (const Column& c : columns) {
+        TColumn* column = DBGrid1->Columns().Add();
+        column->SetFieldName(c.field);
+        column->Title.SetCaption(c.title);
+        if (c.width) column->SetWidth(c.width);
+    }
+    DBGrid1->Columns()[0]->SetColor(clBtnFace);
+}
