@@ -14,18 +14,9 @@
 #include "support/app_fixture.h"
 #include "support/edit_password_home.h"
 #include "support/older_tables.h"
+#include "support/table_rows.h"
 
 namespace {
-
-void AddRow(const char* file, const std::vector<std::pair<const char*, Variant>>& values) {
-    TTable table;
-    table.SetTableName(file);
-    table.Open();
-    table.Append();
-    for (const auto& [field, value] : values)
-        table.FieldByName(field)->SetValue(value);
-    table.Post();
-}
 
 class ContractDetailsTest : public AppTest {
 protected:
@@ -67,23 +58,10 @@ protected:
     }
     void Confirm() { UserInput::Click(Form15->BitBtn1); }
 
-    // The stored contract with that number (deleted ones included), as field texts.
     std::map<std::string, std::string> Stored(const std::string& number) {
-        TTable table;
-        table.SetTableName("tavo3.DB");
-        table.Open();
-        std::map<std::string, std::string> row;
-        if (!table.Locate("M1", {Variant(number)})) return row;
-        for (int i = 0; i < table.FieldCount(); ++i)
-            row[table.Fields(i)->FieldName()] = table.Fields(i)->AsString();
-        return row;
+        return StoredRow("tavo3.DB", "M1", number);
     }
-    int ContractRows() {
-        TTable table;
-        table.SetTableName("tavo3.DB");
-        table.Open();
-        return table.RecordCount();
-    }
+    int ContractRows() { return StoredRowCount("tavo3.DB"); }
 
     std::optional<EditPasswordHome> home;
 };

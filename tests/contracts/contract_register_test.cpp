@@ -1,0 +1,367 @@
+// The contract register driven as a user: its lists, searches and 筛选, typing in the grid behind the edit
+// lock, the grid's refused deletes and new rows, 删除, closing, the pick with pending requests and 合同修改.
+#include <functional>
+
+#include "contracts/contract_details_window.h"
+#include "contracts/document_window.h"
+#include "contracts/register_fixture.h"
+#include "shell/clean_data_window.h"
+#include "shell/deleted_contracts_window.h"
+#include "stock/sales_window.h"
+
+namespace {
+
+const Numbers kRentOut = {"HT-001", "HT-002", "ab-005", "HT-006"};
+const Numbers kAllLive = {"HT-001", "HT-002", "RI-003", "ab-005", "HT-006"};
+
+std::vector<std::string> RangeTexts() {
+    return {Form23->Edit5->Text(), Form23->ComboBox2->Text(), Form23->Edit6->Text(),
+            Form23->Edit7->Text(), Form23->ComboBox3->Text(), Form23->Edit8->Text()};
+}
+
+TEST_F(RegisterTest, OpensOnTheCurrentContractsDirectionWithItSelected) {
+    backend.SetScreenSize(800, 600);
+    Form1->gridEditing = 1;
+    OpenRegister();
+    EXPECT_TRUE(Form23->Visible());
+    EXPECT_EQ(Form23->Top(), 0) << "an 800-wide screen puts the register at the top";
+    EXPECT_EQ(Listed(Form23->DBGrid1), kRentOut) << "a blank direction is rent-out";
+    EXPECT_EQ(Chosen(Form23->DBGrid1), "HT-001");
+    EXPECT_EQ(RangeTexts(), (std::vector<std::string>{"2024", "3", "5", "2024", "5", "7"}));
+    EXPECT_EQ(Form1->gridEditing, 0);
+
+    Select("RI-003");
+    EXPECT_TRUE(Form23->RadioButton2->Checked());
+    OpenRegister();
+    EXPECT_EQ(Listed(Form23->DBGrid1), Numbers{"RI-003"});
+    EXPECT_EQ(Chosen(Form23->DBGrid1), "RI-003");
+    EXPECT_EQ(RangeTexts(), (std::vector<std::string>{"2024", "2", "1", "2024", "5", "7"}));
+}
+
+TEST_F(RegisterTest, SelectionTicksTheDirectionAndListsOnlyOnAChange) {
+    EXPECT_EQ(Form5->salesDocumentShown, 1);
+    Select("RI-003");
+    EXPECT_EQ(Listed(Form23->DBGrid1), Numbers{"RI-003"}) << "the tick listed rent-in";
+    Form23->Query1->Close();
+    Select("RI-003");
+    EXPECT_FALSE(Form23->Query1->Active()) << "the same direction lists nothing";
+    Select("HT-002");
+    EXPECT_TRUE(Form23->RadioButton1->Checked());
+    EXPECT_EQ(Listed(Form23->DBGrid1), kRentOut);
+}
+
+TEST_F(RegisterTest, ListCommands) {
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        Numbers listed;
+        bool rentOutTicked, rentInTicked;
+        const char* from;
+        const char* to;
+    };
+    auto filter = [](int y1, int m1, int d1, int y2, int m2, int d2) {
+        Form23->rangeStart->SetDate(y1, m1, d1);
+        Form23->rangeEnd->SetDate(y2, m2, d2);
+        UserInput::Click(Form23->Button2);
+    };
+    const Case cases[] = {
+        {"rent-in ticked", [] { UserInput::Click(Form23->RadioButton2); }, {"RI-003"}, false, true, "", ""},
+        {"筛选", [&] { filter(2024, 1, 1, 2024, 3, 5); }, {"HT-001", "HT-002"}, true, false, "2024-1-1",
+         "2024-3-5"},
+        {"筛选 of rent-in", [&] { UserInput::Click(Form23->RadioButton2); filter(2024, 2, 2, 2024, 5, 7); },
+         {}, false, true, "2024-2-2", "2024-5-7"},
+        {"全部 after 筛选", [&] { filter(2024, 1, 1, 2024, 1, 31); UserInput::Click(Form23->Button3); },
+         kRentOut, true, false, "", ""},
+        {"全部 after a search",
+         [] {
+             UserInput::Type(Form23->Edit2, "公司");
+             UserInput::Click(Form23->BitBtn2);
+             UserInput::Click(Form23->Button3);
+         },
+         kAllLive, false, false, "", ""},
+    };
+    OpenRegister();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UserInput::Click(Form23->RadioButton1);
+        UserInput::Click(Form23->Button3);
+        c.act();
+        EXPECT_EQ(Listed(Form23->DBGrid1), c.listed);
+        EXPECT_EQ(Form23->RadioButton1->Checked(), c.rentOutTicked);
+        EXPECT_EQ(Form23->RadioButton2->Checked(), c.rentInTicked);
+        EXPECT_EQ(Form23->Edit3->Text(), c.from);
+        EXPECT_EQ(Form23->Edit4->Text(), c.to);
+    }
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(RegisterTest, FilterWithAnImpossibleDateLeavesTheListClosed) {
+    OpenRegister();
+    Form23->ComboBox2->SetText("2");
+    Form23->Edit6->SetText("31");
+    UserInput::Click(Form23->Button2);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"日期格式错误!"});
+    EXPECT_FALSE(Form23->Query1->Active());
+    EXPECT_TRUE(Listed(Form23->DBGrid1).empty());
+    UserInput::Click(Form23->Button3);
+    EXPECT_EQ(Listed(Form23->DBGrid1), kRentOut);
+}
+
+TEST_F(RegisterTest, Searches) {
+    struct Case {
+        TEdit* box;
+        TBitBtn* button;
+        const char* text;
+        Numbers found;
+    };
+    const Case cases[] = {
+        {Form23->Edit1, Form23->BitBtn1, "ht-001", {"HT-001"}},
+        {Form23->Edit1, Form23->BitBtn1, "AB-005", {"ab-005"}}, // stored in lower case
+        {Form23->Edit1, Form23->BitBtn1, "del-004", {}},        // deleted
+        {Form23->Edit2, Form23->BitBtn2, " 公司 ", {"HT-001", "HT-002", "ab-005"}},
+        {Form23->Edit2, Form23->BitBtn2, "%公", {"ab-005"}}, // % is a character, not a wildcard
+        {Form23->Edit2, Form23->BitBtn2, "_建", {"RI-003"}},
+        {Form23->Edit2, Form23->BitBtn2, "abc", {"HT-006"}}, // of any date
+        {Form23->Edit2, Form23->BitBtn2, "ABC", {}},
+    };
+    OpenRegister();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        UserInput::Click(Form23->RadioButton1);
+        UserInput::Type(c.box, c.text);
+        UserInput::Click(c.button);
+        EXPECT_EQ(Listed(Form23->DBGrid1), c.found);
+        EXPECT_FALSE(Form23->RadioButton1->Checked());
+        EXPECT_FALSE(Form23->RadioButton2->Checked());
+    }
+}
+
+TEST_F(RegisterTest, ClosingAfterSearchesTicksTheDirectionBeforeThem) {
+    for (TRadioButton* direction : {Form23->RadioButton1, Form23->RadioButton2}) {
+        OpenRegister();
+        UserInput::Click(direction);
+        for (const char* text : {"甲", "乙"}) {
+            UserInput::Type(Form23->Edit2, text);
+            UserInput::Click(Form23->BitBtn2);
+        }
+        UserInput::CloseBox(Form23);
+        EXPECT_FALSE(Form23->Visible());
+        EXPECT_TRUE(direction->Checked());
+        EXPECT_EQ(Listed(Form23->DBGrid1), direction == Form23->RadioButton1 ? kRentOut : Numbers{"RI-003"});
+    }
+}
+
+TEST_F(RegisterTest, TypingInTheGridAsksForTheEditPasswordWhileLocked) {
+    struct Case {
+        int editLock;
+        std::optional<std::string> answer; // nullopt: cancelled
+        bool prompted, stored;
+        std::vector<std::string> boxes;
+    };
+    const Case cases[] = {
+        {1, "Ab1", true, true, {}},
+        {1, "x", true, false, {"密码错误!"}},
+        {1, std::nullopt, true, false, {}},
+        {0, std::nullopt, false, true, {}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(n);
+        const std::string name(1, static_cast<char>('K' + ++n)); // each key typed asks again
+        Form1->editLock = c.editLock;
+        const size_t boxes = Boxes().size();
+        if (c.prompted) AnswerPrompt(c.answer);
+        OpenRegister();
+        DBGridInput::ClickCell(Form23->DBGrid1, 1, 1);
+        DBGridInput::TypeText(Form23->DBGrid1, name);
+        DBGridInput::PressKey(Form23->DBGrid1, VK_DOWN);
+        EXPECT_EQ(StoredRow("tavo3.DB", "M1", "HT-002")["M2"] == name, c.stored);
+        const std::vector<std::string> shown = BoxTexts();
+        EXPECT_EQ(std::vector<std::string>(shown.begin() + boxes, shown.end()), c.boxes);
+        EXPECT_EQ(Form23->Query1->State(), dsBrowse);
+    }
+}
+
+TEST_F(RegisterTest, IdNumberIsTypedButTheContractNumberIsNot) {
+    OpenRegister();
+    DBGridInput::ClickCell(Form23->DBGrid1, 0, 4);
+    DBGridInput::TypeText(Form23->DBGrid1, "110101199001011234");
+    DBGridInput::ClickCell(Form23->DBGrid1, 1, 0);
+    DBGridInput::TypeText(Form23->DBGrid1, "X9");
+    DBGridInput::PressKey(Form23->DBGrid1, VK_UP);
+    EXPECT_EQ(StoredRow("tavo3.DB", "M1", "HT-001")["M21"], "110101199001011234");
+    EXPECT_EQ(StoredRow("tavo3.DB", "M1", "HT-002")["M1"], "HT-002");
+    EXPECT_TRUE(StoredRow("tavo3.DB", "M1", "X9").empty());
+}
+
+TEST_F(RegisterTest, TheGridNeitherDeletesNorAddsRows) {
+    OpenRegister();
+    AnswerBox("Delete record?", IDOK);
+    DBGridInput::ClickCell(Form23->DBGrid1, 1, 1);
+    DBGridInput::PressKey(Form23->DBGrid1, VK_DELETE, ssCtrl);
+    EXPECT_EQ(Chosen(Form23->DBGrid1), "HT-002");
+    EXPECT_EQ(StoredRow("tavo3.DB", "M1", "HT-002")["M15"], "0");
+
+    DBGridInput::PressKey(Form23->DBGrid1, VK_INSERT);
+    DBGridInput::ClickCell(Form23->DBGrid1, 3, 1);
+    DBGridInput::PressKey(Form23->DBGrid1, VK_DOWN);
+    EXPECT_EQ(Form23->Query1->State(), dsBrowse);
+    EXPECT_EQ(Listed(Form23->DBGrid1), kRentOut);
+    EXPECT_EQ(Chosen(Form23->DBGrid1), "HT-006");
+    EXPECT_EQ(StoredRowCount("tavo3.DB"), 6);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Delete record?"});
+}
+
+TEST_F(RegisterTest, DeleteMarksTheContractAndListsTheRangeUpToToday) {
+    OpenRegister();
+    UserInput::Click(Form23->Button3);
+    ChooseRow(Form23->DBGrid1, 1);
+    UserInput::Click(Form23->Button4);
+    EXPECT_EQ(StoredRow("tavo3.DB", "M1", "HT-002")["M15"], "1");
+    EXPECT_EQ(Listed(Form23->DBGrid1), (Numbers{"HT-001", "ab-005"})) << "HT-006 opens after today";
+    EXPECT_EQ(Chosen(Form23->DBGrid1), "ab-005");
+
+    ChooseRow(Form23->DBGrid1, 1);
+    UserInput::Click(Form23->Button4);
+    EXPECT_EQ(Listed(Form23->DBGrid1), Numbers{"HT-001"});
+    EXPECT_EQ(Chosen(Form23->DBGrid1), "HT-001");
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(RegisterTest, DeleteUnderTheDeleteLockIsSilent) {
+    Form1->deleteLock = 1;
+    struct Case {
+        std::optional<std::string> answer;
+        const char* deleted;
+    };
+    const Case cases[] = {{std::nullopt, "0"}, {"x", "0"}, {"Ab1", "1"}};
+    OpenRegister();
+    for (const Case& c : cases) {
+        AnswerPrompt(c.answer);
+        ChooseRow(Form23->DBGrid1, 0);
+        UserInput::Click(Form23->Button4);
+        EXPECT_EQ(StoredRow("tavo3.DB", "M1", "HT-001")["M15"], c.deleted);
+    }
+    EXPECT_TRUE(Boxes().empty());
+
+    // Nothing to mark: no prompt (none is answered), nothing stored.
+    UserInput::Type(Form23->Edit1, "none");
+    UserInput::Click(Form23->BitBtn1);
+    UserInput::Click(Form23->Button4);
+    EXPECT_EQ(StoredRow("tavo3.DB", "M1", "HT-002")["M15"], "0");
+}
+
+// The document commands of the main window as they open their windows: the first three modally.
+class PickTest : public RegisterTest {
+protected:
+    void SetUp() override {
+        RegisterTest::SetUp();
+        auto opens = [this](TSpeedButton* button, TForm* window, bool modal, int* flag) {
+            button->OnClick = [this, window, modal, flag](TObject*) {
+                opened.push_back(window->Name + " for " + Form1->Edit3->Text() +
+                                 (*flag ? " (request still set)" : ""));
+                modal ? (void)window->ShowModal() : window->Show();
+            };
+        };
+        opens(Form2->SpeedButton4, Form18, true, &Form2->pendingRentOut);
+        opens(Form2->SpeedButton17, Form19, true, &Form2->pendingReturn);
+        opens(Form2->SpeedButton6, Form1, false, &Form2->pendingSettlement);
+    }
+    // The window's 选择合同, pressed while it is shown modally.
+    void ChooseContractIn(TDocumentWindow* window) {
+        OnModal(window, [window] { UserInput::Click(window->SpeedButton13); });
+        window->ShowModal();
+        EXPECT_FALSE(window->Visible());
+        EXPECT_TRUE(Form23->Visible());
+    }
+    void CloseWhenShown(TForm* window) {
+        OnModal(window, [this, window] {
+            opened.push_back(window->Name + " closed");
+            window->Close();
+        });
+    }
+    std::vector<std::string> opened;
+};
+
+TEST_F(PickTest, PickServesEveryRequestInOrderOnThePickedContract) {
+    ChooseContractIn(Form19);
+    Form1->Show();
+    UserInput::Click(Form1->SpeedButton13);
+    EXPECT_FALSE(Form1->Visible());
+    ChooseContractIn(Form18);
+    EXPECT_EQ(Form2->pendingRentOut + Form2->pendingReturn + Form2->pendingSettlement, 3);
+
+    CloseWhenShown(Form18);
+    CloseWhenShown(Form19);
+    Form1->gridEditing = 1;
+    Form1->contractStampGuard = 0;
+    ChooseRow(Form23->DBGrid1, 1);
+    UserInput::Click(Form23->BitBtn4);
+    EXPECT_EQ(opened, (std::vector<std::string>{"Form18 for HT-002", "Form18 closed", "Form19 for HT-002",
+                                                "Form19 closed", "Form1 for HT-002"}));
+    EXPECT_FALSE(Form23->Visible());
+    EXPECT_TRUE(Form1->Visible());
+    EXPECT_EQ(Form2->Edit1->Text(), "HT-002");
+    EXPECT_EQ(Form1->Edit1->Text(), "乙公司");
+    EXPECT_EQ(Form1->gridEditing, 0);
+    EXPECT_EQ(Form1->contractStampGuard, 1);
+    EXPECT_EQ(Form2->pendingRentOut + Form2->pendingReturn + Form2->pendingSettlement, 0);
+}
+
+TEST_F(PickTest, WithAnEmptyListTheRequestsOpenOnTheContractBefore) {
+    ChooseContractIn(Form18);
+    UserInput::Type(Form23->Edit1, "none");
+    UserInput::Click(Form23->BitBtn1);
+    CloseWhenShown(Form18);
+    UserInput::Click(Form23->BitBtn4);
+    EXPECT_EQ(opened, (std::vector<std::string>{"Form18 for HT-001", "Form18 closed"}));
+    EXPECT_FALSE(Form23->Visible());
+    EXPECT_EQ(Form2->Edit1->Text(), "HT-001");
+}
+
+TEST_F(PickTest, ClosingTheRegisterDropsTheRequests) {
+    ChooseContractIn(Form18);
+    UserInput::CloseBox(Form23);
+    EXPECT_EQ(Form2->pendingRentOut, 0);
+    OpenRegister();
+    ChooseRow(Form23->DBGrid1, 1);
+    UserInput::Click(Form23->BitBtn4);
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(Form2->Edit1->Text(), "HT-002");
+}
+
+TEST_F(PickTest, ChangeRunsThePickThenOpensTheDetails) {
+    ChooseContractIn(Form18);
+    CloseWhenShown(Form18);
+    ChooseRow(Form23->DBGrid1, 1);
+    UserInput::Click(Form23->Button1);
+    EXPECT_EQ(opened, (std::vector<std::string>{"Form18 for HT-002", "Form18 closed"}));
+    EXPECT_TRUE(Form15->Visible());
+    EXPECT_EQ(Form15->Tag, 0);
+    EXPECT_EQ(Form15->Edit7->Text(), "HT-002");
+    EXPECT_EQ(Form15->Edit5->Text(), "乙公司");
+    EXPECT_EQ(Form15->RadioGroup2->ItemIndex(), 1) << "an empty rule reads as 只算尾";
+    EXPECT_TRUE(Form15->CheckBox1->Visible());
+}
+
+TEST_F(RegisterTest, ChangeWithAnEmptyListOpensTheCurrentContract) {
+    OpenRegister();
+    UserInput::Type(Form23->Edit1, "none");
+    UserInput::Click(Form23->BitBtn1);
+    UserInput::Click(Form23->Button1);
+    EXPECT_TRUE(Form15->Visible());
+    EXPECT_EQ(Form15->Edit7->Text(), "HT-001");
+}
+
+TEST_F(RegisterTest, UndeleteAndCleanDataOpenTheirWindows) {
+    OpenRegister();
+    UserInput::Click(Form23->Button5);
+    EXPECT_TRUE(Form30->Visible());
+    EXPECT_EQ(Listed(Form30->DBGrid1), Numbers{"DEL-004"});
+    Form33->Edit1->SetText("old");
+    UserInput::Click(Form23->Button7);
+    EXPECT_TRUE(Form33->Visible());
+    EXPECT_EQ(Form33->Edit1->Text(), "");
+}
+
+} // namespace
