@@ -116,9 +116,9 @@ TForm23::TForm23(TComponent* owner) : TForm(owner) {
     }
     DBGrid1->Columns()[0]->SetReadOnly(true);
     DBGrid1->Columns()[0]->SetColor(clBtnFace);
-    DBGrid1->Columns()[1]->SetWidth(150);
-    DBGrid1->Columns()[2]->SetWidth(150);
-    DBGrid1->Columns()[4]->SetWidth(120);
+    const int widths[] = {64, 126, 120, 80, 112, 74, 78, 64, 56};
+    for (int i = 0; i < DBGrid1->Columns().Count(); ++i)
+        DBGrid1->Columns()[i]->SetWidth(widths[i]);
 
     // The calendar over the grid, below the two range rows; it opens under the row's label.
     MonthCalendar1 = NewControl<TMonthCalendar>(this, this, "MonthCalendar1", Label3->Left(), 66, 191, 154);

@@ -31,6 +31,9 @@ TDBGrid* MakeList(TForm31* form, const char* name, int left, TDataSource* source
         column->SetFieldName(field);
         column->Title.SetCaption(title);
     }
+    const int widths[] = {64, 90, 90, 74, 76, 76, 64};
+    for (int i = 0; i < 7; ++i)
+        grid->Columns()[i]->SetWidth(widths[i]);
     grid->Columns()[7]->SetVisible(false);
     return grid;
 }
