@@ -23,8 +23,8 @@ TDBGrid* MakeList(TForm31* form, const char* name, int left, TDataSource* source
     auto* grid = NewControl<TDBGrid>(form, form, name, left, 30, 360, 400);
     grid->SetDataSource(source);
     grid->SetReadOnly(true);
-    const char* const columns[][2] = {{"M1", "合同号"},   {"M2", "客户名称"}, {"M4", "地址"},
-                                      {"M5", "电话"},     {"M6", "建帐日期"}, {"M14", "结算日期"},
+    const char* const columns[][2] = {{"M1", "合同号"},    {"M2", "客户名称"}, {"M4", "地址"},
+                                      {"M5", "电话"},      {"M6", "建帐日期"}, {"M14", "结算日期"},
                                       {"M20", "合同类型"}, {"M7", ""}};
     for (const auto& [field, title] : columns) {
         TColumn* column = grid->Columns().Add();

@@ -12,9 +12,8 @@ const TableDef& SalesHeaderTableDef() {
     static const TableDef def{
         "tavo5.DB",
         {
-            Alpha("M1", kSalesNumberSize),
-            Alpha("M2", 30), // document total as currency text, or as typed
-            Alpha("M3", 60), // customer name
+            Alpha("M1", kSalesNumberSize), Alpha("M2", 30), // document total as currency text, or as typed
+            Alpha("M3", 60),                                // customer name
         },
         {},
         {},
@@ -29,9 +28,9 @@ const TableDef& SalesLineTableDef() {
             Alpha("M1", kItemNameSize),
             Alpha("M2", kSpecificationSize),
             Alpha("M3", kUnitSize),
-            Number("M4"),                // quantity
-            Number("M5"),                // unit price
-            Number("M6"),                // amount
+            Number("M4"), // quantity
+            Number("M5"), // unit price
+            Number("M6"), // amount
             Alpha("M7", kItemCodeSize),
             Alpha("M8", kSalesNumberSize), // document number; "*" for a deleted line
             Date("M9"),

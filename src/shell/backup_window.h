@@ -11,7 +11,7 @@ public:
     TRadioButton* RadioButton1; // 数据备份
     TRadioButton* RadioButton2; // 数据恢复
     TLabel* Label1;
-    TEdit* Edit1; // path of the archive
+    TEdit* Edit1;     // path of the archive
     TButton* Button2; // 浏览
     TButton* Button1; // 确定
     TButton* Button3; // 取消

@@ -26,8 +26,8 @@ TForm30::TForm30(TComponent* owner) : TForm(owner) {
         const char* title;
         int width; // 0: the grid's default
     };
-    const Column columns[] = {{"m1", "合同号", 0},   {"m2", "客户名称", 142}, {"m4", "地址", 165},
-                              {"m5", "电话", 75},    {"m6", "建帐日期", 0},   {"m14", "结算日期", 0},
+    const Column columns[] = {{"m1", "合同号", 0},    {"m2", "客户名称", 142}, {"m4", "地址", 165},
+                              {"m5", "电话", 75},     {"m6", "建帐日期", 0},   {"m14", "结算日期", 0},
                               {"m20", "合同类型", 79}};
     for (const Column& c : columns) {
         TColumn* column = DBGrid1->Columns().Add();

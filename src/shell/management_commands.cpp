@@ -50,9 +50,10 @@ void TForm2::SpeedButton10Click(TObject*) {
     BindPeriod(list, period);
     list.ExecSQL();
 
-    const std::string direction = statistics.RadioButton1->Checked() ? " and (m20='租出合同' or  m20='')"
-                                                                     : " and m20='租入合同'";
-    list.SetSQL("select m0,m1,m2,m6,m14,m11 from tavo3 where m15<1 and m6>=:date1 and m6<=:date2" + direction);
+    const std::string direction =
+        statistics.RadioButton1->Checked() ? " and (m20='租出合同' or  m20='')" : " and m20='租入合同'";
+    list.SetSQL("select m0,m1,m2,m6,m14,m11 from tavo3 where m15<1 and m6>=:date1 and m6<=:date2" +
+                direction);
     BindPeriod(list, period);
     list.Open();
 

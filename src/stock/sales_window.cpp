@@ -39,8 +39,8 @@ TForm5::TForm5(TComponent* owner) : TForm(owner) {
 
     DBGrid1 = NewControl<TDBGrid>(this, this, "DBGrid1", 8, 44, 715, 300);
     DBGrid1->SetDataSource(DataSource1.get());
-    const char* const columns[][2] = {{"M7", "编号"}, {"M9", "日期"},  {"M1", "名称"}, {"M2", "规格"},
-                                      {"M10", "件数"}, {"M4", "数量"},  {"M3", "单位"}, {"M5", "单价"},
+    const char* const columns[][2] = {{"M7", "编号"},  {"M9", "日期"}, {"M1", "名称"}, {"M2", "规格"},
+                                      {"M10", "件数"}, {"M4", "数量"}, {"M3", "单位"}, {"M5", "单价"},
                                       {"M6", "金额"},  {"M11", "备注"}};
     for (const auto& [field, title] : columns) {
         TColumn* column = DBGrid1->Columns().Add();

@@ -22,10 +22,20 @@ TEST(RegisterWindows, RegisterAndTerminationAreDrawn) {
     MakeShippedTables(folder.Path());
     SetCurrentDir(folder.Path());
     SetProgramFolder(TAVO_BINARY_DIR "/dist"); // the button pictures
-    AddRow("tavo3.DB", {{"M1", "HT-001"}, {"M2", "甲建筑公司"}, {"M4", "东大街1号"}, {"M6", "2024-03-05"},
-                        {"M14", "2024-04-30"}, {"M11", "是"}, {"M15", 0}, {"M20", "租出合同"}});
-    AddRow("tavo3.DB", {{"M1", "HT-002"}, {"M2", "乙工程队"}, {"M5", "5551234"}, {"M6", "2024-04-01"},
-                        {"M15", 0}, {"M20", ""}});
+    AddRow("tavo3.DB", {{"M1", "HT-001"},
+                        {"M2", "甲建筑公司"},
+                        {"M4", "东大街1号"},
+                        {"M6", "2024-03-05"},
+                        {"M14", "2024-04-30"},
+                        {"M11", "是"},
+                        {"M15", 0},
+                        {"M20", "租出合同"}});
+    AddRow("tavo3.DB", {{"M1", "HT-002"},
+                        {"M2", "乙工程队"},
+                        {"M5", "5551234"},
+                        {"M6", "2024-04-01"},
+                        {"M15", 0},
+                        {"M20", ""}});
     {
         QtBackend backend;
         TApplication application;

@@ -66,11 +66,28 @@ TEST_F(RegisterTest, ListCommands) {
     };
     const Case cases[] = {
         {"rent-in ticked", [] { UserInput::Click(Form23->RadioButton2); }, {"RI-003"}, false, true, "", ""},
-        {"筛选", [&] { filter(2024, 1, 1, 2024, 3, 5); }, {"HT-001", "HT-002"}, true, false, "2024-1-1",
+        {"筛选",
+         [&] { filter(2024, 1, 1, 2024, 3, 5); },
+         {"HT-001", "HT-002"},
+         true,
+         false,
+         "2024-1-1",
          "2024-3-5"},
-        {"筛选 of rent-in", [&] { UserInput::Click(Form23->RadioButton2); filter(2024, 2, 2, 2024, 5, 7); },
-         {}, false, true, "2024-2-2", "2024-5-7"},
-        {"全部 after 筛选", [&] { filter(2024, 1, 1, 2024, 1, 31); UserInput::Click(Form23->Button3); },
+        {"筛选 of rent-in",
+         [&] {
+             UserInput::Click(Form23->RadioButton2);
+             filter(2024, 2, 2, 2024, 5, 7);
+         },
+         {},
+         false,
+         true,
+         "2024-2-2",
+         "2024-5-7"},
+        {"全部 after 筛选",
+         [&] {
+             filter(2024, 1, 1, 2024, 1, 31);
+             UserInput::Click(Form23->Button3);
+         },
          kRentOut, true, false, "", ""},
         {"全部 after a search",
          [] {

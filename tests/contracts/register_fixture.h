@@ -39,9 +39,9 @@ protected:
         };
         for (const Contract& c : contracts) {
             std::vector<std::pair<const char*, Variant>> row = {
-                {"M1", c.number},    {"M2", c.customer},       {"M3", "12.00"},  {"M4", "地址"},
-                {"M5", "5551234"},   {"M6", c.opened},         {"M11", c.terminated},
-                {"M15", c.priceList}, {"M20", c.direction}};
+                {"M1", c.number},      {"M2", c.customer},   {"M3", "12.00"},
+                {"M4", "地址"},        {"M5", "5551234"},    {"M6", c.opened},
+                {"M11", c.terminated}, {"M15", c.priceList}, {"M20", c.direction}};
             if (*c.settled) row.push_back({"M14", c.settled});
             AddRow("tavo3.DB", row);
         }

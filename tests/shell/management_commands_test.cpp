@@ -33,7 +33,7 @@ protected:
         const Contract contracts[] = {
             {"A1", "", "2024-03-01", 0},         {"A2", "租出合同", "2024-04-01", 0},
             {"B1", "租入合同", "2024-02-01", 0}, {"D1", "租出合同", "2024-01-15", 1}, // deleted
-            {"F1", "租出合同", "2024-06-01", 0}, // opened after today
+            {"F1", "租出合同", "2024-06-01", 0},                                      // opened after today
         };
         for (const Contract& c : contracts)
             AddRow("tavo3.DB", {{"M1", c.number},

@@ -19,7 +19,8 @@ inline void AddRow(const char* file, const std::vector<std::pair<const char*, Va
 }
 
 // The first row whose field holds the value, as field texts; empty when there is none.
-inline std::map<std::string, std::string> StoredRow(const char* file, const char* field, const std::string& value) {
+inline std::map<std::string, std::string> StoredRow(const char* file, const char* field,
+                                                    const std::string& value) {
     TTable table;
     table.SetTableName(file);
     table.Open();
