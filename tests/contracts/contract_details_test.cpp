@@ -124,7 +124,7 @@ TEST_F(ContractDetailsTest, BoxesTakeWhatTheirColumnsHoldAndALongerNumberIsRefus
     NewContract(cnFreeEntry);
     const std::string number = "HT-20240305-00000001"; // the column's 20 bytes
     UserInput::Type(Form15->Edit7, number + "9");
-    EXPECT_NE(Form15->Edit7->Text(), number + "9");              // the box refuses it whole
+    EXPECT_NE(Form15->Edit7->Text(), number + "9"); // the box refuses it whole
     UserInput::Type(Form15->Edit5, std::string(30, '-') + "名"); // 32 bytes: fits the customer's 60
     EXPECT_EQ(Form15->Edit5->Text(), std::string(30, '-') + "名");
     UserInput::Type(Form15->Edit8, "11010119900101123X9"); // 19 bytes into the ID number's 18
