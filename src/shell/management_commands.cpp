@@ -132,6 +132,7 @@ void TForm2::SpeedButton7Click(TObject*) {
 
 void TForm2::N11Click(TObject*) {
     Form1->gridEditing = 1;
+    Form3->gridEditing = 1;
     Form3->Show();
 }
 

@@ -232,6 +232,7 @@ TEST_F(ManagementCommandsTest, CatalogueAndStockWindowsAreShown) {
     UserInput::Pick(Form2->N11);
     EXPECT_TRUE(Form3->Visible());
     EXPECT_EQ(Form1->gridEditing, 1);
+    EXPECT_EQ(Form3->gridEditing, 1);
     UserInput::Pick(Form2->N21);
     EXPECT_TRUE(Form44->Visible());
 }
