@@ -3,6 +3,7 @@
 
 #include "contracts/movement_lines.h"
 #include "platform/vcl/layout.h"
+#include "shell/main_window.h"
 
 TForm13* Form13 = nullptr;
 
@@ -87,8 +88,8 @@ TForm13::TForm13(TComponent* owner) : TForm(owner) {
         const char* name;
         const char* caption;
     };
-    const Command commands[] = {{BitBtn3, "BitBtn3", "丢失处理"},   {BitBtn8, "BitBtn8", "折算处理"},
-                                {BitBtn1, "BitBtn1", "打印预览"},   {BitBtn2, "BitBtn2", "打   印"},
+    const Command commands[] = {{BitBtn3, "BitBtn3", "丢失处理"},    {BitBtn8, "BitBtn8", "折算处理"},
+                                {BitBtn1, "BitBtn1", "打印预览"},    {BitBtn2, "BitBtn2", "打   印"},
                                 {BitBtn10, "BitBtn10", "生成Excel"}, {BitBtn6, "BitBtn6", "帮   助"},
                                 {BitBtn11, "BitBtn11", "关   闭"}};
     int left = 278;
@@ -109,6 +110,11 @@ TForm13::TForm13(TComponent* owner) : TForm(owner) {
 
     BitBtn7->OnClick = [this](TObject* s) { BitBtn7Click(s); };
     BitBtn11->OnClick = [this](TObject* s) { BitBtn11Click(s); };
+    SpeedButton13->OnClick = [this](TObject* s) { SpeedButton13Click(s); };
+}
+
+void TForm13::SpeedButton13Click(TObject*) {
+    Form2->RequestContractPick(*this, Form2->pendingReturnStatus);
 }
 
 void TForm13::BitBtn7Click(TObject*) {

@@ -17,7 +17,7 @@ public:
     TLabel* Label4;
     TEdit* Edit1; // customer
     TLabel* Label5;
-    TEdit* Edit3; // contract number
+    TEdit* Edit3;         // contract number
     TCheckBox* CheckBox1; // 仅显示未退或多退
     TSpeedButton* SpeedButton13;
     TLabel* Label6;
@@ -47,6 +47,7 @@ public:
     // The recount of the item rows over the chosen period.
     void BitBtn7Click(TObject* sender);
     void BitBtn11Click(TObject* sender);
+    void SpeedButton13Click(TObject* sender); // 选择合同
 };
 
 extern TForm13* Form13;

@@ -3,6 +3,7 @@
 
 #include "contracts/contract_details_window.h"
 #include "contracts/contract_rules.h"
+#include "contracts/movement_lines.h"
 #include "platform/db/filter.h"
 #include "platform/vcl/layout.h"
 #include "settlement/settlement_window.h"
@@ -131,10 +132,10 @@ void TForm31::PrepareFirstSettlement(const std::string& number) {
     settlement.Edit1->SetText(text("M2"));
     settlement.Edit3->SetText(Form2->Edit1->Text());
     settlement.Edit2->SetText(text("M3"));
-    const std::string literal = QuotedStr(Form2->Edit1->Text());
-    settlement.Table2->SetFilter("m10=" + literal + " and m18=1");
-    settlement.Table3->SetFilter("m10=" + literal);
-    settlement.Table5->SetFilter("m10=" + literal + " and m18=-1");
+    const std::string contract = Form2->Edit1->Text();
+    settlement.Table2->SetFilter(ContractLinesFilter(contract, lkRentOut));
+    settlement.Table3->SetFilter("m10=" + QuotedStr(contract));
+    settlement.Table5->SetFilter(ContractLinesFilter(contract, lkReturn));
     const char* shown[] = {"M1", "M2", "M4", "M5", "M6"};
     for (int row = 0; row < 5; ++row)
         Form2->ListView2->Items(row).SubItems().SetString(0, text(shown[row]));

@@ -2,6 +2,7 @@
 // lock, the grid's refused deletes and new rows, 删除, closing, the pick with pending requests and 合同修改.
 #include <functional>
 
+#include "billing/return_status_window.h"
 #include "contracts/contract_details_window.h"
 #include "contracts/document_window.h"
 #include "contracts/register_fixture.h"
@@ -268,32 +269,22 @@ TEST_F(RegisterTest, DeleteUnderTheDeleteLockIsSilent) {
     EXPECT_EQ(StoredRow("tavo3.DB", "M1", "HT-002")["M15"], "0");
 }
 
-// The document commands of the main window as they open their windows: the first three modally.
+// Windows that send the user to the register with their 选择合同 and are opened again by the pick.
 class PickTest : public RegisterTest {
 protected:
-    void SetUp() override {
-        RegisterTest::SetUp();
-        auto opens = [this](TSpeedButton* button, TForm* window, bool modal, int* flag) {
-            button->OnClick = [this, window, modal, flag](TObject*) {
-                opened.push_back(window->Name + " for " + Form1->Edit3->Text() +
-                                 (*flag ? " (request still set)" : ""));
-                modal ? (void)window->ShowModal() : window->Show();
-            };
-        };
-        opens(Form2->SpeedButton4, Form18, true, &Form2->pendingRentOut);
-        opens(Form2->SpeedButton17, Form19, true, &Form2->pendingReturn);
-        opens(Form2->SpeedButton6, Form1, false, &Form2->pendingSettlement);
-    }
     // The window's 选择合同, pressed while it is shown modally.
-    void ChooseContractIn(TDocumentWindow* window) {
-        OnModal(window, [window] { UserInput::Click(window->SpeedButton13); });
+    void ChooseContractIn(TForm* window, TSpeedButton* chooseContract) {
+        OnModal(window, [chooseContract] { UserInput::Click(chooseContract); });
         window->ShowModal();
         EXPECT_FALSE(window->Visible());
         EXPECT_TRUE(Form23->Visible());
     }
-    void CloseWhenShown(TForm* window) {
-        OnModal(window, [this, window] {
-            opened.push_back(window->Name + " closed");
+    // The next modal showing of the window records the contract it is on and whether its request is
+    // still set, then closes.
+    void CloseWhenShown(TForm* window, const int& request) {
+        OnModal(window, [this, window, &request] {
+            opened.push_back(window->Name + " for " + Form1->Edit3->Text() +
+                             (request ? " (request set)" : ""));
             window->Close();
         });
     }
@@ -301,58 +292,64 @@ protected:
 };
 
 TEST_F(PickTest, PickServesEveryRequestInOrderOnThePickedContract) {
-    ChooseContractIn(Form19);
+    ChooseContractIn(Form19, Form19->SpeedButton13);
     Form1->Show();
     UserInput::Click(Form1->SpeedButton13);
     EXPECT_FALSE(Form1->Visible());
-    ChooseContractIn(Form18);
-    EXPECT_EQ(Form2->pendingRentOut + Form2->pendingReturn + Form2->pendingSettlement, 3);
+    ChooseContractIn(Form13, Form13->SpeedButton13);
+    ChooseContractIn(Form18, Form18->SpeedButton13);
+    EXPECT_EQ(Form2->pendingRentOut + Form2->pendingReturn + Form2->pendingReturnStatus +
+                  Form2->pendingSettlement,
+              4);
 
-    CloseWhenShown(Form18);
-    CloseWhenShown(Form19);
-    Form1->gridEditing = 1;
+    CloseWhenShown(Form18, Form2->pendingRentOut);
+    CloseWhenShown(Form19, Form2->pendingReturn);
+    CloseWhenShown(Form13, Form2->pendingReturnStatus);
     Form1->contractStampGuard = 0;
     ChooseRow(Form23->DBGrid1, 1);
     UserInput::Click(Form23->BitBtn4);
-    EXPECT_EQ(opened, (std::vector<std::string>{"Form18 for HT-002", "Form18 closed", "Form19 for HT-002",
-                                                "Form19 closed", "Form1 for HT-002"}));
+    EXPECT_EQ(opened,
+              (std::vector<std::string>{"Form18 for HT-002", "Form19 for HT-002", "Form13 for HT-002"}));
     EXPECT_FALSE(Form23->Visible());
-    EXPECT_TRUE(Form1->Visible());
+    EXPECT_TRUE(Form1->Visible()) << "the settlement window opens last, not modal";
     EXPECT_EQ(Form2->Edit1->Text(), "HT-002");
     EXPECT_EQ(Form1->Edit1->Text(), "乙公司");
-    EXPECT_EQ(Form1->gridEditing, 0);
     EXPECT_EQ(Form1->contractStampGuard, 1);
-    EXPECT_EQ(Form2->pendingRentOut + Form2->pendingReturn + Form2->pendingSettlement, 0);
+    EXPECT_EQ(Form2->pendingRentOut + Form2->pendingReturn + Form2->pendingReturnStatus +
+                  Form2->pendingSettlement,
+              0);
 }
 
 TEST_F(PickTest, WithAnEmptyListTheRequestsOpenOnTheContractBefore) {
-    ChooseContractIn(Form18);
+    ChooseContractIn(Form18, Form18->SpeedButton13);
     UserInput::Type(Form23->Edit1, "none");
     UserInput::Click(Form23->BitBtn1);
-    CloseWhenShown(Form18);
+    CloseWhenShown(Form18, Form2->pendingRentOut);
     UserInput::Click(Form23->BitBtn4);
-    EXPECT_EQ(opened, (std::vector<std::string>{"Form18 for HT-001", "Form18 closed"}));
+    EXPECT_EQ(opened, (std::vector<std::string>{"Form18 for HT-001"}));
     EXPECT_FALSE(Form23->Visible());
     EXPECT_EQ(Form2->Edit1->Text(), "HT-001");
 }
 
 TEST_F(PickTest, ClosingTheRegisterDropsTheRequests) {
-    ChooseContractIn(Form18);
+    ChooseContractIn(Form18, Form18->SpeedButton13);
     UserInput::CloseBox(Form23);
     EXPECT_EQ(Form2->pendingRentOut, 0);
     OpenRegister();
     ChooseRow(Form23->DBGrid1, 1);
+    Form1->gridEditing = 1;
     UserInput::Click(Form23->BitBtn4);
-    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(Form1->gridEditing, 0);
+    EXPECT_EQ(backend.ModalsShown().size(), 1u) << "only the showing that asked";
     EXPECT_EQ(Form2->Edit1->Text(), "HT-002");
 }
 
 TEST_F(PickTest, ChangeRunsThePickThenOpensTheDetails) {
-    ChooseContractIn(Form18);
-    CloseWhenShown(Form18);
+    ChooseContractIn(Form18, Form18->SpeedButton13);
+    CloseWhenShown(Form18, Form2->pendingRentOut);
     ChooseRow(Form23->DBGrid1, 1);
     UserInput::Click(Form23->Button1);
-    EXPECT_EQ(opened, (std::vector<std::string>{"Form18 for HT-002", "Form18 closed"}));
+    EXPECT_EQ(opened, (std::vector<std::string>{"Form18 for HT-002"}));
     EXPECT_TRUE(Form15->Visible());
     EXPECT_EQ(Form15->Tag, 0);
     EXPECT_EQ(Form15->Edit7->Text(), "HT-002");
