@@ -225,8 +225,10 @@ void FormPeer::Placed() {
     int clientHeight = window->height() - MenuHeight();
     UserAction([&] {
         UserInput::Dispatch([&] {
-            if (state != form->WindowState()) form->SetWindowState(state);
-            if (state == wsMinimized) return;
+            TWindowState was = form->WindowState();
+            if (state != was) form->SetWindowState(state);
+            // A restored window goes back to the core's normal place; the size read above is still the old one.
+            if (state == wsMinimized || (state == wsNormal && was != wsNormal)) return;
             // The core's bounds are the outer frame; the core lays its controls out in the new client area.
             int width = window->width() + form->Width() - form->ClientWidth();
             int height = clientHeight + form->Height() - form->ClientHeight();

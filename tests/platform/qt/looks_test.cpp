@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSpontaneKeyEvent>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTextLayout>
@@ -144,6 +145,33 @@ TEST_F(Looks, AWindowShownMaximisedIsRestoredToItsPlace) {
     EXPECT_EQ(window->frameGeometry().topLeft(), QPoint(240, 216));
     EXPECT_EQ(Form1->Width(), 800);
     EXPECT_EQ(Form1->Height(), 480) << "its height is unchanged";
+}
+
+// The desktop reports the restored state before the window's new size and place.
+TEST_F(Looks, AWindowTheDesktopRestoresGoesBackToItsPlace) {
+    Form1->Hide();
+    Form1->SetWidth(800);
+    Form1->SetLeft(240);
+    Form1->SetTop(216);
+    Form1->SetBorderStyle(bsSizeable);
+    Form1->SetWindowState(wsMaximized);
+    Form1->Show();
+    Pump();
+    QWidget* window = WidgetOf(Form1);
+    ASSERT_TRUE(window->isMaximized());
+
+    window->overrideWindowState(Qt::WindowNoState);
+    QWindowStateChangeEvent restored(Qt::WindowMaximized);
+    QSpontaneKeyEvent::setSpontaneous(&restored);
+    qApp->notify(window, &restored); // sendEvent would clear the mark
+    Pump();
+    EXPECT_EQ(Form1->WindowState(), wsNormal);
+    EXPECT_EQ(Form1->Left(), 240);
+    EXPECT_EQ(Form1->Top(), 216);
+    EXPECT_EQ(Form1->Width(), 800);
+    EXPECT_EQ(Form1->Height(), 480);
+    EXPECT_EQ(window->frameGeometry().topLeft(), QPoint(240, 216));
+    EXPECT_EQ(window->width(), Form1->ClientWidth());
 }
 
 TEST_F(Looks, AMessageBoxIsWideEnoughForItsTitleAndAboveEveryWindow) {
