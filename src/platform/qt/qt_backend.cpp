@@ -32,14 +32,15 @@
 namespace {
 QtBackend* current = nullptr;
 
-// Qt's Fusion look, with dialog buttons in the platform's order (是 否 取消, 确定 取消) and password boxes
-// showing the control's own password character.
+// Qt's Fusion look, with dialog buttons in the platform's order (是 否 取消, 确定 取消) and without pictures,
+// and password boxes showing the control's own password character.
 class DesktopStyle : public QProxyStyle {
 public:
     DesktopStyle() : QProxyStyle("Fusion") {}
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* returned) const override {
         if (hint == SH_DialogButtonLayout) return QDialogButtonBox::WinLayout;
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons) return false;
         if (hint == SH_LineEdit_PasswordCharacter) {
             QVariant own = widget ? widget->property(kPasswordCharProperty) : QVariant();
             return own.isValid() ? own.toInt() : '*';
