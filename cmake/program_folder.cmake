@@ -16,7 +16,8 @@ add_custom_command(OUTPUT ${TAVO_PICTURES}
   DEPENDS make_pictures
   COMMENT "Drawing the start-up pictures")
 # The command pictures, rasterised from the Breeze icon theme (LGPL-3; its licence is copied beside them):
-# the tool bar's at 32 pixels, the information list's rows at 16. Each entry: file, theme icon, size.
+# the main tool bar's at 32 pixels, the buttons' at 22, the information list's rows and the user tool bar's
+# at 16. Each entry: file, theme icon, size.
 set(TAVO_ICON_THEME /usr/share/icons/breeze)
 set(TAVO_ICONS
     tool_rent_out actions/32/document-export 32      tool_rent_in actions/32/document-import 32
@@ -29,7 +30,9 @@ set(TAVO_ICONS
     row_address actions/16/go-home 16                row_phone devices/16/phone 16
     row_date mimetypes/16/x-office-calendar 16
     button_pick actions/22/dialog-ok 22           button_back actions/22/go-previous 22
-    arrow_left actions/22/arrow-left 22           arrow_right actions/22/arrow-right 22)
+    arrow_left actions/22/arrow-left 22           arrow_right actions/22/arrow-right 22
+    users_add actions/16/list-add 16                 users_delete actions/16/list-remove 16
+    users_password actions/16/lock 16                users_help actions/16/help-contents 16)
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
 set(TAVO_ICON_FILES)
 while(TAVO_ICONS)

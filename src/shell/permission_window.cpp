@@ -5,6 +5,7 @@
 #include "platform/sys/text.h"
 #include "platform/vcl/layout.h"
 #include "shell/login_window.h"
+#include "shell/program_pictures.h"
 #include "shell/user_passwords.h"
 
 TForm53* Form53 = nullptr;
@@ -21,9 +22,11 @@ const char* const kHelpText =
     "4. 第一行只能修改用户名，其权限不能修改，也不能删除；从第二行起，用户名和权限都可以修改和删除。\n"
     "5. 修改系统管理用户的密码时必须输入电子邮箱，用于找回忘记的密码。";
 
-TSpeedButton* ToolButton(TForm* form, TWinControl* bar, const char* name, const char* caption, int left) {
+TSpeedButton* ToolButton(TForm* form, TWinControl* bar, const char* name, const char* caption, int left,
+                         const char* picture) {
     auto* button = NewControl<TSpeedButton>(form, bar, name, left, 2, 64, 42, caption);
     button->SetFlat(true);
+    button->SetGlyph(ProgramPicture(picture));
     return button;
 }
 
@@ -55,10 +58,10 @@ TForm53::TForm53(TComponent* owner) : TForm(owner) {
 
     Panel3 = NewControl<TPanel>(this, this, "Panel3", 0, 0, 651, 46);
     Panel3->SetAlign(alTop);
-    SpeedButton1 = ToolButton(this, Panel3, "SpeedButton1", "添加", 4);
-    SpeedButton2 = ToolButton(this, Panel3, "SpeedButton2", "删除", 68);
-    SpeedButton10 = ToolButton(this, Panel3, "SpeedButton10", "密码修改", 132);
-    SpeedButton4 = ToolButton(this, Panel3, "SpeedButton4", "帮助", 196);
+    SpeedButton1 = ToolButton(this, Panel3, "SpeedButton1", "添加", 4, "users_add.png");
+    SpeedButton2 = ToolButton(this, Panel3, "SpeedButton2", "删除", 68, "users_delete.png");
+    SpeedButton10 = ToolButton(this, Panel3, "SpeedButton10", "密码修改", 132, "users_password.png");
+    SpeedButton4 = ToolButton(this, Panel3, "SpeedButton4", "帮助", 196, "users_help.png");
 
     DataSource1 = std::make_unique<TDataSource>("DataSource1");
     DataSource1->SetDataSet(Form51->Table1.get());
