@@ -21,6 +21,8 @@ inline constexpr GridKeyRule kDocumentGridKeys{true, true, 4, -1, true, true};
 inline constexpr GridKeyRule kCatalogueGridKeys{true, true, -1, -1, true, false};
 // The manual settlement sheet: Enter is always Tab.
 inline constexpr GridKeyRule kSheetGridKeys{};
+// The holiday window's period grid: the same plainest rule.
+inline constexpr GridKeyRule kPlainGridKeys = kSheetGridKeys;
 
 // The window's flags the rule keeps; a null pointer is a flag the window does not have.
 struct GridKeyFlags {

@@ -16,6 +16,8 @@ const TableDef& SettlementSheetTableDef();   // tavo2.DB
 const TableDef& StatementTableDef();         // tavo2t.DB
 const TableDef& StatementBufferTableDef();   // tavo2tr.DB
 const TableDef& ReturnPoolTableDef();        // tavo21ro.DB
+const TableDef& HolidayPeriodTableDef();     // tavojr.DB
+const TableDef& HolidayRefundTableDef();     // tavojrt.DB
 const TableDef& UsersTableDef();             // tqx.db
 const TableDef& PaymentTableDef();           // taget.db
 const TableDef& SalesHeaderTableDef();       // tavo5.DB

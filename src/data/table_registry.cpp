@@ -10,7 +10,8 @@ const std::vector<const TableDef*>& AllTableDefs() {
         &ContractCatalogueTableDef(), &MovementLineTableDef(), &MovementWorkTableDef(),
         &SettlementSheetTableDef(),   &StatementTableDef(),    &StatementBufferTableDef(),
         &ReturnPoolTableDef(),        &UsersTableDef(),        &PaymentTableDef(),
-        &SalesHeaderTableDef(),       &SalesLineTableDef(),
+        &SalesHeaderTableDef(),       &SalesLineTableDef(),    &HolidayPeriodTableDef(),
+        &HolidayRefundTableDef(),
     };
     return all;
 }

@@ -17,6 +17,7 @@ extern std::string passStartText;
 // The contract's lines and pass inputs as the settle command took them. A rerun of the engine reads this
 // copy, never tavo21t.DB, which other windows refill with copies of their own.
 struct SettlementSnapshot {
+    std::string contractNumber;
     std::vector<MovementLine> lines;
     int dateRule = 0;
     int dayAdjustment = 0;
@@ -28,6 +29,6 @@ extern SettlementSnapshot settlementSnapshot;
 // tavo21t.DB in one commit. Without lines nothing is written and the result is empty.
 std::vector<MovementLine> CopyContractLines(const std::string& contractNumber);
 
-// Keeps the lines with the current contract's date rule and day adjustment (TForm1::RadioGroup2,
+// Keeps the lines with the current contract's number (TForm15::Table1), date rule and day adjustment (TForm1::RadioGroup2,
 // TForm1::Tag) and direction as the engine's input for this and later passes.
 void TakeSettlementSnapshot(std::vector<MovementLine> lines);

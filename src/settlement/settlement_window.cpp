@@ -157,6 +157,7 @@ TForm1::TForm1(TComponent* owner) : TForm(owner) {
     DBGrid3->OnKeyDown = [this](TObject* s, WORD& k, TShiftState sh) { DBGrid3KeyDown(s, k, sh); };
 
     OnCreate = [this](TObject* s) { FormCreate(s); };
+    BitBtn3->OnClick = [this](TObject* s) { BitBtn3Click(s); };
     RadioButton2->OnClick = [this](TObject* s) { RadioButton2Click(s); };
     RadioButton5->OnClick = [this](TObject* s) { RadioButton5Click(s); };
     RadioButton6->OnClick = [this](TObject* s) { RadioButton6Click(s); };

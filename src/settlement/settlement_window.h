@@ -105,6 +105,8 @@ public:
     int AlgorithmCode() const;
     // Checks the matching button as a click would; any other code leaves the choice as it is.
     void ChooseAlgorithm(int code);
+    // 假期报停: the holiday window for the current contract.
+    void BitBtn3Click(TObject* sender);
     void RadioButton2Click(TObject* sender);
     void RadioButton5Click(TObject* sender);
     void RadioButton6Click(TObject* sender);

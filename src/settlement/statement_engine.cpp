@@ -13,6 +13,9 @@
 #include "platform/sys/numbers.h"
 #include "platform/sys/text.h"
 #include "settlement/cumulative_algorithm.h"
+#include "settlement/deduction_algorithm.h"
+#include "settlement/holiday_refund.h"
+#include "settlement/straight_listing.h"
 
 namespace {
 
@@ -26,23 +29,6 @@ bool ContainsAny(const std::string& text, std::initializer_list<const char*> cha
     return std::any_of(characters.begin(), characters.end(),
                        [&](const char* c) { return Contains(text, c); });
 }
-
-// A text's place in the tables' order: its GBK bytes, then the text itself so that two texts GBK cannot
-// tell apart stay apart.
-using TextKey = std::pair<std::string, std::string>;
-
-// The keys of the texts of one run; names and specifications repeat on many lines.
-class TextKeys {
-public:
-    const TextKey& Of(const std::string& text) {
-        auto [entry, fresh] = keys_.try_emplace(text);
-        if (fresh) entry->second = {Utf8ToGbk(text), text};
-        return entry->second;
-    }
-
-private:
-    std::unordered_map<std::string, TextKey> keys_;
-};
 
 // Blank numbers come before any number, as in the tables.
 using CarryKey = std::tuple<TextKey, TextKey, TextKey, TextKey, std::optional<double>, std::optional<double>>;
@@ -66,13 +52,13 @@ struct CarryGroup {
     double pieces = 0, quantity = 0;
 };
 
-// value + 0.000001 written with the decimals and read back. Away from a half the nearest multiple is
+// value + offset written with the decimals and read back. Away from a half the nearest multiple is
 // plain arithmetic (k / 10^d is the double the text reads as); near a half the text decides.
-double AsWritten(double value, int decimals, double scale) {
-    const double shifted = (value + 0.000001) * scale;
+double AsWritten(double value, int decimals, double scale, double offset = 0.000001) {
+    const double shifted = (value + offset) * scale;
     const double fraction = shifted - std::floor(shifted);
     if (std::abs(shifted) < 1e12 && std::abs(fraction - 0.5) > 1e-6) return std::round(shifted) / scale;
-    return StrToFloat(FormatFixed(value + 0.000001, decimals));
+    return StrToFloat(FormatFixed(value + offset, decimals));
 }
 
 } // namespace
@@ -83,6 +69,16 @@ double LineValue(double value) {
 
 double TotalValue(double value) {
     return AsWritten(value, 2, 100);
+}
+
+double DeductedLineValue(double value) {
+    return AsWritten(value, 3, 1000, -0.000001);
+}
+
+const TextKey& TextKeys::Of(const std::string& text) {
+    auto [entry, fresh] = keys_.try_emplace(text);
+    if (fresh) entry->second = {Utf8ToGbk(text), text};
+    return entry->second;
 }
 
 double KindOf(const MovementLine& line) {
@@ -105,9 +101,9 @@ void feeKeywordClass(const std::string& remark, double amount, PassTotals& total
     if (ContainsAny(remark, {"包", "袋"})) totals.packingTotal += amount;
 }
 
-std::vector<const MovementLine*> SourceOrder(std::vector<const MovementLine*> lines) {
+std::vector<const MovementLine*> SourceOrder(std::vector<const MovementLine*> lines, bool byDate) {
     struct Key {
-        const TextKey *name, *specification;
+        const TextKey *name, *second;
         TDateTime date;
         const std::string* kind;
     };
@@ -115,13 +111,15 @@ std::vector<const MovementLine*> SourceOrder(std::vector<const MovementLine*> li
     std::vector<Key> keys;
     keys.reserve(lines.size());
     for (const MovementLine* line : lines)
-        keys.push_back({&texts.Of(line->m2), &texts.Of(line->m3), line->m8.value_or(0), &line->m18});
+        keys.push_back({&texts.Of(line->m2), &texts.Of(byDate ? line->m1 : line->m3), line->m8.value_or(0),
+                        &line->m18});
     std::vector<size_t> order(lines.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
         const Key &x = keys[a], &y = keys[b];
-        return std::tie(*x.name, *x.specification, x.date, *y.kind) <
-               std::tie(*y.name, *y.specification, y.date, *x.kind);
+        if (byDate)
+            return std::tie(x.date, *x.name, *x.second, *y.kind) < std::tie(y.date, *y.name, *y.second, *x.kind);
+        return std::tie(*x.name, *x.second, x.date, *y.kind) < std::tie(*y.name, *y.second, y.date, *x.kind);
     });
     std::vector<const MovementLine*> sorted;
     sorted.reserve(lines.size());
@@ -168,10 +166,23 @@ PassResult RunStatementPass(const PassInput& input, const std::vector<MovementLi
         for (const MovementLine& line : lines)
             if (line.m8 && *line.m8 <= input.passEnd) source.push_back(&line);
     }
-    // The straight listing and the deduction join here; the manual sheet computes nothing.
-    if (input.algorithm == SettlementAlgorithm::Cumulative) {
+    // The manual sheet computes nothing.
+    switch (input.algorithm) {
+    case SettlementAlgorithm::Cumulative:
         result.statement = CumulativeStatement(input, SourceOrder(std::move(source)), result.totals);
         result.statementWritten = true;
+        break;
+    case SettlementAlgorithm::Deduction:
+        DeductionStatement(input, SourceOrder(std::move(source), input.options.dateOrder), lines, result);
+        result.statementWritten = true;
+        break;
+    case SettlementAlgorithm::StraightListing:
+        StraightListingStatement(input, source, result);
+        result.statementWritten = true;
+        break;
+    case SettlementAlgorithm::Manual:
+        break;
     }
+    result.totals.holidayRefundTotal += SettlementHolidayRefund(input, lines);
     return result;
 }

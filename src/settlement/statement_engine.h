@@ -4,6 +4,8 @@
 
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/sys/datetime.h"
@@ -26,7 +28,7 @@ struct StatementRow {
     std::optional<double> m5, m6, m7;
     std::optional<TDateTime> m8;
     std::optional<double> m9, m11, m13;
-    std::optional<TDateTime> m14;
+    std::optional<TDateTime> m14, m15;
     std::optional<double> m16, m17;
     std::string m18, m19;
     std::optional<double> mz;
@@ -48,6 +50,21 @@ struct PassTotals {
 
 enum class SettlementAlgorithm { StraightListing, Cumulative, Deduction, Manual };
 
+// The bill's options that shape a statement.
+struct BillOptions {
+    bool showInRent = false;        // 显示在租 (deduction)
+    bool dateOrder = false;         // 日期排序 (deduction)
+    bool negativeToZero = false;    // 负数清零 (straight listing)
+    bool showSubtotals = false;     // 显示小计, ticked and shown (straight listing)
+    std::optional<int> minimumDays; // 启用最少天数 with its days (straight listing)
+};
+
+// A holiday suspension period of the contract: both days count; refund as the holiday window stored it.
+struct HolidayPeriod {
+    TDateTime start = 0, end = 0;
+    std::optional<double> refund;
+};
+
 struct PassInput {
     int startMode = 0; // not 0: the lines before periodStart enter as carry-over rows
     TDateTime periodStart = 0;
@@ -56,6 +73,9 @@ struct PassInput {
     int dayAdjustment = 0; // 0, 0, +1, -1 by the rule
     SettlementAlgorithm algorithm = SettlementAlgorithm::Cumulative;
     bool rentIn = false; // the contract is a 租入合同
+    BillOptions options;
+    TDateTime passStart = 0;              // first day of the pass, for the holiday step
+    std::vector<HolidayPeriod> holidays;  // the contract's periods in table order
 };
 
 struct PassResult {
@@ -63,6 +83,8 @@ struct PassResult {
     std::vector<MovementLine> workingSet; // carry-over rows, then the period's lines
     bool statementWritten = false;        // false: the statement table keeps what it held
     std::vector<StatementRow> statement;  // in display order, the total row last
+    std::vector<StatementRow> sorted;     // deduction: the statement sorted, with its grand total row
+    std::vector<MovementLine> returnPool; // straight listing: the pool as the pass left it
     PassTotals totals;
 };
 
@@ -84,7 +106,20 @@ bool IsFeeLine(const MovementLine& line);
 // (lines) or two (total rows).
 double LineValue(double value);
 double TotalValue(double value);
+// The same for a deducted line's rent: value - 0.000001 with three decimals.
+double DeductedLineValue(double value);
 
-// The algorithms' source order: name, specification and date, then the kind descending as text; lines
-// equal in all of that keep their order.
-std::vector<const MovementLine*> SourceOrder(std::vector<const MovementLine*> lines);
+// Texts compare as the tables order them: by their GBK bytes, then the text itself so that two texts GBK
+// cannot tell apart stay apart. Keys are kept for the texts of one run; names repeat on many lines.
+using TextKey = std::pair<std::string, std::string>;
+class TextKeys {
+public:
+    const TextKey& Of(const std::string& text);
+
+private:
+    std::unordered_map<std::string, TextKey> keys_;
+};
+
+// The algorithms' source order: name, specification and date (by date: date, name and code), then the
+// kind descending as text; lines equal in all of that keep their order.
+std::vector<const MovementLine*> SourceOrder(std::vector<const MovementLine*> lines, bool byDate = false);

@@ -12,8 +12,12 @@ namespace {
 
 const char* const kLineColumns[] = {"m1",  "m2",  "m3",  "m4",  "m5",  "m6",  "m8", "m9",
                                     "m11", "m13", "m16", "m17", "m18", "m19", "mz"};
-const char* const kStatementColumns[] = {"m1",  "m2",  "m3",  "m4",  "m5",  "m6",  "m7",  "m8", "m9",
-                                         "m11", "m13", "m14", "m16", "m17", "m18", "m19", "mz"};
+const char* const kStatementColumns[] = {"m1",  "m2",  "m3",  "m4",  "m5",  "m6",  "m7",  "m8",  "m9",
+                                         "m11", "m13", "m14", "m15", "m16", "m17", "m18", "m19", "mz"};
+// tavo2tr.DB has no M15; its sorted statement leaves the fee mark out.
+const char* const kSortedColumns[] = {"m1",  "m2",  "m3",  "m4",  "m5",  "m6",  "m7",  "m8",
+                                      "m9",  "m11", "m13", "m14", "m16", "m17", "m18", "m19"};
+const char* const kRefundColumns[] = {"m2", "m3", "m4", "m5", "m6", "m7", "m8", "m11", "m14", "m16"};
 
 Variant Value(const std::optional<double>& number) {
     return number ? Variant(*number) : Variant();
@@ -54,12 +58,13 @@ std::string ColumnList(const char* const* begin, const char* const* end) {
     return list;
 }
 
-// One prepared insert into a table file; the table's readers see the rows once it is done.
+// The table emptied, then one prepared insert into its file; its readers see the rows once it is done.
 class RowAppender {
 public:
     template <size_t N>
     RowAppender(TTable& table, const char* const (&columns)[N])
         : db_(table.Database()), path_(table.FilePath()) {
+        table.EmptyTable();
         if (path_.empty()) DatabaseError("Table does not exist. File: " + table.TableName());
         std::string marks;
         for (size_t i = 0; i < N; ++i)
@@ -87,6 +92,16 @@ private:
     std::optional<TStatement> insert_;
 };
 
+std::string EquipmentOnly(bool equipmentOnly) {
+    return equipmentOnly ? " AND (mz = 0 OR mz IS NULL)" : "";
+}
+
+void OpenReader(TQuery& reader, const char* selectSql) {
+    if (!selectSql) return;
+    reader.SetSQL(selectSql);
+    reader.Open();
+}
+
 void AppendLines(TTable& table, const std::vector<MovementLine>& lines) {
     RowAppender appender(table, kLineColumns);
     for (const MovementLine& l : lines)
@@ -96,12 +111,14 @@ void AppendLines(TTable& table, const std::vector<MovementLine>& lines) {
 
 } // namespace
 
-std::vector<MovementLine> ReadContractLines(TDatabase& db, const std::string& contractNumber) {
+std::vector<MovementLine> ReadContractLines(TDatabase& db, const std::string& contractNumber,
+                                           bool equipmentOnly) {
     const std::string path = db.FindFile("tavo21.DB");
     if (path.empty()) DatabaseError("Table does not exist. File: tavo21.DB");
     TStatement select(db,
                       "SELECT " + ColumnList(std::begin(kLineColumns), std::end(kLineColumns)) + " FROM " +
-                          QualifiedName(db, path) + " WHERE m10 = ? ORDER BY rowid",
+                          QualifiedName(db, path) + " WHERE m10 = ?" + EquipmentOnly(equipmentOnly) +
+                          " ORDER BY rowid",
                       {path});
     select.Bind(1, contractNumber);
     std::vector<MovementLine> lines;
@@ -117,7 +134,7 @@ std::vector<MovementLine> ReadContractLines(TDatabase& db, const std::string& co
     return lines;
 }
 
-void CopyContractLinesInto(TTable& copy, const std::string& contractNumber) {
+void CopyContractLinesInto(TTable& copy, const std::string& contractNumber, bool equipmentOnly) {
     copy.Close();
     copy.EmptyTable();
     TDatabase& db = copy.Database();
@@ -135,28 +152,62 @@ void CopyContractLinesInto(TTable& copy, const std::string& contractNumber) {
                                "ELSE CAST(m18 AS TEXT) END")
                  : std::string(column));
     db.Execute("INSERT INTO " + QualifiedName(db, target) + " (" + columns + ") SELECT " + selected +
-                   " FROM " + QualifiedName(db, source) + " WHERE m10 = ? ORDER BY rowid",
+                   " FROM " + QualifiedName(db, source) + " WHERE m10 = ?" + EquipmentOnly(equipmentOnly) +
+                   " ORDER BY rowid",
                {Variant(contractNumber)}, {source, target});
     db.Touch(target);
 }
 
-void WriteWorkingSet(TQuery& reader, TTable& table, const std::vector<MovementLine>& rows) {
+void WriteLineRows(TQuery& reader, TTable& table, const std::vector<MovementLine>& rows) {
     reader.Close();
-    table.EmptyTable();
     AppendLines(table, rows);
 }
 
 void WriteStatement(TQuery& reader, TTable& table, const std::vector<StatementRow>& rows,
                     const char* selectSql) {
     reader.Close();
-    table.EmptyTable();
     {
         RowAppender appender(table, kStatementColumns);
         for (const StatementRow& r : rows)
             appender.Append({r.m1, r.m2, r.m3, r.m4, Value(r.m5), Value(r.m6), Value(r.m7), DateValue(r.m8),
-                             Value(r.m9), Value(r.m11), Value(r.m13), DateValue(r.m14), Value(r.m16),
-                             Value(r.m17), r.m18, r.m19, Value(r.mz)});
+                             Value(r.m9), Value(r.m11), Value(r.m13), DateValue(r.m14), DateValue(r.m15),
+                             Value(r.m16), Value(r.m17), r.m18, r.m19, Value(r.mz)});
     }
-    reader.SetSQL(selectSql);
-    reader.Open();
+    OpenReader(reader, selectSql);
+}
+
+void WriteSortedStatement(TQuery& reader, TTable& table, const std::vector<StatementRow>& rows,
+                          const char* selectSql) {
+    reader.Close();
+    {
+        RowAppender appender(table, kSortedColumns);
+        for (const StatementRow& r : rows)
+            appender.Append({r.m1, r.m2, r.m3, r.m4, Value(r.m5), Value(r.m6), Value(r.m7), DateValue(r.m8),
+                             Value(r.m9), Value(r.m11), Value(r.m13), DateValue(r.m14), Value(r.m16),
+                             Value(r.m17), r.m18, r.m19});
+    }
+    OpenReader(reader, selectSql);
+}
+
+void WriteRefundLines(TTable& table, const std::vector<StatementRow>& rows) {
+    RowAppender appender(table, kRefundColumns);
+    for (const StatementRow& r : rows)
+        appender.Append({r.m2, r.m3, r.m4, Value(r.m5), Value(r.m6), Value(r.m7), DateValue(r.m8),
+                         Value(r.m11), DateValue(r.m14), Value(r.m16)});
+}
+
+std::vector<HolidayPeriod> ReadHolidayPeriods(TDatabase& db, const std::string& contractNumber) {
+    const std::string path = db.FindFile("tavojr.DB");
+    if (path.empty()) DatabaseError("Table does not exist. File: tavojr.DB");
+    TStatement select(db, "SELECT m2, m3, m4 FROM " + QualifiedName(db, path) + " WHERE m5 = ? ORDER BY rowid",
+                      {path});
+    select.Bind(1, contractNumber);
+    std::vector<HolidayPeriod> periods;
+    while (select.Step()) {
+        HolidayPeriod& period = periods.emplace_back();
+        period.start = Date(select.Column(0)).value_or(0);
+        period.end = Date(select.Column(1)).value_or(0);
+        period.refund = Number(select.Column(2));
+    }
+    return periods;
 }

@@ -14,16 +14,28 @@ class TTable;
 // Select texts of the bill's Query1 after a run.
 inline constexpr const char* kCumulativeStatementSql =
     "select m1,m18,m8,m14,m2,m3,m16,m17,m5,m4,m6,m7,m9,m13,m11,m19,mz from tavo2t";
+inline constexpr const char* kStraightListingStatementSql =
+    "select m1,m18,m8,m14,m15,m2,m3,m4,m16,m17,m11,m5,m6,m7,m9,m13,m19,mz from tavo2t";
+inline constexpr const char* kDeductionStatementSql =
+    "select m1,m18,m8,m14,m2,m3,m16,m5,m4,m6,m7,m9,m13,m11,m19 from tavo2tr";
 inline constexpr const char* kWorkingSetSql =
     "select m1,m2,m3,m4,m5,m6,m8,m9,m11,m16,m13,m17,m18,m19,mz from tavo2tr";
 
 // The lines of a contract in tavo21.DB of the database's folder, in stored order; the kind as text.
-std::vector<MovementLine> ReadContractLines(TDatabase& db, const std::string& contractNumber);
+// equipmentOnly leaves the fee lines out.
+std::vector<MovementLine> ReadContractLines(TDatabase& db, const std::string& contractNumber,
+                                           bool equipmentOnly = false);
+// The holiday periods of a contract in tavojr.DB, in table order.
+std::vector<HolidayPeriod> ReadHolidayPeriods(TDatabase& db, const std::string& contractNumber);
 
 // Each empties its table first; the caller groups the writes into one commit. The reader is closed
-// first; WriteStatement leaves it open on the rows.
+// first; the statements leave it open on selectSql when one is given.
 // tavo21t.DB: the contract's lines of tavo21.DB, copied inside the database.
-void CopyContractLinesInto(TTable& copy, const std::string& contractNumber);
-void WriteWorkingSet(TQuery& reader, TTable& table, const std::vector<MovementLine>& rows); // tavo2tr.DB
+void CopyContractLinesInto(TTable& copy, const std::string& contractNumber, bool equipmentOnly = false);
+// The carry-over working set (tavo2tr.DB) or the return pool (tavo21ro.DB).
+void WriteLineRows(TQuery& reader, TTable& table, const std::vector<MovementLine>& rows);
 void WriteStatement(TQuery& reader, TTable& table, const std::vector<StatementRow>& rows,
                     const char* selectSql); // tavo2t.DB
+void WriteSortedStatement(TQuery& reader, TTable& table, const std::vector<StatementRow>& rows,
+                          const char* selectSql); // tavo2tr.DB
+void WriteRefundLines(TTable& table, const std::vector<StatementRow>& rows); // tavojrt.DB

@@ -12,6 +12,7 @@
 #include "contracts/document_window.h"
 #include "contracts/price_list_window.h"
 #include "contracts/termination_window.h"
+#include "settlement/holiday_window.h"
 #include "settlement/settlement_window.h"
 #include "shell/about_box.h"
 #include "shell/backup_window.h"
@@ -71,6 +72,7 @@ void CreateWindows() {
     Application->CreateForm(Form33);
     Application->CreateForm(Form36);
     Application->CreateForm(Form41);
+    Application->CreateForm(Form14);
     Application->CreateForm(Form44);
     Application->CreateForm(Form45);
     Application->CreateForm(Form54);

@@ -4,6 +4,7 @@
 #include "data/table_defs.h"
 #include "platform/sys/files.h"
 #include "platform/vcl/layout.h"
+#include "settlement/settlement_window.h"
 #include "shell/about_box.h"
 #include "shell/help_window.h"
 #include "shell/optimise_window.h"
@@ -213,6 +214,7 @@ TForm2::TForm2(TComponent* owner) : TForm(owner) {
     N11->OnClick = [this](TObject* s) { N11Click(s); };
     SpeedButton15->OnClick = [this](TObject* s) { SpeedButton15Click(s); };
     N21->OnClick = SpeedButton15->OnClick;
+    N22->OnClick = [this](TObject* s) { N22Click(s); };
 
     // The main window is shown from its creation on; its width 0 keeps it unseen until the login.
     DesignVisible = true;
@@ -263,4 +265,9 @@ void TForm2::RequestContractPick(TForm& window, int& request) {
 
 void TForm2::N10Click(TObject*) {
     Form8->Show();
+}
+
+void TForm2::N22Click(TObject*) {
+    // Pressed whether or not the settlement window is shown.
+    Form1->BitBtn3->Click();
 }

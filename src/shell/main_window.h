@@ -106,6 +106,7 @@ public:
     void SpeedButton1Click(TObject* sender);  // 退还情况
     void SpeedButton6Click(TObject* sender);  // 结算单
     void SpeedButton13Click(TObject* sender); // 收款管理
+    void N22Click(TObject* sender);           // 假期报停
     // Makes the contract named in Edit1 the current contract.
     void PanelC();
     void Panel3Click(TObject* sender);

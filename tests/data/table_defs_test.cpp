@@ -46,6 +46,8 @@ const Expected kTables[] = {
     {"tavo21ro.DB",
      {"M1", "M2", "M3", "M4", "M5", "M6", "M7", "M8", "M9", "M11", "M13", "M14", "M16", "M17", "M18", "M19",
       "Mz"}},
+    {"tavojr.DB", {"M1", "M2", "M3", "M4", "M5", "M6"}},
+    {"tavojrt.DB", {"M2", "M3", "M4", "M5", "M6", "M7", "M8", "M11", "M14", "M16"}},
     {"tqx.db", {"Name", "pass", "phone", "Qx", "email"}},
     {"taget.db", {"M1", "M3", "M4", "M5", "M6", "M7"}},
     {"tavo5.DB", {"M1", "M2", "M3"}},

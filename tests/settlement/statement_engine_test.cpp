@@ -316,16 +316,13 @@ TEST(StatementEngine, NumbersAsTheTablesKeepThem) {
     PassResult result = RunStatementPass(Pass(1), {out});
     EXPECT_DOUBLE_EQ(*result.statement[0].m11, 1.0);
     EXPECT_DOUBLE_EQ(*result.statement[0].m7, 30000);
-    // Only the cumulative algorithm is computed here; the others leave the statement table alone.
-    for (SettlementAlgorithm other : {SettlementAlgorithm::Manual, SettlementAlgorithm::StraightListing,
-                                      SettlementAlgorithm::Deduction}) {
-        PassInput input = Pass(1, -1, March(10));
-        input.algorithm = other;
-        PassResult none = RunStatementPass(input, {out});
-        EXPECT_FALSE(none.statementWritten);
-        EXPECT_TRUE(none.carriedOver);
-        EXPECT_EQ(none.totals.rentTotal, 0);
-    }
+    // The manual sheet computes nothing and leaves the statement table alone.
+    PassInput input = Pass(1, -1, March(10));
+    input.algorithm = SettlementAlgorithm::Manual;
+    PassResult none = RunStatementPass(input, {out});
+    EXPECT_FALSE(none.statementWritten);
+    EXPECT_TRUE(none.carriedOver);
+    EXPECT_EQ(none.totals.rentTotal, 0);
 }
 
 } // namespace
