@@ -22,11 +22,18 @@ namespace {
 
 const char* const kComputing = "  正在计算，请稍等...";
 
-void AddColumns(TDBGrid* grid, std::initializer_list<std::pair<const char*, const char*>> columns) {
-    for (const auto& [field, title] : columns) {
+struct GridColumn {
+    const char* field;
+    const char* title;
+    int width;
+};
+
+void AddColumns(TDBGrid* grid, std::initializer_list<GridColumn> columns) {
+    for (const auto& [field, title, width] : columns) {
         TColumn* column = grid->Columns().Add();
         column->SetFieldName(field);
         column->Title.SetCaption(title);
+        column->SetWidth(width);
     }
 }
 
@@ -84,7 +91,8 @@ TForm14::TForm14(TComponent* owner) : TForm(owner) {
     SpeedButton4 = NewControl<TSpeedButton>(this, this, "SpeedButton4", 532, 43, 60, 27, "帮助");
 
     DBGrid2 = NewControl<TDBGrid>(this, this, "DBGrid2", 12, 80, 400, 170);
-    AddColumns(DBGrid2, {{"M1", ""}, {"M2", "起始日期"}, {"M3", "截至日期"}, {"M4", "应退租赁费额"}});
+    AddColumns(DBGrid2, {{"M1", "", 40}, {"M2", "起始日期", 100}, {"M3", "截至日期", 100},
+                         {"M4", "应退租赁费额", 150}});
     DBGrid2->Columns()[0]->SetVisible(false);
     for (int i = 1; i < 4; ++i)
         DBGrid2->Columns()[i]->Title.SetColor(clInfoBk);
@@ -99,28 +107,28 @@ TForm14::TForm14(TComponent* owner) : TForm(owner) {
     BitBtn3 = NewControl<TBitBtn>(this, this, "BitBtn3", 652, 212, 100, 30, "生成EXCEL");
 
     DBGrid1 = NewControl<TDBGrid>(this, this, "DBGrid1", 12, 262, 768, 246);
-    AddColumns(DBGrid1, {{"M2", "名称"},
-                         {"M3", "规格"},
-                         {"M8", "起始日期"},
-                         {"M14", "截至日期"},
-                         {"M16", "天数"},
-                         {"M11", "件数"},
-                         {"M5", "数量"},
-                         {"M4", "单位"},
-                         {"M6", "日租金"},
-                         {"M7", "金额"}});
+    AddColumns(DBGrid1, {{"M2", "名称", 100},
+                         {"M3", "规格", 80},
+                         {"M8", "起始日期", 90},
+                         {"M14", "截至日期", 90},
+                         {"M16", "天数", 45},
+                         {"M11", "件数", 65},
+                         {"M5", "数量", 85},
+                         {"M4", "单位", 45},
+                         {"M6", "日租金", 60},
+                         {"M7", "金额", 90}});
     DBGrid1->SetReadOnly(true);
 
     BitBtn4 = NewControl<TBitBtn>(this, this, "BitBtn4", 358, 520, 80, 30, "确定");
     Button1 = NewControl<TButton>(this, this, "Button1", 700, 520, 75, 25, "Button1");
     Button1->SetVisible(false);
 
-    Panel1 = NewControl<TPanel>(this, this, "Panel1", 160, 110, 470, 250);
+    Panel1 = NewControl<TPanel>(this, this, "Panel1", 160, 100, 470, 320);
     Panel1->SetVisible(false);
-    Memo1 = NewControl<TMemo>(this, Panel1, "Memo1", 8, 8, 454, 196);
+    Memo1 = NewControl<TMemo>(this, Panel1, "Memo1", 8, 8, 454, 266);
     Memo1->SetReadOnly(true);
     Memo1->Lines().Assign(HelpLines());
-    Button2 = NewControl<TButton>(this, Panel1, "Button2", 198, 214, 75, 25, "关闭");
+    Button2 = NewControl<TButton>(this, Panel1, "Button2", 198, 284, 75, 25, "关闭");
 
     Table2 = Table("Table2", "tavojr.DB");
     Table2->SetFiltered(true);

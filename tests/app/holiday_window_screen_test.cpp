@@ -1,0 +1,66 @@
+// The holiday suspension window shown through Qt on the offscreen platform: both grids filled, at its
+// size, and not blank.
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#include "app/qt_shots.h"
+#include "contracts/contract_details_window.h"
+#include "data/ship_tables.h"
+#include "platform/db/table.h"
+#include "platform/sys/files.h"
+#include "settlement/holiday_window.h"
+#include "settlement/settlement_window.h"
+#include "shell/creation_order.h"
+#include "shell/main_window.h"
+#include "support/temp_data_dir.h"
+
+namespace {
+
+void AddRentOut(const char* code, const char* name, double quantity) {
+    TTable lines;
+    lines.SetTableName("tavo21.DB");
+    lines.Open();
+    lines.Append();
+    lines.FieldByName("M1")->SetAsString(code);
+    lines.FieldByName("M2")->SetAsString(name);
+    lines.FieldByName("M3")->SetAsString("φ48");
+    lines.FieldByName("M4")->SetAsString("米");
+    lines.FieldByName("M6")->SetAsFloat(0.012);
+    lines.FieldByName("M8")->SetAsDateTime(EncodeDate(2024, 4, 1));
+    lines.FieldByName("M10")->SetAsString("HT001");
+    lines.FieldByName("M17")->SetAsFloat(quantity);
+    lines.FieldByName("M18")->SetAsInteger(1);
+    lines.Post();
+}
+
+TEST(HolidayWindowScreen, BothGridsAreDrawn) {
+    ScreensApp qt;
+    TempDataDir folder;
+    std::string previous = GetCurrentDir();
+    MakeShippedTables(folder.Path());
+    SetCurrentDir(folder.Path());
+    {
+        QtBackend backend;
+        TApplication application;
+        application.Title = kApplicationTitle;
+        CreateSplash();
+        CreateWindows();
+        AddRentOut("G1", "钢管", 1200);
+        AddRentOut("K1", "扣件", 3500);
+        Form1->Edit1->SetText("宏达建筑工程有限公司");
+        Form1->Edit3->SetText("HT001");
+        Form1->BitBtn3->Click();
+        Form14->SpeedButton1Click(Form14);
+        QImage shot = Shot(backend, Form14, "holiday_window");
+        EXPECT_EQ(shot.width(), 792);
+        EXPECT_EQ(shot.height(), 559);
+        EXPECT_GT(Colours(shot), 20);
+        EXPECT_EQ(Form14->Table1->RecordCount(), 3);
+        Form14->SpeedButton4Click(Form14);
+        Shot(backend, Form14, "holiday_window_help");
+        Form14->Hide();
+    }
+    SetCurrentDir(previous);
+}
+
+} // namespace
