@@ -132,6 +132,7 @@ TForm14::TForm14(TComponent* owner) : TForm(owner) {
 
     Table2 = Table("Table2", "tavojr.DB");
     Table2->SetFiltered(true);
+    Table2->SetFilterOptions(foNoPartialCompare); // a contract number is matched whole, "*" included
     Table1 = Table("Table1", "tavojrt.DB");
     DataSource2 = std::make_unique<TDataSource>("DataSource2");
     DataSource2->SetDataSet(Table2.get());
