@@ -64,7 +64,8 @@ StatementRow DeductedRow(const PassInput& input, const MovementLine& line, PassT
         double days;
         if (out) {
             days = std::max(end - date + input.dayAdjustment, 0.0);
-            if (input.dateRule == drHeadOnly || (input.dateRule == drTailOnly && row.m18 == "结转")) days += 1;
+            if (input.dateRule == drHeadOnly || (input.dateRule == drTailOnly && row.m18 == "结转"))
+                days += 1;
             row.m16 = days;
             row.m7 = LineValue(days * line.m17.value_or(0) * line.m6.value_or(0));
         } else {
@@ -118,7 +119,8 @@ std::vector<StatementRow> Sorted(const std::vector<StatementRow>& rows, bool byD
         if (byDate)
             return std::tie(x.m8, texts.Of(x.m18), texts.Of(x.m2), texts.Of(x.m1)) <
                    std::tie(y.m8, texts.Of(y.m18), texts.Of(y.m2), texts.Of(y.m1));
-        return std::tie(texts.Of(x.m2), texts.Of(x.m3), x.m8) < std::tie(texts.Of(y.m2), texts.Of(y.m3), y.m8);
+        return std::tie(texts.Of(x.m2), texts.Of(x.m3), x.m8) <
+               std::tie(texts.Of(y.m2), texts.Of(y.m3), y.m8);
     });
     std::vector<StatementRow> sorted;
     sorted.reserve(rows.size() + 1);

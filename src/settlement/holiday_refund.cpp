@@ -55,7 +55,8 @@ void AddMovementRows(const HolidayPeriod& period, const std::vector<MovementLine
     for (int pass = 0; pass < 2; ++pass) {
         const bool out = pass == 0;
         for (const MovementLine& line : lines) {
-            const bool kind = out ? line.m18 == "1" : std::trunc(KindOf(line)) < 0; // returns, losses, conversions
+            const bool kind =
+                out ? line.m18 == "1" : std::trunc(KindOf(line)) < 0; // returns, losses, conversions
             if (!inside(line) || !kind) continue;
             StatementRow row = RefundRow(line, period);
             row.m8 = line.m8;

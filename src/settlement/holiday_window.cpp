@@ -91,8 +91,9 @@ TForm14::TForm14(TComponent* owner) : TForm(owner) {
     SpeedButton4 = NewControl<TSpeedButton>(this, this, "SpeedButton4", 532, 43, 60, 27, "帮助");
 
     DBGrid2 = NewControl<TDBGrid>(this, this, "DBGrid2", 12, 80, 400, 170);
-    AddColumns(DBGrid2, {{"M1", "", 40}, {"M2", "起始日期", 100}, {"M3", "截至日期", 100},
-                         {"M4", "应退租赁费额", 150}});
+    AddColumns(
+        DBGrid2,
+        {{"M1", "", 40}, {"M2", "起始日期", 100}, {"M3", "截至日期", 100}, {"M4", "应退租赁费额", 150}});
     DBGrid2->Columns()[0]->SetVisible(false);
     for (int i = 1; i < 4; ++i)
         DBGrid2->Columns()[i]->Title.SetColor(clInfoBk);

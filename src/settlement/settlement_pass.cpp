@@ -47,14 +47,15 @@ std::optional<int> WholeNumber(const std::string& text) {
     return std::nullopt;
 }
 
-// The bill's options as they stand; a minimum that is no whole number is shown as "0" and counts as 0.
-BillOptions CurrentBillOptions() {
+// The bill's options as they stand. Only the straight listing reads the minimum: a text that is no whole
+// number is shown as "0" and counts as 0.
+BillOptions CurrentBillOptions(SettlementAlgorithm algorithm) {
     BillOptions options;
     options.showInRent = Form11->CheckBox4->Checked();
     options.dateOrder = Form11->CheckBox5->Checked();
     options.negativeToZero = Form11->CheckBox7->Checked();
     options.showSubtotals = Form11->CheckBox3->Checked() && Form11->CheckBox3->Visible();
-    if (Form11->CheckBox8->Checked()) {
+    if (algorithm == SettlementAlgorithm::StraightListing && Form11->CheckBox8->Checked()) {
         options.minimumDays = WholeNumber(Form11->Edit1->Text());
         if (!options.minimumDays) {
             Form11->Edit1->SetText("0");
@@ -82,7 +83,8 @@ void TForm1::jsum() {
     input.dayAdjustment = settlementSnapshot.dayAdjustment;
     input.algorithm = ChosenAlgorithm();
     input.rentIn = settlementSnapshot.rentIn;
-    if (input.algorithm != SettlementAlgorithm::Cumulative) input.options = CurrentBillOptions();
+    if (input.algorithm != SettlementAlgorithm::Cumulative)
+        input.options = CurrentBillOptions(input.algorithm);
     // The periods of the contract settled, read by its number whatever the holiday window shows.
     input.holidays = ReadHolidayPeriods(Form11->Table1->Database(), settlementSnapshot.contractNumber);
     if (!input.holidays.empty()) input.passStart = StrToDate(passStartText);

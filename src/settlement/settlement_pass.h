@@ -29,6 +29,6 @@ extern SettlementSnapshot settlementSnapshot;
 // tavo21t.DB in one commit. Without lines nothing is written and the result is empty.
 std::vector<MovementLine> CopyContractLines(const std::string& contractNumber);
 
-// Keeps the lines with the current contract's number (TForm15::Table1), date rule and day adjustment (TForm1::RadioGroup2,
-// TForm1::Tag) and direction as the engine's input for this and later passes.
+// Keeps the lines with the current contract's number (TForm15::Table1), date rule and day adjustment
+// (TForm1::RadioGroup2, TForm1::Tag) and direction as the engine's input for this and later passes.
 void TakeSettlementSnapshot(std::vector<MovementLine> lines);

@@ -111,14 +111,15 @@ std::vector<const MovementLine*> SourceOrder(std::vector<const MovementLine*> li
     std::vector<Key> keys;
     keys.reserve(lines.size());
     for (const MovementLine* line : lines)
-        keys.push_back({&texts.Of(line->m2), &texts.Of(byDate ? line->m1 : line->m3), line->m8.value_or(0),
-                        &line->m18});
+        keys.push_back(
+            {&texts.Of(line->m2), &texts.Of(byDate ? line->m1 : line->m3), line->m8.value_or(0), &line->m18});
     std::vector<size_t> order(lines.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
         const Key &x = keys[a], &y = keys[b];
         if (byDate)
-            return std::tie(x.date, *x.name, *x.second, *y.kind) < std::tie(y.date, *y.name, *y.second, *x.kind);
+            return std::tie(x.date, *x.name, *x.second, *y.kind) <
+                   std::tie(y.date, *y.name, *y.second, *x.kind);
         return std::tie(*x.name, *x.second, x.date, *y.kind) < std::tie(*y.name, *y.second, y.date, *x.kind);
     });
     std::vector<const MovementLine*> sorted;

@@ -74,8 +74,8 @@ struct PassInput {
     SettlementAlgorithm algorithm = SettlementAlgorithm::Cumulative;
     bool rentIn = false; // the contract is a 租入合同
     BillOptions options;
-    TDateTime passStart = 0;              // first day of the pass, for the holiday step
-    std::vector<HolidayPeriod> holidays;  // the contract's periods in table order
+    TDateTime passStart = 0;             // first day of the pass, for the holiday step
+    std::vector<HolidayPeriod> holidays; // the contract's periods in table order
 };
 
 struct PassResult {

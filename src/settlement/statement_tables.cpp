@@ -15,8 +15,8 @@ const char* const kLineColumns[] = {"m1",  "m2",  "m3",  "m4",  "m5",  "m6",  "m
 const char* const kStatementColumns[] = {"m1",  "m2",  "m3",  "m4",  "m5",  "m6",  "m7",  "m8",  "m9",
                                          "m11", "m13", "m14", "m15", "m16", "m17", "m18", "m19", "mz"};
 // tavo2tr.DB has no M15; its sorted statement leaves the fee mark out.
-const char* const kSortedColumns[] = {"m1",  "m2",  "m3",  "m4",  "m5",  "m6",  "m7",  "m8",
-                                      "m9",  "m11", "m13", "m14", "m16", "m17", "m18", "m19"};
+const char* const kSortedColumns[] = {"m1", "m2",  "m3",  "m4",  "m5",  "m6",  "m7",  "m8",
+                                      "m9", "m11", "m13", "m14", "m16", "m17", "m18", "m19"};
 const char* const kRefundColumns[] = {"m2", "m3", "m4", "m5", "m6", "m7", "m8", "m11", "m14", "m16"};
 
 Variant Value(const std::optional<double>& number) {
@@ -112,7 +112,7 @@ void AppendLines(TTable& table, const std::vector<MovementLine>& lines) {
 } // namespace
 
 std::vector<MovementLine> ReadContractLines(TDatabase& db, const std::string& contractNumber,
-                                           bool equipmentOnly) {
+                                            bool equipmentOnly) {
     const std::string path = db.FindFile("tavo21.DB");
     if (path.empty()) DatabaseError("Table does not exist. File: tavo21.DB");
     TStatement select(db,
@@ -199,8 +199,8 @@ void WriteRefundLines(TTable& table, const std::vector<StatementRow>& rows) {
 std::vector<HolidayPeriod> ReadHolidayPeriods(TDatabase& db, const std::string& contractNumber) {
     const std::string path = db.FindFile("tavojr.DB");
     if (path.empty()) DatabaseError("Table does not exist. File: tavojr.DB");
-    TStatement select(db, "SELECT m2, m3, m4 FROM " + QualifiedName(db, path) + " WHERE m5 = ? ORDER BY rowid",
-                      {path});
+    TStatement select(
+        db, "SELECT m2, m3, m4 FROM " + QualifiedName(db, path) + " WHERE m5 = ? ORDER BY rowid", {path});
     select.Bind(1, contractNumber);
     std::vector<HolidayPeriod> periods;
     while (select.Step()) {

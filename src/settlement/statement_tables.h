@@ -24,7 +24,7 @@ inline constexpr const char* kWorkingSetSql =
 // The lines of a contract in tavo21.DB of the database's folder, in stored order; the kind as text.
 // equipmentOnly leaves the fee lines out.
 std::vector<MovementLine> ReadContractLines(TDatabase& db, const std::string& contractNumber,
-                                           bool equipmentOnly = false);
+                                            bool equipmentOnly = false);
 // The holiday periods of a contract in tavojr.DB, in table order.
 std::vector<HolidayPeriod> ReadHolidayPeriods(TDatabase& db, const std::string& contractNumber);
 
@@ -37,5 +37,5 @@ void WriteLineRows(TQuery& reader, TTable& table, const std::vector<MovementLine
 void WriteStatement(TQuery& reader, TTable& table, const std::vector<StatementRow>& rows,
                     const char* selectSql); // tavo2t.DB
 void WriteSortedStatement(TQuery& reader, TTable& table, const std::vector<StatementRow>& rows,
-                          const char* selectSql); // tavo2tr.DB
+                          const char* selectSql);                            // tavo2tr.DB
 void WriteRefundLines(TTable& table, const std::vector<StatementRow>& rows); // tavojrt.DB

@@ -207,9 +207,12 @@ private:
         const int carry = carryHeader_ ? 1 : 0;
         switch (type) {
         case LineType::WholeReturn:
-        case LineType::Split: return rule == drTailOnly ? carry : rule == drBothEnds ? 1 : rule == drNeitherEnd ? -1 : 0;
-        case LineType::Excess: return rule == drTailOnly ? 0 : rule == drNeitherEnd ? 1 : -1;
-        case LineType::InUse: return rule == drTailOnly ? carry : rule == drNeitherEnd ? 0 : 1;
+        case LineType::Split:
+            return rule == drTailOnly ? carry : rule == drBothEnds ? 1 : rule == drNeitherEnd ? -1 : 0;
+        case LineType::Excess:
+            return rule == drTailOnly ? 0 : rule == drNeitherEnd ? 1 : -1;
+        case LineType::InUse:
+            return rule == drTailOnly ? carry : rule == drNeitherEnd ? 0 : 1;
         }
         return 0;
     }

@@ -113,14 +113,14 @@ TEST(DeductionAlgorithm, StillInRentRowsAndTheTwoOrders) {
     MovementLine later = Out(1, 7, "C");
     later.m8 = EncodeDate(2024, 4, 2); // after the pass: no row
     MovementLine fee = Fee("1", 2, 9, "运费", "D");
-    const std::vector<MovementLine> lines = {Out(1, 100), Back(11, 40), Out(5, 10, "B"),
-                                             Back(6, 10, "B"), later, fee};
+    const std::vector<MovementLine> lines = {Out(1, 100),      Back(11, 40), Out(5, 10, "B"),
+                                             Back(6, 10, "B"), later,        fee};
     PassInput input = Deduction(0);
     input.options.showInRent = true;
     PassResult byName = RunStatementPass(input, lines);
-    EXPECT_EQ(Labels(byName.sorted), (std::vector<std::string>{"钢管|出租", "钢管|杂费", "钢管|退租",
-                                                               "钢管|在租", "钢管B|出租", "钢管B|退租",
-                                                               "钢管B|在租", "合计|"}));
+    EXPECT_EQ(Labels(byName.sorted),
+              (std::vector<std::string>{"钢管|出租", "钢管|杂费", "钢管|退租", "钢管|在租", "钢管B|出租",
+                                        "钢管B|退租", "钢管B|在租", "合计|"}));
     const StatementRow& inRent = byName.sorted[3];
     EXPECT_EQ(inRent.m8, March(31));
     EXPECT_EQ(inRent.m14, March(31));
@@ -134,12 +134,12 @@ TEST(DeductionAlgorithm, StillInRentRowsAndTheTwoOrders) {
     // By date: the statement is processed and sorted by date; days and amounts stay.
     input.options.dateOrder = true;
     PassResult byDate = RunStatementPass(input, lines);
-    EXPECT_EQ(Labels(byDate.statement), (std::vector<std::string>{"钢管|出租", "钢管|杂费", "钢管B|出租",
-                                                                  "钢管B|退租", "钢管|退租", "钢管|在租",
-                                                                  "钢管B|在租"}));
-    EXPECT_EQ(Labels(byDate.sorted), (std::vector<std::string>{"钢管|出租", "钢管|杂费", "钢管B|出租",
-                                                               "钢管B|退租", "钢管|退租", "钢管|在租",
-                                                               "钢管B|在租", "合计|"}));
+    EXPECT_EQ(Labels(byDate.statement),
+              (std::vector<std::string>{"钢管|出租", "钢管|杂费", "钢管B|出租", "钢管B|退租", "钢管|退租",
+                                        "钢管|在租", "钢管B|在租"}));
+    EXPECT_EQ(Labels(byDate.sorted),
+              (std::vector<std::string>{"钢管|出租", "钢管|杂费", "钢管B|出租", "钢管B|退租", "钢管|退租",
+                                        "钢管|在租", "钢管B|在租", "合计|"}));
     EXPECT_DOUBLE_EQ(byDate.totals.rentTotal, byName.totals.rentTotal);
 
     // Unticked: no still-in-rent rows; an empty pass gives the grand total alone.

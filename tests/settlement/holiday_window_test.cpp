@@ -87,8 +87,9 @@ protected:
         std::vector<std::string> periods;
         TTable& table = *Form14->Table2;
         for (table.First(); !table.Eof(); table.Next())
-            periods.push_back(table.FieldByName("M2")->AsString() + "~" + table.FieldByName("M3")->AsString() +
-                              "=" + table.FieldByName("M4")->AsString());
+            periods.push_back(table.FieldByName("M2")->AsString() + "~" +
+                              table.FieldByName("M3")->AsString() + "=" +
+                              table.FieldByName("M4")->AsString());
         return periods;
     }
     // The note's lines: name, start, days and amount.

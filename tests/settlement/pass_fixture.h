@@ -36,7 +36,8 @@ inline MovementLine Out(int day, double quantity, const char* code = "A") {
 inline MovementLine Back(int day, double quantity, const char* code = "A") {
     return Line(code, "-1", day, quantity);
 }
-inline MovementLine Fee(const char* kind, int day, double amount, const char* remark, const char* code = "A") {
+inline MovementLine Fee(const char* kind, int day, double amount, const char* remark,
+                        const char* code = "A") {
     MovementLine line = Line(code, kind, day, 0);
     line.m13 = amount;
     line.m9 = amount;

@@ -4,8 +4,8 @@
 #include <array>
 
 #include "platform/sys/numbers.h"
-#include "settlement/statement_engine.h"
 #include "settlement/pass_fixture.h"
+#include "settlement/statement_engine.h"
 
 namespace {
 

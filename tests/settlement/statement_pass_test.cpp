@@ -161,8 +161,12 @@ TEST_F(StatementPassTest, TheManualSheetLeavesTheStatementAsItWas) {
 TEST_F(StatementPassTest, DeductionShowsItsSortedStatement) {
     Form1->RadioButton2->SetChecked(true);
     Form11->CheckBox4->SetChecked(true); // 显示在租
+    Form11->CheckBox8->SetChecked(true); // not read here
+    Form11->Edit1->SetText("abc");
     Settle();
-    EXPECT_EQ(Form11->Query1->SQL(), "select m1,m18,m8,m14,m2,m3,m16,m5,m4,m6,m7,m9,m13,m11,m19 from tavo2tr");
+    EXPECT_EQ(Form11->Edit1->Text(), "abc");
+    EXPECT_EQ(Form11->Query1->SQL(),
+              "select m1,m18,m8,m14,m2,m3,m16,m5,m4,m6,m7,m9,m13,m11,m19 from tavo2tr");
     EXPECT_EQ(Rows(*Form11->Query1),
               (std::vector<std::string>{"钢管|出租|31|31", "钢管|退租|-21|-8.4", "钢管|在租||0",
                                         "扣件|出租|27|54", "扣件|在租||0", "合计|||76.6"}));
@@ -180,8 +184,8 @@ TEST_F(StatementPassTest, StraightListingWithTheBillsOptions) {
     EXPECT_EQ(Form11->Query1->SQL(),
               "select m1,m18,m8,m14,m15,m2,m3,m4,m16,m17,m11,m5,m6,m7,m9,m13,m19,mz from tavo2t");
     // Both items have no specification, so they form one group and only the first carries its name.
-    EXPECT_EQ(Rows(*Form11->Query1), (std::vector<std::string>{"钢管|||", "||10|4", "||31|18.6", "|||",
-                                                               "||27|54", "合计|||76.6"}));
+    EXPECT_EQ(Rows(*Form11->Query1),
+              (std::vector<std::string>{"钢管|||", "||10|4", "||31|18.6", "|||", "||27|54", "合计|||76.6"}));
     EXPECT_EQ(TableRows("tavo21ro.DB"), (std::vector<std::string>{"钢管|-100||"}));
 
     // 显示小计 counts only while it is shown.

@@ -23,8 +23,12 @@ PassInput Listing(int rule = 0, int startMode = 0, TDateTime start = March(1)) {
 
 // A row as the bill shows it: name, out date, out, return date, returned, cut-off, in use, days, rent.
 std::string Shown(const StatementRow& row) {
-    auto day = [](const std::optional<TDateTime>& date) { return date ? FormatDateTime("d", *date) : std::string(); };
-    auto number = [](const std::optional<double>& value) { return value ? FloatToStr(*value) : std::string(); };
+    auto day = [](const std::optional<TDateTime>& date) {
+        return date ? FormatDateTime("d", *date) : std::string();
+    };
+    auto number = [](const std::optional<double>& value) {
+        return value ? FloatToStr(*value) : std::string();
+    };
     return row.m2 + "|" + day(row.m8) + "|" + number(row.m17) + "|" + day(row.m14) + "|" + number(row.m5) +
            "|" + day(row.m15) + "|" + number(row.m11) + "|" + number(row.m16) + "|" + number(row.m7);
 }
@@ -150,8 +154,8 @@ TEST(StraightListing, GroupsFollowTheSpecificationOnly) {
     // Two names of one specification: the second continues the first's group, so the first's return is
     // not entered as an excess line while the next out line shares the specification.
     PassResult result = RunStatementPass(Listing(), {O(1, 10), O(3, 4, "B"), R(11, 13)});
-    EXPECT_EQ(Listed(result), (Shows{"钢管|1|10||||||", "|||11|10|||10|5", "|3|4||||||",
-                                     "|||||31|4|29|5.8", "合计||||||||10.8"}));
+    EXPECT_EQ(Listed(result), (Shows{"钢管|1|10||||||", "|||11|10|||10|5", "|3|4||||||", "|||||31|4|29|5.8",
+                                     "合计||||||||10.8"}));
     EXPECT_EQ(result.returnPool[0].m5, 3);
     EXPECT_EQ(result.returnPool[0].m18, "-1");
 }
