@@ -130,14 +130,19 @@ void CopyLines(benchmark::State& state) {
 }
 BENCHMARK(CopyLines)->Unit(benchmark::kMillisecond);
 
+// The engine by algorithm: 0 cumulative, 1 deduction (with still-in-rent rows), 2 straight listing.
 void Engine(benchmark::State& state) {
     const auto lines = ReadContractLines(TDatabase::ForDirectory(Folder().Dir()), kContract);
     PassInput input;
     input.passEnd = EncodeDate(2024, 12, 31);
+    const SettlementAlgorithm algorithms[] = {SettlementAlgorithm::Cumulative, SettlementAlgorithm::Deduction,
+                                              SettlementAlgorithm::StraightListing};
+    input.algorithm = algorithms[state.range(0)];
+    input.options.showInRent = true;
     for (auto _ : state)
         benchmark::DoNotOptimize(RunStatementPass(input, lines));
 }
-BENCHMARK(Engine)->Unit(benchmark::kMillisecond);
+BENCHMARK(Engine)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void WriteAndReadBack(benchmark::State& state) {
     TQuery query;

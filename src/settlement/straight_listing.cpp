@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <numeric>
 #include <tuple>
 
@@ -50,8 +51,10 @@ public:
         const bool carryOver = input_.startMode != 0;
         outs_ = carryOver ? Listed(source, [](const std::string& k) { return k > "0"; })
                           : Listed(source, [](const std::string& k) { return k == "1"; });
-        for (const MovementLine* line : Listed(source, [](const std::string& k) { return k < "1"; }))
+        for (const MovementLine* line : Listed(source, [](const std::string& k) { return k < "1"; })) {
+            poolByName_[{line->m2, line->m3}].push_back(pool().size());
             pool().push_back(PoolLine(*line));
+        }
         for (size_t i = 0; i < outs_.size(); ++i)
             ListOutLine(i, carryOver);
         StatementRow& total = rows().emplace_back();
@@ -111,42 +114,61 @@ private:
         }
     }
 
-    // True when a later out line of the group takes up the rest of a pool line.
+    // True when a later out line of the group takes up the rest of a pool line. A scan reads the whole
+    // pool until one has listed every return-side fee line; later scans read only the lines of the out
+    // line's name and specification, in pool order, which are the only ones they can list.
     bool ScanPool(size_t index) {
         const MovementLine& out = *outs_[index];
         bool outListEnded = false; // the out list ran out during this scan
-        for (MovementLine& line : pool()) {
-            if (line.mz.value_or(0) == 1) {
-                ListFee(line);
-                continue;
+        if (!feesListed_) {
+            for (MovementLine& line : pool()) {
+                if (line.mz.value_or(0) == 1)
+                    ListFee(line);
+                else if (Fits(line, out) && Match(line, index, outListEnded))
+                    return true;
             }
-            if (KindOf(line) <= -100 || line.m2 != out.m2 || line.m3 != out.m3) continue;
-            const double quantity = line.m5.value_or(0);
-            if (remaining_ >= quantity) {
-                line.m18 = kConsumed;
-                StatementRow& row = AppendLine(line, false);
-                row.m5 = line.m5;
-                Returned(row, line, LineType::WholeReturn, out, line.m6);
-                remaining_ = Thousandths(remaining_ - quantity);
-                continue;
-            }
-            if (remaining_ != 0) {
-                StatementRow& split = AppendLine(out, IsFeeLine(out));
-                line.m5 = LineValue(quantity - remaining_);
-                split.m5 = LineValue(remaining_);
-                Returned(split, line, LineType::Split, out, out.m6);
-                remaining_ = Thousandths(remaining_ - *split.m5);
-            } else if (outListEnded) {
-                AppendExcess(line, out);
-                line.m18 = kExcess;
-            }
-            const bool nextInGroup = index + 1 < outs_.size() && outs_[index + 1]->m3 == out.m3;
-            if (nextInGroup) return true;
-            if (index + 1 >= outs_.size()) outListEnded = true;
-            if (line.m18 != kExcess) {
-                AppendExcess(line, out);
-                line.m18 = kConsumed;
-            }
+            feesListed_ = true;
+            return false;
+        }
+        const auto same = poolByName_.find({out.m2, out.m3});
+        if (same == poolByName_.end()) return false;
+        for (size_t i : same->second)
+            if (Fits(pool()[i], out) && Match(pool()[i], index, outListEnded)) return true;
+        return false;
+    }
+
+    static bool Fits(const MovementLine& line, const MovementLine& out) {
+        return KindOf(line) > -100 && line.m2 == out.m2 && line.m3 == out.m3;
+    }
+
+    // One fitting pool line against the out line; true when the scan stops there.
+    bool Match(MovementLine& line, size_t index, bool& outListEnded) {
+        const MovementLine& out = *outs_[index];
+        const double quantity = line.m5.value_or(0);
+        if (remaining_ >= quantity) {
+            line.m18 = kConsumed;
+            StatementRow& row = AppendLine(line, false);
+            row.m5 = line.m5;
+            Returned(row, line, LineType::WholeReturn, out, line.m6);
+            remaining_ = Thousandths(remaining_ - quantity);
+            return false;
+        }
+        if (remaining_ != 0) {
+            StatementRow& split = AppendLine(out, IsFeeLine(out));
+            line.m5 = LineValue(quantity - remaining_);
+            split.m5 = LineValue(remaining_);
+            Returned(split, line, LineType::Split, out, out.m6);
+            remaining_ = Thousandths(remaining_ - *split.m5);
+        } else if (outListEnded) {
+            AppendExcess(line, out);
+            line.m18 = kExcess;
+        }
+        const bool nextInGroup = index + 1 < outs_.size() && outs_[index + 1]->m3 == out.m3;
+        if (nextInGroup) return true;
+        if (index + 1 >= outs_.size()) outListEnded = true;
+        if (line.m18 != kExcess) {
+            AppendExcess(line, out);
+            line.m18 = kConsumed;
         }
         return false;
     }
@@ -252,6 +274,9 @@ private:
     std::string previousSpecification_ = kNoSpecification;
     double remaining_ = 0, groupOut_ = 0, groupReturned_ = 0, groupRent_ = 0, otherSinceSubtotal_ = 0;
     bool nameWritten_ = false, carryHeader_ = false;
+    bool feesListed_ = false; // by a whole scan
+    std::map<std::pair<std::string, std::string>, std::vector<size_t>>
+        poolByName_; // pool lines by name, spec.
 };
 
 } // namespace

@@ -146,6 +146,11 @@ TEST(StraightListing, SubtotalsFeesAndLosses) {
     EXPECT_EQ(Listed(plain),
               (Shows{"钢管|1|10||||||", "|||11|3|||10|1.5", "|||||31|7|31|10.85", "合计||||||||12.35"}));
 
+    // A scan stopped by a split leaves the fee lines after it to the next scan.
+    EXPECT_EQ(Listed(RunStatementPass(input, {O(1, 10), O(5, 5), R(11, 12), returnFee})),
+              (Shows{"钢管|1|10||||||", "|||11|10|||10|5", "|5|5||||||", "|||11|2|||6|0.6",
+                     "钢管-杂费||||0||||", "|||||31|3|27|4.05", "合计||||||||9.65"}));
+
     // No out line: the total row alone.
     EXPECT_EQ(Listed(RunStatementPass(input, {R(11, 3)})), (Shows{"合计||||||||0"}));
 }
