@@ -56,8 +56,9 @@ TForm36::TForm36(TComponent* owner) : TForm(owner) {
                             {Label4, Edit2, "Label4", "Edit2", "租金合计："},
                             {Label5, Edit3, "Label5", "Edit3", "赔偿合计："},
                             {Label6, Edit4, "Label6", "Edit4", "杂费合计："},
-                            {Label7, Edit5, "Label7", "Edit5", "实收总额："}};
-    for (int i = 0; i < 5; ++i) {
+                            {Label7, Edit5, "Label7", "Edit5", "实收总额："},
+                            {Label10, Edit8, "Label10", "Edit8", "减免合计："}};
+    for (int i = 0; i < 6; ++i) {
         const int left = 8 + (i % 3) * 184;
         const int top = 330 + (i / 3) * 28;
         totals[i].label = NewControl<TLabel>(this, this, totals[i].labelName, left, top + 4, 64, 13, totals[i].caption);
@@ -66,6 +67,14 @@ TForm36::TForm36(TComponent* owner) : TForm(owner) {
     BitBtn3 = NewControl<TBitBtn>(this, this, "BitBtn3", 296, 386, 80, 27, "汇总");
     BitBtn2 = NewControl<TBitBtn>(this, this, "BitBtn2", 384, 386, 80, 27, "帮  助");
     BitBtn1 = NewControl<TBitBtn>(this, this, "BitBtn1", 472, 386, 80, 27, "关    闭");
+    Panel1 = NewControl<TPanel>(this, this, "Panel1", 60, 110, 440, 190);
+    Panel1->SetVisible(false);
+    Memo1 = NewControl<TMemo>(this, Panel1, "Memo1", 8, 8, 424, 140);
+    Memo1->SetReadOnly(true);
+    Memo1->Lines().Assign({"", "    退押金时如果收款方式选“押-租”（押金转租金），则押金减少同", "",
+                           "时实收租金相应增加，实收总额不变，相当于一笔退押金和一笔收租金。", "",
+                           "同样减免租金只影响累计欠款，不影响实收总额。"});
+    Button1 = NewControl<TButton>(this, Panel1, "Button1", 182, 156, 75, 25, "关闭");
 
     // Pops up under the date boxes; a pick writes the year box, whose change handling runs.
     MonthCalendar1 = NewControl<TMonthCalendar>(this, this, "MonthCalendar1", 72, 60, 191, 154);
@@ -81,4 +90,21 @@ TForm36::TForm36(TComponent* owner) : TForm(owner) {
     DataSource1 = std::make_unique<TDataSource>("DataSource1");
     DataSource1->SetDataSet(Table1.get());
     DBGrid1->SetDataSource(DataSource1.get());
+
+    SpeedButton1->OnClick = [this](TObject* s) { SpeedButton1Click(s); };
+    SpeedButton6->OnClick = [this](TObject* s) { SpeedButton6Click(s); };
+    SpeedButton2->OnClick = [this](TObject* s) { SpeedButton2Click(s); };
+    BitBtn3->OnClick = [this](TObject* s) { BitBtn3Click(s); };
+    BitBtn1->OnClick = [this](TObject* s) { BitBtn1Click(s); };
+    BitBtn2->OnClick = [this](TObject* s) { BitBtn2Click(s); };
+    Button1->OnClick = [this](TObject* s) { Button1Click(s); };
+    OnCloseQuery = [this](TObject* s, bool& canClose) { FormCloseQuery(s, canClose); };
+    DBGrid1->OnColExit = [this](TObject* s) { DBGrid1ColExit(s); };
+    DBGrid1->OnColEnter = [this](TObject* s) { DBGrid1ColEnter(s); };
+    DBGrid1->OnKeyDown = [this](TObject* s, WORD& k, TShiftState sh) { DBGrid1KeyDown(s, k, sh); };
+    DBGrid1->OnKeyPress = [this](TObject* s, char32_t& k) { DBGrid1KeyPress(s, k); };
+    DBGrid1->OnCellClick = [this](TColumn* c) { DBGrid1CellClick(c); };
+    Table1->OnNewRecord = [this](TDataSet* d) { Table1NewRecord(d); };
+    Table1->AfterEdit = [this](TDataSet* d) { Table1AfterEdit(d); };
+    Table1->BeforeDelete = [this](TDataSet* d) { Table1BeforeDelete(d); };
 }

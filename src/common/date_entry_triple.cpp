@@ -145,6 +145,10 @@ void DateEntryTriple::YearChange() {
 
 void DateEntryTriple::MonthChange() {
     if (calendar_.Loading()) return;
+    if (options_.emptyMonthToOne && Month->Text().empty()) {
+        Month->SetText("1"); // its own change runs the rest
+        return;
+    }
     if (!options_.monthNumberCheck) {
         Follow();
         ChangeDone();

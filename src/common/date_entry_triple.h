@@ -91,6 +91,7 @@ struct DateTripleOptions {
     bool changeHandling = true;          // year and month changes move the calendar (and clamp)
     bool clamp = true;                   // an impossible day after a change becomes the month's last day
     bool monthNumberCheck = false;       // the month must be a number; above 12 becomes "12"
+    bool emptyMonthToOne = false;        // an emptied month box becomes "1" before the date is built
     std::function<void()> afterChange{}; // after a handled year or month change
     std::function<void()> afterPick{};   // after a calendar pick wrote the boxes
 };

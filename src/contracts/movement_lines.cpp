@@ -79,3 +79,13 @@ void OpenDocumentList(TQuery& query, const std::string& contract, LineKind kind,
     }
     query.Open();
 }
+
+std::optional<TDateTime> EarliestRentOut(TQuery& query, const std::string& contract) {
+    query.Close();
+    query.SetSQL("select min(m8) as m8 from tavo21 where m10 = :contract and m18 = 1");
+    query.ParamByName("contract").SetAsString(contract);
+    query.Open();
+    TField* earliest = query.FieldByName("m8");
+    if (earliest->IsNull()) return std::nullopt;
+    return earliest->AsDateTime();
+}

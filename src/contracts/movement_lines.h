@@ -50,3 +50,6 @@ struct DateRange {
 // sequence order, optionally within dates.
 void OpenDocumentList(TQuery& query, const std::string& contract, LineKind kind,
                       const std::optional<DateRange>& range = std::nullopt);
+
+// The earliest rent-out date of the contract through `query`, or nothing when it has no rent-out line.
+std::optional<TDateTime> EarliestRentOut(TQuery& query, const std::string& contract);

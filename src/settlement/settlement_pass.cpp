@@ -81,7 +81,7 @@ void TForm1::jsum() {
     input.passEnd = StrToDate(passEndText);
     input.dateRule = settlementSnapshot.dateRule;
     input.dayAdjustment = settlementSnapshot.dayAdjustment;
-    input.algorithm = ChosenAlgorithm();
+    input.algorithm = Form11->billAlgorithm;
     input.rentIn = settlementSnapshot.rentIn;
     if (input.algorithm != SettlementAlgorithm::Cumulative)
         input.options = CurrentBillOptions(input.algorithm);
@@ -106,6 +106,7 @@ void TForm1::jsum() {
         Form11->Query1->SetSQL(kWorkingSetSql);
         Form11->Query1->Open();
     }
+    Form11->ShowGridFor(input.algorithm);
     passTotals = result.totals;
     otherReceivables = result.totals.otherReceivables;
 }

@@ -2,6 +2,7 @@
 // the manual sheet.
 #include "settlement/settlement_window.h"
 
+#include "common/flag_during.h"
 #include "common/grid_enter_key.h"
 #include "platform/sys/datetime.h"
 #include "platform/sys/files.h"
@@ -83,10 +84,18 @@ TForm1::TForm1(TComponent* owner) : TForm(owner) {
     end.AssignTo(Edit7, UpDown2, ComboBox2, Edit8);
     MonthCalendar1 = NewControl<TMonthCalendar>(this, Panel2, "MonthCalendar1", 290, 35, 191, 154);
     // One calendar for both ends; it stands at the row it was opened from.
-    periodCalendar = std::make_unique<DateCalendar>(MonthCalendar1);
-    periodStart =
-        std::make_unique<DateEntryTriple>(start, *periodCalendar, DateTripleOptions{.place = {{}, 35}});
-    periodEnd = std::make_unique<DateEntryTriple>(end, *periodCalendar, DateTripleOptions{.place = {{}, 65}});
+    periodCalendar = std::make_unique<DateCalendar>(MonthCalendar1, &dateLoadingFlag);
+    periodStart = std::make_unique<DateEntryTriple>(
+        start, *periodCalendar,
+        DateTripleOptions{.place = {{}, 35},
+                          .afterChange = [this] { StartBoxChanged(); },
+                          .afterPick = [this] { StartBoxChanged(); }});
+    periodEnd = std::make_unique<DateEntryTriple>(
+        end, *periodCalendar,
+        DateTripleOptions{.place = {{}, 65},
+                          .emptyMonthToOne = true,
+                          .afterChange = [this] { EndBoxChanged(); },
+                          .afterPick = [this] { BoxIntoPicker(*periodEnd, DateTimePicker1); }});
     RadioGroup1 = NewControl<TRadioGroup>(this, Panel2, "RadioGroup1", 20, 110, 300, 45);
     RadioGroup1->SetColumns(2);
     RadioGroup1->Items().Assign({"最早", "接上次结算日期"});
@@ -137,6 +146,7 @@ TForm1::TForm1(TComponent* owner) : TForm(owner) {
     Button8 = NewControl<TButton>(this, Panel3, "Button8", 200, 166, 75, 25, "关闭");
 
     BitBtn1 = NewControl<TBitBtn>(this, this, "BitBtn1", 358, 428, 75, 38);
+    WirePeriodHandlers();
 
     RadioButton5->SetChecked(true);
 
@@ -158,6 +168,9 @@ TForm1::TForm1(TComponent* owner) : TForm(owner) {
 
     OnCreate = [this](TObject* s) { FormCreate(s); };
     BitBtn3->OnClick = [this](TObject* s) { BitBtn3Click(s); };
+    OnShow = [this](TObject* s) { FormShow(s); };
+    BitBtn4->OnClick = [this](TObject* s) { BitBtn4Click(s); };
+    BitBtn1->OnClick = [this](TObject* s) { BitBtn1Click(s); };
     RadioButton2->OnClick = [this](TObject* s) { RadioButton2Click(s); };
     RadioButton5->OnClick = [this](TObject* s) { RadioButton5Click(s); };
     RadioButton6->OnClick = [this](TObject* s) { RadioButton6Click(s); };
@@ -169,6 +182,8 @@ void TForm1::FormCreate(TObject*) {
     // The default period: from the first of this month to today.
     int year, month, day;
     DecodeDate(Date(), year, month, day);
+    // The boxes' change rules would mark the start as typed; nothing has been set yet.
+    const FlagDuring loading(dateLoadingFlag, 1, 0);
     periodStart->SetDate(year, month, 1);
     periodEnd->SetDate(year, month, day);
     DateTimePicker2->SetDate(EncodeDate(year, month, 1));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "common/date_entry_triple.h"
@@ -97,6 +98,16 @@ public:
     double otherReceivables = 0;
 
     void FormCreate(TObject* sender);
+    void FormShow(TObject* sender);
+    // The start rule (最早, 接上次结算日期) and the end rule (截止到上月, 截止到本月).
+    void RadioGroup1Click(TObject* sender);
+    void RadioGroup3Click(TObject* sender);
+    // The settle command with the chosen algorithm.
+    void BitBtn4Click(TObject* sender);
+    // The settle command with a given algorithm: the bill's reruns pass the one the bill was computed with.
+    void Settle(SettlementAlgorithm algorithm);
+    // The bottom button: settles, or with 手动直列 closes the sheet.
+    void BitBtn1Click(TObject* sender);
     // The statement engine: one pass of the current contract into the work tables and the pass totals.
     void jsum();
     // Straight listing, cumulative and deduction are tested in that order; none of them is the manual sheet.
@@ -115,6 +126,20 @@ public:
 
 private:
     void ShowParameters();
+    void WirePeriodHandlers();
+    void BoxIntoPicker(const DateEntryTriple& box, TDateTimePicker* picker);
+    void StartBoxChanged();
+    void EndBoxChanged();
+    void StartDayClick();
+    // Both boxes to the month of `last`, from its first day to `last`, and both pickers from the boxes.
+    void SetPeriodToMonthOf(TDateTime last);
+    void ClearRules();
 };
 
 extern TForm1* Form1;
+// 1 while a rule or a calendar pick fills the date boxes: the boxes' change rules then do nothing.
+extern int dateLoadingFlag;
+
+// The last settlement date of a terminated contract whose `end` lies after it; nothing otherwise (also
+// when the date is missing).
+std::optional<TDateTime> TerminatedClamp(TDataSet& contract, TDateTime end);

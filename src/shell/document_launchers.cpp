@@ -5,6 +5,7 @@
 #include "common/please_wait.h"
 #include "contracts/contract_details_window.h"
 #include "contracts/document_window.h"
+#include "contracts/movement_lines.h"
 #include "platform/db/filter.h"
 #include "platform/sys/numbers.h"
 #include "settlement/settlement_window.h"
@@ -23,17 +24,6 @@ void OpenDocumentWindow(TDocumentWindow& window) {
     if (!HasContract()) return;
     window.PrepareForCurrentContract();
     window.ShowModal();
-}
-
-// The earliest rent-out date of the contract, or nothing when it has no rent-out line.
-std::optional<TDateTime> EarliestRentOut(TQuery& query, const std::string& contract) {
-    query.Close();
-    query.SetSQL("select min(m8) as m8 from tavo21 where m10 = :contract and m18 = 1");
-    query.ParamByName("contract").SetAsString(contract);
-    query.Open();
-    TField* earliest = query.FieldByName("m8");
-    if (earliest->IsNull()) return std::nullopt;
-    return earliest->AsDateTime();
 }
 
 } // namespace
@@ -102,12 +92,5 @@ void TForm2::SpeedButton6Click(TObject*) {
 }
 
 void TForm2::SpeedButton13Click(TObject*) {
-    Form36->gridEditing = 1;
-    Form36->paymentDate->SetDate(Date());
-    Form36->Table1->SetFilter(PaymentsFilter(Form1->Edit3->Text()));
-    Form36->Label8->SetCaption(Form1->Edit3->Text());
-    Form36->Label9->SetCaption(Form1->Edit1->Text());
-    for (TEdit* total : {Form36->Edit1, Form36->Edit2, Form36->Edit3, Form36->Edit4, Form36->Edit5})
-        total->SetText("");
-    Form36->Show();
+    Form36->OpenFor(Form1->Edit3->Text(), Form1->Edit1->Text());
 }

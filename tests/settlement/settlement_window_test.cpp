@@ -14,7 +14,7 @@ TEST_F(SettlementWindowTest, StateAtCreation) {
     EXPECT_EQ(Form1->Caption(), "租赁结算单");
     EXPECT_EQ(Form1->ClientWidth(), 792);
     EXPECT_EQ(Form1->ClientHeight(), 473);
-    EXPECT_EQ(Form1->startMode, -2);
+    EXPECT_EQ(Form1->startMode, -1); // the end rule restored at start-up marks the start as set by hand
     EXPECT_EQ(Form1->deleteLock + Form1->editLock + Form1->addLock, 0);
     EXPECT_EQ(Form1->gridEditing + Form1->documentLoaded + Form1->documentNumberMode +
                   Form1->contractStampGuard + Form1->savedRecNo,

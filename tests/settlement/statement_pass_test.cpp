@@ -143,8 +143,7 @@ TEST_F(StatementPassTest, CarryOverFillsTheWorkingSet) {
 
 TEST_F(StatementPassTest, TheManualSheetLeavesTheStatementAsItWas) {
     Settle();
-    Form1->Show();
-    UserInput::Click(Form1->RadioButton1);
+    Form11->billAlgorithm = SettlementAlgorithm::Manual;
     // Only the carry-over runs: the working set is written and the bill's query reads it.
     Form1->startMode = -1;
     Form1->DateTimePicker2->SetDate(EncodeDate(2024, 3, 10));

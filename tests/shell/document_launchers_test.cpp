@@ -228,6 +228,7 @@ TEST_F(DocumentLaunchersTest, SettlementWindowIsPreparedAndShownModeless) {
     Form1->RadioGroup2->SetItemIndex(3);
     Form1->Edit4->SetText("2024-04-30");
     Form1->RadioGroup1->SetItemIndex(0);
+    Form1->startMode = -2; // not set yet
     UserInput::Click(Form2->SpeedButton6);
     EXPECT_TRUE(Form1->Visible());
     EXPECT_TRUE(backend.ModalsShown().empty());

@@ -1,0 +1,190 @@
+// The payments window at work: adding and stamping rows, the refund sign, totals by kind, the contract's
+// received money on close, the password gates and the grid keys.
+#include "billing/payments_window.h"
+#include "common/edit_password_gate.h"
+#include "common/grid_enter_key.h"
+#include "contracts/contract_details_window.h"
+#include "platform/sys/exception.h"
+#include "platform/sys/numbers.h"
+#include "platform/sys/text.h"
+#include "settlement/settlement_window.h"
+
+namespace {
+
+// Enter is always Tab; the grid keeps its own delete-row command.
+constexpr GridKeyRule kPaymentsGridKeys{false, false, -1, -1, true, false};
+constexpr int kKindColumn = 0;
+constexpr int kAmountColumn = 2;
+
+// Writes the received rent and compensation into the contract's record; a contract no longer in the
+// table gets nothing.
+void WriteReceived(const std::string& contract, const PaymentKindTotals& totals) {
+    TTable& current = *Form15->Table1;
+    TTable other;
+    TTable* table = &current;
+    if (current.IsEmpty() || current.FieldByName("M1")->AsString() != contract) {
+        other.SetTableName("tavo3.DB");
+        other.Open();
+        if (!other.Locate("M1", {Variant(contract)}, {})) return;
+        table = &other;
+    }
+    table->Edit();
+    table->FieldByName("M10")->SetAsFloat(totals.rent);
+    table->FieldByName("M13")->SetAsFloat(totals.compensation);
+    table->Post();
+}
+
+} // namespace
+
+void ClassifyPayment(const std::string& kind, double amount, const std::string& method, PaymentKindTotals& totals) {
+    if (kind == "押金" || kind == "退押金") {
+        totals.deposits += amount;
+        // A deposit turned into rent: the refund is negative, so the rent grows by it.
+        if (kind == "退押金" && Pos("押", method) > 0) totals.rent -= amount;
+    } else if (kind == "租金" || kind == "退租金") {
+        totals.rent += amount;
+    } else if (Pos("赔偿", kind) > 0) {
+        totals.compensation += amount;
+    } else if (kind == "其它杂费" || kind == "运费") {
+        totals.fees += amount;
+    } else if (Pos("免", kind) > 0) {
+        totals.waivers += amount;
+    }
+}
+
+namespace {
+PaymentKindTotals ListedTotals(TTable& rows) {
+    PaymentKindTotals totals;
+    for (rows.First(); !rows.Eof(); rows.Next())
+        ClassifyPayment(rows.FieldByName("M4")->AsString(), rows.FieldByName("M3")->AsFloat(),
+                        rows.FieldByName("M5")->AsString(), totals);
+    return totals;
+}
+} // namespace
+
+void TForm36::OpenFor(const std::string& contract, const std::string& customer) {
+    contract_ = contract;
+    gridEditing = 1;
+    paymentDate->SetDate(Date());
+    Table1->SetFilter(PaymentsFilter(contract));
+    Label8->SetCaption(contract);
+    Label9->SetCaption(customer);
+    for (TEdit* total : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit8})
+        total->SetText("");
+    Show();
+}
+
+TDateTime TForm36::BoxDate() const {
+    return StrToDate(paymentDate->JoinedText());
+}
+
+void TForm36::SpeedButton1Click(TObject*) {
+    try {
+        if (Table1->IsEmpty())
+            Table1->Insert();
+        else
+            Table1->Append();
+        Table1->Post();
+    } catch (const EAbort&) {
+    }
+}
+
+void TForm36::Stamp() {
+    try {
+        Table1->Edit(); // on an empty list: a new row
+        Table1->FieldByName("M1")->SetAsDateTime(BoxDate());
+        Table1->FieldByName("M7")->SetAsString(contract_);
+        Table1->Post();
+    } catch (const EAbort&) {
+    }
+}
+
+void TForm36::SpeedButton6Click(TObject*) {
+    Stamp();
+}
+
+void TForm36::SpeedButton2Click(TObject*) {
+    try {
+        Table1->Delete();
+    } catch (const EAbort&) {
+    }
+}
+
+void TForm36::SignRule() {
+    if (Table1->IsEmpty()) return;
+    TField* amount = Table1->FieldByName("M3");
+    if (Pos("退", Table1->FieldByName("M4")->AsString()) == 0 || amount->AsFloat() <= 0) return;
+    try {
+        Table1->Edit();
+        amount->SetAsFloat(amount->AsFloat() * -1);
+        Table1->Post();
+    } catch (const EAbort&) {
+    }
+}
+
+void TForm36::BitBtn3Click(TObject*) {
+    const PaymentKindTotals totals = ListedTotals(*Table1);
+    const std::pair<TEdit*, double> boxes[] = {{Edit1, totals.deposits}, {Edit2, totals.rent},
+                                               {Edit3, totals.compensation}, {Edit4, totals.fees},
+                                               {Edit5, totals.Received()}, {Edit8, totals.waivers}};
+    for (const auto& [box, value] : boxes)
+        box->SetText(FloatToStr(value));
+}
+
+void TForm36::BitBtn1Click(TObject*) {
+    if (Table1->State() == dsEdit || Table1->State() == dsInsert) Table1->Post();
+    if (!contract_.empty()) WriteReceived(contract_, ListedTotals(*Table1));
+    Hide();
+}
+
+void TForm36::FormCloseQuery(TObject* sender, bool&) {
+    BitBtn1Click(sender);
+}
+
+void TForm36::BitBtn2Click(TObject*) {
+    Panel1->Show();
+}
+
+void TForm36::Button1Click(TObject*) {
+    Panel1->Hide();
+}
+
+void TForm36::DBGrid1ColExit(TObject*) {
+    if (DBGrid1->SelectedIndex() == kKindColumn) Stamp();
+    if (DBGrid1->SelectedIndex() == kAmountColumn) SignRule();
+}
+
+void TForm36::DBGrid1ColEnter(TObject*) {
+    gridEditing = 1;
+}
+
+void TForm36::DBGrid1KeyDown(TObject*, WORD& key, TShiftState shift) {
+    gridEnterKey(kPaymentsGridKeys, {.skipNextEnter = &skipNextEnter}, 0, DBGrid1->SelectedIndex(), key, shift);
+}
+
+void TForm36::DBGrid1KeyPress(TObject*, char32_t&) {
+    gridEditing = 1;
+}
+
+void TForm36::DBGrid1CellClick(TColumn*) {
+    gridCellClick({.skipNextEnter = &skipNextEnter});
+}
+
+// Every new row, however started, belongs to the listed contract and carries the boxes' date; without
+// the number it would drop out of the list.
+void TForm36::Table1NewRecord(TDataSet*) {
+    editPasswordGateOrAbort(Form1->addLock);
+    TDateTime date;
+    if (paymentDate->TryDate(date)) Table1->FieldByName("M1")->SetAsDateTime(date);
+    Table1->FieldByName("M7")->SetAsString(contract_);
+}
+
+void TForm36::Table1AfterEdit(TDataSet*) {
+    if (gridEditing != 1 || editPasswordGate(Form1->editLock, GateKind::FullCheck)) return;
+    Table1->Cancel();
+    Abort();
+}
+
+void TForm36::Table1BeforeDelete(TDataSet*) {
+    editPasswordGateOrAbort(Form1->deleteLock);
+}
