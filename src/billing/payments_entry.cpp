@@ -25,7 +25,7 @@ void WriteReceived(const std::string& contract, const PaymentKindTotals& totals)
     if (current.IsEmpty() || current.FieldByName("M1")->AsString() != contract) {
         other.SetTableName("tavo3.DB");
         other.Open();
-        if (!other.Locate("M1", {Variant(contract)}, {})) return;
+        if (!other.Locate("M1", {Variant(contract)})) return;
         table = &other;
     }
     table->Edit();
