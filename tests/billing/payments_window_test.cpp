@@ -1,0 +1,204 @@
+// The payments window at work: rows typed in the grid, the stamp and the refund sign, totals by kind, the
+// contract's received money on close, and the password gates.
+#include <gtest/gtest.h>
+
+#include "billing/payments_window.h"
+#include "shell/password_prompt.h"
+#include "support/edit_password_home.h"
+#include "settlement/settlement_fixture.h"
+
+namespace {
+
+class PaymentsWindowTest : public SettlementFixture {
+protected:
+    void PrepareFolder() override {
+        SettlementFixture::PrepareFolder();
+        WriteContract({"C2", "否", ""});
+        WritePayment("C2", "2024-01-02", 77, "租金");
+    }
+    void SetUp() override {
+        SettlementFixture::SetUp();
+        home.emplace(Folder());
+        home->Set("Ab1");
+        Form1->Hide();
+        UserInput::Click(Form2->SpeedButton13);
+        ASSERT_TRUE(Form36->Visible());
+    }
+    void TearDown() override {
+        SettlementFixture::TearDown();
+        home.reset();
+    }
+    TDBGrid* Grid() { return Form36->DBGrid1; }
+    TTable& Rows() { return *Form36->Table1; }
+    // Replaces a cell's text and leaves it with Enter, as the user does.
+    void TypeCell(int row, int column, const std::string& text) {
+        DBGridInput::ClickCell(Grid(), row, column);
+        for (unsigned char byte : Grid()->EditorText())
+            if ((byte & 0xC0) != 0x80) UserInput::TypeChar(Grid(), 8);
+        DBGridInput::TypeText(Grid(), text);
+        DBGridInput::PressKey(Grid(), VK_RETURN);
+    }
+    std::string Row() {
+        return Rows().FieldByName("M4")->AsString() + "|" + Rows().FieldByName("M3")->AsString() + "|" +
+               Rows().FieldByName("M1")->AsString() + "|" + Rows().FieldByName("M7")->AsString();
+    }
+    void AnswerPrompt(const char* password) {
+        OnModal(Form24, [password] {
+            if (password) {
+                UserInput::Type(Form24->Edit1, password);
+                UserInput::Click(Form24->Button1);
+            } else {
+                UserInput::Click(Form24->Button2);
+            }
+        });
+    }
+    std::optional<EditPasswordHome> home;
+};
+
+TEST_F(PaymentsWindowTest, RefundsAreStoredNegativeWhenTheAmountIsLeft) {
+    ASSERT_EQ(Rows().RecordCount(), 4);
+    // Kind first, then the amount: the sign flips when the amount column is left.
+    UserInput::Click(Form36->SpeedButton1);
+    TypeCell(4, 0, "退押金");
+    TypeCell(4, 2, "500");
+    EXPECT_EQ(Row(), "退押金|-500|2024-05-07|C1");
+    // Amount first: it stays positive until the amount column is left again.
+    UserInput::Click(Form36->SpeedButton1);
+    TypeCell(5, 2, "500");
+    TypeCell(5, 0, "退租金");
+    EXPECT_EQ(Row(), "退租金|500|2024-05-07|C1");
+    TypeCell(5, 2, "500");
+    EXPECT_EQ(Row(), "退租金|-500|2024-05-07|C1");
+    // Kinds without 退, and amounts already negative, stay as typed.
+    TypeCell(5, 2, "-200");
+    TypeCell(5, 0, "减免租金");
+    TypeCell(5, 2, "300");
+    EXPECT_EQ(Row(), "减免租金|300|2024-05-07|C1");
+}
+
+TEST_F(PaymentsWindowTest, LeavingTheKindColumnStampsTheRow) {
+    UserInput::Click(Form36->Edit7);
+    UserInput::PickDay(Form36->MonthCalendar1, EncodeDate(2024, 5, 3));
+    Rows().First();
+    TypeCell(0, 0, "租金");
+    EXPECT_EQ(Row(), "租金|1000|2024-05-03|C1");
+    // 更改 stamps the current row too.
+    UserInput::Click(Form36->Edit7);
+    UserInput::PickDay(Form36->MonthCalendar1, EncodeDate(2024, 5, 4));
+    UserInput::Click(Form36->SpeedButton6);
+    EXPECT_EQ(Row(), "租金|1000|2024-05-04|C1");
+}
+
+// A row started from the grid belongs to the listed contract at once and stays in the list.
+TEST_F(PaymentsWindowTest, RowsStartedInTheGridStayInTheList) {
+    Rows().Last();
+    DBGridInput::ClickCell(Grid(), 3, 2);
+    DBGridInput::PressKey(Grid(), VK_DOWN);
+    DBGridInput::TypeText(Grid(), "60");
+    DBGridInput::PressKey(Grid(), VK_UP);
+    EXPECT_EQ(Rows().RecordCount(), 5);
+    Rows().Last();
+    EXPECT_EQ(Row(), "|60|2024-05-07|C1");
+}
+
+TEST_F(PaymentsWindowTest, TotalsByKindAndTheContractsReceivedMoney) {
+    UserInput::Click(Form36->SpeedButton1);
+    TypeCell(4, 0, "丢失赔偿费");
+    TypeCell(4, 2, "50.5");
+    UserInput::Click(Form36->SpeedButton1);
+    TypeCell(5, 0, "现金赔偿");
+    TypeCell(5, 2, "20");
+    UserInput::Click(Form36->SpeedButton1);
+    TypeCell(6, 0, "预付租金");
+    TypeCell(6, 2, "999");
+    UserInput::Click(Form36->SpeedButton1);
+    TypeCell(7, 0, "运费");
+    TypeCell(7, 2, "15");
+    UserInput::Click(Form36->BitBtn3);
+    // 押金 1000 and 退押金 -300 by 押-租: deposits 700, rent 50 + 300; 减免租金 20 only waived.
+    const std::pair<TEdit*, const char*> boxes[] = {{Form36->Edit1, "700"}, {Form36->Edit2, "350"},
+                                                    {Form36->Edit3, "70.5"}, {Form36->Edit4, "15"},
+                                                    {Form36->Edit5, "1135.5"}, {Form36->Edit8, "20"}};
+    for (const auto& [box, text] : boxes)
+        EXPECT_EQ(box->Text(), text) << box->Name;
+    UserInput::Click(Form36->BitBtn1);
+    EXPECT_FALSE(Form36->Visible());
+    EXPECT_EQ(Contract("M10"), "350");
+    EXPECT_EQ(Contract("M13"), "70.5");
+}
+
+TEST(PaymentKinds, FirstMatchingRule) {
+    struct Case {
+        const char* kind;
+        double amount;
+        const char* method;
+        PaymentKindTotals expected;
+    };
+    const Case cases[] = {
+        {"押金", 1000, "现金", {.deposits = 1000}},
+        {"退押金", -300, "押-租", {.deposits = -300, .rent = 300}},
+        {"退押金", -300, "现金", {.deposits = -300}},
+        {"退租金", -200, "现金", {.rent = -200}},
+        {"损坏赔偿费", 20, "", {.compensation = 20}},
+        {"其它杂费", 5, "", {.fees = 5}},
+        {"减免租金", 300, "", {.waivers = 300}},
+        {"预付租金", 400, "", {}},
+        {"租金补", 10, "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        PaymentKindTotals totals;
+        ClassifyPayment(c.kind, c.amount, c.method, totals);
+        EXPECT_EQ(totals.deposits, c.expected.deposits);
+        EXPECT_EQ(totals.rent, c.expected.rent);
+        EXPECT_EQ(totals.compensation, c.expected.compensation);
+        EXPECT_EQ(totals.fees, c.expected.fees);
+        EXPECT_EQ(totals.waivers, c.expected.waivers);
+        EXPECT_EQ(totals.Received(), c.expected.Received());
+    }
+}
+
+TEST_F(PaymentsWindowTest, LockedChangesAskAndRefuseSilently) {
+    Form1->addLock = Form1->editLock = Form1->deleteLock = 1;
+    AnswerPrompt(nullptr);
+    UserInput::Click(Form36->SpeedButton1);
+    EXPECT_EQ(Rows().RecordCount(), 4);
+
+    Rows().First();
+    AnswerPrompt(nullptr);
+    UserInput::Click(Form36->SpeedButton6);
+    EXPECT_EQ(Row(), "押金|1000|2024-02-20|C1");
+
+    Rows().MoveBy(1);
+    AnswerPrompt("wrong");
+    UserInput::Click(Form36->SpeedButton2);
+    EXPECT_EQ(LastBox().text, "密码错误!");
+    EXPECT_EQ(Rows().RecordCount(), 4);
+    EXPECT_EQ(Rows().RecNo(), 2);
+
+    AnswerPrompt("Ab1");
+    UserInput::Click(Form36->SpeedButton2);
+    EXPECT_EQ(Rows().RecordCount(), 3);
+}
+
+// The window keeps the contract it was opened for; closing with none current writes nothing.
+TEST_F(PaymentsWindowTest, CloseWritesTheContractItWasOpenedFor) {
+    UserInput::Type(Form2->Edit1, "C2");
+    UserInput::PressKey(Form2->Edit1, VK_RETURN);
+    UserInput::Click(Form36->BitBtn1);
+    EXPECT_EQ(Contract("M10"), "350");
+    TTable contracts;
+    contracts.SetTableName("tavo3.DB");
+    contracts.Open();
+    contracts.Locate("M1", {Variant(std::string("C2"))});
+    EXPECT_EQ(contracts.FieldByName("M10")->AsString(), "");
+
+    Form36->OpenFor("", "");
+    const int before = contracts.RecordCount();
+    Form36->Close();
+    EXPECT_FALSE(Form36->Visible());
+    contracts.Refresh();
+    EXPECT_EQ(contracts.RecordCount(), before);
+}
+
+} // namespace
