@@ -82,31 +82,32 @@ TForm11::TForm11(TComponent* owner) : TForm(owner) {
 
     Panel1 = NewControl<TPanel>(this, this, "Panel1", 0, 0, 1024, 89);
     Panel1->SetAlign(alTop);
-    Label6 = NewControl<TLabel>(this, Panel1, "Label6", 12, 14, 64, 13, "客户名称：");
-    Edit5 = NewControl<TEdit>(this, Panel1, "Edit5", 78, 10, 220, 21);
+    Label6 = NewControl<TLabel>(this, Panel1, "Label6", 8, 14, 64, 13, "客户名称：");
+    Edit5 = NewControl<TEdit>(this, Panel1, "Edit5", 72, 10, 150, 21);
     Edit5->TabStop = false;
-    Label7 = NewControl<TLabel>(this, Panel1, "Label7", 12, 44, 64, 13, "合 同 号：");
-    Edit6 = NewControl<TEdit>(this, Panel1, "Edit6", 78, 40, 140, 21);
+    Label7 = NewControl<TLabel>(this, Panel1, "Label7", 8, 48, 64, 13, "合 同 号：");
+    Edit6 = NewControl<TEdit>(this, Panel1, "Edit6", 72, 44, 150, 21);
     Edit6->SetEnabled(false);
-    BitBtn2 = NewControl<TBitBtn>(this, Panel1, "BitBtn2", 310, 8, 75, 27, "打印预览");
-    BitBtn5 = NewControl<TBitBtn>(this, Panel1, "BitBtn5", 390, 8, 75, 27, "打   印");
-    BitBtn3 = NewControl<TBitBtn>(this, Panel1, "BitBtn3", 470, 8, 80, 27, "生成Excel2");
-    BitBtn7 = NewControl<TBitBtn>(this, Panel1, "BitBtn7", 470, 44, 80, 27, "生成Excel1");
-    BitBtn6 = NewControl<TBitBtn>(this, Panel1, "BitBtn6", 310, 44, 75, 27, "汇总统计");
-    BitBtn4 = NewControl<TBitBtn>(this, Panel1, "BitBtn4", 390, 44, 75, 27, "帮   助");
-    BitBtn1 = NewControl<TBitBtn>(this, Panel1, "BitBtn1", 860, 44, 80, 27, "关    闭");
-    CheckBox1 = NewControl<TCheckBox>(this, Panel1, "CheckBox1", 570, 8, 80, 17, "仅按名称");
-    CheckBox2 = NewControl<TCheckBox>(this, Panel1, "CheckBox2", 660, 8, 90, 17, "已收含押金");
-    CheckBox3 = NewControl<TCheckBox>(this, Panel1, "CheckBox3", 570, 32, 80, 17, "显示小计");
+    BitBtn2 = NewControl<TBitBtn>(this, Panel1, "BitBtn2", 232, 8, 75, 27, "打印预览");
+    BitBtn5 = NewControl<TBitBtn>(this, Panel1, "BitBtn5", 311, 8, 75, 27, "打   印");
+    BitBtn3 = NewControl<TBitBtn>(this, Panel1, "BitBtn3", 390, 8, 80, 27, "生成Excel2");
+    BitBtn7 = NewControl<TBitBtn>(this, Panel1, "BitBtn7", 474, 8, 80, 27, "生成Excel1");
+    BitBtn6 = NewControl<TBitBtn>(this, Panel1, "BitBtn6", 232, 44, 75, 27, "汇总统计");
+    BitBtn4 = NewControl<TBitBtn>(this, Panel1, "BitBtn4", 311, 44, 75, 27, "帮   助");
+    BitBtn1 = NewControl<TBitBtn>(this, Panel1, "BitBtn1", 390, 44, 80, 27, "关    闭");
+    CheckBox1 = NewControl<TCheckBox>(this, Panel1, "CheckBox1", 566, 6, 76, 17, "仅按名称");
+    CheckBox2 = NewControl<TCheckBox>(this, Panel1, "CheckBox2", 646, 6, 86, 17, "已收含押金");
+    CheckBox6 = NewControl<TCheckBox>(this, Panel1, "CheckBox6", 566, 32, 76, 17, "打印件数");
+    CheckBox3 = NewControl<TCheckBox>(this, Panel1, "CheckBox3", 646, 32, 76, 17, "显示小计");
     // Shares its place with 显示小计: only one of them is visible at a time.
-    CheckBox4 = NewControl<TCheckBox>(this, Panel1, "CheckBox4", 570, 32, 80, 17, "显示在租");
-    CheckBox5 = NewControl<TCheckBox>(this, Panel1, "CheckBox5", 660, 32, 80, 17, "日期排序");
-    CheckBox6 = NewControl<TCheckBox>(this, Panel1, "CheckBox6", 760, 8, 80, 17, "打印件数");
-    CheckBox7 = NewControl<TCheckBox>(this, Panel1, "CheckBox7", 760, 32, 80, 17, "负数清零");
-    CheckBox8 = NewControl<TCheckBox>(this, Panel1, "CheckBox8", 570, 58, 110, 17, "启用最少天数：");
-    Edit1 = NewControl<TEdit>(this, Panel1, "Edit1", 682, 56, 40, 21, "0");
-    Label18 = NewControl<TLabel>(this, Panel1, "Label18", 726, 60, 14, 13, "天");
-    CheckBox9 = NewControl<TCheckBox>(this, Panel1, "CheckBox9", 940, 8, 70, 17, "增强色");
+    CheckBox4 = NewControl<TCheckBox>(this, Panel1, "CheckBox4", 646, 32, 76, 17, "显示在租");
+    CheckBox5 = NewControl<TCheckBox>(this, Panel1, "CheckBox5", 566, 58, 76, 17, "日期排序");
+    CheckBox7 = NewControl<TCheckBox>(this, Panel1, "CheckBox7", 566, 32, 76, 17, "负数清零");
+    CheckBox8 = NewControl<TCheckBox>(this, Panel1, "CheckBox8", 566, 58, 110, 17, "启用最少天数：");
+    Edit1 = NewControl<TEdit>(this, Panel1, "Edit1", 676, 56, 36, 21, "0");
+    Label18 = NewControl<TLabel>(this, Panel1, "Label18", 716, 60, 14, 13, "天");
+    // Over the header's right end, wherever that is (FormShow).
+    CheckBox9 = NewControl<TCheckBox>(this, Panel1, "CheckBox9", 940, 6, 64, 17, "增强色");
 
     Panel2 = NewControl<TPanel>(this, this, "Panel2", 0, 550, 1024, 60);
     Panel2->SetAlign(alBottom);
@@ -173,6 +174,7 @@ TForm11::TForm11(TComponent* owner) : TForm(owner) {
 
 void TForm11::FormShow(TObject* sender) {
     SetBounds(0, 126, Screen->Width(), Screen->Height() - 158);
+    CheckBox9->SetLeft(ClientWidth() - CheckBox9->Width() - 8);
     if (billReady == 0) return;
     const bool straight = billAlgorithm == SettlementAlgorithm::StraightListing;
     for (TControl* control : std::initializer_list<TControl*>{CheckBox8, Edit1, Label18})
@@ -194,7 +196,9 @@ void TForm11::BitBtn1Click(TObject*) {
 
 void TForm11::BitBtn4Click(TObject*) {
     Label21->SetVisible(billAlgorithm == SettlementAlgorithm::StraightListing);
+    Panel3->SetLeft((ClientWidth() - Panel3->Width()) / 2);
     Panel3->Show();
+    Panel3->BringToFront(); // over the grid the last settlement raised
 }
 
 void TForm11::Button3Click(TObject*) {

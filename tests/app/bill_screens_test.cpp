@@ -1,0 +1,59 @@
+// The settlement bill of a settled contract and its payments window through Qt on the offscreen platform
+// (pictures written to the build folder for a person to look at).
+#include <QApplication>
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include "app/qt_shots.h"
+#include "billing/bill_window.h"
+#include "billing/payments_window.h"
+#include "data/ship_tables.h"
+#include "platform/sys/files.h"
+#include "settlement/settlement_fixture.h"
+#include "shell/creation_order.h"
+#include "support/temp_data_dir.h"
+
+namespace {
+
+TEST(BillScreens, BillAndPaymentsOfASettledContract) {
+    ScreensApp qt;
+    TempDataDir folder;
+    const std::string previous = GetCurrentDir();
+    MakeShippedTables(folder.Path());
+    SetCurrentDir(folder.Path());
+    WriteContract({"C1", "否", ""});
+    WriteLine("C1", 1, "2024-03-01", 100);
+    WriteLine("C1", -1, "2024-04-10", 40);
+    WriteLine("C1", 1, "2024-04-15", 0, 30, "运费");
+    WritePayment("C1", "2024-03-20", 50, "租金");
+    WritePayment("C1", "2024-04-05", -300, "退押金", "押-租");
+    {
+        QtBackend backend;
+        TApplication application;
+        CreateSplash();
+        CreateWindows();
+        Form2->Edit1->SetText("C1");
+        Form2->PanelC();
+        UserInput::Click(Form2->SpeedButton6);
+        Form1->periodStart->SetDate(EncodeDate(2024, 3, 1));
+        Form1->periodEnd->SetDate(EncodeDate(2024, 4, 30));
+        Form1->DateTimePicker2->SetDate(EncodeDate(2024, 3, 1));
+        Form1->DateTimePicker1->SetDate(EncodeDate(2024, 4, 30));
+        UserInput::Click(Form1->BitBtn4);
+        ASSERT_TRUE(Form11->Visible());
+        UserInput::Click(Form11->CheckBox9);
+        EXPECT_GT(Colours(Shot(backend, Form11, "bill")), 8);
+        UserInput::Click(Form11->BitBtn4);
+        Shot(backend, Form11, "bill_help");
+        UserInput::Click(Form11->Button3);
+        UserInput::Click(Form11->BitBtn1);
+
+        UserInput::Click(Form2->SpeedButton13);
+        UserInput::Click(Form36->BitBtn3);
+        EXPECT_GT(Colours(Shot(backend, Form36, "payments_totals")), 4);
+        Form36->Close();
+    }
+    SetCurrentDir(previous);
+}
+
+} // namespace
