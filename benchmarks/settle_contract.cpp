@@ -83,15 +83,11 @@ void SettleCumulative(benchmark::State& state) {
     for (auto _ : state) {
         std::vector<MovementLine> lines =
             ReadContractLines(TDatabase::ForDirectory(Folder().Dir()), kContract);
-        {
-            TWriteBatch batch(copy.Database());
-            CopyContractLinesInto(copy, kContract);
-        }
+        // As the settle command: the copy and the statement share one commit.
+        TWriteBatch batch(copy.Database());
+        CopyContractLinesInto(copy, kContract);
         PassResult result = RunStatementPass(input, lines);
-        {
-            TWriteBatch batch(statement.Database());
-            WriteStatement(query, statement, result.statement, kCumulativeStatementSql);
-        }
+        WriteStatement(query, statement, result.statement, kCumulativeStatementSql);
         benchmark::DoNotOptimize(result.totals.rentTotal);
     }
 }
