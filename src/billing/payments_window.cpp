@@ -76,10 +76,11 @@ TForm36::TForm36(TComponent* owner) : TForm(owner) {
                            "同样减免租金只影响累计欠款，不影响实收总额。"});
     Button1 = NewControl<TButton>(this, Panel1, "Button1", 182, 156, 75, 25, "关闭");
 
-    // Pops up under the date boxes; a pick writes the year box, whose change handling runs.
+    // Pops up under the date boxes; a pick in another month writes year and month without the change
+    // handling clamping the picked day on the way.
     MonthCalendar1 = NewControl<TMonthCalendar>(this, this, "MonthCalendar1", 72, 60, 191, 154);
     MonthCalendar1->SetVisible(false);
-    calendar = std::make_unique<DateCalendar>(MonthCalendar1, nullptr);
+    calendar = std::make_unique<DateCalendar>(MonthCalendar1);
     paymentDate = std::make_unique<DateEntryTriple>(row, *calendar);
 
     Table1 = std::make_unique<TTable>("Table1");

@@ -82,6 +82,11 @@ TEST_F(PaymentsWindowTest, LeavingTheKindColumnStampsTheRow) {
     Rows().First();
     TypeCell(0, 0, "租金");
     EXPECT_EQ(Row(), "租金|1000|2024-05-03|C1");
+    // A day picked in another month is taken whole, not clamped on the way (29 March 2023 from February 2024).
+    Form36->paymentDate->SetDate(2024, 2, 10);
+    UserInput::Click(Form36->Edit7);
+    UserInput::PickDay(Form36->MonthCalendar1, EncodeDate(2023, 3, 29));
+    EXPECT_EQ(Form36->paymentDate->JoinedText(), "2023-3-29");
     // 更改 stamps the current row too.
     UserInput::Click(Form36->Edit7);
     UserInput::PickDay(Form36->MonthCalendar1, EncodeDate(2024, 5, 4));
