@@ -158,8 +158,8 @@ TEST_F(StatementPassTest, TheManualSheetLeavesTheStatementAsItWas) {
 }
 
 TEST_F(StatementPassTest, DeductionShowsItsSortedStatement) {
-    Form1->RadioButton2->SetChecked(true);
-    Form11->CheckBox4->SetChecked(true); // 显示在租
+    Form11->billAlgorithm = SettlementAlgorithm::Deduction; // as the settle command leaves it
+    Form11->CheckBox4->SetChecked(true);                    // 显示在租
     Form11->CheckBox8->SetChecked(true); // not read here
     Form11->Edit1->SetText("abc");
     Settle();
@@ -175,7 +175,7 @@ TEST_F(StatementPassTest, DeductionShowsItsSortedStatement) {
 }
 
 TEST_F(StatementPassTest, StraightListingWithTheBillsOptions) {
-    Form1->RadioButton6->SetChecked(true);
+    Form11->billAlgorithm = SettlementAlgorithm::StraightListing; // as the settle command leaves it
     Form11->CheckBox8->SetChecked(true); // 启用最少天数 with a text that is no number
     Form11->Edit1->SetText("abc");
     Settle();
