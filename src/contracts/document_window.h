@@ -141,6 +141,9 @@ public:
     void PrepareForCurrentContract();
     // Completes the line under the line grid's cursor from the catalogue and posts it.
     void CompleteLine();
+    // A new line posted by a cursor move, before its completion: it keeps to the shown document, so the
+    // completion that follows the move still finds it there.
+    void KeepNewLineInShownDocument();
 
 protected:
     TDocumentWindow(TComponent* owner, const char* name, const char* caption, const DocumentRules& rules);
@@ -164,6 +167,7 @@ private:
     void RebuildCodeList();
     void LookUpCode();
     void ConvertAndFillFee(int column);
+    void NumberInShownDocument(); // M10, M20 and M21 of the shown document
     int completing_ = 0; // a column move made by the completion itself completes nothing
     void CopyGuarded(const char* to, TField* from);
     // The current contract's price-list id as the catalogue's M13 writes it.

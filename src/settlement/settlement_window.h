@@ -127,6 +127,8 @@ public:
     void Table3NewRecord(TDataSet* dataSet);
     void Table3BeforeEdit(TDataSet* dataSet);
     void Table3BeforeDelete(TDataSet* dataSet);
+    void Table2BeforePost(TDataSet* dataSet);
+    void Table5BeforePost(TDataSet* dataSet);
     void Table2AfterScroll(TDataSet* dataSet);
     void Table5AfterScroll(TDataSet* dataSet);
     void DataSource2DataChange(TDataSource* sender, TField* field);

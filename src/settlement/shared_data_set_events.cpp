@@ -25,6 +25,8 @@ void TForm1::ConnectSharedDataSetEvents() {
     Table3->OnNewRecord = [this](TDataSet* d) { Table3NewRecord(d); };
     Table3->BeforeEdit = [this](TDataSet* d) { Table3BeforeEdit(d); };
     Table3->BeforeDelete = [this](TDataSet* d) { Table3BeforeDelete(d); };
+    Table2->BeforePost = [this](TDataSet* d) { Table2BeforePost(d); };
+    Table5->BeforePost = [this](TDataSet* d) { Table5BeforePost(d); };
     Table2->AfterScroll = [this](TDataSet* d) { Table2AfterScroll(d); };
     Table5->AfterScroll = [this](TDataSet* d) { Table5AfterScroll(d); };
     DataSource2->OnDataChange = [this](TDataSource* s, TField* f) { DataSource2DataChange(s, f); };
@@ -42,6 +44,16 @@ void TForm1::Table2BeforeScroll(TDataSet*) {
 
 void TForm1::Table5BeforeScroll(TDataSet*) {
     if (gridEditing > 0 && Form19 && Form19->Visible()) Form19->DBGrid1ColExit(this);
+}
+
+// A move posts the line being typed before the completion runs; a new line must not leave the shown
+// document's filter on the way.
+void TForm1::Table2BeforePost(TDataSet*) {
+    if (Form18) Form18->KeepNewLineInShownDocument();
+}
+
+void TForm1::Table5BeforePost(TDataSet*) {
+    if (Form19) Form19->KeepNewLineInShownDocument();
 }
 
 // Refusals cancel the edit and stop silently: a key typed into the grid is dropped, a command stops.
