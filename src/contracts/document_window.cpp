@@ -1,6 +1,8 @@
 // The document windows: frame, header, date triples, document list, line grid and the grid's keys.
 #include "contracts/document_window.h"
 
+#include <tuple>
+
 #include "common/read_aloud.h"
 #include "platform/vcl/layout.h"
 #include "settlement/settlement_window.h"
@@ -260,10 +262,12 @@ TTable& TDocumentWindow::Lines() const {
 
 TDBGrid* TDocumentWindow::MakeDocumentList() {
     auto* grid = NewControl<TDBGrid>(this, this, rules.listGridName, 8, 120, 776, 370);
-    for (const auto& [field, title] : {std::pair{"m20", "单据号"}, std::pair{"m8", rules.listDateTitle}}) {
+    const std::tuple<const char*, const char*, int> columns[] = {{"m20", "单据号", 140}, {"m8", rules.listDateTitle, 100}};
+    for (const auto& [field, title, width] : columns) {
         TColumn* column = grid->Columns().Add();
         column->SetFieldName(field);
         column->Title.SetCaption(title);
+        column->SetWidth(width);
     }
     grid->SetReadOnly(true);
     grid->SetDataSource(DataSource1.get());
