@@ -2,7 +2,6 @@
 // and the line grid's pick lists.
 #include "contracts/contract_details_window.h"
 #include "contracts/document_window.h"
-#include "platform/sys/text.h"
 #include "settlement/settlement_window.h"
 
 std::string TDocumentWindow::PriceListText() {
@@ -18,28 +17,13 @@ void TDocumentWindow::PrepareForCurrentContract() {
     lineDate->SetDate(today);
     rangeEnd->SetDate(today);
 
-    const std::string contract = Form1->Edit3->Text();
-    OpenDocumentList(*Query1, contract, rules.kind);
-    Query1->First();
-    TField* first = Query1->FieldByName("M8");
-    TField* opened = Form15->Table1->FieldByName("M6");
-    if (!first->IsNull())
-        rangeStart->SetDate(first->AsDateTime());
-    else if (!opened->IsNull())
-        rangeStart->SetDate(opened->AsDateTime());
+    ReopenDocumentList();
+    RangeStartFromList();
     Edit2->SetText("");
 
+    // The list scroll shows the last document, or the first one to come when there is none.
     Query1->Last();
-    const std::string last = Trim(Query1->FieldByName("M20")->AsString());
-    if (last.empty()) {
-        Label7->SetCaption(DocumentNumber(contract, 1));
-        documentSequence = 1;
-    } else {
-        Label7->SetCaption(last);
-        // A number that does not continue with a whole number counts as no sequence.
-        documentSequence = DocumentSequence(contract, last).value_or(0);
-    }
-    Lines().SetFilter(DocumentLinesFilter(Label7->Caption(), rules.kind));
+    FilterShownDocument();
     FillPickLists();
 }
 

@@ -1,10 +1,13 @@
 // The document windows: frame, header, date triples, document list, line grid and the grid's keys.
 #include "contracts/document_window.h"
 
+#include <tuple>
+
 #include "common/read_aloud.h"
 #include "platform/vcl/layout.h"
 #include "settlement/settlement_window.h"
 #include "shell/main_window.h"
+#include "shell/program_pictures.h"
 #include "shell/settings_window.h"
 #include "shell/video_window.h"
 
@@ -12,6 +15,30 @@ TForm18* Form18 = nullptr;
 TForm19* Form19 = nullptr;
 
 namespace {
+
+const char* const kRentOutHelp[] = {
+    "输入编号按Tab或Enter键可调出器材设置中的相应内容，也可以在下拉",
+    "列表中选择。先点击名称列在列表中选择可改变编号选择范围。输入件",
+    "数后数量可以自动随件数填写或更改。件数这里是指块、根、个数等。",
+    "可以在系统设置中设置为按Tab键到下一列，按Enter键到下一行。",
+    "每行出库日期可按设置好的日期自动填写。按蓝色右箭头图标可更改单",
+    "据内的日期。增单是指在本合同下增加出库单据，添加是指增加一行。",
+    "一个合同可包含多个出库单据。",
+    "先选定该行，然后点杂费，可以计算其它应收费用。如果同一笔出库既",
+    "有装车费又有运费可勾选另起一行。如果同一出库单只有运费，但有多",
+    "种多种规格，只在其中一种内输入即可。",
+    "       在显示小计的情况下不能编辑，请取消后进行。",
+    "       必须输入器材库中已有的编号，如没有可以到器材设置中添加。",
+};
+
+const char* const kReturnHelp[] = {
+    "输入编号按Tab或Enter键可调出器材设置中的相应内容，也可以在下拉",
+    "列表中选择。先点击名称列在列表中选择可改变编号选择范围。输入件",
+    "数后数量可以自动随件数填写或更改。件数这里是指块、根、个数等。",
+    "系统设置中可更改按键设置，决定按 Enter键后是跳入下一列还是跳入",
+    "下一行。",
+    "点杂费按钮可以在输入数量及单价后自动计算其它应收费用。",
+};
 
 const DocumentRules kRentOutRules{
     .kind = lkRentOut,
@@ -34,6 +61,12 @@ const DocumentRules kRentOutRules{
     .dayTyped = false,
     .feeMark = "1",
     .conversion = kRentOutLineConversion,
+    .searchCaption = "查找",
+    .showAllMarksListStale = true,
+    .position = poScreenCenter,
+    .datesButtonIs10 = true,
+    .helpTexts = kRentOutHelp,
+    .redHelpLines = 2,
 };
 
 const DocumentRules kReturnRules{
@@ -57,6 +90,12 @@ const DocumentRules kReturnRules{
     .dayTyped = true,
     .feeMark = "2",
     .conversion = kReturnLineConversion,
+    .searchCaption = "查询",
+    .showAllMarksListStale = false,
+    .position = poMainFormCenter,
+    .datesButtonIs10 = false,
+    .helpTexts = kReturnHelp,
+    .redHelpLines = 0,
 };
 
 const int kLineDateLeft = 16;
@@ -72,7 +111,7 @@ TDocumentWindow::TDocumentWindow(TComponent* owner, const char* name, const char
     SetBorderStyle(bsSingle);
     SetBorderIcons(biSystemMenu | biMinimize);
     SetFormStyle(fsStayOnTop);
-    SetPosition(poScreenCenter);
+    SetPosition(rules.position);
     SetClientWidth(792);
     SetClientHeight(541);
 
@@ -105,13 +144,17 @@ TDocumentWindow::TDocumentWindow(TComponent* owner, const char* name, const char
     Edit4 = NewControl<TEdit>(this, this, "Edit4", 700, 28, 80, 21);
     Edit2->SetVisible(false);
     Edit4->SetVisible(false);
+    Button1 = NewControl<TButton>(this, this, "Button1", 716, 4, 60, 22, rules.searchCaption);
+    Button2 = NewControl<TButton>(this, this, "Button2", 716, 28, 60, 22, "全部");
+    Button1->SetVisible(false);
+    Button2->SetVisible(false);
 
-    RadioGroup1 = NewControl<TRadioGroup>(this, this, "RadioGroup1", 300, 62, 280, 38);
+    RadioGroup1 = NewControl<TRadioGroup>(this, this, "RadioGroup1", 330, 62, 260, 38);
     RadioGroup1->SetColumns(3);
     RadioGroup1->Items().Assign({"汇总显示", "分单显示 ", "合并显示"});
     RadioGroup1->SetItemIndex(1);
-    CheckBox1 = NewControl<TCheckBox>(this, this, "CheckBox1", 600, 72, 80, 17, "显示小计");
-    CheckBox2 = NewControl<TCheckBox>(this, this, "CheckBox2", 600, 96, 80, 17, "朗读数字");
+    CheckBox1 = NewControl<TCheckBox>(this, this, "CheckBox1", 610, 68, 80, 17, "显示小计");
+    CheckBox2 = NewControl<TCheckBox>(this, this, "CheckBox2", 610, 90, 80, 17, "朗读数字");
 
     Query1 = std::make_unique<TQuery>("Query1");
     DataSource1 = std::make_unique<TDataSource>("DataSource1");
@@ -119,6 +162,8 @@ TDocumentWindow::TDocumentWindow(TComponent* owner, const char* name, const char
     // The list lies under the line grid; hiding the line grid reveals it.
     documentList = MakeDocumentList();
     lineGrid = MakeLineGrid();
+    MakeButtons();
+    MakeHelpPanel();
 
     MonthCalendar1 = NewControl<TMonthCalendar>(this, this, "MonthCalendar1", kLineDateLeft, 96, 191, 154);
     MonthCalendar1->SetVisible(false);
@@ -135,6 +180,76 @@ TDocumentWindow::TDocumentWindow(TComponent* owner, const char* name, const char
                                                  DateTripleOptions{.place = {kRangeLabelLeft - 49, {}}});
 
     OnCreate = [this](TObject* s) { FormCreate(s); };
+    OnShow = [this](TObject* s) { FormShow(s); };
+    OnCloseQuery = [this](TObject* s, bool& canClose) { FormCloseQuery(s, canClose); };
+    Query1->AfterScroll = [this](TDataSet* d) { Query1AfterScroll(d); };
+    Button1->OnClick = [this](TObject* s) { Button1Click(s); };
+    Button2->OnClick = [this](TObject* s) { Button2Click(s); };
+    SpeedButton7->OnClick = [this](TObject* s) { SpeedButton7Click(s); };
+    SpeedButton8->OnClick = [this](TObject* s) { SpeedButton8Click(s); };
+    SpeedButton9->OnClick = [this](TObject* s) { SpeedButton9Click(s); };
+    BitBtn4->OnClick = [this](TObject* s) { BitBtn4Click(s); };
+    SpeedButton4->OnClick = [this](TObject* s) { SpeedButton4Click(s); };
+    Button3->OnClick = [this](TObject* s) { Button3Click(s); };
+}
+
+void TDocumentWindow::MakeButtons() {
+    // The date buttons stand right of the line date.
+    const int datesLeft = 262;
+    auto dateButton = [&](const char* name, int left, const char* hint) {
+        auto* button = NewControl<TSpeedButton>(this, this, name, left, 70, 25, 25);
+        button->SetGlyph(ProgramPicture("button_date.png"));
+        button->SetHint(hint);
+        button->ShowHint = true;
+        return button;
+    };
+    SpeedButton6 = dateButton("SpeedButton6", datesLeft, "更改本行日期");
+    TSpeedButton* allDates =
+        dateButton(rules.datesButtonIs10 ? "SpeedButton10" : "SpeedButton11", datesLeft + 28, "更改本单全部日期");
+
+    // The command bar under the grids.
+    const int barTop = 500;
+    int left = 8;
+    auto command = [&](const char* name, const char* caption) {
+        auto* button = NewControl<TSpeedButton>(this, this, name, left, barTop, 48, 30, caption);
+        left += 50;
+        return button;
+    };
+    SpeedButton9 = command("SpeedButton9", "增单");
+    SpeedButton8 = command("SpeedButton8", "前单");
+    SpeedButton7 = command("SpeedButton7", "后单");
+    SpeedButton1 = command("SpeedButton1", "添加");
+    SpeedButton3 = command("SpeedButton3", "插入");
+    SpeedButton2 = command("SpeedButton2", "删除");
+    SpeedButton5 = command("SpeedButton5", "撤销");
+    TSpeedButton* fees = command(rules.datesButtonIs10 ? "SpeedButton11" : "SpeedButton10", "杂费");
+    SpeedButton4 = command("SpeedButton4", "帮助");
+    SpeedButton10 = rules.datesButtonIs10 ? allDates : fees;
+    SpeedButton11 = rules.datesButtonIs10 ? fees : allDates;
+
+    BitBtn1 = NewControl<TBitBtn>(this, this, "BitBtn1", 470, barTop, 80, 30, "打印预览");
+    BitBtn2 = NewControl<TBitBtn>(this, this, "BitBtn2", 555, barTop, 70, 30, "打   印");
+    BitBtn3 = NewControl<TBitBtn>(this, this, "BitBtn3", 630, barTop, 85, 30, "生成EXCEL");
+    BitBtn4 = NewControl<TBitBtn>(this, this, "BitBtn4", 720, barTop, 64, 30);
+    BitBtn4->SetGlyph(ProgramPicture("button_close.png"));
+}
+
+void TDocumentWindow::MakeHelpPanel() {
+    const int rowHeight = 24;
+    const int rows = static_cast<int>(rules.helpTexts.size());
+    Panel1 = NewControl<TPanel>(this, this, "Panel1", 150, 140, 500, rows * rowHeight + 64);
+    Panel1->SetVisible(false);
+    const int firstRed = rows - rules.redHelpLines;
+    for (int i = 0; i < rows; ++i) {
+        auto* label = NewControl<TLabel>(this, Panel1, ("Label" + std::to_string(20 + i)).c_str(), 16,
+                                         16 + i * rowHeight, 468, 13, rules.helpTexts[i]);
+        if (i >= firstRed) {
+            label->Font().SetColor(clWhite);
+            label->SetColor(clRed);
+        }
+        helpLabels.push_back(label);
+    }
+    Button3 = NewControl<TButton>(this, Panel1, "Button3", (500 - 75) / 2, rows * rowHeight + 28, 75, 25, "关闭");
 }
 
 void TDocumentWindow::FormCreate(TObject*) {
@@ -147,10 +262,12 @@ TTable& TDocumentWindow::Lines() const {
 
 TDBGrid* TDocumentWindow::MakeDocumentList() {
     auto* grid = NewControl<TDBGrid>(this, this, rules.listGridName, 8, 120, 776, 370);
-    for (const auto& [field, title] : {std::pair{"m20", "单据号"}, std::pair{"m8", rules.listDateTitle}}) {
+    const std::tuple<const char*, const char*, int> columns[] = {{"m20", "单据号", 140}, {"m8", rules.listDateTitle, 100}};
+    for (const auto& [field, title, width] : columns) {
         TColumn* column = grid->Columns().Add();
         column->SetFieldName(field);
         column->Title.SetCaption(title);
+        column->SetWidth(width);
     }
     grid->SetReadOnly(true);
     grid->SetDataSource(DataSource1.get());
@@ -207,10 +324,15 @@ TForm18::TForm18(TComponent* owner) : TDocumentWindow(owner, "Form18", "出租�
     DBGrid2->OnColEnter = [this](TObject* s) { DBGrid2ColEnter(s); };
     DBGrid2->OnKeyPress = [this](TObject* s, char32_t& k) { DBGrid2KeyPress(s, k); };
     SpeedButton13->OnClick = [this](TObject* s) { SpeedButton13Click(s); };
+    DBGrid1->OnDblClick = [this](TObject* s) { DBGrid1DblClick(s); };
 }
 
 void TForm18::SpeedButton13Click(TObject*) {
     Form2->RequestContractPick(*this, Form2->pendingRentOut);
+}
+
+void TForm18::DBGrid1DblClick(TObject*) {
+    DocumentListDblClick();
 }
 
 void TForm18::DBGrid2ColExit(TObject*) {
@@ -242,10 +364,15 @@ TForm19::TForm19(TComponent* owner) : TDocumentWindow(owner, "Form19", "退租�
     DBGrid1->OnColEnter = [this](TObject* s) { DBGrid1ColEnter(s); };
     DBGrid1->OnKeyPress = [this](TObject* s, char32_t& k) { DBGrid1KeyPress(s, k); };
     SpeedButton13->OnClick = [this](TObject* s) { SpeedButton13Click(s); };
+    DBGrid2->OnDblClick = [this](TObject* s) { DBGrid2DblClick(s); };
 }
 
 void TForm19::SpeedButton13Click(TObject*) {
     Form2->RequestContractPick(*this, Form2->pendingReturn);
+}
+
+void TForm19::DBGrid2DblClick(TObject*) {
+    DocumentListDblClick();
 }
 
 void TForm19::DBGrid1ColExit(TObject*) {

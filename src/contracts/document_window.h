@@ -3,6 +3,10 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
 
 #include "common/date_entry_triple.h"
 #include "common/grid_enter_key.h"
@@ -38,6 +42,12 @@ struct DocumentRules {
     bool dayTyped;               // the line date's day box takes typing
     const char* feeMark;         // auto-fill mark of this direction; "3" serves both
     const ConversionRule& conversion;
+    const char* searchCaption;
+    bool showAllMarksListStale; // 全部 leaves the list for 前单 and 汇总显示 to reopen
+    TPosition position;
+    bool datesButtonIs10; // the change-all-dates button is SpeedButton10 (else SpeedButton11, and 10 is 杂费)
+    std::span<const char* const> helpTexts;
+    int redHelpLines; // the last lines of the help panel stand out white on red
 };
 
 // What the two document windows share: the header, the date triples, the document list, the line grid
@@ -71,6 +81,26 @@ public:
     TRadioGroup* RadioGroup1; // display mode: 汇总显示, 分单显示, 合并显示
     TCheckBox* CheckBox1;     // 显示小计
     TCheckBox* CheckBox2;     // 朗读数字
+    TButton* Button1;         // 查找 / 查询
+    TButton* Button2;         // 全部
+    TSpeedButton* SpeedButton6;  // change the line's date
+    TSpeedButton* SpeedButton10; // rent-out: change the document's dates; return: 杂费
+    TSpeedButton* SpeedButton11; // rent-out: 杂费; return: change the document's dates
+    TSpeedButton* SpeedButton9;  // 增单
+    TSpeedButton* SpeedButton8;  // 前单
+    TSpeedButton* SpeedButton7;  // 后单
+    TSpeedButton* SpeedButton1;  // 添加
+    TSpeedButton* SpeedButton3;  // 插入
+    TSpeedButton* SpeedButton2;  // 删除
+    TSpeedButton* SpeedButton5;  // 撤销
+    TSpeedButton* SpeedButton4;  // 帮助
+    TBitBtn* BitBtn1;            // 打印预览
+    TBitBtn* BitBtn2;            // 打   印
+    TBitBtn* BitBtn3;            // 生成EXCEL
+    TBitBtn* BitBtn4;            // close
+    TPanel* Panel1;              // help panel
+    std::vector<TLabel*> helpLabels;
+    TButton* Button3; // 关闭 of the help panel
 
     std::unique_ptr<TQuery> Query1; // the document list
     std::unique_ptr<TDataSource> DataSource1;
@@ -83,15 +113,37 @@ public:
     int movedByKey = 0;       // the grid was last left by Tab
     int skipNextEnter = 0;    // the Enter injected by a cell click only opens the editor
     int documentSequence = 0; // n of the shown document
+    int dateEditAllowed = 0;  // 1 while the window's own commands write line dates
+    int documentListStale = 0; // the list must be reopened over all documents before it is used
+    int undoKind = 0;         // the one level of undo of the line commands
+    int undoRecNo = 0;
+    std::string undoStamp;
+    std::string undoDocumentNumber;
 
     const DocumentRules& rules;
 
     void FormCreate(TObject* sender);
+    void FormShow(TObject* sender);
+    void FormCloseQuery(TObject* sender, bool& canClose);
+    void Query1AfterScroll(TDataSet* dataSet);
+    void Button1Click(TObject* sender); // 查找
+    void Button2Click(TObject* sender); // 全部
+    void SpeedButton7Click(TObject* sender); // 后单
+    void SpeedButton8Click(TObject* sender); // 前单
+    void SpeedButton9Click(TObject* sender); // 增单
+    void BitBtn4Click(TObject* sender);
+    void SpeedButton4Click(TObject* sender);
+    void Button3Click(TObject* sender);
+    // Label7 and documentSequence for a line's or list row's document number (empty: the first document).
+    void ShowDocumentNumber(const std::string& documentNumber);
     // The opening on the current contract: flags, dates, the document list and its last document, the
     // shown document's lines and the pick lists of the line grid.
     void PrepareForCurrentContract();
     // Completes the line under the line grid's cursor from the catalogue and posts it.
     void CompleteLine();
+    // A new line posted by a cursor move, before its completion: it keeps to the shown document, so the
+    // completion that follows the move still finds it there.
+    void KeepNewLineInShownDocument();
 
 protected:
     TDocumentWindow(TComponent* owner, const char* name, const char* caption, const DocumentRules& rules);
@@ -104,18 +156,32 @@ protected:
 
     TDBGrid* lineGrid;
     TDBGrid* documentList;
+    void DocumentListDblClick();
 
 private:
+    void MakeButtons();
+    void MakeHelpPanel();
     TDBGrid* MakeLineGrid();
     TDBGrid* MakeDocumentList();
     void FillPickLists();
     void RebuildCodeList();
     void LookUpCode();
     void ConvertAndFillFee(int column);
+    void NumberInShownDocument(); // M10, M20 and M21 of the shown document
     int completing_ = 0; // a column move made by the completion itself completes nothing
     void CopyGuarded(const char* to, TField* from);
     // The current contract's price-list id as the catalogue's M13 writes it.
     static std::string PriceListText();
+    // The steps the document commands share.
+    void CompleteCurrentLine();
+    void LeaveSubtotalViewOrComplete();
+    void FilterShownDocument();
+    void ReopenDocumentList(const std::optional<DateRange>& range = std::nullopt);
+    void ShowListOpened();
+    // The search range starts at the list's first date, else at the contract's opening date.
+    void RangeStartFromList(); // the list shown in place of the line grid, 前单 and 后单 usable
+    // n of the last row of the list whose number reads as one; the list ends on its last row.
+    std::optional<int> LastReadableSequence();
 };
 
 class TForm18 : public TDocumentWindow {
@@ -125,7 +191,7 @@ public:
     TDBGrid* DBGrid1; // document list
     TDBGrid* DBGrid2; // rent-out lines, over TForm1::DataSource2
 
-    int dateEditAllowed = 0; // 1 while program writes may change line dates
+    void DBGrid1DblClick(TObject* sender);
 
     void DBGrid2ColExit(TObject* sender);
     void DBGrid2KeyDown(TObject* sender, WORD& key, TShiftState shift);
@@ -142,6 +208,7 @@ public:
     TDBGrid* DBGrid1; // return lines, over TForm1::DataSource4
     TDBGrid* DBGrid2; // document list
 
+    void DBGrid2DblClick(TObject* sender);
     void DBGrid1ColExit(TObject* sender);
     void DBGrid1KeyDown(TObject* sender, WORD& key, TShiftState shift);
     void DBGrid1CellClick(TColumn* column);

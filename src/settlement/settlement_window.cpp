@@ -165,6 +165,7 @@ TForm1::TForm1(TComponent* owner) : TForm(owner) {
     AddSheetColumns(DBGrid3);
     DBGrid3->SetDataSource(DataSource3.get());
     DBGrid3->OnKeyDown = [this](TObject* s, WORD& k, TShiftState sh) { DBGrid3KeyDown(s, k, sh); };
+    ConnectSharedDataSetEvents();
 
     OnCreate = [this](TObject* s) { FormCreate(s); };
     BitBtn3->OnClick = [this](TObject* s) { BitBtn3Click(s); };

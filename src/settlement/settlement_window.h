@@ -14,6 +14,8 @@
 #include "platform/vcl/vcl.h"
 #include "settlement/statement_engine.h"
 
+class TDocumentWindow;
+
 class TForm1 : public TForm {
 public:
     explicit TForm1(TComponent* owner);
@@ -124,6 +126,25 @@ public:
     void DBGrid3KeyDown(TObject* sender, WORD& key, TShiftState shift);
     void SpeedButton13Click(TObject* sender); // 选择合同
 
+    // The events of the shared data sets: completion before the cursor leaves a line, the gates of the
+    // edit password, the date guard, the shown document number in 合并显示 and the modified mark.
+    void Table1BeforeScroll(TDataSet* dataSet);
+    void Table2BeforeScroll(TDataSet* dataSet);
+    void Table5BeforeScroll(TDataSet* dataSet);
+    void Table2AfterEdit(TDataSet* dataSet);
+    void Table5AfterEdit(TDataSet* dataSet);
+    void Table2NewRecord(TDataSet* dataSet);
+    void Table5NewRecord(TDataSet* dataSet);
+    void Table3NewRecord(TDataSet* dataSet);
+    void Table3BeforeEdit(TDataSet* dataSet);
+    void Table3BeforeDelete(TDataSet* dataSet);
+    void Table2BeforePost(TDataSet* dataSet);
+    void Table5BeforePost(TDataSet* dataSet);
+    void Table2AfterScroll(TDataSet* dataSet);
+    void Table5AfterScroll(TDataSet* dataSet);
+    void DataSource2DataChange(TDataSource* sender, TField* field);
+    void DataSource4DataChange(TDataSource* sender, TField* field);
+
 private:
     void ShowParameters();
     void WirePeriodHandlers();
@@ -134,6 +155,11 @@ private:
     // Both boxes to the month of `last`, from its first day to `last`, and both pickers from the boxes.
     void SetPeriodToMonthOf(TDateTime last);
     void ClearRules();
+    void ConnectSharedDataSetEvents();
+    // What the rent-out and return twins share; the window is null until it has been created.
+    void GuardLineEdit(TDocumentWindow* window, TDBGrid* grid, TDataSet& lines);
+    void FollowCombinedDocument(TDocumentWindow* window, TDataSet& lines);
+    void MarkLineModified(TDocumentWindow* window, TDBGrid* grid, TDataSet& lines, TField* field);
 };
 
 extern TForm1* Form1;

@@ -29,6 +29,7 @@
 #include "shell/splash_window.h"
 #include "shell/video_window.h"
 #include "stats/statistics_window.h"
+#include "stock/initial_stock_window.h"
 #include "stock/sales_window.h"
 #include "stock/stock_window.h"
 
@@ -75,6 +76,7 @@ void CreateWindows() {
     Application->CreateForm(Form14);
     Application->CreateForm(Form44);
     Application->CreateForm(Form45);
+    Application->CreateForm(Form46);
     Application->CreateForm(Form54);
     Application->CreateForm(Form55);
     Application->CreateForm(Form53);

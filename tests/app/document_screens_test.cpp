@@ -71,4 +71,39 @@ TEST(DocumentScreens, RentOutWindowCompletesATypedLine) {
     SetCurrentDir(previous);
 }
 
+TEST(DocumentScreens, RentOutWindowListAndHelpPanel) {
+    ScreensApp qt;
+    TempDataDir folder;
+    const std::string previous = GetCurrentDir();
+    MakeShippedTables(folder.Path());
+    SetCurrentDir(folder.Path());
+    WriteMovementFixture();
+    for (const auto& [n, date] : {std::pair{1, "2024-04-01"}, std::pair{1, "2024-04-03"}, std::pair{2, "2024-04-05"}})
+        WriteMovementLine("HT'1", 1, n, date);
+    {
+        QtBackend backend;
+        TApplication application;
+        CreateSplash();
+        CreateWindows();
+        Form2->SetWidth(800);
+        Form2->Edit1->SetText("HT'1");
+        Form2->PanelC();
+
+        QTimer::singleShot(0, [&] {
+            // The list as 汇总显示 shows it, in place of the line grid.
+            Form18->RadioGroup1->SetItemIndex(0);
+            Form18->DBGrid2->Hide();
+            EXPECT_GT(Colours(Shot(backend, Form18, "rent_out_document_list")), 8);
+            UserInput::Click(Form18->SpeedButton4);
+            EXPECT_GT(Colours(Shot(backend, Form18, "rent_out_help_panel")), 8);
+            UserInput::Click(Form18->Button3);
+            Form18->DBGrid2->Show();
+            Form18->RadioGroup1->SetItemIndex(1);
+            Form18->Close();
+        });
+        UserInput::Click(Form2->SpeedButton4);
+    }
+    SetCurrentDir(previous);
+}
+
 } // namespace

@@ -99,7 +99,8 @@ TEST_F(DocumentLaunchersTest, ContractWithoutDocumentsOpensOnItsFirstNumber) {
         EXPECT_TRUE(Form1->Table2->IsEmpty());
         EXPECT_TRUE(Form1->Table5->IsEmpty());
     }
-    EXPECT_EQ(Form1->gridEditing + Form1->documentLoaded + Form1->documentNumberMode, 3);
+    EXPECT_EQ(Form1->documentLoaded + Form1->documentNumberMode, 2);
+    EXPECT_EQ(Form1->gridEditing, 0) << "closing the window ends the grid's editing";
     EXPECT_TRUE(Boxes().empty());
 }
 

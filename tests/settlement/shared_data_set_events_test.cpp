@@ -1,0 +1,241 @@
+// The settlement window's shared data sets as the document windows and the manual sheet edit them: the
+// completion before a move, the date guard, the edit, add and delete gates, the document number in
+// 合并显示 and the modified mark.
+#include <gtest/gtest.h>
+
+#include "platform/sys/exception.h"
+#include "support/document_fixture.h"
+#include "support/edit_password_home.h"
+
+namespace {
+
+const DocumentWindowCase& kRentOut = kDocumentWindows[0];
+const char* const kDateByCommands = "请用上面的日期控件选择日期，然后点右侧箭头！";
+
+// HT'1: rent-out document 1 with one line of 10 pieces, 7 on 2024-04-01; a return document 1 likewise;
+// a sheet line of 5 pieces for the sheet's design-time contract.
+class SharedDataSetEventsTest : public DocumentTest {
+protected:
+    void WriteLines() override {
+        WriteMovementLine("HT'1", 1, 1, "2024-04-01");
+        WriteMovementLine("HT'1", -1, 1, "2024-04-01");
+        TTable lines;
+        lines.SetTableName("tavo21.DB");
+        lines.Open();
+        for (lines.First(); !lines.Eof(); lines.Next()) {
+            lines.Edit();
+            lines.FieldByName(lines.FieldByName("M18")->AsInteger() == 1 ? "M16" : "M11")->SetAsFloat(10);
+            lines.Post();
+        }
+        TTable sheet;
+        sheet.SetTableName("tavo2.DB");
+        sheet.Open();
+        sheet.Append();
+        sheet.FieldByName("M10")->SetAsString("000001");
+        sheet.FieldByName("M1")->SetAsString("GG6");
+        sheet.FieldByName("M11")->SetAsFloat(5);
+        sheet.Post();
+    }
+    void SetUp() override {
+        DocumentTest::SetUp();
+        home.emplace(Folder() / "home");
+        home->Set("pw");
+    }
+    void TearDown() override {
+        home.reset();
+        DocumentTest::TearDown();
+    }
+    // The grid on the stored line, in a column reached while no lock was on.
+    static void Reach(const DocumentWindowCase& w, int column) {
+        UserInput::Focus(w.grid());
+        w.lines()->First();
+        w.grid()->SetSelectedIndex(column);
+    }
+    static std::string Stored(const char* field, int kind = 1) {
+        TTable lines;
+        lines.SetTableName("tavo21.DB");
+        lines.Open();
+        lines.Locate("M18", {Variant(kind)});
+        return lines.FieldByName(field)->AsString();
+    }
+    std::optional<EditPasswordHome> home;
+};
+
+TEST_F(SharedDataSetEventsTest, CompletionBeforeAMoveOnlyWhileEditingInTheShownWindow) {
+    struct Case {
+        const char* name;
+        int gridEditing;
+        bool shown;
+        bool completes;
+    };
+    for (const Case& c : {Case{"editing, shown", 1, true, true}, Case{"not editing", 0, true, false},
+                          Case{"window hidden", 1, false, false}}) {
+        SCOPED_TRACE(c.name);
+        auto typeAndMove = [&] {
+            TTable& lines = *Form1->Table2;
+            lines.Append();
+            lines.FieldByName("M1")->SetAsString("kj");
+            Form18->lineModified = 1;
+            Form1->gridEditing = c.gridEditing;
+            lines.First(); // posts the line, then moves
+        };
+        if (c.shown)
+            InWindow(kRentOut, typeAndMove);
+        else
+            typeAndMove();
+        TTable stored;
+        stored.SetTableName("tavo21.DB");
+        stored.Open();
+        stored.Last();
+        EXPECT_EQ(stored.FieldByName("M1")->AsString(), c.completes ? "KJ" : "kj");
+        EXPECT_EQ(stored.FieldByName("M2")->AsString(), c.completes ? "扣件" : "");
+        EXPECT_EQ(stored.FieldByName("M20")->AsString(), c.shown ? "HT'1-1" : "") << "kept in the shown document";
+        stored.Delete();
+    }
+}
+
+TEST_F(SharedDataSetEventsTest, DateCellTakesNoTypingUnlessTheWindowAllowsIt) {
+    for (const DocumentWindowCase& w : kDocumentWindows) {
+        SCOPED_TRACE(w.name);
+        InWindow(w, [&] {
+            Reach(w, 1);
+            DBGridInput::TypeText(w.grid(), "9");
+            EXPECT_EQ(LastBox().text, kDateByCommands);
+            EXPECT_EQ(w.lines()->State(), dsBrowse);
+            const size_t boxes = Boxes().size();
+
+            w.form()->dateEditAllowed = 1;
+            DBGridInput::TypeText(w.grid(), "9");
+            EXPECT_EQ(w.lines()->State(), dsEdit);
+            EXPECT_EQ(Boxes().size(), boxes);
+            w.lines()->Cancel();
+            w.form()->dateEditAllowed = 0;
+        });
+        EXPECT_EQ(Stored("M8", w.kind), "2024-04-01");
+    }
+}
+
+TEST_F(SharedDataSetEventsTest, EditLockAsksBeforeAStoredLineWithPiecesChanges) {
+    struct Case {
+        const char* name;
+        bool piecesEmpty;
+        std::optional<std::string> answer;
+        bool edits;
+        const char* box;
+    };
+    const Case cases[] = {
+        {"no pieces yet", true, std::nullopt, true, nullptr},
+        {"cancelled", false, std::nullopt, false, nullptr},
+        {"wrong", false, "nope", false, "密码错误!"},
+        {"right", false, "pw", true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InWindow(kRentOut, [&] {
+            Reach(kRentOut, 3); // 规格
+            if (c.piecesEmpty) {
+                Form1->Table2->Edit();
+                Form1->Table2->FieldByName("M16")->Clear();
+                Form1->Table2->Post();
+            }
+            Form1->editLock = 1;
+            Form1->gridEditing = 1;
+            const int prompts = Prompts();
+            const size_t boxes = Boxes().size();
+            if (!c.piecesEmpty) AnswerPassword(c.answer);
+            DBGridInput::TypeText(kRentOut.grid(), "x");
+            EXPECT_EQ(Prompts(), prompts + (c.piecesEmpty ? 0 : 1));
+            EXPECT_EQ(Form1->Table2->State(), c.edits ? dsEdit : dsBrowse);
+            EXPECT_EQ(Form18->lineModified, c.edits ? 1 : 0);
+            if (c.box)
+                EXPECT_EQ(LastBox().text, c.box);
+            else
+                EXPECT_EQ(Boxes().size(), boxes);
+            Form1->Table2->Cancel();
+            Form1->editLock = 0;
+            if (c.piecesEmpty) {
+                Form1->Table2->Edit();
+                Form1->Table2->FieldByName("M16")->SetAsFloat(10);
+                Form1->Table2->Post();
+            }
+        });
+        EXPECT_EQ(Stored("M3"), "6米") << "as the completion on the way left it";
+    }
+}
+
+TEST_F(SharedDataSetEventsTest, RefusedAddAfterNewDocumentLeavesItWithoutALine) {
+    const int stored = StoredLines();
+    InWindow(kRentOut, [&] {
+        Form1->addLock = 1;
+        AnswerPassword(std::nullopt);
+        UserInput::Click(Form18->SpeedButton9);
+        EXPECT_EQ(Form18->Label7->Caption(), "HT'1-2");
+        EXPECT_EQ(Form1->Table2->State(), dsBrowse);
+        EXPECT_TRUE(Rows(kRentOut.grid()).empty());
+
+        AnswerPassword("pw");
+        UserInput::Click(Form18->SpeedButton9);
+        EXPECT_EQ(Form1->Table2->State(), dsInsert) << "granted";
+        Form1->Table2->Cancel();
+        Form1->addLock = 0;
+    });
+    EXPECT_EQ(StoredLines(), stored);
+    EXPECT_EQ(Prompts(), 2);
+}
+
+TEST_F(SharedDataSetEventsTest, RefusedSheetChangesLeaveTheLineAndTheSheetWritable) {
+    TTable& sheet = *Form1->Table3;
+    sheet.First();
+    Form1->gridEditing = 1;
+    Form1->editLock = 1;
+    Form1->deleteLock = 1;
+    Form1->addLock = 1;
+    for (const std::optional<std::string>& answer : {std::optional<std::string>(), std::optional<std::string>("x")}) {
+        AnswerPassword(answer);
+        EXPECT_THROW(sheet.Edit(), EAbort);
+        AnswerPassword(answer);
+        EXPECT_THROW(sheet.Delete(), EAbort);
+        AnswerPassword(answer);
+        EXPECT_THROW(sheet.Append(), EAbort);
+        EXPECT_EQ(sheet.State(), dsBrowse);
+        EXPECT_TRUE(sheet.CanModify());
+        EXPECT_EQ(sheet.RecordCount(), 1);
+        EXPECT_EQ(sheet.RecNo(), 1);
+    }
+    EXPECT_EQ(Prompts(), 6);
+
+    AnswerPassword("pw");
+    sheet.Edit();
+    sheet.FieldByName("M11")->SetAsFloat(6);
+    sheet.Post();
+    AnswerPassword("pw");
+    sheet.Delete();
+    EXPECT_TRUE(sheet.IsEmpty());
+
+    // A line still without pieces is being filled in: no prompt for its edit.
+    Form1->addLock = 0;
+    sheet.Append();
+    sheet.FieldByName("M10")->SetAsString("000001");
+    sheet.Post();
+    sheet.Edit();
+    EXPECT_EQ(sheet.State(), dsEdit);
+    sheet.Cancel();
+    EXPECT_EQ(Prompts(), 8);
+}
+
+TEST_F(SharedDataSetEventsTest, ModifiedMarkOnlyInTheCodeColumn) {
+    WriteMovementLine("HT'1", 1, 1, "2024-04-02");
+    InWindow(kRentOut, [&] {
+        UserInput::Focus(kRentOut.grid());
+        for (const int column : {0, 3}) {
+            SCOPED_TRACE(column);
+            kRentOut.grid()->SetSelectedIndex(column);
+            Form18->lineModified = 0;
+            Form1->Table2->First();
+            Form1->Table2->Next();
+            EXPECT_EQ(Form18->lineModified, column == 0 ? 1 : 0);
+        }
+    });
+}
+
+} // namespace

@@ -1,0 +1,87 @@
+// The rent-out and return windows on contract HT'1 of the movement fixture: the two windows as a table,
+// opening one by its command, the password prompt's answers and the table file's lines.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "contracts/document_window.h"
+#include "settlement/settlement_window.h"
+#include "shell/main_window.h"
+#include "shell/password_prompt.h"
+#include "support/app_fixture.h"
+#include "support/movement_fixture.h"
+
+struct DocumentWindowCase {
+    const char* name;
+    TMenuItem* (*command)();
+    TDocumentWindow* (*form)();
+    TDBGrid* (*grid)();
+    TDBGrid* (*list)();
+    TTable* (*lines)();
+    int kind;
+};
+
+inline const DocumentWindowCase kDocumentWindows[] = {
+    {"rent-out", [] { return Form2->N15; }, []() -> TDocumentWindow* { return Form18; },
+     [] { return Form18->DBGrid2; }, [] { return Form18->DBGrid1; }, [] { return Form1->Table2.get(); }, 1},
+    {"return", [] { return Form2->N14; }, []() -> TDocumentWindow* { return Form19; },
+     [] { return Form19->DBGrid1; }, [] { return Form19->DBGrid2; }, [] { return Form1->Table5.get(); }, -1},
+};
+
+class DocumentTest : public AppTest {
+protected:
+    // Lines written before start-up, after the fixture's contracts and catalogue.
+    virtual void WriteLines() {}
+    void PrepareFolder() override {
+        WriteMovementFixture();
+        WriteLines();
+    }
+    void SetUp() override {
+        AppTest::SetUp();
+        Form2->SetWidth(800);
+        Form2->Show();
+        UserInput::Type(Form2->Edit1, "HT'1");
+        UserInput::PressKey(Form2->Edit1, VK_RETURN);
+    }
+
+    // Opens the window by its command; the body works in it, then the window is closed if still open.
+    void InWindow(const DocumentWindowCase& w, const std::function<void()>& body) {
+        OnModal(w.form(), [&] {
+            body();
+            if (w.form()->Visible()) w.form()->Close();
+        });
+        UserInput::Pick(w.command());
+    }
+    // The next password prompt: typed and confirmed, or cancelled (nullopt).
+    void AnswerPassword(const std::optional<std::string>& typed) {
+        OnModal(Form24, [typed] {
+            if (!typed) return UserInput::Click(Form24->Button2);
+            UserInput::Type(Form24->Edit1, *typed);
+            UserInput::Click(Form24->Button1);
+        });
+    }
+    int Prompts() const {
+        int shown = 0;
+        for (TForm* form : backend.ModalsShown())
+            shown += form == Form24;
+        return shown;
+    }
+    // The rows of a grid as drawn, each row's cells joined by a blank.
+    static std::vector<std::string> Rows(TDBGrid* grid) {
+        std::vector<std::string> rows;
+        for (const TDrawnCell& cell : grid->PaintCells()) {
+            if (cell.row >= static_cast<int>(rows.size())) rows.resize(cell.row + 1);
+            rows[cell.row] += (cell.column ? " " : "") + cell.text;
+        }
+        return rows;
+    }
+    // The lines as the table file holds them.
+    static int StoredLines() {
+        TTable stored;
+        stored.SetTableName("tavo21.DB");
+        stored.Open();
+        return stored.RecordCount();
+    }
+};
