@@ -21,8 +21,8 @@ namespace {
 constexpr size_t kMaxAttached = 10; // SQLite's limit of attached files per connection
 
 int GbkCollation(void*, int na, const void* a, int nb, const void* b) {
-    return CompareText(std::string(static_cast<const char*>(a), na),
-                       std::string(static_cast<const char*>(b), nb));
+    return CompareText(std::string_view(static_cast<const char*>(a), na),
+                       std::string_view(static_cast<const char*>(b), nb));
 }
 
 bool IsTableFile(const fs::path& p) {
@@ -117,19 +117,26 @@ std::string TStatement::ColumnOrigin(int column) const {
     return n ? n : "";
 }
 
+// One call into the statement per value: a connection is never shared between threads, so the value
+// it hands out is read directly.
 Variant TStatement::Column(int column) const {
-    switch (sqlite3_column_type(stmt_, column)) {
+    sqlite3_value* v = sqlite3_column_value(stmt_, column);
+    switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER:
-        return Variant(static_cast<long long>(sqlite3_column_int64(stmt_, column)));
+        return Variant(static_cast<long long>(sqlite3_value_int64(v)));
     case SQLITE_FLOAT:
-        return Variant(sqlite3_column_double(stmt_, column));
+        return Variant(sqlite3_value_double(v));
     case SQLITE_NULL:
         return Variant();
     default: {
-        auto text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
-        return Variant(std::string(text, sqlite3_column_bytes(stmt_, column)));
+        auto text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        return Variant(std::string(text, sqlite3_value_bytes(v)));
     }
     }
+}
+
+long long TStatement::Int(int column) const {
+    return sqlite3_column_int64(stmt_, column);
 }
 
 bool TStatement::IsReadOnly() const {

@@ -8,9 +8,7 @@
 #include "platform/sys/text.h"
 
 namespace {
-const Variant kNull;
-constexpr size_t kFetchRows = 256;  // rows read together when a row's values are first needed
-constexpr size_t kCacheRows = 4096; // rows whose values stay in memory
+constexpr size_t kSearchStep = 1024; // rows searched between two trims of the values read
 }
 
 TDataSet::TDataSet(std::string name) : Name(std::move(name)) {}
@@ -82,10 +80,7 @@ void TDataSet::Open() {
     ++openCount_;
     defs_ = std::move(defs);
     MakeFields();
-    rows_.clear();
-    rows_.reserve(rows.size());
-    for (auto& r : rows)
-        rows_.push_back(std::make_unique<TRecord>(std::move(r)));
+    TakeRows(rows);
     BuildView();
     cur_ = view_.empty() ? -1 : 0;
     bof_ = true;
@@ -101,8 +96,11 @@ void TDataSet::Close() {
     DoClose();
     SetState(dsInactive);
     cache_.clear();
+    blocks_.clear();
     view_.clear();
     rows_.clear();
+    loaded_.clear();
+    added_.clear();
     filter_.reset();
     cur_ = -1;
     bof_ = eof_ = true;
@@ -117,9 +115,7 @@ void TDataSet::Reload() {
     defs_ = std::move(defs);
     MakeFields();
     cache_.clear();
-    rows_.clear();
-    for (auto& r : rows)
-        rows_.push_back(std::make_unique<TRecord>(std::move(r)));
+    TakeRows(rows);
     int old = cur_;
     BuildView();
     cur_ = -1;
@@ -127,6 +123,14 @@ void TDataSet::Reload() {
         if (view_[i]->rowid == rowid) cur_ = static_cast<int>(i);
     if (cur_ < 0 && !view_.empty()) cur_ = std::clamp(old, 0, static_cast<int>(view_.size()) - 1);
     bof_ = eof_ = view_.empty();
+}
+
+void TDataSet::TakeRows(std::vector<TRecord>& rows) {
+    loaded_ = std::move(rows);
+    added_.clear();
+    rows_.resize(loaded_.size());
+    for (size_t i = 0; i < loaded_.size(); ++i)
+        rows_[i] = &loaded_[i];
 }
 
 bool TDataSet::RefreshIfStale() {
@@ -155,6 +159,7 @@ void TDataSet::MakeFields() {
             fields_[i]->def_ = defs_[i];
         return;
     }
+    readColumns_.clear();
     for (auto& f : fields_) {
         f->retired_ = true;
         retired_.push_back(std::move(f));
@@ -181,83 +186,6 @@ TField* TDataSet::FieldByName(const std::string& name) const {
     return f;
 }
 
-const Variant& TDataSet::CurrentValue(int index) const {
-    if (paintRow_ >= 0) return ShownValues(paintRow_, index)[index];
-    if (state_ == dsEdit || state_ == dsInsert) return buffer_.values[index];
-    if (cur_ < 0 || cur_ >= static_cast<int>(view_.size())) return kNull;
-    return Values(view_[cur_], cur_, index)[index];
-}
-
-// ---- Reading rows by id
-
-// Reads the row with the unread rows around it in the view: mostly the ones after it (a walk goes
-// forward), the ones before it when the walk goes backward.
-void TDataSet::Fetch(TRecord* record, int viewIndex) const {
-    std::vector<TRecord*> batch{record};
-    auto at = viewIndex >= 0 && viewIndex < static_cast<int>(view_.size()) && view_[viewIndex] == record
-                  ? view_.begin() + viewIndex
-                  : std::find(view_.begin(), view_.end(), record);
-    if (at != view_.end()) {
-        for (auto it = at + 1; it != view_.end() && batch.size() < kFetchRows && (*it)->values.empty(); ++it)
-            batch.push_back(*it);
-        for (auto it = at; it != view_.begin() && batch.size() < kFetchRows && (*(it - 1))->values.empty(); --it)
-            batch.push_back(*(it - 1));
-    }
-    const_cast<TDataSet*>(this)->DoFetch(batch, wanted_);
-    for (TRecord* r : batch) {
-        if (r->values.empty()) // gone from the file: shown blank until the data set reads its rows again
-            for (const auto& d : defs_)
-                r->values.push_back(BlankValue(d));
-        cache_.push_back(r);
-    }
-}
-
-// Rows read by id hold the columns asked for so far; asking for another one drops the rows read, which
-// are then read again with it. A walk that reads two fields reads two columns.
-const std::vector<Variant>& TDataSet::Values(TRecord* record, int viewIndex, int column) const {
-    if (wanted_.size() != defs_.size()) wanted_.assign(defs_.size(), false);
-    bool more = column < 0 ? std::find(wanted_.begin(), wanted_.end(), false) != wanted_.end() : !wanted_[column];
-    if (more) {
-        if (column < 0)
-            wanted_.assign(defs_.size(), true);
-        else
-            wanted_[column] = true;
-        for (TRecord* r : cache_)
-            std::vector<Variant>().swap(r->values);
-        cache_.clear();
-    }
-    if (record->values.size() != defs_.size()) Fetch(record, viewIndex);
-    return record->values;
-}
-
-// Called where no reference to a row's values is held: cursor moves and between the rows of a search.
-void TDataSet::TrimCache() const {
-    while (cache_.size() > kCacheRows) {
-        std::vector<Variant>().swap(cache_.front()->values);
-        cache_.pop_front();
-    }
-}
-
-bool TDataSet::Refetch(TRecord* record) {
-    Forget(record);
-    std::vector<Variant> old = std::move(record->values);
-    record->values.clear();
-    DoFetch({record}, std::vector<bool>(defs_.size(), true));
-    bool found = !record->values.empty();
-    if (!found)
-        for (const auto& d : defs_)
-            record->values.push_back(BlankValue(d));
-    for (size_t i = 0; i < old.size() && i < record->values.size(); ++i)
-        if (!FieldWritable(static_cast<int>(i))) record->values[i] = old[i]; // an expression stays
-    return found; // whole now, so kept out of the cache
-}
-
-void TDataSet::Forget(TRecord* record) {
-    std::erase(cache_, record);
-}
-
-void TDataSet::DoFetch(const std::vector<TRecord*>&, const std::vector<bool>&) {}
-
 void TDataSet::SetCurrentValue(int index, const Variant& value) {
     if (state_ != dsEdit && state_ != dsInsert) DatabaseError(Name + ": Dataset not in edit or insert mode");
     if (!FieldWritable(index)) DatabaseError(Name + ": Field '" + defs_[index].name + "' cannot be modified");
@@ -274,11 +202,12 @@ bool TDataSet::PassesFilter(const TRecord& record) const {
 }
 
 void TDataSet::BuildView() {
+    blocks_.clear();
     view_.clear();
     view_.reserve(rows_.size());
     bool all = FilterOnLoad(); // rows were filtered as they were read
-    for (auto& r : rows_)
-        if (all || PassesFilter(*r)) view_.push_back(r.get());
+    for (TRecord* r : rows_)
+        if (all || PassesFilter(*r)) view_.push_back(r);
 }
 
 void TDataSet::ApplyFilterChange() {
@@ -439,9 +368,9 @@ bool TDataSet::Locate(const std::string& keyFields, const std::vector<Variant>& 
             return false; // no row can hold a value of the wrong kind
         }
     }
-    auto matches = [&](const TRecord& r) {
+    auto matches = [&](int row) {
         for (size_t k = 0; k < keys.size(); ++k) {
-            const Variant& have = r.values[keys[k]->Index()];
+            const Variant& have = ValueAt(row, keys[k]->Index());
             if (!wanted[k].IsText()) {
                 if (CompareStored(have.IsNull() ? Variant() : have, wanted[k]) != 0) return false;
                 continue;
@@ -456,15 +385,14 @@ bool TDataSet::Locate(const std::string& keyFields, const std::vector<Variant>& 
         }
         return true;
     };
-    for (TField* k : keys)
-        if (!view_.empty()) Values(view_[0], 0, k->Index());
+    for (TField* k : keys) // every key column read together
+        if (!view_.empty()) ValueAt(0, k->Index());
     for (size_t i = 0; i < view_.size(); ++i) {
-        Values(view_[i], static_cast<int>(i), keys[0]->Index());
-        if (matches(*view_[i])) {
+        if (matches(static_cast<int>(i))) {
             Reposition(static_cast<int>(i));
             return true;
         }
-        if (i % kFetchRows == 0) TrimCache();
+        if (i % kSearchStep == 0) TrimCache();
     }
     return false;
 }
@@ -564,7 +492,7 @@ void TDataSet::Insert() {
 
 int TDataSet::RowIndexOf(const TRecord* record) const {
     for (size_t i = 0; i < rows_.size(); ++i)
-        if (rows_[i].get() == record) return static_cast<int>(i);
+        if (rows_[i] == record) return static_cast<int>(i);
     return -1;
 }
 
@@ -584,20 +512,16 @@ void TDataSet::Post() {
         return CompareKeys(*a, *b) < 0;
     };
     if (state_ == dsInsert) {
-        auto record = std::make_unique<TRecord>(buffer_);
+        TRecord record = buffer_;
         const TRecord* before =
             appending_ || insertPos_ >= static_cast<int>(view_.size()) ? nullptr : view_[insertPos_];
         int at = before ? RowIndexOf(before) : static_cast<int>(rows_.size());
-        DoInsert(*record, KeyOrdered() ? nullptr : before);
-        TRecord* r = record.get();
-        if (KeyOrdered()) {
-            auto pos = std::upper_bound(
-                rows_.begin(), rows_.end(), r,
-                [&](TRecord* a, const std::unique_ptr<TRecord>& b) { return byKey(a, b.get()); });
-            rows_.insert(pos, std::move(record));
-        } else {
-            rows_.insert(rows_.begin() + at, std::move(record));
-        }
+        DoInsert(record, KeyOrdered() ? nullptr : before);
+        TRecord* r = &added_.emplace_back(std::move(record));
+        if (KeyOrdered())
+            rows_.insert(std::upper_bound(rows_.begin(), rows_.end(), r, byKey), r);
+        else
+            rows_.insert(rows_.begin() + at, r);
         int pos = std::clamp(insertPos_, 0, static_cast<int>(view_.size()));
         if (KeyOrdered())
             pos = static_cast<int>(std::upper_bound(view_.begin(), view_.end(), r, byKey) - view_.begin());
@@ -616,13 +540,8 @@ void TDataSet::Post() {
         bool visible = PassesFilter(*r);
         if (keyMoved || !visible) view_.erase(view_.begin() + cur_);
         if (keyMoved) {
-            int at = RowIndexOf(r);
-            auto owned = std::move(rows_[at]);
-            rows_.erase(rows_.begin() + at);
-            auto pos = std::upper_bound(
-                rows_.begin(), rows_.end(), r,
-                [&](TRecord* a, const std::unique_ptr<TRecord>& b) { return byKey(a, b.get()); });
-            rows_.insert(pos, std::move(owned));
+            rows_.erase(rows_.begin() + RowIndexOf(r));
+            rows_.insert(std::upper_bound(rows_.begin(), rows_.end(), r, byKey), r);
             if (visible) {
                 cur_ =
                     static_cast<int>(std::upper_bound(view_.begin(), view_.end(), r, byKey) - view_.begin());
@@ -632,6 +551,7 @@ void TDataSet::Post() {
         if (!visible)
             cur_ = std::min(cur_, static_cast<int>(view_.size()) - 1); // the following row, or the last
     }
+    blocks_.clear(); // view positions moved
     modified_ = false;
     bof_ = eof_ = view_.empty();
     SetState(dsBrowse);
@@ -671,7 +591,9 @@ void TDataSet::Delete() {
     }
     TRecord* r = view_[cur_];
     Forget(r);
+    std::vector<Variant>().swap(r->values); // the record itself stays until the rows are read again
     view_.erase(view_.begin() + cur_);
+    blocks_.clear();
     rows_.erase(rows_.begin() + RowIndexOf(r));
     cur_ = std::min(cur_, static_cast<int>(view_.size()) - 1);
     bof_ = eof_ = view_.empty();
@@ -706,15 +628,14 @@ int TDataSet::DisplayIndex() const {
 }
 
 const std::vector<Variant>& TDataSet::DisplayValues(int index) const {
-    return ShownValues(index, -1);
+    int row = ShownRow(index);
+    return row < 0 ? buffer_.values : Values(view_.at(row), row);
 }
 
-const std::vector<Variant>& TDataSet::ShownValues(int index, int column) const {
+int TDataSet::ShownRow(int index) const {
     if (state_ == dsInsert) {
-        if (index == insertPos_) return buffer_.values;
-        if (index > insertPos_) --index;
-    } else if (state_ == dsEdit && index == cur_) {
-        return buffer_.values;
+        if (index == insertPos_) return -1;
+        return index > insertPos_ ? index - 1 : index;
     }
-    return Values(view_.at(index), index, column);
+    return state_ == dsEdit && index == cur_ ? -1 : index;
 }

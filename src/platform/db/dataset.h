@@ -137,9 +137,12 @@ protected:
     // changes) or on the rows in memory (a query's result is a snapshot).
     virtual bool FilterOnLoad() const { return false; }
     virtual void DoClose() {}
-    // Reads the values of rows loaded by id alone, the columns marked (the others stay null); a row no
-    // longer in the file keeps no values.
-    virtual void DoFetch(const std::vector<TRecord*>& records, const std::vector<bool>& columns);
+    // Reads rows loaded by id alone, whole; a row no longer in the file keeps no values.
+    virtual void DoFetch(const std::vector<TRecord*>& records);
+    // Reads some columns of rows loaded by id alone: values[k][i] = column columns[k] of the row ids[i].
+    // The entries of a row no longer in the file stay as they were.
+    virtual void DoFetchColumns(const std::vector<long long>& ids, const std::vector<int>& columns,
+                                std::vector<std::vector<Variant>>& values);
     virtual bool ReadsRowsById() const { return false; }
     // Writes; before = the stored row the new one goes before (Insert), nullptr for the end. An update
     // or delete that finds its row no longer there raises RowChangedError.
@@ -161,14 +164,24 @@ protected:
 
 private:
     friend class TField;
+    // Values of view rows read by id, for the fields a walk reads: a run of rows, column by column.
+    struct TBlock {
+        int first = 0, count = 0;
+        std::vector<int> columns;
+        std::vector<std::vector<Variant>> values; // values[k][i]: column columns[k] of view row first + i
+    };
     const Variant& CurrentValue(int index) const;
-    // The row's values, read when needed with the column given (-1: all of them).
-    const std::vector<Variant>& Values(TRecord* record, int viewIndex = -1, int column = -1) const;
+    const Variant& ValueAt(int viewIndex, int column) const;
+    TBlock& BlockAt(int viewIndex) const;
+    void ReadColumns(TBlock& block, const std::vector<int>& columns) const;
+    // The row's values, whole, read when needed.
+    const std::vector<Variant>& Values(TRecord* record, int viewIndex = -1) const;
     void Fetch(TRecord* record, int viewIndex) const;
-    const std::vector<Variant>& ShownValues(int index, int column) const; // DisplayValues, one column needed
+    int ShownRow(int displayIndex) const; // the view row shown there, -1 for the edit buffer
     bool Refetch(TRecord* record); // false when the row is no longer in the file
     void TrimCache() const;
     void Forget(TRecord* record);
+    void TakeRows(std::vector<TRecord>& rows);
     void MakeFields();
     void SetCurrentValue(int index, const Variant& value);
     bool PassesFilter(const TRecord& record) const;
@@ -184,7 +197,9 @@ private:
     std::vector<FieldDef> defs_;
     std::vector<std::unique_ptr<TField>> fields_;
     std::vector<std::unique_ptr<TField>> retired_; // fields of an earlier shape, kept so they fail loudly
-    std::vector<std::unique_ptr<TRecord>> rows_; // the rows read, in stored order
+    std::vector<TRecord> loaded_;  // the rows read on open, never resized so that pointers to them hold
+    std::deque<TRecord> added_;    // the rows inserted since
+    std::vector<TRecord*> rows_;   // the rows in stored order
     std::vector<TRecord*> view_;                 // the rows that pass the filter
     int cur_ = -1;                               // index into view_
     bool bof_ = true, eof_ = true;
@@ -198,8 +213,9 @@ private:
     int controlsDisabled_ = 0;
     bool changedWhileDisabled_ = false;
     int openCount_ = 0;                          // raised by every Open, so a handler's reopen is seen
-    mutable std::deque<TRecord*> cache_;         // rows whose values were read by id, oldest first
-    mutable std::vector<bool> wanted_;           // the columns such rows hold
+    mutable std::deque<TRecord*> cache_;         // rows read whole by id, oldest first
+    mutable std::deque<TBlock> blocks_;          // newest first; positions in view_, so dropped when it changes
+    mutable std::vector<int> readColumns_;       // the columns fields have read, read together into new blocks
 
     std::string filterText_;
     bool filtered_ = false;

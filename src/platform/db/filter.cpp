@@ -7,6 +7,7 @@
 #include <cctype>
 
 #include "platform/db/db_error.h"
+#include "platform/db/schema.h"
 #include "platform/db/storage.h"
 #include "platform/sys/exception.h"
 #include "platform/sys/numbers.h"
@@ -326,6 +327,49 @@ bool Evaluate(const TFilterExpression::Node& n, const std::vector<Variant>& valu
     return false;
 }
 
+Op Mirrored(Op op) {
+    switch (op) {
+    case Op::Lt:
+        return Op::Gt;
+    case Op::Gt:
+        return Op::Lt;
+    case Op::Le:
+        return Op::Ge;
+    case Op::Ge:
+        return Op::Le;
+    default:
+        return op;
+    }
+}
+
+// Only where SQLite agrees with Compare: a blank matches `<`, `<=` and `<>` here but never in SQL, a
+// partial literal is no SQL comparison, and folded case has no order in common with the GBK one.
+// Texts compare under the GBK collation (CompareText), numbers by value, numbers before texts in both.
+void AddPrefilter(const TFilterExpression::Node& n, const std::vector<FieldDef>& fields, TFilterOptions options,
+                  TSqlPrefilter& out) {
+    if (n.kind == TFilterExpression::Node::And) {
+        AddPrefilter(*n.left, fields, options, out);
+        AddPrefilter(*n.right, fields, options, out);
+        return;
+    }
+    if (n.kind != TFilterExpression::Node::Compare) return;
+    bool fieldFirst = n.a.field >= 0;
+    const Operand& field = fieldFirst ? n.a : n.b;
+    const Operand& literal = fieldFirst ? n.b : n.a;
+    if (field.field < 0 || literal.field >= 0 || literal.asNumber || IsBlank(literal.literal)) return;
+    const FieldDef& def = fields[field.field];
+    if (!IsTextType(def.type) && !IsDateType(def.type) && !IsNumericType(def.type)) return;
+    bool text = literal.literal.IsText();
+    if (text && literal.partial && !(options & foNoPartialCompare)) return;
+    bool folded = text && (options & foCaseInsensitive);
+    Op op = fieldFirst ? n.op : Mirrored(n.op);
+    if (op != Op::Eq && (folded || (op != Op::Gt && op != Op::Ge))) return;
+    out.where += (out.where.empty() ? "" : " AND ") + QuoteName(def.name) +
+                 (op == Op::Eq ? " = ?" : op == Op::Gt ? " > ?" : " >= ?") +
+                 (!text ? "" : folded ? " COLLATE NOCASE" : " COLLATE GBK");
+    out.values.push_back(literal.literal);
+}
+
 } // namespace
 
 static void CollectColumns(const TFilterExpression::Node& n, std::vector<int>& out) {
@@ -344,4 +388,10 @@ TFilterExpression::~TFilterExpression() = default;
 
 bool TFilterExpression::Matches(const std::vector<Variant>& values, TFilterOptions options) const {
     return Evaluate(*root_, values, options);
+}
+
+TSqlPrefilter TFilterExpression::Prefilter(const std::vector<FieldDef>& fields, TFilterOptions options) const {
+    TSqlPrefilter out;
+    AddPrefilter(*root_, fields, options, out);
+    return out;
 }

@@ -12,6 +12,12 @@
 enum TFilterOption { foCaseInsensitive = 1, foNoPartialCompare = 2 };
 using TFilterOptions = int;
 
+// A WHERE condition (values bound in order) that every row the filter matches passes; "" when none.
+struct TSqlPrefilter {
+    std::string where;
+    std::vector<Variant> values;
+};
+
 class TFilterExpression {
 public:
     // Field names are matched without regard to case. EDatabaseError on a syntax error, an unknown
@@ -20,6 +26,9 @@ public:
     ~TFilterExpression();
     bool Matches(const std::vector<Variant>& values, TFilterOptions options) const;
     const std::vector<int>& Columns() const { return columns_; } // the fields the expression reads
+    // The conditions SQLite can test as exactly as Matches (fields against non-blank literals, ANDed),
+    // so that it skips most rows before they are read; Matches still decides on the rest.
+    TSqlPrefilter Prefilter(const std::vector<FieldDef>& fields, TFilterOptions options) const;
 
     struct Node;
 

@@ -149,7 +149,7 @@ TSqlText TQuery::Prepare() {
 }
 
 // A live result's row read again from its table (the columns that come from it).
-void TQuery::DoFetch(const std::vector<TRecord*>& records, const std::vector<bool>&) {
+void TQuery::DoFetch(const std::vector<TRecord*>& records) {
     std::string columns = "rowid";
     for (const auto& o : origins_)
         columns += ", " + (o.empty() ? std::string("NULL") : QuoteName(o));

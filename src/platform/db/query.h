@@ -55,7 +55,7 @@ protected:
     void DoUpdate(const TRecord& record, const std::vector<bool>& changed) override;
     void DoDelete(const TRecord& record) override;
     bool FieldWritable(int index) const override;
-    void DoFetch(const std::vector<TRecord*>& records, const std::vector<bool>& columns) override;
+    void DoFetch(const std::vector<TRecord*>& records) override;
     bool ReadsRowsById() const override { return live_; }
 
 private:

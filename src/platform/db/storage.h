@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/db/table_def.h"
 #include "platform/db/variant.h"
@@ -31,6 +32,6 @@ TDateTime StoredDateTime(const FieldDef& field, const Variant& value);
 bool IsBlank(const Variant& value); // null or ''
 
 // Text order by GBK bytes (as the original engine sorted Chinese names); equal GBK, then UTF-8 bytes.
-int CompareText(const std::string& a, const std::string& b);
+int CompareText(std::string_view a, std::string_view b);
 // Stored values in table order: null first, numbers by value, texts by CompareText, numbers before texts.
 int CompareStored(const Variant& a, const Variant& b);

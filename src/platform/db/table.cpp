@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <unordered_map>
 
 #include "platform/db/database.h"
 #include "platform/db/row_order.h"
@@ -78,8 +77,13 @@ void TTable::DoLoad(std::vector<FieldDef>& defs, std::vector<TRecord>& rows,
     if (filter)
         for (int c : filter->Columns())
             columns += ", " + QuoteName(defs[c].name);
-    TStatement st(db, "SELECT " + columns + " FROM " + TableRef() + " ORDER BY " + (order.empty() ? "rowid" : order),
+    TSqlPrefilter pre = filter ? filter->Prefilter(defs, FilterOptions()) : TSqlPrefilter{};
+    TStatement st(db,
+                  "SELECT " + columns + " FROM " + TableRef() + (pre.where.empty() ? "" : " WHERE " + pre.where) +
+                      " ORDER BY " + (order.empty() ? "rowid" : order),
                   {path_});
+    for (size_t i = 0; i < pre.values.size(); ++i)
+        st.Bind(static_cast<int>(i + 1), pre.values[i]);
     std::vector<Variant> probe(filter ? defs.size() : 0);
     std::vector<double> keys; // the stored order of a key-less table with rows inserted between others
     bool moved = false;
@@ -89,7 +93,7 @@ void TTable::DoLoad(std::vector<FieldDef>& defs, std::vector<TRecord>& rows,
                 probe[filter->Columns()[k]] = st.Column(static_cast<int>(k) + first);
             if (!filter->Matches(probe, FilterOptions())) continue;
         }
-        long long id = st.Column(0).Int();
+        long long id = st.Int(0);
         rows.emplace_back().rowid = id;
         if (!hidden) continue;
         Variant key = st.Column(1);
@@ -108,44 +112,68 @@ void TTable::DoLoad(std::vector<FieldDef>& defs, std::vector<TRecord>& rows,
     rows = std::move(sorted);
 }
 
-// Rows close together in the file are read as one range, scattered ones by their ids.
-void TTable::DoFetch(const std::vector<TRecord*>& records, const std::vector<bool>& columns) {
-    if (records.empty()) return;
-    std::string select = "rowid";
-    for (size_t i = 0; i < columns.size(); ++i)
-        if (columns[i]) select += ", " + QuoteName(def_.fields[i].name);
-    std::unordered_map<long long, TRecord*> byId;
-    long long low = records.front()->rowid, high = low;
-    for (TRecord* r : records) {
-        byId[r->rowid] = r;
-        low = std::min(low, r->rowid);
-        high = std::max(high, r->rowid);
-    }
-    bool range = high - low < 4 * static_cast<long long>(records.size());
+// Rows close together in the file are read as one range, scattered ones by their ids. The rows come in
+// row id order, matched against the ids sorted so.
+template <class Row>
+void TTable::ReadById(const std::vector<long long>& ids, const std::string& select, const Row& row) {
+    if (ids.empty()) return;
+    std::vector<size_t> order(ids.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    auto byId = [&](size_t a, size_t b) { return ids[a] < ids[b]; };
+    if (!std::is_sorted(order.begin(), order.end(), byId)) std::sort(order.begin(), order.end(), byId);
+    long long low = ids[order.front()], high = ids[order.back()];
+    bool range = high - low < 4 * static_cast<long long>(ids.size());
+    TDatabase& db = Database();
     std::string where = range ? "rowid BETWEEN ? AND ?" : "rowid IN (?";
     if (!range) {
-        for (size_t i = 1; i < records.size(); ++i)
+        for (size_t i = 1; i < ids.size(); ++i)
             where += ", ?";
         where += ")";
     }
-    TDatabase& db = Database();
-    TStatement st(db, "SELECT " + select + " FROM " + TableRef() + " WHERE " + where, {path_},
+    TStatement st(db, "SELECT rowid" + select + " FROM " + TableRef() + " WHERE " + where, {path_},
                   StatementUse::Reused);
     if (range) {
         st.Bind(1, low);
         st.Bind(2, high);
     } else {
-        for (size_t i = 0; i < records.size(); ++i)
-            st.Bind(static_cast<int>(i + 1), records[i]->rowid);
+        for (size_t i = 0; i < order.size(); ++i)
+            st.Bind(static_cast<int>(i + 1), ids[order[i]]);
     }
+    auto next = order.begin();
     while (st.Step()) {
-        auto it = byId.find(st.Column(0).Int());
-        if (it == byId.end()) continue;
-        auto& values = it->second->values;
-        values.assign(columns.size(), Variant());
-        for (size_t i = 0, c = 1; i < columns.size(); ++i)
-            if (columns[i]) values[i] = st.Column(static_cast<int>(c++));
+        long long id = st.Int(0);
+        while (next != order.end() && ids[*next] < id)
+            ++next;
+        if (next == order.end()) break;
+        if (ids[*next] == id) row(*next, st);
     }
+}
+
+void TTable::DoFetch(const std::vector<TRecord*>& records) {
+    std::string select;
+    for (const auto& f : def_.fields)
+        select += ", " + QuoteName(f.name);
+    std::vector<long long> ids;
+    for (const TRecord* r : records)
+        ids.push_back(r->rowid);
+    ReadById(ids, select, [&](size_t i, const TStatement& st) {
+        auto& values = records[i]->values;
+        values.clear();
+        for (size_t c = 0; c < def_.fields.size(); ++c)
+            values.push_back(st.Column(static_cast<int>(c + 1)));
+    });
+}
+
+void TTable::DoFetchColumns(const std::vector<long long>& ids, const std::vector<int>& columns,
+                            std::vector<std::vector<Variant>>& values) {
+    std::string select;
+    for (int c : columns)
+        select += ", " + QuoteName(def_.fields[c].name);
+    ReadById(ids, select, [&](size_t i, const TStatement& st) {
+        for (size_t k = 0; k < columns.size(); ++k)
+            values[k][i] = st.Column(static_cast<int>(k + 1));
+    });
 }
 
 void TTable::Wrote() {

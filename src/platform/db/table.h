@@ -9,6 +9,7 @@
 #include "platform/db/table_def.h"
 
 class TDatabase;
+class TStatement;
 
 class TTable : public TDataSet {
 public:
@@ -39,7 +40,9 @@ protected:
     void DoLoad(std::vector<FieldDef>& defs, std::vector<TRecord>& rows,
                 const TFilterPrep& prepareFilter) override;
     bool FilterOnLoad() const override { return true; }
-    void DoFetch(const std::vector<TRecord*>& records, const std::vector<bool>& columns) override;
+    void DoFetch(const std::vector<TRecord*>& records) override;
+    void DoFetchColumns(const std::vector<long long>& ids, const std::vector<int>& columns,
+                        std::vector<std::vector<Variant>>& values) override;
     bool ReadsRowsById() const override { return true; }
     void DoInsert(TRecord& record, const TRecord* before) override;
     void DoUpdate(const TRecord& record, const std::vector<bool>& changed) override;
@@ -53,6 +56,9 @@ private:
     std::string Alias();
     std::string TableRef(); // schema.table of the attached file
     void Wrote();
+    // Reads the columns (named in select) of the rows with these ids; row(i, statement) for each found ids[i].
+    template <class Row>
+    void ReadById(const std::vector<long long>& ids, const std::string& select, const Row& row);
 
     std::string tableName_, databaseName_, path_;
     bool readOnly_ = false;

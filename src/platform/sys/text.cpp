@@ -122,8 +122,11 @@ std::string LowerCase(const std::string& s) {
     return r;
 }
 
+// Without copies: field names are looked up this way on every read by name.
 bool SameText(const std::string& a, const std::string& b) {
-    return LowerCase(a) == LowerCase(b);
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
 }
 
 int Length(const std::string& utf8) {

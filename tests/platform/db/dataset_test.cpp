@@ -487,3 +487,56 @@ TEST_F(DataSetTest, FieldsOfAClosedDataSetFailLoudly) {
     m13->Clear();
     EXPECT_EQ(m13->DisplayText(), "");
 }
+
+// Rows are read in windows as a walk reaches them and dropped behind it; the lists of dropped rows are
+// reused. Every value read must still be its own row's, forward and backward, when a walk starts
+// reading another field midway, and when other tables push the file out of the connection meanwhile.
+TEST_F(DataSetTest, LongWalksReadEachRowsOwnValues) {
+    constexpr int kRows = 6000;
+    Make(LinesDef("big.DB"));
+    TDatabase& db = TDatabase::ForDirectory(dir.Path());
+    {
+        std::string path = db.FindFile("big.DB");
+        TWriteBatch batch(db);
+        for (int i = 0; i < kRows; ++i)
+            db.Execute("INSERT INTO " + db.Attach(path) + ".big (M1, M2, M13) VALUES (?, ?, ?)",
+                       {"r" + std::to_string(i), "s" + std::to_string(i), i}, {path});
+    }
+    for (int k = 0; k < 11; ++k)
+        Make(LinesDef("other" + std::to_string(k) + ".DB"));
+    TTable t;
+    OpenTable(t, "big.DB");
+    ASSERT_EQ(t.RecordCount(), kRows);
+    int i = 0, wrong = 0;
+    for (t.First(); !t.Eof(); t.Next(), ++i) {
+        if (i == kRows / 2)
+            for (int k = 0; k < 11; ++k) {
+                TTable other;
+                OpenTable(other, "other" + std::to_string(k) + ".DB");
+            }
+        wrong += t.FieldByName("M1")->AsString() != "r" + std::to_string(i);
+        if (i >= 5000) wrong += t.FieldByName("M2")->AsString() != "s" + std::to_string(i);
+    }
+    EXPECT_EQ(i, kRows);
+    for (t.Last(), i = kRows - 1; !t.Bof(); t.Prior(), --i)
+        wrong += t.FieldByName("M13")->AsInteger() != i || t.FieldByName("M2")->AsString() != "s" + std::to_string(i);
+    EXPECT_EQ(i, -1);
+    EXPECT_EQ(wrong, 0);
+    ASSERT_TRUE(t.Locate("M1", {"r17"}));
+    EXPECT_EQ(t.RecNo(), 18);
+    EXPECT_EQ(t.FieldByName("M2")->AsString(), "s17");
+}
+
+// Another program deletes rows without this program knowing: the rows still listed read blank, never
+// another row's values, whether a field or a grid reads them.
+TEST_F(DataSetTest, RowsDeletedBehindTheTablesBackReadBlank) {
+    TTable t;
+    OpenTable(t, "lines.DB");
+    TDatabase& db = TDatabase::ForDirectory(dir.Path());
+    std::string path = db.FindFile("lines.DB");
+    db.Execute("DELETE FROM " + db.Attach(path) + ".lines WHERE M1 IN ('B', 'D')", {}, {path});
+    EXPECT_EQ(Column(t, "M1"), (Strings{"A", "", "C", ""}));
+    EXPECT_EQ(Column(t, "M18"), (Strings{"1", "", "1", ""}));
+    EXPECT_EQ(t.DisplayValues(1)[0], Variant(""));
+    EXPECT_EQ(t.DisplayValues(2)[0], Variant("C"));
+}

@@ -1,6 +1,7 @@
 // Filters: the system's own filter texts, partial match, case, quoting, dates, errors.
 #include "platform/db/db_fixture.h"
 #include "platform/db/filter.h"
+#include "platform/db/query.h"
 
 namespace {
 
@@ -45,16 +46,17 @@ protected:
         OpenTable(t, "f.DB");
     }
 
-    std::string Ids(const std::string& filter, TFilterOptions options = 0) {
-        t.SetFiltered(false);
-        t.SetFilterOptions(options);
-        t.SetFilter(filter);
-        t.SetFiltered(true);
+    static std::string Ids(TDataSet& d, const std::string& filter, TFilterOptions options) {
+        d.SetFiltered(false);
+        d.SetFilterOptions(options);
+        d.SetFilter(filter);
+        d.SetFiltered(true);
         std::string ids;
-        for (const auto& id : Column(t, "id"))
+        for (const auto& id : Column(d, "id"))
             ids += id;
         return ids;
     }
+    std::string Ids(const std::string& filter, TFilterOptions options = 0) { return Ids(t, filter, options); }
 
     TTable t;
 };
@@ -120,4 +122,33 @@ TEST_F(FilterTest, BadFiltersRaiseAndKeepTheView) {
         EXPECT_THROW(t.SetFilter(bad), EDatabaseError) << bad;
         EXPECT_EQ(t.RecordCount(), 5) << bad;
     }
+}
+
+// A table leaves most rows to SQLite's WHERE before its own evaluation; that must never change the rows
+// shown. A query evaluates the same filter on every row it holds, so both must agree, also on values
+// that other programs may have stored: a number in a text column's neighbour, a text in a number
+// column, integers beside reals, upper and lower case.
+TEST_F(FilterTest, ReadingThroughSqlSelectsTheSameRowsAsEvaluatingEveryRow) {
+    TQuery sql;
+    sql.SetDatabaseName(dir.Path());
+    for (const char* update : {"update f set mt = 'abc' where id = '4'", "update f set m15 = 2 where id = '5'",
+                               "update f set m18 = 1.0 where id = '1'", "update f set m1 = 'c1' where id = '3'",
+                               "update f set wtsl = null where id = '2'"}) {
+        sql.SetSQL(update);
+        sql.ExecSQL();
+    }
+    t.Close();
+    t.Open();
+    TQuery all;
+    all.SetDatabaseName(dir.Path());
+    all.SetSQL("select * from f");
+    all.Open();
+    const char* filters[] = {"m1='C1'", "m1>'C1'", "m1>='C1' and m1<'C2'", "'C1'<=m1", "'C1'=m1", "m1='C1*'",
+                             "m15=2", "m15>0", "m15>=0.5", "0<m15", "mt>0", "mt>=-1", "mt<1",
+                             "m8>='2024-3-1'", "m8='2024-3-31'", "'2024-3-15'<m8", "m13='-2'", "m13>'-2'",
+                             "m11='是' and m18=1", "m2>='小计'", "m10='*C1'", "m10=1", "wtsl>=0",
+                             "m18=1 and (m1='C1' or m1='c1')", "not m1='C1' and m18=1", "m1>'' and mz>=0"};
+    for (const char* filter : filters)
+        for (TFilterOptions options : {0, int(foCaseInsensitive), int(foNoPartialCompare)})
+            EXPECT_EQ(Ids(filter, options), Ids(all, filter, options)) << filter << " options " << options;
 }
