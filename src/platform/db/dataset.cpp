@@ -527,6 +527,7 @@ void TDataSet::Post() {
             pos = static_cast<int>(std::upper_bound(view_.begin(), view_.end(), r, byKey) - view_.begin());
         if (PassesFilter(*r)) {
             view_.insert(view_.begin() + pos, r);
+            ShiftBlocks(pos, 1);
             cur_ = pos;
         } else {
             cur_ = std::min(pos, static_cast<int>(view_.size()) - 1);
@@ -538,7 +539,10 @@ void TDataSet::Post() {
         DoUpdate(buffer_, changed_);
         r->values = buffer_.values;
         bool visible = PassesFilter(*r);
-        if (keyMoved || !visible) view_.erase(view_.begin() + cur_);
+        if (keyMoved || !visible) {
+            view_.erase(view_.begin() + cur_);
+            ShiftBlocks(cur_, -1);
+        }
         if (keyMoved) {
             rows_.erase(rows_.begin() + RowIndexOf(r));
             rows_.insert(std::upper_bound(rows_.begin(), rows_.end(), r, byKey), r);
@@ -546,12 +550,12 @@ void TDataSet::Post() {
                 cur_ =
                     static_cast<int>(std::upper_bound(view_.begin(), view_.end(), r, byKey) - view_.begin());
                 view_.insert(view_.begin() + cur_, r);
+                ShiftBlocks(cur_, 1);
             }
         }
         if (!visible)
             cur_ = std::min(cur_, static_cast<int>(view_.size()) - 1); // the following row, or the last
     }
-    blocks_.clear(); // view positions moved
     modified_ = false;
     bof_ = eof_ = view_.empty();
     SetState(dsBrowse);
@@ -593,7 +597,7 @@ void TDataSet::Delete() {
     Forget(r);
     std::vector<Variant>().swap(r->values); // the record itself stays until the rows are read again
     view_.erase(view_.begin() + cur_);
-    blocks_.clear();
+    ShiftBlocks(cur_, -1);
     rows_.erase(rows_.begin() + RowIndexOf(r));
     cur_ = std::min(cur_, static_cast<int>(view_.size()) - 1);
     bof_ = eof_ = view_.empty();

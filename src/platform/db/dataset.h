@@ -174,6 +174,7 @@ private:
     const Variant& ValueAt(int viewIndex, int column) const;
     TBlock& BlockAt(int viewIndex) const;
     void ReadColumns(TBlock& block, const std::vector<int>& columns) const;
+    void ShiftBlocks(int position, int by) const;
     // The row's values, whole, read when needed.
     const std::vector<Variant>& Values(TRecord* record, int viewIndex = -1) const;
     void Fetch(TRecord* record, int viewIndex) const;
@@ -214,7 +215,7 @@ private:
     bool changedWhileDisabled_ = false;
     int openCount_ = 0;                          // raised by every Open, so a handler's reopen is seen
     mutable std::deque<TRecord*> cache_;         // rows read whole by id, oldest first
-    mutable std::deque<TBlock> blocks_;          // newest first; positions in view_, so dropped when it changes
+    mutable std::deque<TBlock> blocks_;          // newest first; positions in view_
     mutable std::vector<int> readColumns_;       // the columns fields have read, read together into new blocks
 
     std::string filterText_;

@@ -55,6 +55,24 @@ TDataSet::TBlock& TDataSet::BlockAt(int viewIndex) const {
     return block;
 }
 
+// Keeps the blocks in step with the view when a row enters (by = 1) or leaves (by = -1) it at a position.
+// An entering row was written by this data set, so its own values are read, never the block's.
+void TDataSet::ShiftBlocks(int position, int by) const {
+    for (TBlock& b : blocks_) {
+        if (position >= b.first + b.count) continue;
+        if (position < b.first || (position == b.first && by > 0)) {
+            b.first += by;
+            continue;
+        }
+        for (auto& column : b.values)
+            if (by > 0)
+                column.emplace(column.begin() + (position - b.first));
+            else
+                column.erase(column.begin() + (position - b.first));
+        b.count += by;
+    }
+}
+
 void TDataSet::ReadColumns(TBlock& block, const std::vector<int>& columns) const {
     std::vector<long long> ids(block.count);
     for (int i = 0; i < block.count; ++i)

@@ -37,6 +37,17 @@ protected:
         return Column(q, "m1");
     }
 
+    // big.DB with rows M1 = "r<i>", M2 = "s<i>", M13 = i, M18 = 1 for i = 0 .. rows - 1.
+    void MakeBig(int rows) {
+        Make(LinesDef("big.DB"));
+        TDatabase& db = TDatabase::ForDirectory(dir.Path());
+        std::string path = db.FindFile("big.DB");
+        TWriteBatch batch(db);
+        for (int i = 0; i < rows; ++i)
+            db.Execute("INSERT INTO " + db.Attach(path) + ".big (M1, M2, M13, M18) VALUES (?, ?, ?, 1)",
+                       {"r" + std::to_string(i), "s" + std::to_string(i), i}, {path});
+    }
+
     Strings log;
 };
 
@@ -493,15 +504,7 @@ TEST_F(DataSetTest, FieldsOfAClosedDataSetFailLoudly) {
 // reading another field midway, and when other tables push the file out of the connection meanwhile.
 TEST_F(DataSetTest, LongWalksReadEachRowsOwnValues) {
     constexpr int kRows = 6000;
-    Make(LinesDef("big.DB"));
-    TDatabase& db = TDatabase::ForDirectory(dir.Path());
-    {
-        std::string path = db.FindFile("big.DB");
-        TWriteBatch batch(db);
-        for (int i = 0; i < kRows; ++i)
-            db.Execute("INSERT INTO " + db.Attach(path) + ".big (M1, M2, M13) VALUES (?, ?, ?)",
-                       {"r" + std::to_string(i), "s" + std::to_string(i), i}, {path});
-    }
+    MakeBig(kRows);
     for (int k = 0; k < 11; ++k)
         Make(LinesDef("other" + std::to_string(k) + ".DB"));
     TTable t;
@@ -539,4 +542,45 @@ TEST_F(DataSetTest, RowsDeletedBehindTheTablesBackReadBlank) {
     EXPECT_EQ(Column(t, "M18"), (Strings{"1", "", "1", ""}));
     EXPECT_EQ(t.DisplayValues(1)[0], Variant(""));
     EXPECT_EQ(t.DisplayValues(2)[0], Variant("C"));
+}
+
+// Rows that leave the filtered view, or enter it, while a walk reads fields leave every other row's
+// values where they were.
+TEST_F(DataSetTest, RowsLeavingOrEnteringTheViewMidWalkMoveNoValues) {
+    constexpr int kRows = 3000;
+    MakeBig(kRows);
+    TTable t;
+    t.SetFilter("M18=1");
+    t.SetFiltered(true);
+    OpenTable(t, "big.DB");
+    Strings seen, expected;
+    TWriteBatch batch(TDatabase::ForDirectory(dir.Path())); // one commit for the walk's posts
+    for (t.First(); !t.Eof();) {
+        seen.push_back(t.FieldByName("M1")->AsString());
+        if (t.FieldByName("M13")->AsInteger() % 3 != 0) {
+            t.Next();
+            continue;
+        }
+        t.Edit();
+        t.FieldByName("M18")->SetAsFloat(-1);
+        t.Post(); // the row leaves the view; the cursor is on the one after it
+    }
+    for (int i = 0; i < kRows; ++i)
+        expected.push_back("r" + std::to_string(i));
+    EXPECT_EQ(seen, expected);
+    expected.clear();
+    for (int i = 0; i < kRows; ++i)
+        if (i % 3 != 0) expected.push_back("r" + std::to_string(i));
+    t.First(); // reads the first rows' values again
+    t.SetRecNo(11);
+    t.Insert();
+    t.FieldByName("M1")->SetAsString("new");
+    t.FieldByName("M18")->SetAsFloat(1);
+    t.Post();
+    expected.insert(expected.begin() + 10, "new");
+    EXPECT_EQ(Column(t, "M1"), expected);
+    t.Last();
+    t.Delete();
+    expected.pop_back();
+    EXPECT_EQ(Column(t, "M1"), expected);
 }
