@@ -2,6 +2,7 @@
 // CreateWindows and its global reference declared in its own header.
 #include "shell/creation_order.h"
 
+#include "billing/bill_layouts.h"
 #include "billing/bill_window.h"
 #include "billing/payments_window.h"
 #include "billing/return_status_window.h"
@@ -11,6 +12,9 @@
 #include "contracts/contract_register_window.h"
 #include "contracts/document_window.h"
 #include "contracts/price_list_window.h"
+#include "contracts/rent_out_note_layout.h"
+#include "contracts/rent_out_subtotal_layout.h"
+#include "contracts/return_subtotal_layout.h"
 #include "contracts/termination_window.h"
 #include "settlement/holiday_window.h"
 #include "settlement/settlement_window.h"
@@ -54,12 +58,14 @@ void CreateWindows() {
     Application->CreateForm(Form1);
     Application->CreateForm(Form3);
     Application->CreateForm(Form5);
+    Application->CreateForm(Form6);
     Application->CreateForm(Form8);
     Application->CreateForm(Form9);
     Application->CreateForm(Form11);
     Application->CreateForm(Form13);
     Application->CreateForm(Form15);
     Application->CreateForm(Form16);
+    Application->CreateForm(Form17);
     Application->CreateForm(Form18);
     Application->CreateForm(Form19);
     Application->CreateForm(Form51);
@@ -72,6 +78,8 @@ void CreateWindows() {
     Application->CreateForm(Form31);
     Application->CreateForm(Form33);
     Application->CreateForm(Form36);
+    Application->CreateForm(Form39);
+    Application->CreateForm(Form40);
     Application->CreateForm(Form41);
     Application->CreateForm(Form14);
     Application->CreateForm(Form44);

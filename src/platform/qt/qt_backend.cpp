@@ -23,6 +23,7 @@
 #include "platform/qt/media_session.h"
 #include "platform/qt/qt_convert.h"
 #include "platform/qt/qt_dialogs.h"
+#include "platform/qt/report_painter.h"
 #include "platform/qt/text_peers.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/media.h"
@@ -417,6 +418,16 @@ bool QtBackend::FileDialog(FileDialogRequest& request) {
 
 bool QtBackend::PrinterSetup() {
     return RunPrinterSetup(Printer(), ParentWindow());
+}
+
+void QtBackend::PreviewReport(const ReportDocument& document) {
+    RunReportPreview(Printer(), document, ParentWindow());
+}
+
+void QtBackend::PrintReport(const ReportDocument& document) {
+    SetUpPrinter(Printer(), document);
+    // The platform's text, which the start-up failure handler recognises by its first word.
+    if (!PaintReport(Printer(), document)) throw Exception("Printer selected is not valid");
 }
 
 void QtBackend::Popup(TPopupMenu* menu, int x, int y) {

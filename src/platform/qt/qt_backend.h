@@ -50,6 +50,8 @@ public:
     bool FileDialog(FileDialogRequest& request) override;
     bool PrinterSetup() override;
     void Popup(TPopupMenu* menu, int x, int y) override;
+    void PreviewReport(const ReportDocument& document) override;
+    void PrintReport(const ReportDocument& document) override;
     void Media(TMediaPlayer* player, MediaCommand command) override;
     int MediaPosition(TMediaPlayer* player) override;
     int MediaLength(TMediaPlayer* player) override;

@@ -6,6 +6,7 @@
 #include <string>
 
 class TComponent;
+struct ReportDocument;
 class TForm;
 class TMediaPlayer;
 class TPopupMenu;
@@ -79,6 +80,11 @@ public:
     virtual bool FileDialog(FileDialogRequest& request) = 0;      // false = cancelled
     virtual bool PrinterSetup() = 0;                              // false = cancelled
     virtual void Popup(TPopupMenu* menu, int x, int y) = 0;       // a pick clicks the item later
+
+    // Reports. Preview returns once its window is closed; the person may print the same pages from it.
+    // Print goes to the current printer without a dialog; a printer that cannot be opened throws.
+    virtual void PreviewReport(const ReportDocument& document) = 0;
+    virtual void PrintReport(const ReportDocument& document) = 0;
 
     // Media and browser. A failing media command throws EMCIDeviceError. (Programs and documents are
     // started through the process service of platform/sys.)

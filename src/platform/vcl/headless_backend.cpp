@@ -209,6 +209,17 @@ bool HeadlessBackend::PrinterSetup() {
     return ok;
 }
 
+void HeadlessBackend::PreviewReport(const ReportDocument& document) {
+    previews_.push_back(document);
+    if (OnPreview) OnPreview(document);
+    if (printFromPreview_) PrintReport(document);
+}
+
+void HeadlessBackend::PrintReport(const ReportDocument& document) {
+    if (!printerFailure_.empty()) throw Exception(printerFailure_);
+    prints_.push_back(document);
+}
+
 void HeadlessBackend::Popup(TPopupMenu* menu, int, int) {
     popups_.push_back(menu);
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/report/page_model.h"
 #include "platform/sys/datetime.h"
 #include "platform/vcl/backend.h"
 
@@ -46,6 +47,15 @@ public:
     void AnswerPrinterSetup(bool ok);
     int PrinterSetups() const { return printerSetups_; }
 
+    // Reports: copies of what was previewed and printed. A preview may print its pages (as the person
+    // pressing print in the preview window); OnPreview runs while a preview is open. A failing printer
+    // makes every print throw its message.
+    const std::vector<ReportDocument>& Previews() const { return previews_; }
+    const std::vector<ReportDocument>& Prints() const { return prints_; }
+    void PrintFromPreview(bool print) { printFromPreview_ = print; }
+    std::function<void(const ReportDocument&)> OnPreview;
+    void FailPrinter(const std::string& message) { printerFailure_ = message; }
+
     // Records.
     struct MediaEvent {
         std::string fileName;
@@ -73,6 +83,8 @@ public:
     bool FileDialog(FileDialogRequest& request) override;
     bool PrinterSetup() override;
     void Popup(TPopupMenu* menu, int x, int y) override;
+    void PreviewReport(const ReportDocument& document) override;
+    void PrintReport(const ReportDocument& document) override;
     void Media(TMediaPlayer* player, MediaCommand command) override;
     int MediaPosition(TMediaPlayer* player) override;
     int MediaLength(TMediaPlayer* player) override;
@@ -98,6 +110,10 @@ private:
     std::vector<FileDialogRequest> fileDialogs_;
     std::deque<bool> printerAnswers_;
     int printerSetups_ = 0;
+    std::vector<ReportDocument> previews_;
+    std::vector<ReportDocument> prints_;
+    bool printFromPreview_ = false;
+    std::string printerFailure_;
 
     struct MediaState {
         int length = 0;

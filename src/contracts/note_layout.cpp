@@ -1,0 +1,55 @@
+// The parts of the movement note layouts.
+#include "contracts/note_layout.h"
+
+namespace {
+constexpr auto L = ReportAlignment::Left;
+constexpr auto R = ReportAlignment::Right;
+constexpr auto C = ReportAlignment::Center;
+} // namespace
+
+const std::vector<RuledColumn>& RentOutNoteColumns() {
+    static const std::vector<RuledColumn> columns{
+        {"名称", "M2", L, 110},     {"规格", "M3", L, 95},     {"出库日期", "M8", L, 80},
+        {"件数", "M16", R, 55},     {"数量", "M17", R, 70},    {"单位", "M4", L, 40},
+        {"日租金", "M6", R, 60},    {"费用单价", "M9", R, 65}, {"其它应收", "M13", R, 65},
+        {"备注", "M19", L, 0},
+    };
+    return columns;
+}
+
+std::vector<RuledColumn> ReturnNoteColumns(const char* feeCaption) {
+    return {
+        {"名称", "M2", L, 110},   {"规格", "M3", L, 95},      {"退库日期", "M8", L, 80},
+        {"件数", "M11", R, 55},   {" 数量", "M5", R, 70},     {"单位", "M4", C, 40},
+        {"日租金", "M6", R, 60},  {feeCaption, "M9", R, 65}, {"其它应收", "M13", R, 65},
+        {"备注", "M19", L, 0},
+    };
+}
+
+TQuickRep* NewNoteReport(TComponent* owner, const std::string& name, TQRMargins margins,
+                         const std::string& reportTitle) {
+    auto* report = new TQuickRep(owner, name);
+    report->Margins = margins;
+    report->ReportTitle = reportTitle;
+    return report;
+}
+
+TQRLabel* NoteTitle(TQuickRep* report, const std::string& name, int top, const std::string& caption) {
+    TQRLabel* title = report->AddLabel(nullptr, name, 0, top, report->PageWidth(), 22, caption);
+    title->Alignment = ReportAlignment::Center;
+    title->Font.size = 14;
+    title->Font.bold = true;
+    return title;
+}
+
+TQRLabel* NoteText(TQuickRep* report, const std::string& name, int left, int top, int width,
+                   const std::string& caption) {
+    return report->AddLabel(nullptr, name, left, top, width, kNoteLabelHeight, caption);
+}
+
+TQRSysData* NotePrintTime(TQuickRep* report, const std::string& name, int left, int top) {
+    auto* time = report->Add<TQRSysData>(nullptr, name, left, top, 230, kNoteLabelHeight);
+    time->Data = qrsDateTime;
+    time->Text = "打印时间：";
+    return time;
+}

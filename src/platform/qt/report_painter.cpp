@@ -1,0 +1,86 @@
+// Painting the page model.
+#include "platform/qt/report_painter.h"
+
+#include <QFont>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+
+#include "platform/qt/qt_convert.h"
+#include "platform/report/page_model.h"
+
+namespace {
+constexpr double kLayoutDpi = 96.0;
+
+QString FontFamily(const std::string& name) {
+    // The layouts' 宋体 is a serif CJK face; Debian's is Noto Serif CJK SC (fonts-noto-cjk).
+    if (name == "宋体") return QStringLiteral("Noto Serif CJK SC");
+    return QString::fromStdString(name);
+}
+
+QFont MakeFont(const ReportFont& font, const QPaintDevice& device) {
+    QFont result(FontFamily(font.name));
+    // Points on the page: layout pixels are scaled to the device by the painter, so the size is given
+    // in layout terms relative to the device's own resolution.
+    result.setPointSizeF(font.size * kLayoutDpi / device.logicalDpiY());
+    result.setBold(font.bold);
+    result.setUnderline(font.underline);
+    return result;
+}
+
+int Flags(ReportAlignment alignment) {
+    switch (alignment) {
+    case ReportAlignment::Right: return Qt::AlignRight | Qt::AlignVCenter;
+    case ReportAlignment::Center: return Qt::AlignHCenter | Qt::AlignVCenter;
+    case ReportAlignment::Left: break;
+    }
+    return Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+void PaintPage(QPainter& painter, const ReportPage& page) {
+    QPen pen(Qt::black);
+    pen.setWidthF(1.0);
+    painter.setPen(pen);
+    for (const ReportLine& line : page.lines)
+        painter.drawLine(QPointF(line.x1, line.y1), QPointF(line.x2, line.y2));
+    for (const ReportText& text : page.texts) {
+        painter.setFont(MakeFont(text.font, *painter.device()));
+        painter.drawText(QRectF(text.left, text.top, text.width, text.height), Flags(text.alignment) | Qt::TextSingleLine,
+                         QStr(text.text));
+    }
+}
+} // namespace
+
+void SetUpPrinter(QPrinter& printer, const ReportDocument& document) {
+    printer.setFullPage(true);
+    printer.setDocName(QStr(document.title));
+    printer.setPageSize(QPageSize(document.paper == ReportPaper::A4 ? QPageSize::A4 : QPageSize::JisB5));
+    printer.setPageOrientation(document.orientation == ReportOrientation::Landscape ? QPageLayout::Landscape
+                                                                                    : QPageLayout::Portrait);
+    printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+bool PaintReport(QPrinter& printer, const ReportDocument& document) {
+    QPainter painter;
+    if (!painter.begin(&printer)) return false;
+    for (size_t i = 0; i < document.pages.size(); ++i) {
+        const ReportPage& page = document.pages[i];
+        if (i > 0) printer.newPage();
+        painter.resetTransform();
+        const QRectF sheet = printer.pageLayout().fullRectPixels(printer.resolution());
+        painter.scale(sheet.width() / page.width, sheet.height() / page.height);
+        PaintPage(painter, page);
+    }
+    return painter.end();
+}
+
+void RunReportPreview(QPrinter& printer, const ReportDocument& document, QWidget* parent) {
+    SetUpPrinter(printer, document);
+    QPrintPreviewDialog dialog(&printer, parent);
+    dialog.setWindowTitle(QString::fromUtf8("打印预览"));
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested,
+                     [&document](QPrinter* target) { PaintReport(*target, document); });
+    dialog.exec();
+}

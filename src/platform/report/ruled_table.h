@@ -1,0 +1,18 @@
+// The ruled table of a report: a column-header band of captions and a detail band of the row's fields,
+// with a vertical rule at every column border and at both ends and a horizontal rule above the header and
+// under every row.
+#pragma once
+
+#include <vector>
+
+#include "platform/report/quick_report.h"
+
+struct RuledColumn {
+    const char* caption;
+    const char* field;
+    ReportAlignment alignment;
+    int width; // 0: the rest of the band's width
+};
+
+// Builds both bands of the report; the cells are named "<report>.<field>" and "<report>.<field>.caption".
+void BuildRuledTable(TQuickRep& report, const std::vector<RuledColumn>& columns, int headerHeight, int rowHeight);
