@@ -1,0 +1,283 @@
+// Preview and print of the rent-out and return notes: the layout by the subtotal view, the titles, the
+// number in 合并显示, the line being typed saved first, stay-on-top during a preview, and the pages.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "billing/bill_layouts.h"
+#include "contracts/document_window.h"
+#include "contracts/note_printing.h"
+#include "contracts/rent_out_note_layout.h"
+#include "contracts/rent_out_subtotal_layout.h"
+#include "contracts/return_subtotal_layout.h"
+#include "settlement/settlement_window.h"
+#include "shell/settings_window.h"
+#include "support/app_fixture.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+class NotePrintingTest : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        Form16->Edit1->SetText("华达租赁");
+        Form16->Edit2->SetText("0571-88886666");
+        Form1->Edit3->SetText("C001");
+        // Each window shows its direction's lines, as the document windows filter them.
+        Form1->Table2->SetFilter("M18 <> -1");
+        Form1->Table2->SetFiltered(true);
+        Form1->Table5->SetFilter("M18 = -1");
+        Form1->Table5->SetFiltered(true);
+    }
+
+    static void AddLines(TTable& lines, int count, const std::string& name = "钢管") {
+        for (int i = 1; i <= count; ++i) {
+            lines.Append();
+            if (&lines == Form1->Table5.get()) lines.FieldByName("M18")->SetAsString("-1");
+            lines.FieldByName("M2")->SetAsString(name);
+            lines.FieldByName("M8")->SetAsString("2024-05-07");
+            lines.FieldByName("M16")->SetAsString(std::to_string(i));
+            lines.Post();
+        }
+    }
+
+    static NotePrintSource Source(TForm* window, const std::string& caption) {
+        NotePrintSource source;
+        source.window = window;
+        source.caption = caption;
+        source.customer = "张三";
+        source.documentNumber = "C001-1";
+        return source;
+    }
+
+    static Strings Texts(const ReportPage& page, const std::string& name) {
+        Strings out;
+        for (const ReportText& t : page.texts)
+            if (t.name == name) out.push_back(t.text);
+        return out;
+    }
+    static const ReportText& Text(const ReportPage& page, const std::string& name) {
+        auto it = std::find_if(page.texts.begin(), page.texts.end(), [&](const ReportText& t) { return t.name == name; });
+        if (it == page.texts.end()) throw std::runtime_error("no text " + name);
+        return *it;
+    }
+
+    static int StoredLines() {
+        TTable stored;
+        stored.SetTableName("tavo21.DB");
+        stored.Open();
+        return stored.RecordCount();
+    }
+};
+
+TEST_F(NotePrintingTest, RentOutNoteOfTwoPages) {
+    AddLines(*Form1->Table2, 36);
+    Form6->pageCount = 9;
+    PreviewRentOutNote(Source(Form18, "出租单"));
+
+    ASSERT_EQ(backend.Previews().size(), 1u);
+    const ReportDocument& doc = backend.Previews()[0];
+    EXPECT_EQ(doc.title, "租赁出库单");
+    ASSERT_EQ(doc.pages.size(), 2u);
+    const int footer[2][2] = {{1025, 1060}, {175, 210}};
+    const size_t rows[2] = {35, 1};
+    for (int p = 0; p < 2; ++p) {
+        const ReportPage& page = doc.pages[p];
+        EXPECT_EQ(page.width, 794);
+        EXPECT_EQ(Text(page, "QRLabel1").text, "华达租赁租赁出库单");
+        EXPECT_TRUE(Text(page, "QRLabel1").font.bold);
+        EXPECT_EQ(Text(page, "QRLabel1").font.size, 14);
+        EXPECT_EQ(Text(page, "QRLabel4").text + Text(page, "QRLabel14").text, "客户名称：张三");
+        EXPECT_EQ(Text(page, "QRLabel15").text + Text(page, "QRLabel34").text, "单 据 号：C001-1");
+        EXPECT_EQ(Text(page, "QRLabel11").text, "打印时间：2024-05-07 10:00:00");
+        EXPECT_EQ(Text(page, "QRLabel5").text, "单位 ：元");
+        EXPECT_EQ(Text(page, "QRLabel12").top, footer[p][0]);
+        EXPECT_EQ(Text(page, "QRLabel13").top, footer[p][0]);
+        EXPECT_EQ(Text(page, "QRLabel31").top, footer[p][1]);
+        EXPECT_EQ(Text(page, "QRLabel40").top, footer[p][1]);
+        EXPECT_EQ(Text(page, "QRLabel40").text, "0571-88886666");
+        EXPECT_EQ(Texts(page, "QuickRep1.M2").size(), rows[p]);
+        EXPECT_EQ(Texts(page, "QuickRep1.M8.caption"), Strings{"出库日期"});
+    }
+    EXPECT_EQ(Text(doc.pages[0], "QuickRep1.M2").top, 138);
+    EXPECT_EQ(Texts(doc.pages[1], "QuickRep1.M16"), Strings{"36"});
+    EXPECT_EQ(Form6->pageCount, 2);
+}
+
+TEST_F(NotePrintingTest, LayoutAndTitleFollowTheWindow) {
+    TTable subtotals;
+    subtotals.SetTableName("tavo21t.DB");
+    subtotals.Open();
+    AddLines(subtotals, 2);
+    AddLines(subtotals, 1, "小计");
+    AddLines(*Form1->Table2, 1);
+    AddLines(*Form1->Table5, 1);
+
+    struct Case {
+        bool rentOut, subtotalView;
+        const char* caption;
+        const char* company;
+        int* pageCount;
+        const char* titleLabel;
+        const char* title;
+        size_t rows;
+    } cases[] = {
+        {true, false, "出租单", "华达租赁", &Form6->pageCount, "QRLabel1", "华达租赁租赁出库单", 1},
+        {true, false, "借入单", "", &Form6->pageCount, "QRLabel1", "租赁借入单", 1},
+        {true, true, "出租单", "", &Form39->pageCount, "QRLabel1", "租赁出库单", 3},
+        {false, false, "退租单", "华达租赁", &Form17->pageCount, "QRLabel35", "华达租赁租赁退库单", 1},
+        {false, true, "返还单", "华达租赁", &Form40->pageCount, "QRLabel35", "华达租赁租赁返还单", 3},
+        {false, false, "返还单", "", &Form17->pageCount, "QRLabel35", "租赁返还单", 1},
+    };
+    for (const Case& c : cases) {
+        Form6->pageCount = Form39->pageCount = Form40->pageCount = Form17->pageCount = 0;
+        Form16->Edit1->SetText(c.company);
+        NotePrintSource source = Source(c.rentOut ? static_cast<TForm*>(Form18) : Form19, c.caption);
+        source.subtotalView = c.subtotalView;
+        source.subtotalRows = &subtotals;
+        c.rentOut ? PrintRentOutNote(source) : PrintReturnNote(source);
+
+        const ReportPage& page = backend.Prints().back().pages.at(0);
+        EXPECT_EQ(Text(page, c.titleLabel).text, c.title) << c.caption;
+        EXPECT_EQ(*c.pageCount, 1) << c.title << ": the layout that ran";
+        EXPECT_EQ(Form6->pageCount + Form39->pageCount + Form40->pageCount + Form17->pageCount, 1);
+        const std::string names = c.rentOut ? "QuickRep1.M2" : "QuickRep3.M2";
+        EXPECT_EQ(Texts(page, names).size(), c.rows) << c.title;
+        if (c.subtotalView) {
+            EXPECT_EQ(Texts(page, names).back(), "小计");
+        }
+        // The columns keep their captions for rent-in documents.
+        EXPECT_EQ(Texts(page, names.substr(0, 10) + "M8.caption"), Strings{c.rentOut ? "出库日期" : "退库日期"});
+    }
+    // The return notes' own texts.
+    const ReportPage& plainReturn = backend.Prints()[3].pages[0];
+    EXPECT_EQ(Text(plainReturn, "QRLabel89").text, "制表：");
+    EXPECT_EQ(Text(plainReturn, "QRLabel89").top, 1 * 25 + 150);
+    EXPECT_EQ(Text(plainReturn, "QRLabel86").top, 1 * 25 + 185);
+    EXPECT_EQ(Texts(plainReturn, "QuickRep3.M5.caption"), Strings{" 数量"});
+    const ReportPage& subtotalReturn = backend.Prints()[4].pages[0];
+    EXPECT_EQ(Text(subtotalReturn, "QRLabel25").text, "单位：元");
+    EXPECT_EQ(Text(subtotalReturn, "QRLabel5").text, "0571-88886666");
+    EXPECT_EQ(Text(subtotalReturn, "QRLabel49").top, 3 * 25 + 150);
+    EXPECT_EQ(Text(backend.Prints()[2].pages[0], "QuickRep1.M2").top, 142);
+}
+
+TEST_F(NotePrintingTest, NumberIsTheContractOnlyInMergedMode) {
+    const char* expected[] = {"C001-1", "C001-1", "C001"};
+    for (int mode = 0; mode < 3; ++mode) {
+        NotePrintSource source = Source(Form18, "出租单");
+        source.displayMode = mode;
+        PrintRentOutNote(source);
+        EXPECT_EQ(Text(backend.Prints().back().pages[0], "QRLabel34").text, expected[mode]) << mode;
+        source = Source(Form19, "退租单");
+        source.displayMode = mode;
+        PrintReturnNote(source);
+        EXPECT_EQ(Text(backend.Prints().back().pages[0], "QRLabel80").text, expected[mode]) << mode;
+    }
+}
+
+TEST_F(NotePrintingTest, TheLineBeingTypedIsSavedBeforeThePlainNote) {
+    struct Case {
+        const char* what;
+        std::function<void(TTable&)> act;
+        int added;
+        Strings printed;
+    } cases[] = {
+        {"browsing: nothing is written", [](TTable&) {}, 0, {"钢管"}},
+        {"a changed line is posted",
+         [](TTable& t) {
+             t.Edit();
+             t.FieldByName("M2")->SetAsString("扣件");
+         },
+         0, {"扣件"}},
+        {"an untouched new line is dropped", [](TTable& t) { t.Append(); }, 0, {"扣件"}},
+        {"a typed new line is posted",
+         [](TTable& t) {
+             t.Append();
+             t.FieldByName("M2")->SetAsString("顶托");
+         },
+         1, {"扣件", "顶托"}},
+    };
+    TTable& lines = *Form1->Table2;
+    AddLines(lines, 1);
+    for (const Case& c : cases) {
+        const int before = StoredLines();
+        c.act(lines);
+        PrintRentOutNote(Source(Form18, "出租单"));
+        EXPECT_EQ(lines.State(), dsBrowse) << c.what;
+        EXPECT_EQ(StoredLines(), before + c.added) << c.what;
+        EXPECT_EQ(Texts(backend.Prints().back().pages[0], "QuickRep1.M2"), c.printed) << c.what;
+    }
+}
+
+TEST_F(NotePrintingTest, TheSubtotalViewCommitsNothing) {
+    TTable subtotals;
+    subtotals.SetTableName("tavo21t.DB");
+    subtotals.Open();
+    AddLines(subtotals, 1, "小计");
+    Form1->Table2->Append();
+    Form1->Table2->FieldByName("M2")->SetAsString("钢管");
+    NotePrintSource source = Source(Form18, "出租单");
+    source.subtotalView = true;
+    source.subtotalRows = &subtotals;
+    PreviewRentOutNote(source);
+    EXPECT_EQ(Form1->Table2->State(), dsInsert);
+    EXPECT_EQ(StoredLines(), 0);
+    EXPECT_EQ(Texts(backend.Previews().back().pages[0], "QuickRep1.M2"), Strings{"小计"});
+}
+
+TEST_F(NotePrintingTest, APreviewLiftsStayOnTopForItsTime) {
+    std::vector<TFormStyle> during;
+    backend.OnPreview = [&](const ReportDocument&) {
+        during.push_back(Form18->FormStyle());
+        during.push_back(Form19->FormStyle());
+    };
+    Form18->SetFormStyle(fsStayOnTop);
+    Form19->SetFormStyle(fsStayOnTop);
+    PreviewRentOutNote(Source(Form18, "出租单"));
+    PreviewReturnNote(Source(Form19, "退租单"));
+    EXPECT_EQ(during, (std::vector<TFormStyle>{fsNormal, fsStayOnTop, fsStayOnTop, fsNormal}));
+    EXPECT_EQ(Form18->FormStyle(), fsStayOnTop);
+    EXPECT_EQ(Form19->FormStyle(), fsStayOnTop);
+
+    // A failed commit ends in the exception box; the window is on top again and nothing is shown.
+    AddLines(*Form1->Table5, 1);
+    Form1->Table5->BeforePost = [&](TDataSet*) {
+        EXPECT_EQ(Form19->FormStyle(), fsNormal) << "the return window steps back first";
+        throw Exception("记录被锁定");
+    };
+    Form1->Table5->Edit();
+    Form1->Table5->FieldByName("M2")->SetAsString("扣件");
+    UserInput::Dispatch([] { PreviewReturnNote(Source(Form19, "退租单")); });
+    EXPECT_EQ(LastBox().kind, BoxKind::Exception);
+    EXPECT_EQ(LastBox().text, "记录被锁定.");
+    EXPECT_EQ(Form19->FormStyle(), fsStayOnTop);
+    EXPECT_EQ(backend.Previews().size(), 2u);
+    Form1->Table5->BeforePost = nullptr;
+    Form1->Table5->Cancel();
+}
+
+TEST_F(NotePrintingTest, PrintingFromThePreviewOrAfterItGivesTheSamePages) {
+    AddLines(*Form1->Table2, 40);
+    backend.PrintFromPreview(true);
+    PreviewRentOutNote(Source(Form18, "出租单"));
+    backend.PrintFromPreview(false);
+    Form6->pageCount = 5;
+    PrintRentOutNote(Source(Form18, "出租单"));
+    ASSERT_EQ(backend.Prints().size(), 2u);
+    EXPECT_EQ(backend.Prints()[0], backend.Previews()[0]);
+    EXPECT_EQ(backend.Prints()[1], backend.Previews()[0]);
+    EXPECT_EQ(Text(backend.Prints()[1].pages[1], "QRLabel12").top, 5 * 25 + 150);
+}
+
+TEST_F(NotePrintingTest, APrinterThatCannotBeOpenedPrintsNothing) {
+    backend.FailPrinter("Printer selected is not valid");
+    UserInput::Dispatch([] { PrintReturnNote(Source(Form19, "退租单")); });
+    EXPECT_EQ(LastBox().kind, BoxKind::Exception);
+    EXPECT_EQ(LastBox().text, "Printer selected is not valid.");
+    EXPECT_TRUE(backend.Prints().empty());
+}
+
+} // namespace
