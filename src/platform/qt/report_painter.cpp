@@ -39,7 +39,11 @@ int Flags(ReportAlignment alignment) {
     return Qt::AlignLeft | Qt::AlignVCenter;
 }
 
-void PaintPage(QPainter& painter, const ReportPage& page) {
+} // namespace
+
+void PaintReportPage(QPainter& painter, const ReportPage& page, const QSizeF& target) {
+    painter.save();
+    painter.scale(target.width() / page.width, target.height() / page.height);
     QPen pen(Qt::black);
     pen.setWidthF(1.0);
     painter.setPen(pen);
@@ -50,8 +54,8 @@ void PaintPage(QPainter& painter, const ReportPage& page) {
         painter.drawText(QRectF(text.left, text.top, text.width, text.height), Flags(text.alignment) | Qt::TextSingleLine,
                          QStr(text.text));
     }
+    painter.restore();
 }
-} // namespace
 
 void SetUpPrinter(QPrinter& printer, const ReportDocument& document) {
     printer.setFullPage(true);
@@ -68,10 +72,7 @@ bool PaintReport(QPrinter& printer, const ReportDocument& document) {
     for (size_t i = 0; i < document.pages.size(); ++i) {
         const ReportPage& page = document.pages[i];
         if (i > 0) printer.newPage();
-        painter.resetTransform();
-        const QRectF sheet = printer.pageLayout().fullRectPixels(printer.resolution());
-        painter.scale(sheet.width() / page.width, sheet.height() / page.height);
-        PaintPage(painter, page);
+        PaintReportPage(painter, page, printer.pageLayout().fullRectPixels(printer.resolution()).size());
     }
     return painter.end();
 }

@@ -1,0 +1,105 @@
+// A rent-out note printed through Qt on the offscreen platform to the print-to-file output, and its first
+// page drawn as a picture (written to the build folder for a person to look at) that is not blank and
+// shows its Chinese texts in a CJK serif face.
+#include <QFile>
+#include <QFontInfo>
+#include <QImage>
+#include <QPainter>
+#include <QPrinter>
+#include <QRawFont>
+#include <gtest/gtest.h>
+
+#include "app/qt_shots.h"
+#include "contracts/note_printing.h"
+#include "billing/bill_layouts.h"
+#include "contracts/rent_out_note_layout.h"
+#include "contracts/return_subtotal_layout.h"
+#include "data/ship_tables.h"
+#include "platform/qt/report_painter.h"
+#include "platform/sys/files.h"
+#include "settlement/settlement_window.h"
+#include "shell/creation_order.h"
+#include "shell/settings_window.h"
+#include "support/temp_data_dir.h"
+
+namespace {
+
+int DarkPixels(const QImage& image, const QRect& area) {
+    int dark = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (qGray(image.pixel(x, y)) < 128) ++dark;
+    return dark;
+}
+
+QImage PagePicture(TQuickRep* report, const std::string& name) {
+    ReportDocument document = report->Layout();
+    QImage page(794, 1123, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    if (document.pages.empty()) return page;
+    QPainter painter(&page);
+    painter.setRenderHint(QPainter::Antialiasing);
+    PaintReportPage(painter, document.pages[0], QSizeF(794, 1123));
+    painter.end();
+    EXPECT_TRUE(page.save(QString::fromStdString(TAVO_BINARY_DIR "/" + name + ".png")));
+    return page;
+}
+
+TEST(NotePrintScreens, RentOutNotePrintsToFileWithChineseText) {
+    ScreensApp qt;
+    TempDataDir folder;
+    std::string previous = GetCurrentDir();
+    MakeShippedTables(folder.Path());
+    SetCurrentDir(folder.Path());
+    {
+        QtBackend backend;
+        TApplication application;
+        CreateSplash();
+        CreateWindows();
+        Form16->Edit1->SetText("华达租赁");
+        Form16->Edit2->SetText("0571-88886666");
+        for (int i = 1; i <= 40; ++i) {
+            Form1->Table2->Append();
+            Form1->Table2->FieldByName("M2")->SetAsString("钢管");
+            Form1->Table2->FieldByName("M3")->SetAsString("Φ48×3.5");
+            Form1->Table2->FieldByName("M8")->SetAsString("2024-05-07");
+            Form1->Table2->FieldByName("M16")->SetAsString(std::to_string(i * 10));
+            Form1->Table2->FieldByName("M17")->SetAsString(std::to_string(i * 60));
+            Form1->Table2->FieldByName("M4")->SetAsString("米");
+            Form1->Table2->FieldByName("M6")->SetAsString("0.01");
+            Form1->Table2->Post();
+        }
+
+        // 打印机设置 chose the print-to-file output.
+        const QString pdf = QString::fromStdString(folder.File("note.pdf"));
+        backend.Printer().setOutputFormat(QPrinter::PdfFormat);
+        backend.Printer().setOutputFileName(pdf);
+        NotePrintSource source;
+        source.caption = "出租单";
+        source.customer = "张三建筑公司";
+        source.documentNumber = "C001-1";
+        PrintRentOutNote(source);
+        QFile printed(pdf);
+        ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(printed.read(4) == "%PDF");
+        EXPECT_GT(printed.size(), 10000);
+
+        QImage page = PagePicture(Form6->QuickRep1, "print_rent_out_note");
+        EXPECT_GT(DarkPixels(page, QRect(250, 40, 300, 30)), 100) << "the title";
+        EXPECT_GT(DarkPixels(page, QRect(30, 1020, 60, 20)), 20) << "出租方：";
+        // The other layouts, empty: header block and footer at 150 and 185.
+        for (auto [report, name] : {std::pair<TQuickRep*, const char*>{Form17->QuickRep3, "print_return_note"},
+                                    {Form40->QuickRep3, "print_return_note_subtotals"},
+                                    {Form6->QuickRep2, "print_balance_sheet"}}) {
+            QImage empty = PagePicture(report, name);
+            EXPECT_GT(DarkPixels(empty, QRect(30, 140, 100, 60)), 20) << name << ": the footer";
+        }
+
+        QFont song("Noto Serif CJK SC");
+        EXPECT_TRUE(QFontInfo(song).family().startsWith("Noto Serif CJK")) << QFontInfo(song).family().toStdString();
+        EXPECT_TRUE(QRawFont::fromFont(song).supportsCharacter(QChar(0x79DF))); // 租
+    }
+    SetCurrentDir(previous);
+}
+
+} // namespace
