@@ -1,0 +1,64 @@
+// Laying out a rent-out note of 2,000 lines (58 pages) through the real layout window, headless: the
+// rows read from the rent-out lines, the footer placed on every page. Goal: at most 200 ms.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "contracts/rent_out_note_layout.h"
+#include "data/ship_tables.h"
+#include "platform/db/database.h"
+#include "platform/vcl/application.h"
+#include "platform/vcl/headless_backend.h"
+#include "settlement/settlement_window.h"
+#include "shell/creation_order.h"
+
+namespace {
+constexpr int kLines = 2000;
+
+void FillRentOutLines(TTable& lines) {
+    TWriteBatch batch(TDatabase::ForDirectory("."));
+    for (int i = 1; i <= kLines; ++i) {
+        lines.Append();
+        lines.FieldByName("M2")->SetAsString("钢管");
+        lines.FieldByName("M3")->SetAsString("Φ48×3.5");
+        lines.FieldByName("M8")->SetAsString("2024-05-07");
+        lines.FieldByName("M16")->SetAsString(std::to_string(i));
+        lines.FieldByName("M17")->SetAsString(std::to_string(i * 6));
+        lines.FieldByName("M4")->SetAsString("米");
+        lines.FieldByName("M6")->SetAsString("0.01");
+        lines.FieldByName("M18")->SetAsString("1");
+        lines.Post();
+    }
+    lines.First();
+}
+
+void RentOutNoteLayout(benchmark::State& state) {
+    namespace fs = std::filesystem;
+    fs::path folder = fs::temp_directory_path() / ("tavo-bench-note-" + std::to_string(getpid()));
+    fs::path previous = fs::current_path();
+    fs::create_directories(folder);
+    MakeShippedTables(folder.string());
+    fs::current_path(folder);
+    HeadlessBackend backend;
+    SetBackend(&backend);
+    new TApplication;
+    CreateSplash();
+    CreateWindows();
+    FillRentOutLines(*Form1->Table2);
+    size_t pages = 0;
+    for (auto _ : state) {
+        ReportDocument document = Form6->QuickRep1->Layout();
+        pages = document.pages.size();
+        benchmark::DoNotOptimize(document);
+    }
+    state.counters["pages"] = static_cast<double>(pages);
+    delete Application;
+    SetBackend(nullptr);
+    fs::current_path(previous);
+    fs::remove_all(folder);
+}
+BENCHMARK(RentOutNoteLayout)->Unit(benchmark::kMillisecond);
+
+} // namespace
