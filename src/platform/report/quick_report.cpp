@@ -30,7 +30,7 @@ std::string TQRDBText::PrintedText() const {
     TDataSet* data = DataSet ? DataSet : Report()->DataSet;
     std::string value;
     if (data && data->Active()) value = data->FieldByName(DataField)->DisplayText();
-    if (OnPrint) OnPrint(const_cast<TQRDBText*>(this), value);
+    if (OnPrint) OnPrint(this, value);
     return value;
 }
 
@@ -96,7 +96,7 @@ int TQuickRep::RecordCount() const {
 }
 
 void TQuickRep::PlaceBand(const TQRBand& band, ReportPage& page, int top) const {
-    int left = BandLeft(), width = BandWidth();
+    int left = BandLeft(), width = band.Width ? band.Width : BandWidth();
     if (band.FrameTop) page.lines.push_back({left, top, left + width, top});
     if (band.FrameBottom) page.lines.push_back({left, top + band.Height, left + width, top + band.Height});
     for (const TQRPrintable* item : band.Items())

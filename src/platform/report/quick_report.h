@@ -52,7 +52,7 @@ public:
     using TQRPrintable::TQRPrintable;
     TDataSet* DataSet = nullptr; // nullptr: the report's data set
     std::string DataField;
-    std::function<void(TQRDBText* sender, std::string& value)> OnPrint;
+    std::function<void(const TQRDBText* sender, std::string& value)> OnPrint;
 
 protected:
     std::string PrintedText() const override;
@@ -89,6 +89,7 @@ public:
     TQRBand(TQuickRep* report, TQRBandType type, const std::string& name, int height);
     TQRBandType BandType;
     int Height;
+    int Width = 0; // 0: the page between the margins
     bool FrameTop = false, FrameBottom = false; // ruled across the band's width
 
     const std::vector<TQRPrintable*>& Items() const { return items_; }

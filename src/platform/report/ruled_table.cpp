@@ -33,4 +33,5 @@ void BuildRuledTable(TQuickRep& report, const std::vector<RuledColumn>& columns,
     }
     AddRule(report, header, x, headerHeight, index);
     AddRule(report, detail, x, rowHeight, index);
+    header->Width = detail->Width = x;
 }

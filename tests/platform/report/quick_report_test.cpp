@@ -135,7 +135,7 @@ TEST_F(ReportTest, FieldsReadTheRowLaidOutWithoutMovingTheCursor) {
     contract->DataField = "M1";
     auto* date = report.Add<TQRDBText>(report.Detail, "Date", 300, 0, 80, 25);
     date->DataField = "M8";
-    date->OnPrint = [](TQRDBText*, std::string& value) { value = value.size() > 2 ? value.substr(2) : value; };
+    date->OnPrint = [](const TQRDBText*, std::string& value) { value = value.size() > 2 ? value.substr(2) : value; };
 
     ReportDocument doc = report.Layout();
     ASSERT_EQ(doc.pages.size(), 1u);
@@ -161,6 +161,20 @@ TEST_F(ReportTest, EmptyReportsPrintOnePageOnlyWhenAsked) {
     report.Print();
     EXPECT_TRUE(backend.Previews().empty());
     EXPECT_TRUE(backend.Prints().empty());
+}
+
+TEST_F(ReportTest, ATableOfGivenWidthsIsRuledToItsOwnWidth) {
+    Fill(lines, 1);
+    report.Margins = {30, 30, 20, 5};
+    BuildRuledTable(report, {{"名称", "M1", ReportAlignment::Left, 343}, {"日期", "M8", ReportAlignment::Left, 300}},
+                    24, 26);
+    const ReportPage page = report.Layout().pages.at(0);
+    EXPECT_EQ(report.BandLeft(), 76);
+    const std::vector<ReportLine> horizontal{{76, 113, 719, 113}, {76, 137, 719, 137}, {76, 163, 719, 163}};
+    for (const ReportLine& rule : horizontal)
+        EXPECT_NE(std::find(page.lines.begin(), page.lines.end(), rule), page.lines.end()) << rule.y1;
+    EXPECT_NE(std::find(page.lines.begin(), page.lines.end(), ReportLine{719, 137, 719, 163}), page.lines.end());
+    EXPECT_EQ(Text(page, "QuickRep1.M8").left, 76 + 343 + 2);
 }
 
 TEST_F(ReportTest, PaperSizesAndOrientation) {
