@@ -41,6 +41,12 @@ std::string NoteKind(Note note, const std::string& caption) {
     return caption == "退租单" ? "租赁退库单" : "租赁返还单";
 }
 
+// Saves the line being typed: a changed line is posted, an untouched new one dropped; nothing otherwise,
+// so a print never adds an empty line.
+void CommitCurrentLine(TDataSet& lines) {
+    if (lines.Active()) lines.CheckBrowseMode();
+}
+
 // A stay-on-top window steps back while a preview runs, and comes forward again however it ends.
 class StayOnTopPause {
 public:
@@ -75,10 +81,6 @@ void RunNote(Note note, Output output, const NotePrintSource& source) {
 }
 
 } // namespace
-
-void CommitCurrentLine(TDataSet& lines) {
-    if (lines.Active()) lines.CheckBrowseMode();
-}
 
 void PreviewRentOutNote(const NotePrintSource& source) {
     RunNote(Note::RentOut, Output::Preview, source);

@@ -22,6 +22,3 @@ void PreviewRentOutNote(const NotePrintSource& source);
 void PrintRentOutNote(const NotePrintSource& source);
 void PreviewReturnNote(const NotePrintSource& source);
 void PrintReturnNote(const NotePrintSource& source);
-
-// Saves the line being typed: a changed line is posted, an untouched new one dropped; nothing otherwise.
-void CommitCurrentLine(TDataSet& lines);
