@@ -37,6 +37,7 @@ void TForm17::QuickRep3BeforePrint(TObject*) {
 
 void TForm17::QuickRep3StartPage(TObject*) {
     ++pageCount;
-    footerPlacement(kNoteFooterRule, pageCount, QuickRep3->RecordCount(),
-                    {{QRLabel87, 150}, {QRLabel88, 150}, {QRLabel89, 150}, {QRLabel85, 185}, {QRLabel86, 185}});
+    footerPlacement(
+        kNoteFooterRule, pageCount, QuickRep3->RecordCount(),
+        {{QRLabel87, 150}, {QRLabel88, 150}, {QRLabel89, 150}, {QRLabel85, 185}, {QRLabel86, 185}});
 }

@@ -21,4 +21,5 @@ struct FooterOffset {
 // The row count that page n places its footer under, R rows in the data set at that moment.
 int footerRows(const FooterRule& rule, int page, int records);
 // Moves each footer item to rows × row height + its offset.
-void footerPlacement(const FooterRule& rule, int page, int records, std::initializer_list<FooterOffset> offsets);
+void footerPlacement(const FooterRule& rule, int page, int records,
+                     std::initializer_list<FooterOffset> offsets);

@@ -9,9 +9,9 @@ constexpr auto C = ReportAlignment::Center;
 
 const std::vector<RuledColumn>& RentOutNoteColumns() {
     static const std::vector<RuledColumn> columns{
-        {"名称", "M2", L, 110},     {"规格", "M3", L, 95},     {"出库日期", "M8", L, 80},
-        {"件数", "M16", R, 55},     {"数量", "M17", R, 70},    {"单位", "M4", L, 40},
-        {"日租金", "M6", R, 60},    {"费用单价", "M9", R, 65}, {"其它应收", "M13", R, 65},
+        {"名称", "M2", L, 110},  {"规格", "M3", L, 95},     {"出库日期", "M8", L, 80},
+        {"件数", "M16", R, 55},  {"数量", "M17", R, 70},    {"单位", "M4", L, 40},
+        {"日租金", "M6", R, 60}, {"费用单价", "M9", R, 65}, {"其它应收", "M13", R, 65},
         {"备注", "M19", L, 0},
     };
     return columns;
@@ -19,9 +19,9 @@ const std::vector<RuledColumn>& RentOutNoteColumns() {
 
 std::vector<RuledColumn> ReturnNoteColumns(const char* feeCaption) {
     return {
-        {"名称", "M2", L, 110},   {"规格", "M3", L, 95},      {"退库日期", "M8", L, 80},
-        {"件数", "M11", R, 55},   {" 数量", "M5", R, 70},     {"单位", "M4", C, 40},
-        {"日租金", "M6", R, 60},  {feeCaption, "M9", R, 65}, {"其它应收", "M13", R, 65},
+        {"名称", "M2", L, 110},  {"规格", "M3", L, 95},     {"退库日期", "M8", L, 80},
+        {"件数", "M11", R, 55},  {" 数量", "M5", R, 70},    {"单位", "M4", C, 40},
+        {"日租金", "M6", R, 60}, {feeCaption, "M9", R, 65}, {"其它应收", "M13", R, 65},
         {"备注", "M19", L, 0},
     };
 }

@@ -26,14 +26,21 @@ struct NoteLayout {
 
 NoteLayout ChooseLayout(Note note, bool subtotals) {
     if (note == Note::RentOut)
-        return subtotals ? NoteLayout{Form39->QuickRep1, &Form39->pageCount, Form39->QRLabel1, Form39->QRLabel40,
-                                      Form39->QRLabel14, Form39->QRLabel34, nullptr}
-                         : NoteLayout{Form6->QuickRep1, &Form6->pageCount, Form6->QRLabel1, Form6->QRLabel40,
-                                      Form6->QRLabel14, Form6->QRLabel34, Form1->Table2.get()};
-    return subtotals ? NoteLayout{Form40->QuickRep3, &Form40->pageCount, Form40->QRLabel35, Form40->QRLabel5,
-                                  Form40->QRLabel1, Form40->QRLabel80, nullptr}
-                     : NoteLayout{Form17->QuickRep3, &Form17->pageCount, Form17->QRLabel35, Form17->QRLabel86,
-                                  Form17->QRLabel1, Form17->QRLabel80, Form1->Table5.get()};
+        return subtotals
+                   ? NoteLayout{Form39->QuickRep1, &Form39->pageCount, Form39->QRLabel1, Form39->QRLabel40,
+                                Form39->QRLabel14, Form39->QRLabel34,  nullptr}
+                   : NoteLayout{Form6->QuickRep1, &Form6->pageCount, Form6->QRLabel1,    Form6->QRLabel40,
+                                Form6->QRLabel14, Form6->QRLabel34,  Form1->Table2.get()};
+    return subtotals
+               ? NoteLayout{Form40->QuickRep3,
+                            &Form40->pageCount,
+                            Form40->QRLabel35,
+                            Form40->QRLabel5,
+                            Form40->QRLabel1,
+                            Form40->QRLabel80,
+                            nullptr}
+               : NoteLayout{Form17->QuickRep3, &Form17->pageCount, Form17->QRLabel35,  Form17->QRLabel86,
+                            Form17->QRLabel1,  Form17->QRLabel80,  Form1->Table5.get()};
 }
 
 std::string NoteKind(Note note, const std::string& caption) {
@@ -50,7 +57,8 @@ void CommitCurrentLine(TDataSet& lines) {
 // A stay-on-top window steps back while a preview runs, and comes forward again however it ends.
 class StayOnTopPause {
 public:
-    explicit StayOnTopPause(TForm* window) : window_(window && window->FormStyle() == fsStayOnTop ? window : nullptr) {
+    explicit StayOnTopPause(TForm* window)
+        : window_(window && window->FormStyle() == fsStayOnTop ? window : nullptr) {
         if (window_) window_->SetFormStyle(fsNormal);
     }
     ~StayOnTopPause() {

@@ -9,12 +9,12 @@
 #include "platform/vcl/vcl.h"
 
 struct NotePrintSource {
-    TForm* window = nullptr;       // the document window; a preview lifts its stay-on-top style
-    bool subtotalView = false;     // 显示小计
-    int displayMode = 1;           // 0 汇总显示, 1 分单显示, 2 合并显示
-    std::string caption;           // the window's kind: "出租单"/"借入单" or "退租单"/"返还单"
-    std::string customer;          // the document's customer
-    std::string documentNumber;    // the document number shown
+    TForm* window = nullptr;          // the document window; a preview lifts its stay-on-top style
+    bool subtotalView = false;        // 显示小计
+    int displayMode = 1;              // 0 汇总显示, 1 分单显示, 2 合并显示
+    std::string caption;              // the window's kind: "出租单"/"借入单" or "退租单"/"返还单"
+    std::string customer;             // the document's customer
+    std::string documentNumber;       // the document number shown
     TDataSet* subtotalRows = nullptr; // the subtotal view ("小计" rows included)
 };
 

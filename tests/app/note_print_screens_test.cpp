@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "app/qt_shots.h"
-#include "contracts/note_printing.h"
 #include "billing/bill_layouts.h"
+#include "contracts/note_printing.h"
 #include "contracts/rent_out_note_layout.h"
 #include "contracts/return_subtotal_layout.h"
 #include "data/ship_tables.h"
@@ -88,15 +88,17 @@ TEST(NotePrintScreens, RentOutNotePrintsToFileWithChineseText) {
         EXPECT_GT(DarkPixels(page, QRect(250, 40, 300, 30)), 100) << "the title";
         EXPECT_GT(DarkPixels(page, QRect(30, 1020, 60, 20)), 20) << "出租方：";
         // The other layouts, empty: header block and footer at 150 and 185.
-        for (auto [report, name] : {std::pair<TQuickRep*, const char*>{Form17->QuickRep3, "print_return_note"},
-                                    {Form40->QuickRep3, "print_return_note_subtotals"},
-                                    {Form6->QuickRep2, "print_balance_sheet"}}) {
+        for (auto [report, name] :
+             {std::pair<TQuickRep*, const char*>{Form17->QuickRep3, "print_return_note"},
+              {Form40->QuickRep3, "print_return_note_subtotals"},
+              {Form6->QuickRep2, "print_balance_sheet"}}) {
             QImage empty = PagePicture(report, name);
             EXPECT_GT(DarkPixels(empty, QRect(30, 140, 100, 60)), 20) << name << ": the footer";
         }
 
         QFont song("Noto Serif CJK SC");
-        EXPECT_TRUE(QFontInfo(song).family().startsWith("Noto Serif CJK")) << QFontInfo(song).family().toStdString();
+        EXPECT_TRUE(QFontInfo(song).family().startsWith("Noto Serif CJK"))
+            << QFontInfo(song).family().toStdString();
         EXPECT_TRUE(QRawFont::fromFont(song).supportsCharacter(QChar(0x79DF))); // 租
     }
     SetCurrentDir(previous);

@@ -59,7 +59,8 @@ protected:
         return out;
     }
     static const ReportText& Text(const ReportPage& page, const std::string& name) {
-        auto it = std::find_if(page.texts.begin(), page.texts.end(), [&](const ReportText& t) { return t.name == name; });
+        auto it = std::find_if(page.texts.begin(), page.texts.end(),
+                               [&](const ReportText& t) { return t.name == name; });
         if (it == page.texts.end()) throw std::runtime_error("no text " + name);
         return *it;
     }
@@ -149,7 +150,8 @@ TEST_F(NotePrintingTest, LayoutAndTitleFollowTheWindow) {
             EXPECT_EQ(Texts(page, names).back(), "小计");
         }
         // The columns keep their captions for rent-in documents.
-        EXPECT_EQ(Texts(page, names.substr(0, 10) + "M8.caption"), Strings{c.rentOut ? "出库日期" : "退库日期"});
+        EXPECT_EQ(Texts(page, names.substr(0, 10) + "M8.caption"),
+                  Strings{c.rentOut ? "出库日期" : "退库日期"});
     }
     // The return notes' own texts.
     const ReportPage& plainReturn = backend.Prints()[3].pages[0];
@@ -191,14 +193,16 @@ TEST_F(NotePrintingTest, TheLineBeingTypedIsSavedBeforeThePlainNote) {
              t.Edit();
              t.FieldByName("M2")->SetAsString("扣件");
          },
-         0, {"扣件"}},
+         0,
+         {"扣件"}},
         {"an untouched new line is dropped", [](TTable& t) { t.Append(); }, 0, {"扣件"}},
         {"a typed new line is posted",
          [](TTable& t) {
              t.Append();
              t.FieldByName("M2")->SetAsString("顶托");
          },
-         1, {"扣件", "顶托"}},
+         1,
+         {"扣件", "顶托"}},
     };
     TTable& lines = *Form1->Table2;
     AddLines(lines, 1);

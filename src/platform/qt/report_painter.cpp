@@ -32,9 +32,12 @@ QFont MakeFont(const ReportFont& font, const QPaintDevice& device) {
 
 int Flags(ReportAlignment alignment) {
     switch (alignment) {
-    case ReportAlignment::Right: return Qt::AlignRight | Qt::AlignVCenter;
-    case ReportAlignment::Center: return Qt::AlignHCenter | Qt::AlignVCenter;
-    case ReportAlignment::Left: break;
+    case ReportAlignment::Right:
+        return Qt::AlignRight | Qt::AlignVCenter;
+    case ReportAlignment::Center:
+        return Qt::AlignHCenter | Qt::AlignVCenter;
+    case ReportAlignment::Left:
+        break;
     }
     return Qt::AlignLeft | Qt::AlignVCenter;
 }
@@ -51,8 +54,8 @@ void PaintReportPage(QPainter& painter, const ReportPage& page, const QSizeF& ta
         painter.drawLine(QPointF(line.x1, line.y1), QPointF(line.x2, line.y2));
     for (const ReportText& text : page.texts) {
         painter.setFont(MakeFont(text.font, *painter.device()));
-        painter.drawText(QRectF(text.left, text.top, text.width, text.height), Flags(text.alignment) | Qt::TextSingleLine,
-                         QStr(text.text));
+        painter.drawText(QRectF(text.left, text.top, text.width, text.height),
+                         Flags(text.alignment) | Qt::TextSingleLine, QStr(text.text));
     }
     painter.restore();
 }

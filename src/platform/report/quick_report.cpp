@@ -37,9 +37,12 @@ std::string TQRDBText::PrintedText() const {
 std::string TQRSysData::PrintedText() const {
     TDateTime at = Report()->RunTime();
     switch (Data) {
-    case qrsDate: return Text + DateToStr(at);
-    case qrsTime: return Text + TimeToStr(at);
-    case qrsDateTime: return Text + DateToStr(at) + " " + TimeToStr(at);
+    case qrsDate:
+        return Text + DateToStr(at);
+    case qrsTime:
+        return Text + TimeToStr(at);
+    case qrsDateTime:
+        return Text + DateToStr(at) + " " + TimeToStr(at);
     }
     return Text;
 }
@@ -67,8 +70,8 @@ TQRBand* TQuickRep::AddBand(TQRBandType type, int height) {
     return band;
 }
 
-TQRLabel* TQuickRep::AddLabel(TQRBand* band, const std::string& name, int left, int top, int width, int height,
-                              const std::string& caption) {
+TQRLabel* TQuickRep::AddLabel(TQRBand* band, const std::string& name, int left, int top, int width,
+                              int height, const std::string& caption) {
     auto* label = Add<TQRLabel>(band, name, left, top, width, height);
     label->Caption = caption;
     return label;

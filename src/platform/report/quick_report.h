@@ -89,7 +89,7 @@ public:
     TQRBand(TQuickRep* report, TQRBandType type, const std::string& name, int height);
     TQRBandType BandType;
     int Height;
-    int Width = 0; // 0: the page between the margins
+    int Width = 0;                              // 0: the page between the margins
     bool FrameTop = false, FrameBottom = false; // ruled across the band's width
 
     const std::vector<TQRPrintable*>& Items() const { return items_; }

@@ -10,7 +10,8 @@ void AddRule(TQuickRep& report, TQRBand* band, int x, int height, int index) {
 }
 } // namespace
 
-void BuildRuledTable(TQuickRep& report, const std::vector<RuledColumn>& columns, int headerHeight, int rowHeight) {
+void BuildRuledTable(TQuickRep& report, const std::vector<RuledColumn>& columns, int headerHeight,
+                     int rowHeight) {
     TQRBand* header = report.AddBand(rbColumnHeader, headerHeight);
     TQRBand* detail = report.AddBand(rbDetail, rowHeight);
     header->FrameTop = header->FrameBottom = true;

@@ -15,4 +15,5 @@ struct RuledColumn {
 };
 
 // Builds both bands of the report; the cells are named "<report>.<field>" and "<report>.<field>.caption".
-void BuildRuledTable(TQuickRep& report, const std::vector<RuledColumn>& columns, int headerHeight, int rowHeight);
+void BuildRuledTable(TQuickRep& report, const std::vector<RuledColumn>& columns, int headerHeight,
+                     int rowHeight);

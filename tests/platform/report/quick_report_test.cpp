@@ -43,7 +43,8 @@ protected:
         return out;
     }
     static const ReportText& Text(const ReportPage& page, const std::string& name) {
-        auto it = std::find_if(page.texts.begin(), page.texts.end(), [&](const ReportText& t) { return t.name == name; });
+        auto it = std::find_if(page.texts.begin(), page.texts.end(),
+                               [&](const ReportText& t) { return t.name == name; });
         if (it == page.texts.end()) throw std::runtime_error("no text " + name);
         return *it;
     }
@@ -58,8 +59,12 @@ TEST_F(ReportTest, RowsPerPageFollowTheGeometry) {
         int headerHeight, rowHeight, rows;
         std::vector<int> perPage;
     } cases[] = {
-        {30, 25, 25, 0, {0}},        {30, 25, 25, 35, {35}},      {30, 25, 25, 36, {35, 1}},
-        {30, 25, 25, 71, {35, 35, 1}}, {31, 25, 25, 36, {35, 1}}, {30, 24, 25, 36, {35, 1}},
+        {30, 25, 25, 0, {0}},
+        {30, 25, 25, 35, {35}},
+        {30, 25, 25, 36, {35, 1}},
+        {30, 25, 25, 71, {35, 35, 1}},
+        {31, 25, 25, 36, {35, 1}},
+        {30, 24, 25, 36, {35, 1}},
         // A two-line header 48 high under a 40 mm margin, rows of 26, a 30 mm bottom margin.
         {40, 48, 26, 40, {31, 9}},
     };
@@ -82,12 +87,14 @@ TEST_F(ReportTest, RowsPerPageFollowTheGeometry) {
     }
     Fill(lines, 1);
     BuildRuledTable(report, {{"编号", "M1", ReportAlignment::Left, 0}}, 25, 25);
-    EXPECT_EQ(Text(report.Layout().pages[0], "QuickRep1.M1").top, 138) << "the first row under the header at 113";
+    EXPECT_EQ(Text(report.Layout().pages[0], "QuickRep1.M1").top, 138)
+        << "the first row under the header at 113";
 }
 
 TEST_F(ReportTest, PageItemsAndHeaderRepeatOnEveryPageWhereStartPagePutsThem) {
     Fill(lines, 40);
-    BuildRuledTable(report, {{"编号", "M1", ReportAlignment::Left, 100}, {"日期", "M8", ReportAlignment::Left, 0}},
+    BuildRuledTable(report,
+                    {{"编号", "M1", ReportAlignment::Left, 100}, {"日期", "M8", ReportAlignment::Left, 0}},
                     25, 25);
     TQRLabel* title = report.AddLabel(nullptr, "Title", 0, 45, 794, 22, "租赁出库单");
     TQRLabel* footer = report.AddLabel(nullptr, "Footer", 30, 1045, 70, 17, "出租方：");
@@ -135,13 +142,16 @@ TEST_F(ReportTest, FieldsReadTheRowLaidOutWithoutMovingTheCursor) {
     contract->DataField = "M1";
     auto* date = report.Add<TQRDBText>(report.Detail, "Date", 300, 0, 80, 25);
     date->DataField = "M8";
-    date->OnPrint = [](const TQRDBText*, std::string& value) { value = value.size() > 2 ? value.substr(2) : value; };
+    date->OnPrint = [](const TQRDBText*, std::string& value) {
+        value = value.size() > 2 ? value.substr(2) : value;
+    };
 
     ReportDocument doc = report.Layout();
     ASSERT_EQ(doc.pages.size(), 1u);
     EXPECT_EQ(Texts(doc.pages[0], "QuickRep1.M1"), (std::vector<std::string>{"L1", "L2", "L3"}));
     EXPECT_EQ(Texts(doc.pages[0], "Date"), (std::vector<std::string>{"24-03-05", "24-03-05", "24-03-05"}));
-    EXPECT_EQ(Texts(doc.pages[0], "Contract"), std::vector<std::string>{"L3"}) << "another data set's current row";
+    EXPECT_EQ(Texts(doc.pages[0], "Contract"), std::vector<std::string>{"L3"})
+        << "another data set's current row";
     EXPECT_EQ(lines.RecNo(), 2);
     EXPECT_EQ(lines.FieldByName("M1")->AsString(), "L2");
     EXPECT_EQ(scrolls, 0);
@@ -166,14 +176,16 @@ TEST_F(ReportTest, EmptyReportsPrintOnePageOnlyWhenAsked) {
 TEST_F(ReportTest, ATableOfGivenWidthsIsRuledToItsOwnWidth) {
     Fill(lines, 1);
     report.Margins = {30, 30, 20, 5};
-    BuildRuledTable(report, {{"名称", "M1", ReportAlignment::Left, 343}, {"日期", "M8", ReportAlignment::Left, 300}},
+    BuildRuledTable(report,
+                    {{"名称", "M1", ReportAlignment::Left, 343}, {"日期", "M8", ReportAlignment::Left, 300}},
                     24, 26);
     const ReportPage page = report.Layout().pages.at(0);
     EXPECT_EQ(report.BandLeft(), 76);
     const std::vector<ReportLine> horizontal{{76, 113, 719, 113}, {76, 137, 719, 137}, {76, 163, 719, 163}};
     for (const ReportLine& rule : horizontal)
         EXPECT_NE(std::find(page.lines.begin(), page.lines.end(), rule), page.lines.end()) << rule.y1;
-    EXPECT_NE(std::find(page.lines.begin(), page.lines.end(), ReportLine{719, 137, 719, 163}), page.lines.end());
+    EXPECT_NE(std::find(page.lines.begin(), page.lines.end(), ReportLine{719, 137, 719, 163}),
+              page.lines.end());
     EXPECT_EQ(Text(page, "QuickRep1.M8").left, 76 + 343 + 2);
 }
 
@@ -213,7 +225,8 @@ TEST_F(ReportTest, PreviewAndPrintHandThePagesToTheBackend) {
     ASSERT_EQ(backend.Prints().size(), 1u);
     EXPECT_EQ(backend.Previews()[0], backend.Prints()[0]);
     EXPECT_EQ(backend.Prints()[0].title, "租赁出库单");
-    EXPECT_EQ(Texts(backend.Prints()[0].pages[0], "Time"), std::vector<std::string>{"打印时间：2024-05-07 10:00:00"});
+    EXPECT_EQ(Texts(backend.Prints()[0].pages[0], "Time"),
+              std::vector<std::string>{"打印时间：2024-05-07 10:00:00"});
 
     backend.FailPrinter("Printer selected is not valid");
     EXPECT_THROW(report.Print(), Exception);
