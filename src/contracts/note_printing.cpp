@@ -90,6 +90,18 @@ void RunNote(Note note, Output output, const NotePrintSource& source) {
 
 } // namespace
 
+NotePrintSource NoteSourceOf(TDocumentWindow& window, TDataSet* subtotalRows) {
+    NotePrintSource source;
+    source.window = &window;
+    source.subtotalView = window.CheckBox1->Checked();
+    source.displayMode = window.RadioGroup1->ItemIndex();
+    source.caption = window.Label1->Caption();
+    source.customer = window.Label6->Caption();
+    source.documentNumber = window.Label7->Caption();
+    source.subtotalRows = subtotalRows;
+    return source;
+}
+
 void PreviewRentOutNote(const NotePrintSource& source) {
     RunNote(Note::RentOut, Output::Preview, source);
 }

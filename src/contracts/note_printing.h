@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "contracts/document_window.h"
 #include "platform/db/dataset.h"
 #include "platform/vcl/vcl.h"
 
@@ -17,6 +18,10 @@ struct NotePrintSource {
     std::string documentNumber;       // the document number shown
     TDataSet* subtotalRows = nullptr; // the subtotal view ("小计" rows included)
 };
+
+// What a document window shows: its kind, customer, number, display mode and subtotal tick. The
+// subtotal view's rows are handed in (the window's view over tavo21t.DB).
+NotePrintSource NoteSourceOf(TDocumentWindow& window, TDataSet* subtotalRows);
 
 void PreviewRentOutNote(const NotePrintSource& source);
 void PrintRentOutNote(const NotePrintSource& source);

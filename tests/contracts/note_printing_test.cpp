@@ -180,6 +180,34 @@ TEST_F(NotePrintingTest, NumberIsTheContractOnlyInMergedMode) {
     }
 }
 
+TEST_F(NotePrintingTest, TheWindowsShowWhatIsPrinted) {
+    TTable subtotals;
+    subtotals.SetTableName("tavo21t.DB");
+    subtotals.Open();
+    AddLines(subtotals, 1, "小计");
+    Form16->Edit1->SetText("");
+    Form18->Label1->SetCaption("借入单");
+    Form18->Label6->SetCaption("李四");
+    Form18->Label7->SetCaption("C002-3");
+    Form18->RadioGroup1->SetItemIndex(2);
+    Form18->CheckBox1->SetChecked(true);
+    PrintRentOutNote(NoteSourceOf(*Form18, &subtotals));
+    const ReportPage& page = backend.Prints().back().pages.at(0);
+    EXPECT_EQ(Text(page, "QRLabel1").text, "租赁借入单");
+    EXPECT_EQ(Text(page, "QRLabel14").text, "李四");
+    EXPECT_EQ(Text(page, "QRLabel34").text, "C001");
+    EXPECT_EQ(Texts(page, "QuickRep1.M2"), Strings{"小计"});
+
+    Form19->Label1->SetCaption("退租单");
+    Form19->Label6->SetCaption("李四");
+    Form19->Label7->SetCaption("C002-1");
+    PrintReturnNote(NoteSourceOf(*Form19, nullptr));
+    const ReportPage& back = backend.Prints().back().pages.at(0);
+    EXPECT_EQ(Text(back, "QRLabel35").text, "租赁退库单");
+    EXPECT_EQ(Text(back, "QRLabel80").text, "C002-1");
+    EXPECT_EQ(Text(back, "QRLabel89").text, "制表：") << "the plain return note";
+}
+
 TEST_F(NotePrintingTest, TheLineBeingTypedIsSavedBeforeThePlainNote) {
     struct Case {
         const char* what;
