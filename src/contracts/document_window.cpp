@@ -188,6 +188,8 @@ TDocumentWindow::TDocumentWindow(TComponent* owner, const char* name, const char
     SpeedButton7->OnClick = [this](TObject* s) { SpeedButton7Click(s); };
     SpeedButton8->OnClick = [this](TObject* s) { SpeedButton8Click(s); };
     SpeedButton9->OnClick = [this](TObject* s) { SpeedButton9Click(s); };
+    BitBtn1->OnClick = [this](TObject* s) { BitBtn1Click(s); };
+    BitBtn2->OnClick = [this](TObject* s) { BitBtn2Click(s); };
     BitBtn4->OnClick = [this](TObject* s) { BitBtn4Click(s); };
     SpeedButton4->OnClick = [this](TObject* s) { SpeedButton4Click(s); };
     Button3->OnClick = [this](TObject* s) { Button3Click(s); };

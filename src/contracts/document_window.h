@@ -131,6 +131,8 @@ public:
     void SpeedButton7Click(TObject* sender); // 后单
     void SpeedButton8Click(TObject* sender); // 前单
     void SpeedButton9Click(TObject* sender); // 增单
+    void BitBtn1Click(TObject* sender); // 打印预览
+    void BitBtn2Click(TObject* sender); // 打   印
     void BitBtn4Click(TObject* sender);
     void SpeedButton4Click(TObject* sender);
     void Button3Click(TObject* sender);

@@ -13,6 +13,7 @@
 #include "settlement/settlement_window.h"
 #include "shell/settings_window.h"
 #include "support/app_fixture.h"
+#include "support/document_fixture.h"
 
 namespace {
 
@@ -310,6 +311,54 @@ TEST_F(NotePrintingTest, APrinterThatCannotBeOpenedPrintsNothing) {
     EXPECT_EQ(LastBox().kind, BoxKind::Exception);
     EXPECT_EQ(LastBox().text, "Printer selected is not valid.");
     EXPECT_TRUE(backend.Prints().empty());
+}
+
+// The print buttons of the windows opened on contract HT'1 (customer 甲公司).
+class NoteButtonsTest : public DocumentTest {
+protected:
+    void WriteLines() override {
+        WriteMovementLine("HT'1", 1, 1, "2024-04-01");
+        WriteMovementLine("HT'1", 1, 2, "2024-04-05", 12.5);
+        WriteMovementLine("HT'1", 1, 2, "2024-04-05");
+        WriteMovementLine("HT'1", -1, 1, "2024-04-10");
+    }
+    static Strings Column(const ReportDocument& document, const std::string& name) {
+        Strings out;
+        for (const ReportPage& page : document.pages)
+            for (const ReportText& t : page.texts)
+                if (t.name == name) out.push_back(t.text);
+        return out;
+    }
+};
+
+TEST_F(NoteButtonsTest, PreviewAndPrintTheShownDocument) {
+    Form16->Edit1->SetText("华达租赁");
+    TFormStyle during = fsStayOnTop;
+    backend.OnPreview = [&](const ReportDocument&) { during = Form18->FormStyle(); };
+    InWindow(kDocumentWindows[0], [&] {
+        ASSERT_EQ(Form18->Label7->Caption(), "HT'1-2");
+        UserInput::Click(Form18->BitBtn1);
+        EXPECT_EQ(during, fsNormal);
+        EXPECT_EQ(Form18->FormStyle(), fsStayOnTop);
+        UserInput::Click(Form18->BitBtn2);
+        EXPECT_EQ(Form18->FormStyle(), fsStayOnTop);
+    });
+    ASSERT_EQ(backend.Previews().size(), 1u);
+    ASSERT_EQ(backend.Prints().size(), 1u);
+    const ReportDocument& note = backend.Previews()[0];
+    EXPECT_EQ(backend.Prints()[0], note);
+    EXPECT_EQ(Column(note, "QRLabel1"), Strings{"华达租赁租赁出库单"});
+    EXPECT_EQ(Column(note, "QRLabel14"), Strings{"甲公司"});
+    EXPECT_EQ(Column(note, "QRLabel34"), Strings{"HT'1-2"});
+    EXPECT_EQ(Column(note, "QuickRep1.M8"), (Strings{"2024-04-05", "2024-04-05"}))
+        << "the shown document's lines";
+
+    InWindow(kDocumentWindows[1], [&] { UserInput::Click(Form19->BitBtn2); });
+    const ReportDocument& back = backend.Prints().back();
+    EXPECT_EQ(Column(back, "QRLabel35"), Strings{"华达租赁租赁退库单"});
+    EXPECT_EQ(Column(back, "QRLabel80"), Strings{"HT'1-1"});
+    EXPECT_EQ(Column(back, "QuickRep3.M8"), Strings{"2024-04-10"});
+    EXPECT_TRUE(Boxes().empty());
 }
 
 } // namespace
