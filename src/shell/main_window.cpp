@@ -1,15 +1,18 @@
 // The main window: layout, menu, the view commands and the clean-up at its creation.
 #include "shell/main_window.h"
 
+#include "billing/bill_window.h"
 #include "data/table_defs.h"
 #include "platform/sys/files.h"
 #include "platform/vcl/layout.h"
 #include "settlement/settlement_window.h"
 #include "shell/about_box.h"
+#include "shell/backup_window.h"
 #include "shell/help_window.h"
 #include "shell/optimise_window.h"
 #include "shell/program_pictures.h"
 #include "shell/settings_window.h"
+#include "stats/statistics_window.h"
 
 TForm2* Form2 = nullptr;
 
@@ -174,6 +177,7 @@ TForm2::TForm2(TComponent* owner) : TForm(owner) {
     PrinterSetupDialog1->Name = "PrinterSetupDialog1";
 
     OnCreate = [this](TObject* s) { FormCreate(s); };
+    OnCloseQuery = [this](TObject* s, bool& canClose) { FormCloseQuery(s, canClose); };
     N3->OnClick = [this](TObject* s) { N3Click(s); };
     Panel3->OnClick = [this](TObject* s) { Panel3Click(s); };
     Edit1->OnKeyDown = [this](TObject* s, WORD& k, TShiftState sh) { Edit1KeyDown(s, k, sh); };
@@ -243,6 +247,25 @@ void TForm2::N7Click(TObject*) {
 
 void TForm2::SpeedButton14Click(TObject*) {
     Close();
+}
+
+void TForm2::FormCloseQuery(TObject*, bool& canClose) {
+    canClose = false;
+    if (Form11->Visible()) {
+        Form11->Close();
+        return;
+    }
+    if (Form27->Visible()) {
+        Form27->BitBtn1Click(Form27);
+        return;
+    }
+    TForm20& backup = *Form20;
+    backup.exitMode = 1;
+    backup.RadioButton1->SetChecked(true);
+    backup.SetFormStyle(fsStayOnTop);
+    SaveWorkingOptions();
+    backup.ShowExitMode();
+    backup.ShowModal();
 }
 
 void TForm2::SpeedButton8Click(TObject*) {

@@ -280,6 +280,11 @@ void TDatabase::Detach(const std::string& path) {
     if (it != attached_.end()) DetachEntry(it);
 }
 
+void TDatabase::DetachAll() {
+    while (!attached_.empty())
+        DetachEntry(attached_.begin());
+}
+
 void TDatabase::MakeRoom() {
     while (attached_.size() >= kMaxAttached) {
         auto oldest = attached_.begin();
