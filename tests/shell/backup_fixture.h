@@ -13,6 +13,7 @@
 #include "common/please_wait.h"
 #include "contracts/contract_details_window.h"
 #include "contracts/register_fixture.h"
+#include "platform/sys/files.h"
 #include "shell/backup_window.h"
 #include "shell/login_window.h"
 
