@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <strings.h>
 
 #include "billing/bill_window.h"
@@ -358,26 +359,37 @@ void TForm20::RunFailed(const char* message) {
 
 void TForm20::ResetFromTemplates() {
     const std::string templates = programFolder_ + "org/";
-    CopyFile(templates + "tavo1.dt", "tavo20.db", false);
     TDatabase& db = TDatabase::ForDirectory(programFolder_);
-    // Each table is made anew with the columns its file has now, then refilled column by column.
-    for (const TemplateTarget& target : kTemplateTargets) {
-        const std::string path = db.FindFile(target.tableFile);
-        TableDef def = path.empty() ? *FindTableDef(target.tableFile) : db.Definition(path);
-        CreateTable(def, path.empty() ? programFolder_ + target.tableFile : path);
-    }
-    for (const TemplateTarget& target : kTemplateTargets) {
-        TTable source, destination;
-        source.SetDatabaseName(templates);
-        source.SetTableName(target.templateFile);
-        destination.SetDatabaseName(programFolder_);
-        destination.SetTableName(target.tableFile);
-        TBatchMove move;
-        move.Source = &source;
-        move.Destination = &destination;
-        move.Mode = batAppend;
-        move.Execute();
-        source.Close();
+    try {
+        // Every template is opened before anything is emptied, so a missing one costs no data.
+        std::vector<std::unique_ptr<TTable>> sources;
+        for (const TemplateTarget& target : kTemplateTargets) {
+            sources.push_back(std::make_unique<TTable>());
+            sources.back()->SetDatabaseName(templates);
+            sources.back()->SetTableName(target.templateFile);
+            sources.back()->Open();
+        }
+        CopyFile(templates + "tavo1.dt", "tavo20.db", false);
+        // Each table is made anew with the columns its file has now, then refilled column by column.
+        for (const TemplateTarget& target : kTemplateTargets) {
+            const std::string path = db.FindFile(target.tableFile);
+            const TableDef def = path.empty() ? *FindTableDef(target.tableFile) : db.Definition(path);
+            CreateTable(def, path.empty() ? programFolder_ + target.tableFile : path);
+        }
+        for (size_t i = 0; i < sources.size(); ++i) {
+            TTable destination;
+            destination.SetDatabaseName(programFolder_);
+            destination.SetTableName(kTemplateTargets[i].tableFile);
+            TBatchMove move;
+            move.Source = sources[i].get();
+            move.Destination = &destination;
+            move.Mode = batAppend;
+            move.Execute();
+        }
+    } catch (...) {
+        ReopenDataSets(true);
+        Form29->Hide();
+        throw;
     }
     db.DetachAll();
     Application->MessageBox("    数据恢复成功！    ", "数据恢复", MB_OK);
