@@ -197,6 +197,7 @@ void TForm20::Button1Click(TObject*) {
         ~ResetOnce() { flag = 0; }
     } resetOnce{templateReset};
 
+    if (program_ != 0) return; // one archive run at a time
     SetCurrentDir(programFolder_);
     const std::string path = Edit1->Text();
     TIniFile(kSettingsFile).WriteString("sec1", "dir", path);

@@ -265,6 +265,7 @@ void TForm2::FormCloseQuery(TObject*, bool& canClose) {
     backup.SetFormStyle(fsStayOnTop);
     SaveWorkingOptions();
     backup.ShowExitMode();
+    if (backup.Visible()) backup.Hide(); // left open in menu mode: the prompt takes its place
     backup.ShowModal();
 }
 
