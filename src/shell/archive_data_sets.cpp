@@ -11,6 +11,7 @@
 #include "contracts/contract_register_window.h"
 #include "contracts/price_list_window.h"
 #include "contracts/termination_window.h"
+#include "settlement/holiday_window.h"
 #include "settlement/settlement_window.h"
 #include "shell/deleted_contracts_window.h"
 #include "shell/login_window.h"
@@ -37,6 +38,7 @@ std::vector<ArchiveDataSet> ArchiveDataSets(bool backup) {
     Add(sets, Form5, &TForm5::Table1, Reopened);
     Add(sets, Form5, &TForm5::Table3, Reopened);
     Add(sets, Form13, &TForm13::Table2, Reopened);
+    Add(sets, Form14, &TForm14::Table2, Reopened);
     Add(sets, Form15, &TForm15::Table1, Reopened);
     Add(sets, Form15, &TForm15::Query2, LeftClosed);
     Add(sets, Form23, &TForm23::Query1, LeftClosed);
