@@ -22,8 +22,7 @@ public:
     // does not stop the others; its error follows unless quietly (an error is already on its way).
     void Reopen(bool quietly = false);
     // Opens only those the test picks, in the order they were closed, and forgets all of them.
-    template <class Pick>
-    void ReopenIf(Pick pick, bool quietly = false) {
+    template <class Pick> void ReopenIf(Pick pick, bool quietly = false) {
         std::erase_if(closed_, [&](const Closed& c) { return !pick(c.dataSet); });
         Reopen(quietly);
     }

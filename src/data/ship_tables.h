@@ -19,6 +19,6 @@ struct TemplateTarget {
     const char* tableFile;
 };
 inline constexpr TemplateTarget kTemplateTargets[] = {
-    {"tavo3.dt", "tavo3.DB"},  {"tavo4.dt", "tavo4.DB"},  {"tavo5.dt", "tavo5.DB"}, {"tavo6.dt", "tavo21.DB"},
-    {"tavo7.dt", "tavo2.DB"},  {"tavo8.dt", "tavojr.DB"}, {"tavo9.dt", "taget.db"},
+    {"tavo3.dt", "tavo3.DB"}, {"tavo4.dt", "tavo4.DB"},  {"tavo5.dt", "tavo5.DB"}, {"tavo6.dt", "tavo21.DB"},
+    {"tavo7.dt", "tavo2.DB"}, {"tavo8.dt", "tavojr.DB"}, {"tavo9.dt", "taget.db"},
 };

@@ -284,9 +284,15 @@ void TForm20::Timer1Timer(TObject*) {
     program_ = 0;
     Timer1->SetEnabled(false);
     switch (step_) {
-    case RunStep::Pack: PackDone(*status); break;
-    case RunStep::Marker: MarkerDone(*status); break;
-    case RunStep::Unpack: UnpackDone(*status); break;
+    case RunStep::Pack:
+        PackDone(*status);
+        break;
+    case RunStep::Marker:
+        MarkerDone(*status);
+        break;
+    case RunStep::Unpack:
+        UnpackDone(*status);
+        break;
     }
 }
 
@@ -317,7 +323,8 @@ void TForm20::MarkerDone(int status) {
 }
 
 void TForm20::UnpackDone(int status) {
-    const std::vector<fs::path> files = status == 0 ? UnpackedTableFiles(stagingFolder_) : std::vector<fs::path>{};
+    const std::vector<fs::path> files =
+        status == 0 ? UnpackedTableFiles(stagingFolder_) : std::vector<fs::path>{};
     if (!HoldsMarker(files)) {
         RunFailed("数据恢复失败！");
         return;

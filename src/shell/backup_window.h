@@ -14,14 +14,14 @@ public:
     TRadioButton* RadioButton1; // 数据备份
     TRadioButton* RadioButton2; // 数据恢复
     TLabel* Label1;
-    TEdit* Edit1;     // path of the archive
-    TButton* Button2; // 浏览
-    TButton* Button1; // 确定
-    TButton* Button3; // 取消
-    TLabel* Label2;   // the exit question
-    TButton* Button4; // 是
-    TButton* Button5; // 否
-    TButton* Button6; // 取消
+    TEdit* Edit1;               // path of the archive
+    TButton* Button2;           // 浏览
+    TButton* Button1;           // 确定
+    TButton* Button3;           // 取消
+    TLabel* Label2;             // the exit question
+    TButton* Button4;           // 是
+    TButton* Button5;           // 否
+    TButton* Button6;           // 取消
     TSpeedButton* SpeedButton4; // 帮助
     TPanel* Panel1;             // the help
     TMemo* Memo1;

@@ -9,7 +9,7 @@ public:
 
     TLabel* Label1; // the warning
     TLabel* Label2;
-    TEdit* Edit1; // the edit password
+    TEdit* Edit1;     // the edit password
     TButton* Button1; // 确定
     TButton* Button2; // 取消
 

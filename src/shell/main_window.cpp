@@ -108,9 +108,9 @@ TForm2::TForm2(TComponent* owner) : TForm(owner) {
     Bevel3 = MakeSeparator(this, Panel3, "Bevel3", 418);
     SpeedButton14 = FlatButton(this, Panel3, "SpeedButton14", "退出", 422, 1, 67, 61);
     const std::pair<TSpeedButton*, const char*> pictures[] = {
-        {SpeedButton4, "tool_rent_out.png"}, {SpeedButton16, "tool_rent_in.png"},
-        {SpeedButton3, "tool_return.png"},   {SpeedButton17, "tool_give_back.png"},
-        {SpeedButton6, "tool_settle.png"},   {SpeedButton1, "tool_return_status.png"},
+        {SpeedButton4, "tool_rent_out.png"},    {SpeedButton16, "tool_rent_in.png"},
+        {SpeedButton3, "tool_return.png"},      {SpeedButton17, "tool_give_back.png"},
+        {SpeedButton6, "tool_settle.png"},      {SpeedButton1, "tool_return_status.png"},
         {SpeedButton10, "tool_statistics.png"}, {SpeedButton12, "tool_sales.png"},
         {SpeedButton14, "tool_exit.png"}};
     for (const auto& [button, file] : pictures)
@@ -162,7 +162,8 @@ TForm2::TForm2(TComponent* owner) : TForm(owner) {
     ListView2->AddColumn("项目", 150);
     ListView2->AddColumn("内容", 0).AutoSize = true;
     const char* rows[] = {"合同号", "客户名称", "地址", "电话", "建立日期"};
-    for (const char* file : {"row_number.png", "row_customer.png", "row_address.png", "row_phone.png", "row_date.png"})
+    for (const char* file :
+         {"row_number.png", "row_customer.png", "row_address.png", "row_phone.png", "row_date.png"})
         ListView2->SmallImages.push_back(ProgramPicture(file));
     for (int i = 0; i < 5; ++i) {
         TListItem& item = ListView2->AddItem(rows[i]);

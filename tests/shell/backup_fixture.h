@@ -30,7 +30,9 @@ protected:
     void SetUp() override {
         RegisterTest::SetUp();
         ASSERT_TRUE(Form51->Table1->Locate("Name", {Variant("张三")}));
-        processes.onWatchedStart = [this](const RecordedProcesses::Program& program) { PlayArchiver(program); };
+        processes.onWatchedStart = [this](const RecordedProcesses::Program& program) {
+            PlayArchiver(program);
+        };
     }
 
     std::string Data(const std::string& name) const { return (Folder() / name).string(); }

@@ -136,9 +136,9 @@ TEST_F(BackupTest, MenuBackupPacksChecksTheMarkerAndReopens) {
     EXPECT_EQ(LastBox().caption, "数据备份");
     EXPECT_FALSE(Form29->Visible());
     EXPECT_FALSE(Form20->Timer1->Enabled());
-    for (TDataSet* reopened : std::initializer_list<TDataSet*>{Form1->Table1.get(), Form1->Table2.get(),
-                                                              Form14->Table2.get(), Form15->Table1.get(),
-                                                              Form51->Table1.get()})
+    for (TDataSet* reopened :
+         std::initializer_list<TDataSet*>{Form1->Table1.get(), Form1->Table2.get(), Form14->Table2.get(),
+                                          Form15->Table1.get(), Form51->Table1.get()})
         EXPECT_TRUE(reopened->Active());
     EXPECT_FALSE(Form23->Query1->Active()); // until the register lists again
     EXPECT_FALSE(Form11->Table2->Active());

@@ -45,7 +45,8 @@ TEST_F(ExitFlowTest, BillThenStatisticsThenThePrompt) {
 
 // Written before the prompt shows, so 取消 keeps them; no algorithm chosen is 1, no end rule -1.
 TEST_F(ExitFlowTest, WorkingOptionsAreSavedBeforeThePrompt) {
-    for (TRadioButton* algorithm : {Form1->RadioButton1, Form1->RadioButton2, Form1->RadioButton5, Form1->RadioButton6})
+    for (TRadioButton* algorithm :
+         {Form1->RadioButton1, Form1->RadioButton2, Form1->RadioButton5, Form1->RadioButton6})
         algorithm->SetChecked(false);
     Form1->RadioGroup3->SetItemIndex(-1);
     Form11->CheckBox1->SetChecked(true);
