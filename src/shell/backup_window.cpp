@@ -238,7 +238,7 @@ void TForm20::Backup() {
     RotateArchives(backupFolder_);
     DeleteFile("backup.db");
     runIsBackup = 1;
-    DeleteFile("com/" + std::string(kMarker));
+    DeleteFile(programFolder_ + "com/" + kMarker);
     StartArchiver(RunStep::Pack, {"a", backupFolder_ + kArchiveName, "*.db", "-mx1", "-x!_*.db"});
 }
 
@@ -270,6 +270,7 @@ void TForm20::Restore() {
 
 void TForm20::StartArchiver(RunStep step, const std::vector<std::string>& args) {
     step_ = step;
+    SetCurrentDir(programFolder_); // the archiver's names are relative to the data directory
     program_ = Processes().startWatched(programFolder_ + "com/compr", args);
     if (program_ == 0)
         RunFailed(runIsBackup ? "数据备份失败！" : "数据恢复失败！");
@@ -306,7 +307,7 @@ void TForm20::PackDone(int status) {
 }
 
 void TForm20::MarkerDone(int status) {
-    if (status != 0 || !FileExists("com/" + std::string(kMarker))) {
+    if (status != 0 || !FileExists(programFolder_ + "com/" + kMarker)) {
         RunFailed("数据备份失败！");
         return;
     }
