@@ -7,7 +7,7 @@ add_custom_target(program_folder ALL
   COMMENT "Laying out the program folder")
 
 # The pictures of the splash, the login window and the program's icon, drawn at build time; the archiver
-# script; the folder for template tables.
+# script.
 set(TAVO_PICTURES ${TAVO_DIST}/splash.jpg ${TAVO_DIST}/splash_frame.jpg ${TAVO_DIST}/splash_bar.jpg
     ${TAVO_DIST}/login_strip.jpg ${TAVO_DIST}/login_left.jpg ${TAVO_DIST}/program_icon.jpg)
 add_custom_command(OUTPUT ${TAVO_PICTURES}
@@ -82,14 +82,14 @@ foreach(digit RANGE 9)
 endforeach()
 
 add_custom_target(program_folder_files
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${TAVO_DIST}/org
   DEPENDS ${TAVO_PICTURES} ${TAVO_ICON_FILES} ${TAVO_DIST}/licenses/breeze-icons.txt ${TAVO_DIST}/com/compr
           ${TAVO_HELP_PAGES} ${TAVO_DIGIT_SOUNDS})
 add_dependencies(program_folder program_folder_files)
 
 # The shipped table files, made from the table definitions (existing files are kept), and the repair tool.
 set(TAVO_TABLE_FILES tavo3.DB tavo.DB pric.db tavote.db tavo21.DB tavo21t.DB tavo2.DB tavo2t.DB tavo2tr.DB
-    tavo21ro.DB tqx.db)
+    tavo21ro.DB tqx.db taget.db tavo4.DB tavo5.DB tavojr.DB org/tavo1.dt org/tavo3.dt org/tavo4.dt org/tavo5.dt
+    org/tavo6.dt org/tavo7.dt org/tavo8.dt org/tavo9.dt help/helpm.weu)
 list(TRANSFORM TAVO_TABLE_FILES PREPEND ${TAVO_DIST}/)
 add_custom_command(OUTPUT ${TAVO_TABLE_FILES}
   COMMAND make_tables ${TAVO_DIST}

@@ -305,10 +305,7 @@ void TForm23::Button1Click(TObject* sender) {
 }
 
 void TForm23::Button5Click(TObject*) {
-    TQuery& deleted = *Form30->Query1;
-    deleted.Close();
-    deleted.SetSQL(kDeletedContractsSql);
-    deleted.Open();
+    Form30->OpenList();
     Form30->Show();
 }
 

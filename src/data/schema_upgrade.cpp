@@ -9,20 +9,24 @@
 
 void ClosedDataSets::Close(TDataSet* dataSet) {
     if (!dataSet->Active()) return;
-    for (const auto& entry : closed_)
-        if (entry.first == dataSet) return;
-    closed_.emplace_back(dataSet, dataSet->RecNo());
+    for (const Closed& entry : closed_)
+        if (entry.dataSet == dataSet) return;
+    closed_.push_back({dataSet, dataSet->GetBookmark(), dataSet->RecNo()});
     dataSet->Close();
 }
 
 void ClosedDataSets::Reopen(bool quietly) {
-    std::vector<std::pair<TDataSet*, int>> pending = std::move(closed_);
+    std::vector<Closed> pending = std::move(closed_);
     closed_.clear();
     std::exception_ptr error;
-    for (const auto& [dataSet, recNo] : pending) {
+    for (const auto& [dataSet, bookmark, recNo] : pending) {
         try {
             dataSet->Open();
-            if (recNo > 1) dataSet->SetRecNo(recNo);
+            if (dataSet->BookmarkValid(bookmark)) {
+                if (dataSet->GetBookmark() != bookmark) dataSet->GotoBookmark(bookmark);
+            } else if (recNo > 1) {
+                dataSet->SetRecNo(recNo);
+            }
         } catch (...) {
             if (!error) error = std::current_exception();
         }

@@ -11,17 +11,29 @@ class TDataSet;
 class TQuery;
 class TTable;
 
-// Data sets closed for a while (a column step, the repair tool) and opened again on the row they were on,
-// so that a window's current row, the current contract among them, does not jump to the first row.
+// Data sets closed for a while (a column step, the repair tool, an archive run) and opened again on the
+// row they were on, found by its identity, so that a window's current row does not jump: the logged-in
+// user and the current contract stay who and what they were. A row that is gone leaves the cursor at the
+// same position instead.
 class ClosedDataSets {
 public:
     void Close(TDataSet* dataSet); // an inactive one is not recorded
     // Opens the recorded ones in the order they were closed and forgets them. One that cannot be opened
     // does not stop the others; its error follows unless quietly (an error is already on its way).
     void Reopen(bool quietly = false);
+    // Opens only those the test picks, in the order they were closed, and forgets all of them.
+    template <class Pick> void ReopenIf(Pick pick, bool quietly = false) {
+        std::erase_if(closed_, [&](const Closed& c) { return !pick(c.dataSet); });
+        Reopen(quietly);
+    }
 
 private:
-    std::vector<std::pair<TDataSet*, int>> closed_; // with its row number
+    struct Closed {
+        TDataSet* dataSet;
+        long long bookmark; // the row's identity, 0 when there was none
+        int recNo;
+    };
+    std::vector<Closed> closed_;
 };
 
 // One step. `closed` are the data sets of the table, in the order they are opened again (the probe among

@@ -23,7 +23,26 @@ void addShippedRows(TDatabase& db, const std::string& table, const fs::path& fil
                    {Variant("管理员"), Variant("*"), Variant("系统管理")});
 }
 
+// A small table of our own: the marker's presence is what counts, not its rows.
+const TableDef& MarkerTableDef() {
+    static const TableDef def{"wetcn.db", {{"Marker", TFieldType::ftString, 40}}, {}, {}};
+    return def;
+}
+
+void MakeIfMissing(const TableDef& def, const fs::path& file) {
+    fs::create_directories(file.parent_path());
+    if (!fs::exists(file)) CreateTable(def, file.string());
+}
+
 } // namespace
+
+void MakeShippedTemplates(const std::string& folderName) {
+    const fs::path folder = fs::absolute(folderName);
+    MakeIfMissing(MarkerTableDef(), folder / "org" / "tavo1.dt");
+    for (const TemplateTarget& target : kTemplateTargets)
+        MakeIfMissing(*FindTableDef(target.tableFile), folder / "org" / target.templateFile);
+    MakeIfMissing(MarkerTableDef(), folder / "help" / "helpm.weu");
+}
 
 void MakeShippedTables(const std::string& folderName) {
     const fs::path folder = fs::absolute(folderName);
@@ -48,4 +67,5 @@ void MakeShippedTables(const std::string& folderName) {
         }
         if (privateFile) fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
     }
+    MakeShippedTemplates(folderName);
 }

@@ -1,9 +1,95 @@
-// The backup window: layout and its two modes.
+// The backup window: layout, backup with the rotation of the older archives, restore through a staging
+// folder, the template reset and the poll of the archiver.
 #include "shell/backup_window.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <strings.h>
+
+#include "billing/bill_window.h"
+#include "common/please_wait.h"
+#include "contracts/document_window.h"
+#include "data/ship_tables.h"
+#include "data/table_defs.h"
+#include "platform/db/batch_move.h"
+#include "platform/db/database.h"
+#include "platform/db/schema.h"
+#include "platform/db/table.h"
+#include "platform/sys/files.h"
+#include "platform/sys/inifile.h"
+#include "platform/sys/process.h"
 #include "platform/vcl/layout.h"
+#include "settlement/settlement_window.h"
+#include "shell/archive_data_sets.h"
+#include "shell/settings_window.h"
+#include "stats/statistics_window.h"
+
+namespace fs = std::filesystem;
 
 TForm20* Form20 = nullptr;
+
+namespace {
+
+constexpr const char* kArchiveName = "tavo.de";
+constexpr const char* kMarker = "wetcn.db";
+
+const char* const kHelpText =
+    "    备份文件的位置可以直接输入，也可以点“浏览”选择，可以选在移动存储设备上。\n"
+    "    备份文件名必须是tavo.de。同一文件夹中已有的备份会改名为tavo_1.de（更早的依次改为tavo_2.de"
+    "……），一个文件夹中最多保留最近的五个备份。\n"
+    "    恢复数据时请选择以.de结尾的备份文件。";
+
+// Position of the last "/" of the path, searched from the end down to the second character; a path
+// without one there counts as having it at the first character.
+size_t LastSeparator(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos || slash == 0 ? 0 : slash;
+}
+
+bool EndsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+std::string WithSlash(const std::string& folder) {
+    return folder.empty() || folder.back() != '/' ? folder + "/" : folder;
+}
+
+// tavo_5.de goes, tavo_4.de becomes tavo_5.de, ... , tavo.de becomes tavo_1.de.
+void RotateArchives(const std::string& folder) {
+    DeleteFile(folder + "tavo_5.de");
+    for (int n = 4; n >= 0; --n) {
+        const std::string from = folder + (n ? "tavo_" + std::to_string(n) + ".de" : kArchiveName);
+        if (FileExists(from)) RenameFile(from, folder + "tavo_" + std::to_string(n + 1) + ".de");
+    }
+}
+
+// The table files an unpacked archive offers: regular files named *.db at the folder's top.
+std::vector<fs::path> UnpackedTableFiles(const std::string& folder) {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.symlink_status(ec).type() != fs::file_type::regular) continue;
+        if (name.size() > 3 && strcasecmp(name.c_str() + name.size() - 3, ".db") == 0)
+            files.push_back(entry.path());
+    }
+    return files;
+}
+
+bool HoldsMarker(const std::vector<fs::path>& files) {
+    for (const fs::path& file : files)
+        if (strcasecmp(file.filename().c_str(), kMarker) == 0) return true;
+    return false;
+}
+
+} // namespace
+
+std::string DefaultBackupPath() {
+    const char* home = std::getenv("HOME");
+    return std::string(home ? home : "") + "/岚石租赁数据备份/" + kArchiveName;
+}
 
 TForm20::TForm20(TComponent* owner) : TForm(owner) {
     Name = "Form20";
@@ -17,6 +103,7 @@ TForm20::TForm20(TComponent* owner) : TForm(owner) {
     RadioButton1 = NewControl<TRadioButton>(this, this, "RadioButton1", 40, 20, 90, 17, "数据备份");
     RadioButton1->SetChecked(true);
     RadioButton2 = NewControl<TRadioButton>(this, this, "RadioButton2", 160, 20, 90, 17, "数据恢复");
+    SpeedButton4 = NewControl<TSpeedButton>(this, this, "SpeedButton4", 318, 14, 60, 25, "帮助");
     Label1 = NewControl<TLabel>(this, this, "Label1", 20, 60, 64, 13, "文件位置：");
     Edit1 = NewControl<TEdit>(this, this, "Edit1", 86, 56, 220, 21);
     Button2 = NewControl<TButton>(this, this, "Button2", 314, 54, 60, 25, "浏览");
@@ -28,6 +115,38 @@ TForm20::TForm20(TComponent* owner) : TForm(owner) {
     Button6 = NewControl<TButton>(this, this, "Button6", 260, 120, 75, 25, "取消");
     for (TControl* exitOnly : std::initializer_list<TControl*>{Label2, Button4, Button5, Button6})
         exitOnly->SetVisible(false);
+
+    Panel1 = NewControl<TPanel>(this, this, "Panel1", 0, 0, 400, 170);
+    Panel1->SetVisible(false);
+    Memo1 = NewControl<TMemo>(this, Panel1, "Memo1", 8, 8, 384, 120);
+    Memo1->SetReadOnly(true);
+    Memo1->SetText(kHelpText);
+    Button7 = NewControl<TButton>(this, Panel1, "Button7", 162, 136, 75, 25, "关闭");
+
+    OpenDialog1 = new TOpenDialog(this);
+    OpenDialog1->Name = "OpenDialog1";
+    SaveDialog1 = new TSaveDialog(this);
+    SaveDialog1->Name = "SaveDialog1";
+    for (TOpenDialog* dialog : {OpenDialog1, static_cast<TOpenDialog*>(SaveDialog1)}) {
+        dialog->Filter = "备份文件|*.DE";
+        dialog->DefaultExt = "de";
+    }
+    SaveDialog1->FileName = kArchiveName;
+    Timer1 = new TTimer(this);
+    Timer1->Name = "Timer1";
+    Timer1->SetEnabled(false);
+    Timer1->SetInterval(1000);
+
+    OnCreate = [this](TObject* s) { FormCreate(s); };
+    Button1->OnClick = [this](TObject* s) { Button1Click(s); };
+    Button2->OnClick = [this](TObject* s) { Button2Click(s); };
+    Button3->OnClick = [this](TObject* s) { Button3Click(s); };
+    Button4->OnClick = [this](TObject* s) { Button4Click(s); };
+    Button5->OnClick = [this](TObject* s) { Button5Click(s); };
+    Button6->OnClick = [this](TObject* s) { Button6Click(s); };
+    Button7->OnClick = [this](TObject* s) { Button7Click(s); };
+    SpeedButton4->OnClick = [this](TObject* s) { SpeedButton4Click(s); };
+    Timer1->OnTimer = [this](TObject* s) { Timer1Timer(s); };
 }
 
 void TForm20::ShowMenuMode() {
@@ -37,4 +156,299 @@ void TForm20::ShowMenuMode() {
         exitOnly->SetVisible(false);
     for (TControl* menuOnly : std::initializer_list<TControl*>{RadioButton1, RadioButton2, Button1, Button3})
         menuOnly->SetVisible(true);
+}
+
+void TForm20::ShowExitMode() {
+    SetCaption("数据库备份");
+    for (TControl* exitOnly : std::initializer_list<TControl*>{Label2, Button4, Button5, Button6})
+        exitOnly->SetVisible(true);
+    for (TControl* menuOnly : std::initializer_list<TControl*>{RadioButton1, RadioButton2, Button1, Button3})
+        menuOnly->SetVisible(false);
+}
+
+void TForm20::FormCreate(TObject*) {
+    programFolder_ = ProgramFolder();
+    const TIniFile ini(kSettingsFile);
+    Edit1->SetText(ini.ReadString("sec1", "dir", DefaultBackupPath()));
+    Form11->CheckBox1->SetChecked(ini.ReadInteger("sec1", "mc", 0) != 0);
+    const bool readAloud = ini.ReadInteger("sec18", "bool1", 0) != 0;
+    Form18->CheckBox2->SetChecked(readAloud);
+    Form19->CheckBox2->SetChecked(readAloud);
+    Form1->ChooseAlgorithm(ini.ReadInteger("sec1", "zlsf", 5));
+}
+
+void TForm20::Button2Click(TObject*) {
+    if (RadioButton2->Checked()) {
+        if (OpenDialog1->Execute()) {
+            if (FileExists(OpenDialog1->FileName))
+                Edit1->SetText(OpenDialog1->FileName);
+            else
+                ShowMessage("文件错误!");
+        }
+    } else if (SaveDialog1->Execute()) {
+        Edit1->SetText(SaveDialog1->FileName);
+    }
+    SetCurrentDir(programFolder_);
+}
+
+void TForm20::Button1Click(TObject*) {
+    struct ResetOnce {
+        int& flag;
+        ~ResetOnce() { flag = 0; }
+    } resetOnce{templateReset};
+
+    if (program_ != 0) return; // one archive run at a time
+    SetCurrentDir(programFolder_);
+    const std::string path = Edit1->Text();
+    TIniFile(kSettingsFile).WriteString("sec1", "dir", path);
+    const size_t separator = LastSeparator(path);
+    if (templateReset != 1) {
+        if (RadioButton1->Checked() && path.substr(std::min(separator + 1, path.size())) != kArchiveName) {
+            ShowMessage("文件名错误!");
+            return;
+        }
+        if (RadioButton2->Checked() && !EndsWith(path, ".de")) {
+            ShowMessage("文件格式错误!");
+            return;
+        }
+    }
+    backupFolder_ = path.substr(0, std::min(separator + 1, path.size()));
+    Hide();
+    if (RadioButton2->Checked() || templateReset == 1)
+        Restore();
+    else
+        Backup();
+}
+
+void TForm20::Backup() {
+    if (!FileExists(kMarker)) CopyFile(programFolder_ + "help/helpm.weu", kMarker, false);
+    backupFolder_ = WithSlash(backupFolder_);
+    if (!DirectoryExists(backupFolder_)) CreateDir(backupFolder_);
+    const std::string probe = backupFolder_ + "ecte.det";
+    if (FILE* f = std::fopen(probe.c_str(), "wb")) {
+        std::fclose(f);
+        DeleteFile(probe);
+    } else {
+        ShowMessage("写入失败，请更换备份文件位置！");
+        Show();
+        return;
+    }
+    ShowPleaseWait("  正在备份数据，请稍等...");
+    CloseDataSets(true);
+    RotateArchives(backupFolder_);
+    DeleteFile("backup.db");
+    runIsBackup = 1;
+    DeleteFile(programFolder_ + "com/" + kMarker);
+    StartArchiver(RunStep::Pack, {"a", backupFolder_ + kArchiveName, "*.db", "-mx1", "-x!_*.db"});
+}
+
+void TForm20::Restore() {
+    ShowPleaseWait("  正在恢复数据，请稍等...");
+    CloseDataSets(false);
+    backupFolder_ = WithSlash(backupFolder_);
+    if (templateReset == 1) {
+        ResetFromTemplates();
+        return;
+    }
+    runIsBackup = 0;
+    const std::string archive = Edit1->Text();
+    if (!FileExists(archive)) {
+        ReopenDataSets(true);
+        Form29->Hide();
+        ShowMessage("没有发现备份文件！");
+        return;
+    }
+    // Unpacked aside first, so that a damaged or foreign archive changes nothing.
+    std::string pattern = programFolder_ + "_restore.XXXXXX";
+    if (!mkdtemp(pattern.data())) {
+        RunFailed("数据恢复失败！");
+        return;
+    }
+    stagingFolder_ = pattern;
+    StartArchiver(RunStep::Unpack, {"e", archive, "-o" + stagingFolder_, "-y"});
+}
+
+void TForm20::StartArchiver(RunStep step, const std::vector<std::string>& args) {
+    step_ = step;
+    SetCurrentDir(programFolder_); // the archiver's names are relative to the data directory
+    program_ = Processes().startWatched(programFolder_ + "com/compr", args);
+    if (program_ == 0)
+        RunFailed(runIsBackup ? "数据备份失败！" : "数据恢复失败！");
+    else
+        Timer1->SetEnabled(true);
+}
+
+void TForm20::Timer1Timer(TObject*) {
+    if (program_ == 0) return;
+    const std::optional<int> status = Processes().exitStatus(program_);
+    if (!status) return; // one archiver at a time: the next step waits for this one to end
+    program_ = 0;
+    Timer1->SetEnabled(false);
+    switch (step_) {
+    case RunStep::Pack:
+        PackDone(*status);
+        break;
+    case RunStep::Marker:
+        MarkerDone(*status);
+        break;
+    case RunStep::Unpack:
+        UnpackDone(*status);
+        break;
+    }
+}
+
+void TForm20::PackDone(int status) {
+    if (status != 0) {
+        RunFailed("数据备份失败！");
+        return;
+    }
+    // The marker read back from the new archive proves that the archive is whole.
+    StartArchiver(RunStep::Marker, {"e", "-ocom", backupFolder_ + kArchiveName, kMarker});
+}
+
+void TForm20::MarkerDone(int status) {
+    if (status != 0 || !FileExists(programFolder_ + "com/" + kMarker)) {
+        RunFailed("数据备份失败！");
+        return;
+    }
+    if (exitMode == 1) {
+        Form29->SetCaption("          数据备份成功！");
+        Sleep(1000);
+        Application->Terminate();
+        return;
+    }
+    ReopenDataSets(false);
+    Form29->Hide();
+    Application->MessageBox("    数据备份成功！    ", "数据备份", MB_OK);
+    SetCurrentDir(programFolder_);
+}
+
+void TForm20::UnpackDone(int status) {
+    const std::vector<fs::path> files =
+        status == 0 ? UnpackedTableFiles(stagingFolder_) : std::vector<fs::path>{};
+    if (!HoldsMarker(files)) {
+        RunFailed("数据恢复失败！");
+        return;
+    }
+    for (const fs::path& file : files) {
+        std::string target = FindFileNoCase(programFolder_, file.filename().string());
+        if (target.empty()) target = programFolder_ + file.filename().string();
+        std::error_code ec;
+        fs::rename(file, target, ec);
+        if (ec) {
+            RunFailed("数据恢复失败！");
+            return;
+        }
+    }
+    std::error_code ec;
+    fs::remove_all(stagingFolder_, ec);
+    stagingFolder_.clear();
+    UpgradeWorkTableFeeMarks({*Form11->Table1, *Form11->Table2, *Form11->Table3, *Form11->Table4},
+                             *Form27->Query1);
+    Form29->SetCaption("          数据恢复成功！");
+    Form29->Hide();
+    Sleep(1000);
+    Application->MessageBox("    数据恢复成功！    ", "数据恢复", MB_OK);
+    Restart();
+}
+
+void TForm20::RunFailed(const char* message) {
+    Timer1->SetEnabled(false);
+    program_ = 0;
+    if (!stagingFolder_.empty()) {
+        std::error_code ec;
+        fs::remove_all(stagingFolder_, ec);
+        stagingFolder_.clear();
+    }
+    ReopenDataSets(runIsBackup == 0);
+    Form29->Hide();
+    ShowMessage(message);
+    SetCurrentDir(programFolder_);
+}
+
+void TForm20::ResetFromTemplates() {
+    const std::string templates = programFolder_ + "org/";
+    TDatabase& db = TDatabase::ForDirectory(programFolder_);
+    try {
+        // Every template is opened before anything is emptied, so a missing one costs no data.
+        std::vector<std::unique_ptr<TTable>> sources;
+        for (const TemplateTarget& target : kTemplateTargets) {
+            sources.push_back(std::make_unique<TTable>());
+            sources.back()->SetDatabaseName(templates);
+            sources.back()->SetTableName(target.templateFile);
+            sources.back()->Open();
+        }
+        CopyFile(templates + "tavo1.dt", "tavo20.db", false);
+        // Each table is made anew with the columns its file has now, then refilled column by column.
+        for (const TemplateTarget& target : kTemplateTargets) {
+            const std::string path = db.FindFile(target.tableFile);
+            const TableDef def = path.empty() ? *FindTableDef(target.tableFile) : db.Definition(path);
+            CreateTable(def, path.empty() ? programFolder_ + target.tableFile : path);
+        }
+        for (size_t i = 0; i < sources.size(); ++i) {
+            TTable destination;
+            destination.SetDatabaseName(programFolder_);
+            destination.SetTableName(kTemplateTargets[i].tableFile);
+            TBatchMove move;
+            move.Source = sources[i].get();
+            move.Destination = &destination;
+            move.Mode = batAppend;
+            move.Execute();
+        }
+    } catch (...) {
+        ReopenDataSets(true);
+        Form29->Hide();
+        throw;
+    }
+    db.DetachAll();
+    Application->MessageBox("    数据恢复成功！    ", "数据恢复", MB_OK);
+    Restart();
+}
+
+void TForm20::CloseDataSets(bool backup) {
+    for (const ArchiveDataSet& entry : ArchiveDataSets(backup))
+        closed_.Close(entry.dataSet);
+    // No connection may hold a table file while the files are packed or replaced.
+    TDatabase::ForDirectory(programFolder_).DetachAll();
+}
+
+void TForm20::ReopenDataSets(bool restoreFileMissing) {
+    const std::vector<ArchiveDataSet> sets = ArchiveDataSets(true);
+    closed_.ReopenIf([&](TDataSet* dataSet) {
+        for (const ArchiveDataSet& entry : sets)
+            if (entry.dataSet == dataSet)
+                return entry.reopen == ArchiveReopen::Reopened ||
+                       (restoreFileMissing && entry.reopen == ArchiveReopen::ReopenedWhenNoFile);
+        return false;
+    });
+}
+
+void TForm20::Restart() {
+    Processes().startProgram(ProgramFile(), {"-h"}, true);
+    Application->Terminate();
+}
+
+void TForm20::Button3Click(TObject*) {
+    Close();
+}
+
+void TForm20::Button4Click(TObject* sender) {
+    Button1Click(sender);
+}
+
+void TForm20::Button5Click(TObject*) {
+    Application->Terminate();
+}
+
+void TForm20::Button6Click(TObject*) {
+    Close();
+}
+
+void TForm20::Button7Click(TObject*) {
+    Panel1->SetVisible(false);
+}
+
+void TForm20::SpeedButton4Click(TObject*) {
+    Panel1->SetBounds(0, 0, Panel1->Width(), Panel1->Height());
+    Panel1->SetVisible(true);
 }

@@ -9,9 +9,12 @@ public:
 
     TLabel* Label1; // the warning
     TLabel* Label2;
-    TEdit* Edit1; // the edit password
-    TButton* Button1;
-    TButton* Button2;
+    TEdit* Edit1;     // the edit password
+    TButton* Button1; // 确定
+    TButton* Button2; // 取消
+
+    void Button1Click(TObject* sender);
+    void Button2Click(TObject* sender);
 };
 
 extern TForm33* Form33;

@@ -1,7 +1,10 @@
 // The deleted-contracts window: layout and its list.
 #include "shell/deleted_contracts_window.h"
 
+#include "common/edit_password_gate.h"
+#include "contracts/contract_register_window.h"
 #include "platform/vcl/layout.h"
+#include "settlement/settlement_window.h"
 
 TForm30* Form30 = nullptr;
 
@@ -36,4 +39,45 @@ TForm30::TForm30(TComponent* owner) : TForm(owner) {
         if (c.width) column->SetWidth(c.width);
     }
     DBGrid1->Columns()[0]->SetColor(clBtnFace);
+    Button1 = NewControl<TButton>(this, this, "Button1", 200, 320, 75, 25, "恢复还原");
+    Button3 = NewControl<TButton>(this, this, "Button3", 300, 320, 75, 25, "彻底删除");
+    Button2 = NewControl<TButton>(this, this, "Button2", 400, 320, 75, 25, "确定");
+
+    Button1->OnClick = [this](TObject* s) { Button1Click(s); };
+    Button3->OnClick = [this](TObject* s) { Button3Click(s); };
+    Button2->OnClick = [this](TObject* s) { Button2Click(s); };
+}
+
+void TForm30::OpenList() {
+    Query1->Close();
+    Query1->SetSQL(kDeletedContractsSql);
+    Query1->Open();
+}
+
+bool TForm30::MarkChosen(int state) {
+    if (!Query1->Active() || Query1->IsEmpty()) return false;
+    Query1->Edit();
+    Query1->FieldByName("m15")->SetAsInteger(state);
+    Query1->Post();
+    OpenList();
+    return true;
+}
+
+// Back as a live contract, priced by the general list.
+void TForm30::Button1Click(TObject*) {
+    if (!MarkChosen(0)) return;
+    TForm23& register_ = *Form23;
+    OpenContractList(*register_.Query1,
+                     register_.RadioButton1->Checked() ? ListDirection::RentOut : ListDirection::RentIn,
+                     register_.HiddenRange());
+}
+
+void TForm30::Button3Click(TObject*) {
+    if (!Query1->Active() || Query1->IsEmpty()) return;
+    if (!editPasswordGate(Form1->deleteLock, GateKind::SilentCheck)) return;
+    MarkChosen(2);
+}
+
+void TForm30::Button2Click(TObject*) {
+    Close();
 }

@@ -15,7 +15,20 @@ public:
     TLabel* Label1;
     TDBGrid* DBGrid1;
     std::unique_ptr<TQuery> Query1; // the deleted contracts, live over tavo3.DB
+    TButton* Button1;               // 恢复还原
+    TButton* Button3;               // 彻底删除
+    TButton* Button2;               // 确定
     std::unique_ptr<TDataSource> DataSource1;
+
+    // Runs the list of the deleted contracts again.
+    void OpenList();
+    void Button1Click(TObject* sender);
+    void Button3Click(TObject* sender);
+    void Button2Click(TObject* sender);
+
+private:
+    // Sets the chosen contract's deletion state; false when no contract is listed.
+    bool MarkChosen(int state);
 };
 
 extern TForm30* Form30;

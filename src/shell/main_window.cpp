@@ -1,15 +1,18 @@
 // The main window: layout, menu, the view commands and the clean-up at its creation.
 #include "shell/main_window.h"
 
+#include "billing/bill_window.h"
 #include "data/table_defs.h"
 #include "platform/sys/files.h"
 #include "platform/vcl/layout.h"
 #include "settlement/settlement_window.h"
 #include "shell/about_box.h"
+#include "shell/backup_window.h"
 #include "shell/help_window.h"
 #include "shell/optimise_window.h"
 #include "shell/program_pictures.h"
 #include "shell/settings_window.h"
+#include "stats/statistics_window.h"
 
 TForm2* Form2 = nullptr;
 
@@ -105,9 +108,9 @@ TForm2::TForm2(TComponent* owner) : TForm(owner) {
     Bevel3 = MakeSeparator(this, Panel3, "Bevel3", 418);
     SpeedButton14 = FlatButton(this, Panel3, "SpeedButton14", "退出", 422, 1, 67, 61);
     const std::pair<TSpeedButton*, const char*> pictures[] = {
-        {SpeedButton4, "tool_rent_out.png"}, {SpeedButton16, "tool_rent_in.png"},
-        {SpeedButton3, "tool_return.png"},   {SpeedButton17, "tool_give_back.png"},
-        {SpeedButton6, "tool_settle.png"},   {SpeedButton1, "tool_return_status.png"},
+        {SpeedButton4, "tool_rent_out.png"},    {SpeedButton16, "tool_rent_in.png"},
+        {SpeedButton3, "tool_return.png"},      {SpeedButton17, "tool_give_back.png"},
+        {SpeedButton6, "tool_settle.png"},      {SpeedButton1, "tool_return_status.png"},
         {SpeedButton10, "tool_statistics.png"}, {SpeedButton12, "tool_sales.png"},
         {SpeedButton14, "tool_exit.png"}};
     for (const auto& [button, file] : pictures)
@@ -159,7 +162,8 @@ TForm2::TForm2(TComponent* owner) : TForm(owner) {
     ListView2->AddColumn("项目", 150);
     ListView2->AddColumn("内容", 0).AutoSize = true;
     const char* rows[] = {"合同号", "客户名称", "地址", "电话", "建立日期"};
-    for (const char* file : {"row_number.png", "row_customer.png", "row_address.png", "row_phone.png", "row_date.png"})
+    for (const char* file :
+         {"row_number.png", "row_customer.png", "row_address.png", "row_phone.png", "row_date.png"})
         ListView2->SmallImages.push_back(ProgramPicture(file));
     for (int i = 0; i < 5; ++i) {
         TListItem& item = ListView2->AddItem(rows[i]);
@@ -174,6 +178,7 @@ TForm2::TForm2(TComponent* owner) : TForm(owner) {
     PrinterSetupDialog1->Name = "PrinterSetupDialog1";
 
     OnCreate = [this](TObject* s) { FormCreate(s); };
+    OnCloseQuery = [this](TObject* s, bool& canClose) { FormCloseQuery(s, canClose); };
     N3->OnClick = [this](TObject* s) { N3Click(s); };
     Panel3->OnClick = [this](TObject* s) { Panel3Click(s); };
     Edit1->OnKeyDown = [this](TObject* s, WORD& k, TShiftState sh) { Edit1KeyDown(s, k, sh); };
@@ -243,6 +248,26 @@ void TForm2::N7Click(TObject*) {
 
 void TForm2::SpeedButton14Click(TObject*) {
     Close();
+}
+
+void TForm2::FormCloseQuery(TObject*, bool& canClose) {
+    canClose = false;
+    if (Form11->Visible()) {
+        Form11->Close();
+        return;
+    }
+    if (Form27->Visible()) {
+        Form27->BitBtn1Click(Form27);
+        return;
+    }
+    TForm20& backup = *Form20;
+    backup.exitMode = 1;
+    backup.RadioButton1->SetChecked(true);
+    backup.SetFormStyle(fsStayOnTop);
+    SaveWorkingOptions();
+    backup.ShowExitMode();
+    if (backup.Visible()) backup.Hide(); // left open in menu mode: the prompt takes its place
+    backup.ShowModal();
 }
 
 void TForm2::SpeedButton8Click(TObject*) {

@@ -85,6 +85,9 @@ public:
     void RequestContractPick(TForm& window, int& request);
 
     void FormCreate(TObject* sender);
+    // Never lets the window close: closes an open bill or statistics window, or else saves the working
+    // options and asks for the exit backup, whose buttons end the program.
+    void FormCloseQuery(TObject* sender, bool& canClose);
     void N3Click(TObject* sender);
     void N6Click(TObject* sender);
     void N7Click(TObject* sender);

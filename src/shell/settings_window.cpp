@@ -3,6 +3,7 @@
 
 #include "billing/bill_window.h"
 #include "common/edit_password_gate.h"
+#include "contracts/document_window.h"
 #include "platform/sys/inifile.h"
 #include "platform/vcl/layout.h"
 #include "settlement/settlement_window.h"
@@ -31,6 +32,19 @@ void LoadBillOptions(const TIniFile& ini) {
     Form11->CheckBox9->SetChecked(ini.ReadInteger("sec11", "bool9", 0) == 1);
 }
 } // namespace
+
+void SaveWorkingOptions() {
+    TIniFile ini(kSettingsFile);
+    ini.WriteInteger("sec1", "mc", Form11->CheckBox1->Checked() ? 1 : 0);
+    ini.WriteInteger("sec1", "zlsf", Form1->AlgorithmCode());
+    ini.WriteInteger("sec1", "booly", Form1->RadioGroup3->ItemIndex());
+    TCheckBox* boxes[] = {Form11->CheckBox2, Form11->CheckBox3, Form11->CheckBox4, Form11->CheckBox5,
+                          Form11->CheckBox6, Form11->CheckBox7, Form11->CheckBox8};
+    for (int i = 0; i < 7; ++i)
+        ini.WriteInteger("sec11", "bool" + std::to_string(i + 2), boxes[i]->Checked() ? 1 : 0);
+    ini.WriteString("sec11", "days", Form11->Edit1->Text());
+    ini.WriteInteger("sec18", "bool1", Form18->CheckBox2->Checked() ? 1 : 0);
+}
 
 TForm16::TForm16(TComponent* owner) : TForm(owner) {
     Name = "Form16";

@@ -7,6 +7,9 @@
 // The settings file, in the program directory (the current directory).
 inline constexpr const char* kSettingsFile = "vsxut.db";
 
+// The working options the program keeps at exit, written to the settings file in their fixed order.
+void SaveWorkingOptions();
+
 class TForm16 : public TForm {
 public:
     explicit TForm16(TComponent* owner);

@@ -3,6 +3,8 @@
 
 #include "common/date_entry_triple.h"
 #include "platform/vcl/layout.h"
+#include "settlement/settlement_window.h"
+#include "stock/sales_window.h"
 
 TForm27* Form27 = nullptr;
 
@@ -44,6 +46,21 @@ TForm27::TForm27(TComponent* owner) : TForm(owner) {
     Edit4 = NewControl<TEdit>(this, Panel1, "Edit4", 314, 52, 80, 20);
     Edit4->SetVisible(false);
 
+    BitBtn1 = NewControl<TBitBtn>(this, Panel1, "BitBtn1", 710, 48, 80, 25, "关  闭");
+
     Query1 = std::make_unique<TQuery>("Query1");
     Query2 = std::make_unique<TQuery>("Query2");
+
+    BitBtn1->OnClick = [this](TObject* s) { BitBtn1Click(s); };
+}
+
+void TForm27::BitBtn1Click(TObject*) {
+    if (Form1->deleteLock == 1) Form1->editLock = 1;
+    Form1->gridEditing = 0;
+    if (Query1->Active() && !Query1->IsEmpty()) {
+        if (Form1->editLock != 1) Query1->Post();
+        Form1->contractStampGuard = 1;
+        Form5->salesDocumentShown = 1;
+    }
+    Hide();
 }

@@ -33,8 +33,12 @@ public:
     TComboBox* ComboBox4;
     TEdit* Edit10;
 
+    TBitBtn* BitBtn1; // 关  闭
+
     std::unique_ptr<TQuery> Query1; // the list of contracts
     std::unique_ptr<TQuery> Query2; // earliest opening date
+
+    void BitBtn1Click(TObject* sender);
 };
 
 extern TForm27* Form27;

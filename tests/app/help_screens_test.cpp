@@ -30,7 +30,8 @@ TEST(HelpScreens, HelpAboutVideoAndLineGridAreDrawn) {
     std::string previous = GetCurrentDir();
     MakeShippedTables(folder.Path());
     const fs::path dist = fs::path(TAVO_BINARY_DIR) / "dist";
-    fs::copy(dist / "help", fs::path(folder.Path()) / "help");
+    fs::copy(dist / "help", fs::path(folder.Path()) / "help",
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     fs::copy(dist / "program_icon.jpg", fs::path(folder.Path()) / "program_icon.jpg");
     SetCurrentDir(folder.Path());
     SetProgramFolder(folder.Path());

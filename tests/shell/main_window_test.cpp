@@ -3,6 +3,7 @@
 
 #include <tuple>
 
+#include "shell/backup_window.h"
 #include "shell/login_window.h"
 #include "shell/main_window.h"
 #include "shell/user_passwords.h"
@@ -105,15 +106,21 @@ TEST_F(MainWindowTest, PrinterSetupRunsTheDialogOnly) {
     EXPECT_TRUE(Boxes().empty());
 }
 
-TEST_F(MainWindowTest, ExitButtonAndMenuItemCloseTheMainWindow) {
-    Form2->SetWidth(800);
-    UserInput::Click(Form2->SpeedButton14);
-    EXPECT_TRUE(Application->Terminated());
-}
-
-TEST_F(MainWindowTest, ExitMenuItemClosesTheMainWindow) {
-    UserInput::Pick(Form2->X1);
-    EXPECT_TRUE(Application->Terminated());
+// Both ask for the exit backup; 取消 goes back to work.
+TEST_F(MainWindowTest, ExitButtonAndMenuItemAskForTheExitBackup) {
+    int prompts = 0;
+    for (const std::function<void()>& exit : std::vector<std::function<void()>>{
+             [] { UserInput::Click(Form2->SpeedButton14); }, [] { UserInput::Pick(Form2->X1); }}) {
+        OnModal(Form20, [&prompts] {
+            ++prompts;
+            EXPECT_EQ(Form20->Caption(), "数据库备份");
+            UserInput::Click(Form20->Button6);
+        });
+        exit();
+    }
+    EXPECT_EQ(prompts, 2);
+    EXPECT_FALSE(Application->Terminated());
+    EXPECT_TRUE(Form2->Visible());
 }
 
 TEST_F(MainWindowTest, InformationListBeforeAnyContract) {

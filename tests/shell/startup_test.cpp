@@ -33,6 +33,8 @@ public:
         return true;
     }
     bool openDocument(const std::string&) override { return true; }
+    int startWatched(const std::string&, const std::vector<std::string>&) override { return 0; }
+    std::optional<int> exitStatus(int) override { return -1; }
     std::vector<Start> starts;
 
 private:

@@ -4,6 +4,7 @@
 // after the test.
 #pragma once
 
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -37,6 +38,34 @@ public:
         documents.push_back(pathOrUrl);
         return true;
     }
+
+    // Watched programs (the archiver) are recorded among the programs, hidden. Each start takes the next
+    // scripted exit status (0 when none is left; nullopt = running until the test sets watched[n - 1]);
+    // onWatchedStart plays the program's part (the files it would write). With realWatched they run.
+    std::deque<std::optional<int>> scriptedExits;
+    std::vector<std::optional<int>> watched;
+    std::function<void(const Program&)> onWatchedStart;
+    bool realWatched = false;
+
+    int startWatched(const std::string& path, const std::vector<std::string>& args) override {
+        programs.push_back({path, args, false});
+        if (realWatched) return real_.startWatched(path, args);
+        if (onWatchedStart) onWatchedStart(programs.back());
+        std::optional<int> status = 0;
+        if (!scriptedExits.empty()) {
+            status = scriptedExits.front();
+            scriptedExits.pop_front();
+        }
+        watched.push_back(status);
+        return static_cast<int>(watched.size());
+    }
+    std::optional<int> exitStatus(int program) override {
+        if (realWatched) return real_.exitStatus(program);
+        return watched.at(static_cast<size_t>(program - 1));
+    }
+
+private:
+    SystemProcesses real_;
 };
 
 class HeadlessTest : public ::testing::Test {

@@ -51,7 +51,8 @@ std::string CorruptMessage(const std::string& path) {
 
 // ---- TStatement
 
-TStatement::TStatement(TDatabase& db, const std::string& sql, std::vector<std::string> files, StatementUse use)
+TStatement::TStatement(TDatabase& db, const std::string& sql, std::vector<std::string> files,
+                       StatementUse use)
     : db_(db), files_(std::move(files)) {
     if (use == StatementUse::Reused) {
         reuseKey_ = sql;
@@ -159,7 +160,8 @@ TDatabase& TDatabase::ForDirectory(const std::string& directory) {
 }
 
 TDatabase::TDatabase(std::string directory) : directory_(std::move(directory)) {
-    if (sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
+    if (sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK)
         DatabaseError("Cannot open the database engine");
     sqlite3_create_collation(db_, "GBK", SQLITE_UTF8, nullptr, GbkCollation);
     sqlite3_busy_timeout(db_, 2000);
@@ -278,6 +280,11 @@ void TDatabase::DetachEntry(std::map<std::string, Attachment>::iterator it) {
 void TDatabase::Detach(const std::string& path) {
     auto it = attached_.find(path);
     if (it != attached_.end()) DetachEntry(it);
+}
+
+void TDatabase::DetachAll() {
+    while (!attached_.empty())
+        DetachEntry(attached_.begin());
 }
 
 void TDatabase::MakeRoom() {

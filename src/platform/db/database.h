@@ -67,6 +67,7 @@ public:
     // "Corrupt table/index header. File: <name>"; a missing file "Table does not exist. File: <name>".
     std::string Attach(const std::string& path);
     void Detach(const std::string& path); // before the file is replaced or deleted
+    void DetachAll();                     // before the files are packed or replaced together
     // Name of the one table inside an attached file (its base name).
     static std::string TableNameOf(const std::string& path);
     // Columns, key and indexes as the file holds them.

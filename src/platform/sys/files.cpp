@@ -114,6 +114,13 @@ std::string ProgramFolder() {
     return n > 0 ? ExtractFilePath(std::string(buffer, static_cast<size_t>(n))) : "";
 }
 
+std::string ProgramFile() {
+    if (!programFolderOverride.empty()) return programFolderOverride + "tavo";
+    char buffer[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : "";
+}
+
 std::string ExtractFileName(const std::string& path) {
     return path.substr(path.rfind('/') + 1);
 }

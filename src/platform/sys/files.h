@@ -12,6 +12,7 @@ bool CreateDir(const std::string& path);                                        
 std::string GetCurrentDir();
 bool SetCurrentDir(const std::string& path);
 std::string ProgramFolder(); // the executable's folder, with a trailing "/"
+std::string ProgramFile();   // the executable itself ("tavo" in a folder that stands for the program's)
 // Another folder to stand for the program's (tests lay out a program folder of their own); "" = the real one.
 void SetProgramFolder(const std::string& folder);
 

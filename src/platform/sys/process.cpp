@@ -43,10 +43,12 @@ public:
     SpawnPlan(const SpawnPlan&) = delete;
     SpawnPlan& operator=(const SpawnPlan&) = delete;
 
-    int Spawn(bool searchPath) {
+    int Spawn(bool searchPath, pid_t* started = nullptr) {
         pid_t pid;
         auto spawn = searchPath ? posix_spawnp : posix_spawn;
-        return spawn(&pid, argv_[0], &actions_, &attr_, argv_.data(), environ);
+        int error = spawn(&pid, argv_[0], &actions_, &attr_, argv_.data(), environ);
+        if (started) *started = pid;
+        return error;
     }
 
 private:
@@ -90,6 +92,23 @@ bool SystemProcesses::openDocument(const std::string& pathOrUrl) {
     // a name starting with "-" must not be read as an option of the opener
     std::string target = !pathOrUrl.empty() && pathOrUrl[0] == '-' ? "./" + pathOrUrl : pathOrUrl;
     return StartDetached("xdg-open", {target}, false, true);
+}
+
+// A watched program is our own child, so that its exit status can be collected with waitpid.
+int SystemProcesses::startWatched(const std::string& path, const std::vector<std::string>& args) {
+    SpawnPlan plan(path, args, true);
+    pid_t pid = 0;
+    return plan.Spawn(false, &pid) == 0 ? static_cast<int>(pid) : 0;
+}
+
+std::optional<int> SystemProcesses::exitStatus(int program) {
+    int status = 0;
+    pid_t ended;
+    while ((ended = waitpid(program, &status, WNOHANG)) < 0 && errno == EINTR) {
+    }
+    if (ended == 0) return std::nullopt;
+    if (ended < 0) return -1; // not our child (any more): nothing to wait for
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 ProcessService& Processes() {

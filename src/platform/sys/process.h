@@ -1,6 +1,7 @@
 // Starting programs and opening documents with the desktop, behind an interface the test harness replaces.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,12 @@ public:
     virtual bool startProgram(const std::string& path, const std::vector<std::string>& args, bool shown) = 0;
     // Opens a file or URL with the desktop's program for it.
     virtual bool openDocument(const std::string& pathOrUrl) = 0;
+    // Starts a program hidden, in the current directory, and returns the number by which its end is asked
+    // for; 0 when it cannot be started.
+    virtual int startWatched(const std::string& path, const std::vector<std::string>& args) = 0;
+    // The exit status of a watched program once it has ended (-1 when a signal ended it), without waiting;
+    // nullopt while it runs. An ended program is forgotten once its status has been given.
+    virtual std::optional<int> exitStatus(int program) = 0;
 };
 
 // The real service: posix_spawn through a short-lived middle process, so no started program is left a zombie.
@@ -19,6 +26,8 @@ class SystemProcesses : public ProcessService {
 public:
     bool startProgram(const std::string& path, const std::vector<std::string>& args, bool shown) override;
     bool openDocument(const std::string& pathOrUrl) override;
+    int startWatched(const std::string& path, const std::vector<std::string>& args) override;
+    std::optional<int> exitStatus(int program) override;
 };
 
 ProcessService& Processes();

@@ -80,6 +80,31 @@ TEST(Processes, OpenDocumentUsesTheDesktopOpener) {
     setenv("PATH", path.c_str(), 1);
 }
 
+// Polls without blocking until the program has ended; a generous bound, not a speed check.
+std::optional<int> AwaitExit(int program) {
+    for (int i = 0; i < 2000; ++i) {
+        if (auto status = Processes().exitStatus(program)) return status;
+        usleep(10000);
+    }
+    return std::nullopt;
+}
+
+TEST(Processes, WatchedProgramIsPolledForItsExitStatus) {
+    TempFolder folder;
+    const std::string go = folder.Path() + "/go";
+    const int waiting = Processes().startWatched(
+        "/bin/sh", {"-c", "while [ ! -e \"$1\" ]; do sleep 0.01; done; exit 3", "sh", go});
+    ASSERT_NE(waiting, 0);
+    EXPECT_EQ(Processes().exitStatus(waiting), std::nullopt); // still waiting for the file: no blocking
+    TempFolder::Write(folder / "go", "");
+    EXPECT_EQ(AwaitExit(waiting), 3);
+
+    const int killed = Processes().startWatched("/bin/sh", {"-c", "kill -9 $$"});
+    EXPECT_EQ(AwaitExit(killed), -1);
+    EXPECT_EQ(Processes().startWatched("/no/such/program", {}), 0);
+    EXPECT_TRUE(NoChildLeft());
+}
+
 struct Recorder : ProcessService {
     std::vector<std::string> calls;
     bool startProgram(const std::string& p, const std::vector<std::string>& a, bool shown) override {
@@ -90,6 +115,8 @@ struct Recorder : ProcessService {
         calls.push_back("open " + d);
         return true;
     }
+    int startWatched(const std::string&, const std::vector<std::string>&) override { return 0; }
+    std::optional<int> exitStatus(int) override { return std::nullopt; }
 };
 
 TEST(Processes, ServiceCanBeReplaced) {

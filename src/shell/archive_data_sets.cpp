@@ -1,0 +1,53 @@
+// The list of the data sets around archive work.
+#include "shell/archive_data_sets.h"
+
+#include <memory>
+
+#include "billing/bill_window.h"
+#include "billing/payments_window.h"
+#include "billing/return_status_window.h"
+#include "contracts/catalogue_window.h"
+#include "contracts/contract_details_window.h"
+#include "contracts/contract_register_window.h"
+#include "contracts/price_list_window.h"
+#include "contracts/termination_window.h"
+#include "settlement/holiday_window.h"
+#include "settlement/settlement_window.h"
+#include "shell/deleted_contracts_window.h"
+#include "shell/login_window.h"
+#include "stock/sales_window.h"
+
+namespace {
+
+template <class Form, class DataSet>
+void Add(std::vector<ArchiveDataSet>& sets, Form* form, std::unique_ptr<DataSet> Form::*member,
+         ArchiveReopen reopen) {
+    if (form) sets.push_back({(form->*member).get(), reopen});
+}
+
+} // namespace
+
+std::vector<ArchiveDataSet> ArchiveDataSets(bool backup) {
+    using enum ArchiveReopen;
+    std::vector<ArchiveDataSet> sets;
+    Add(sets, Form1, &TForm1::Table1, Reopened);
+    Add(sets, Form1, &TForm1::Table2, Reopened);
+    Add(sets, Form1, &TForm1::Table5, Reopened);
+    Add(sets, Form1, &TForm1::Table3, Reopened);
+    Add(sets, Form3, &TForm3::Table1, Reopened);
+    Add(sets, Form5, &TForm5::Table1, Reopened);
+    Add(sets, Form5, &TForm5::Table3, Reopened);
+    Add(sets, Form13, &TForm13::Table2, Reopened);
+    Add(sets, Form14, &TForm14::Table2, Reopened);
+    Add(sets, Form15, &TForm15::Table1, Reopened);
+    Add(sets, Form15, &TForm15::Query2, LeftClosed);
+    Add(sets, Form23, &TForm23::Query1, LeftClosed);
+    Add(sets, Form30, &TForm30::Query1, LeftClosed);
+    Add(sets, Form31, &TForm31::Query1, LeftClosed);
+    Add(sets, Form31, &TForm31::Query2, LeftClosed);
+    Add(sets, Form36, &TForm36::Table1, Reopened);
+    Add(sets, Form41, &TForm41::Table1, Reopened);
+    Add(sets, Form51, &TForm51::Table1, Reopened);
+    if (backup) Add(sets, Form11, &TForm11::Table2, LeftClosed);
+    return sets;
+}

@@ -1,0 +1,77 @@
+// The backup window over the register's contracts, with the program folder as the data directory, a second
+// user logged in and HT-001 current. The archiver is scripted: each start records its argument vector and
+// plays its part in the folder (the marker it unpacks, the files a restore unpacks).
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/please_wait.h"
+#include "contracts/contract_details_window.h"
+#include "contracts/register_fixture.h"
+#include "platform/sys/files.h"
+#include "shell/backup_window.h"
+#include "shell/login_window.h"
+
+namespace fs = std::filesystem;
+
+class BackupTest : public RegisterTest {
+protected:
+    void PrepareFolder() override {
+        RegisterTest::PrepareFolder();
+        AddRow("tqx.db", {{"Name", "张三"}, {"pass", "*"}, {"Qx", "编辑"}});
+        fs::create_directories(Folder() / "com");
+        SetProgramFolder(Folder().string());
+    }
+    void SetUp() override {
+        RegisterTest::SetUp();
+        ASSERT_TRUE(Form51->Table1->Locate("Name", {Variant("张三")}));
+        processes.onWatchedStart = [this](const RecordedProcesses::Program& program) {
+            PlayArchiver(program);
+        };
+    }
+
+    std::string Data(const std::string& name) const { return (Folder() / name).string(); }
+    std::string Archive() const { return Data("备份/tavo.de"); }
+
+    // 数据备份 or 数据恢复 with the path, then 确定, as a user does it in menu mode.
+    void Run(bool backup, const std::string& path) {
+        Form20->ShowMenuMode();
+        Form20->Show();
+        UserInput::Click(backup ? Form20->RadioButton1 : Form20->RadioButton2);
+        UserInput::Type(Form20->Edit1, path);
+        UserInput::Click(Form20->Button1);
+    }
+
+    // What the scripted archiver writes: the marker for "e -ocom", and for a restore the files of
+    // `unpacked` (name -> content; a name ending in "/" is a folder) into the staging folder.
+    void PlayArchiver(const RecordedProcesses::Program& program) {
+        const std::vector<std::string>& args = program.args;
+        if (args.size() > 1 && args[0] == "e" && args[1] == "-ocom") WriteFile("com/wetcn.db", "marker");
+        if (args.size() > 2 && args[0] == "e" && args[2].rfind("-o", 0) == 0) {
+            const fs::path staging = args[2].substr(2);
+            for (const auto& [name, content] : unpacked) {
+                if (name.back() == '/')
+                    fs::create_directories(staging / name);
+                else
+                    std::ofstream(staging / name) << content;
+            }
+        }
+    }
+
+    static std::string Read(const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    std::string LoggedInUser() const { return Form51->Table1->FieldByName("Name")->AsString(); }
+    std::string CurrentContract() const { return Form15->Table1->FieldByName("M1")->AsString(); }
+
+    std::map<std::string, std::string> unpacked;
+};

@@ -1,0 +1,95 @@
+// A backup and a restore with the real archiver: every table file comes back row for row as it was backed
+// up, and the work-table files (named "_...") stay out of the archive.
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/sys/text.h"
+#include "shell/backup_fixture.h"
+
+namespace {
+
+// The rows of every table file of the folder as text (other *.db files byte for byte).
+std::map<std::string, std::string> Contents(const fs::path& folder) {
+    std::map<std::string, std::string> contents;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (!entry.is_regular_file() || LowerCase(entry.path().extension().string()) != ".db") continue;
+        sqlite3* db = nullptr;
+        std::string text;
+        if (sqlite3_open_v2(entry.path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_stmt* tables = nullptr;
+            sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type='table'", -1, &tables, nullptr);
+            while (tables && sqlite3_step(tables) == SQLITE_ROW) {
+                const std::string table = reinterpret_cast<const char*>(sqlite3_column_text(tables, 0));
+                sqlite3_stmt* rows = nullptr;
+                sqlite3_prepare_v2(db, ("SELECT * FROM \"" + table + "\" ORDER BY rowid").c_str(), -1, &rows,
+                                   nullptr);
+                while (rows && sqlite3_step(rows) == SQLITE_ROW) {
+                    for (int c = 0; c < sqlite3_column_count(rows); ++c) {
+                        const unsigned char* value = sqlite3_column_text(rows, c);
+                        text += (value ? reinterpret_cast<const char*>(value) : "NULL") + std::string("|");
+                    }
+                    text += "\n";
+                }
+                sqlite3_finalize(rows);
+            }
+            sqlite3_finalize(tables);
+        }
+        sqlite3_close(db);
+        if (text.empty()) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            text.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        contents[name] = text;
+    }
+    return contents;
+}
+
+} // namespace
+
+class BackupRoundTripTest : public BackupTest {
+protected:
+    void PrepareFolder() override {
+        BackupTest::PrepareFolder();
+        fs::copy_file(fs::path(TAVO_SOURCE_DIR) / "assets/com/compr", Folder() / "com/compr");
+        chmod((Folder() / "com/compr").c_str(), 0755);
+    }
+    void SetUp() override {
+        BackupTest::SetUp();
+        processes.realWatched = true;
+    }
+    // Ticks until the run is over; a generous bound, not a speed check.
+    void AwaitRun(const std::function<bool()>& over) {
+        for (int i = 0; i < 600 && !over(); ++i) {
+            usleep(50000);
+            Advance(1000);
+        }
+        ASSERT_TRUE(over());
+    }
+};
+
+TEST_F(BackupRoundTripTest, RestoreBringsBackEveryTableAsBackedUp) {
+    WriteFile("_QSQ2.DB", "answer table");
+    Run(true, Archive());
+    AwaitRun([this] { return !Boxes().empty(); });
+    ASSERT_EQ(LastBox().text, "    数据备份成功！    ");
+    fs::remove(Folder() / "_QSQ2.DB");
+    const auto backedUp = Contents(Folder());
+    ASSERT_TRUE(backedUp.count("tavo3.DB"));
+
+    AddRow("tavo3.DB", {{"M1", "HT-NEW"}, {"M2", "新客户"}});
+    AddRow("taget.db", {{"M3", 100.0}, {"M7", "HT-001"}});
+    AddRow("tavo21.DB", {{"M10", "HT-001"}});
+    ASSERT_NE(Contents(Folder()), backedUp);
+
+    Run(false, Archive());
+    AwaitRun([] { return Application->Terminated(); });
+    EXPECT_EQ(LastBox().text, "    数据恢复成功！    ");
+    EXPECT_EQ(Contents(Folder()), backedUp);
+    EXPECT_FALSE(fs::exists(Folder() / "_QSQ2.DB"));
+    for (const auto& entry : fs::directory_iterator(Folder()))
+        EXPECT_EQ(entry.path().filename().string().rfind("_restore", 0), std::string::npos);
+}

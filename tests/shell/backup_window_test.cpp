@@ -1,0 +1,266 @@
+// The backup window: its settings, the path checks, the rotation of the archives, the archiver's command
+// lines, and success, failure and missing-file paths on scripted exit statuses.
+#include <gtest/gtest.h>
+
+#include "billing/bill_window.h"
+#include "billing/payments_window.h"
+#include "contracts/document_window.h"
+#include "platform/sys/files.h"
+#include "platform/sys/inifile.h"
+#include "settlement/holiday_window.h"
+#include "settlement/settlement_window.h"
+#include "shell/backup_fixture.h"
+#include "shell/settings_window.h"
+#include "stats/statistics_window.h"
+
+using Args = std::vector<std::string>;
+
+namespace {
+
+class BackupSettingsTest : public AppTest {
+protected:
+    void PrepareFolder() override {
+        TIniFile ini(kSettingsFile);
+        ini.WriteString("sec1", "dir", "/media/u盘/tavo.de");
+        ini.WriteInteger("sec1", "mc", 1);
+        ini.WriteInteger("sec18", "bool1", 1);
+        ini.WriteInteger("sec1", "zlsf", 6);
+    }
+};
+
+TEST_F(BackupSettingsTest, CreationLoadsPathByNameReadAloudAndAlgorithm) {
+    EXPECT_EQ(Form20->Edit1->Text(), "/media/u盘/tavo.de");
+    EXPECT_TRUE(Form11->CheckBox1->Checked());
+    EXPECT_TRUE(Form18->CheckBox2->Checked());
+    EXPECT_TRUE(Form19->CheckBox2->Checked());
+    EXPECT_TRUE(Form1->RadioButton6->Checked());
+    EXPECT_EQ(Form1->AlgorithmCode(), 6);
+}
+
+TEST(BackupDefaults, DefaultPathIsTheBackupFolderInTheHome) {
+    const char* home = getenv("HOME");
+    EXPECT_EQ(DefaultBackupPath(), std::string(home ? home : "") + "/岚石租赁数据备份/tavo.de");
+}
+
+} // namespace
+
+// The name after the last "/" must be exactly tavo.de for a backup; a restore needs ".de" at the end.
+TEST_F(BackupTest, PathChecks) {
+    struct Case {
+        bool backup;
+        std::string path;
+        std::string refusal; // "" = accepted
+    };
+    const Case cases[] = {
+        {true, Archive(), ""},
+        {true, Data("备份/TAVO.DE"), "文件名错误!"},
+        {true, Data("备份/tavo.de.bak"), "文件名错误!"},
+        {true, "tavo.de", "文件名错误!"},
+        {true, Data("备份/"), "文件名错误!"},
+        {false, Data("备份/old.DE"), "文件格式错误!"},
+        {false, Data("备份/old.de7"), "文件格式错误!"},
+        {false, Data("备份/old.de"), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const size_t boxes = Boxes().size(), starts = processes.programs.size();
+        Run(c.backup, c.path);
+        EXPECT_EQ(TIniFile(kSettingsFile).ReadString("sec1", "dir", ""), c.path); // written at every 确定
+        if (c.refusal.empty()) {
+            EXPECT_FALSE(Form20->Visible());
+            Advance(3000);
+        } else {
+            ASSERT_EQ(Boxes().size(), boxes + 1);
+            EXPECT_EQ(LastBox().text, c.refusal);
+            EXPECT_EQ(processes.programs.size(), starts);
+            EXPECT_TRUE(Form20->Visible());
+        }
+    }
+}
+
+TEST_F(BackupTest, BackupRotatesFiveOlderArchivesIntoANewFolder) {
+    Run(true, Archive()); // the folder is made
+    Advance(2000);
+    ASSERT_TRUE(fs::exists(Data("备份")));
+    for (int n = 0; n <= 5; ++n)
+        WriteFile(n ? "备份/tavo_" + std::to_string(n) + ".de" : "备份/tavo.de", std::to_string(n));
+    Run(true, Archive());
+    for (int n = 1; n <= 5; ++n)
+        EXPECT_EQ(Read(Data("备份/tavo_" + std::to_string(n) + ".de")), std::to_string(n - 1));
+    EXPECT_FALSE(fs::exists(Data("备份/tavo.de"))); // the scripted archiver writes none
+    EXPECT_FALSE(fs::exists(Data("备份/tavo_6.de")));
+}
+
+TEST_F(BackupTest, UnwritableFolderIsRefusedBeforeAnythingCloses) {
+    WriteFile("占用", "a file where the folder should be");
+    Run(true, Data("占用/tavo.de"));
+    EXPECT_EQ(LastBox().text, "写入失败，请更换备份文件位置！");
+    EXPECT_TRUE(Form20->Visible());
+    EXPECT_TRUE(Form1->Table2->Active());
+    EXPECT_TRUE(processes.programs.empty());
+}
+
+// Pack, then the marker read back from the new archive, one archiver at a time; then the data sets are
+// open again on the same user and contract.
+TEST_F(BackupTest, MenuBackupPacksChecksTheMarkerAndReopens) {
+    WriteFile("backup.db", "old");
+    WriteFile("com/wetcn.db", "stale");
+    processes.scriptedExits = {std::nullopt}; // the pack runs until the test ends it
+    Run(true, Archive());
+
+    EXPECT_EQ(Form29->Caption(), "  正在备份数据，请稍等...");
+    EXPECT_TRUE(Form29->Visible());
+    EXPECT_FALSE(FindFileNoCase(Folder().string(), "wetcn.db").empty()); // copied from the help folder
+    EXPECT_FALSE(fs::exists(Data("backup.db")));
+    EXPECT_FALSE(fs::exists(Data("com/wetcn.db")));
+    EXPECT_FALSE(Form1->Table2->Active());
+    EXPECT_FALSE(Form11->Table2->Active());
+    EXPECT_EQ(Form20->runIsBackup, 1);
+    ASSERT_EQ(processes.programs.size(), 1u);
+    const RecordedProcesses::Program& pack = processes.programs[0];
+    EXPECT_EQ(pack.path, Data("com/compr"));
+    EXPECT_EQ(pack.args, (Args{"a", Archive(), "*.db", "-mx1", "-x!_*.db"}));
+    EXPECT_FALSE(pack.shown);
+
+    Advance(5000);
+    EXPECT_EQ(processes.programs.size(), 1u); // nothing more while the pack runs
+    processes.watched[0] = 0;
+    Advance(1000);
+    ASSERT_EQ(processes.programs.size(), 2u);
+    EXPECT_EQ(processes.programs[1].args, (Args{"e", "-ocom", Archive(), "wetcn.db"}));
+    EXPECT_TRUE(Boxes().empty());
+    Advance(1000);
+
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(LastBox().text, "    数据备份成功！    ");
+    EXPECT_EQ(LastBox().caption, "数据备份");
+    EXPECT_FALSE(Form29->Visible());
+    EXPECT_FALSE(Form20->Timer1->Enabled());
+    for (TDataSet* reopened :
+         std::initializer_list<TDataSet*>{Form1->Table1.get(), Form1->Table2.get(), Form14->Table2.get(),
+                                          Form15->Table1.get(), Form51->Table1.get()})
+        EXPECT_TRUE(reopened->Active());
+    EXPECT_FALSE(Form23->Query1->Active()); // until the register lists again
+    EXPECT_FALSE(Form11->Table2->Active());
+    EXPECT_EQ(LoggedInUser(), "张三");
+    EXPECT_EQ(CurrentContract(), "HT-001");
+    EXPECT_FALSE(Application->Terminated());
+    Advance(3000);
+    EXPECT_EQ(processes.programs.size(), 2u);
+}
+
+TEST_F(BackupTest, FailedRunsReopenAndSayWhy) {
+    struct Case {
+        const char* name;
+        bool backup;
+        std::deque<std::optional<int>> exits;
+        bool writesMarker;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"pack fails", true, {2}, true, "数据备份失败！"},
+        {"marker unpack fails", true, {0, 2}, true, "数据备份失败！"},
+        {"no marker in the archive", true, {0, 0}, false, "数据备份失败！"},
+        {"unpack fails", false, {2}, true, "数据恢复失败！"},
+    };
+    fs::create_directories(Data("备份"));
+    WriteFile("备份/old.de", "archive");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        processes.scriptedExits = c.exits;
+        if (!c.writesMarker) processes.onWatchedStart = nullptr;
+        const size_t boxes = Boxes().size();
+        Run(c.backup, c.backup ? Archive() : Data("备份/old.de"));
+        Advance(3000);
+        ASSERT_EQ(Boxes().size(), boxes + 1);
+        EXPECT_EQ(LastBox().text, c.message);
+        EXPECT_FALSE(Form29->Visible());
+        EXPECT_FALSE(Form20->Timer1->Enabled());
+        EXPECT_TRUE(Form1->Table2->Active());
+        EXPECT_EQ(LoggedInUser(), "张三");
+        EXPECT_EQ(CurrentContract(), "HT-001");
+        EXPECT_FALSE(Application->Terminated());
+    }
+}
+
+TEST_F(BackupTest, MissingRestoreFileReopensAndSaysSo) {
+    Run(false, Data("备份/none.de"));
+    EXPECT_EQ(LastBox().text, "没有发现备份文件！");
+    EXPECT_TRUE(processes.programs.empty());
+    EXPECT_FALSE(Form29->Visible());
+    EXPECT_FALSE(Form20->Visible());
+    EXPECT_TRUE(Form1->Table1->Active());
+    EXPECT_TRUE(Form36->Table1->Active());
+    EXPECT_EQ(LoggedInUser(), "张三");
+    EXPECT_EQ(CurrentContract(), "HT-001");
+}
+
+// Only regular *.db files at the top of the unpacked folder replace data files (case ignored), and only
+// when the marker is among them; the staging folder goes either way.
+TEST_F(BackupTest, RestoreTakesOnlyTableFilesBesideTheMarker) {
+    struct Case {
+        const char* name;
+        std::map<std::string, std::string> unpacked;
+        bool restored;
+    };
+    const Case cases[] = {
+        {"no marker", {{"TAVO3.DB", "x"}}, false},
+        {"marker only in a folder", {{"sub/", ""}, {"sub/wetcn.db", "m"}, {"TAVO3.DB", "x"}}, false},
+        {"a folder, a foreign file and the tables",
+         {{"WETCN.DB", "m"}, {"TAVO3.db", "restored"}, {"folder.db/", ""}, {"readme.txt", "t"}},
+         true},
+    };
+    fs::create_directories(Data("备份"));
+    WriteFile("备份/old.de", "archive");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        unpacked = c.unpacked;
+        const std::string before = Read(Data("tavo3.DB"));
+        Run(false, Data("备份/old.de"));
+        ASSERT_FALSE(processes.programs.empty());
+        const Args& args = processes.programs.back().args;
+        ASSERT_EQ(args.size(), 4u);
+        EXPECT_EQ(args[0], "e");
+        EXPECT_EQ(args[1], Data("备份/old.de"));
+        EXPECT_EQ(args[3], "-y");
+        Advance(1000);
+        EXPECT_EQ(Read(Data("tavo3.DB")), c.restored ? "restored" : before);
+        EXPECT_FALSE(fs::exists(args[2].substr(2))); // the staging folder is gone
+        EXPECT_FALSE(fs::exists(Data("readme.txt")));
+        EXPECT_FALSE(fs::exists(Data("folder.db")));
+        EXPECT_EQ(Application->Terminated(), c.restored);
+        if (!c.restored) {
+            EXPECT_EQ(LastBox().text, "数据恢复失败！");
+        }
+    }
+    // The file kept its name on disk, and the restored program starts again.
+    EXPECT_FALSE(fs::exists(Data("TAVO3.db")));
+    EXPECT_FALSE(FindFileNoCase(Folder().string(), "wetcn.db").empty());
+    EXPECT_EQ(Form29->Caption(), "          数据恢复成功！");
+    EXPECT_FALSE(Form29->Visible());
+    EXPECT_EQ(LastBox().text, "    数据恢复成功！    ");
+    EXPECT_EQ(LastBox().caption, "数据恢复");
+    EXPECT_EQ(processes.programs.back().path, Data("tavo"));
+    EXPECT_EQ(processes.programs.back().args, Args{"-h"});
+    EXPECT_TRUE(processes.programs.back().shown);
+}
+
+TEST_F(BackupTest, CancelledBrowseChangesNothing) {
+    Form20->Show();
+    Form20->Edit1->SetText(Archive());
+    for (TRadioButton* choice : {Form20->RadioButton1, Form20->RadioButton2}) {
+        UserInput::Click(choice);
+        CancelFileDialog();
+        UserInput::Click(Form20->Button2);
+        EXPECT_EQ(Form20->Edit1->Text(), Archive());
+    }
+    EXPECT_TRUE(Boxes().empty());
+    fs::create_directories(Data("备份"));
+    WriteFile("备份/mine.de", "a");
+    ChooseFile(Data("备份/mine.de"));
+    UserInput::Click(Form20->Button2);
+    EXPECT_EQ(Form20->Edit1->Text(), Data("备份/mine.de"));
+    ChooseFile(Data("备份/gone.de"));
+    UserInput::Click(Form20->Button2);
+    EXPECT_EQ(LastBox().text, "文件错误!");
+}
