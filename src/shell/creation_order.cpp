@@ -11,6 +11,7 @@
 #include "contracts/contract_details_window.h"
 #include "contracts/contract_register_window.h"
 #include "contracts/document_window.h"
+#include "contracts/fee_dialog.h"
 #include "contracts/price_list_window.h"
 #include "contracts/rent_out_note_layout.h"
 #include "contracts/rent_out_subtotal_layout.h"
@@ -78,6 +79,7 @@ void CreateWindows() {
     Application->CreateForm(Form31);
     Application->CreateForm(Form33);
     Application->CreateForm(Form36);
+    Application->CreateForm(Form37);
     Application->CreateForm(Form39);
     Application->CreateForm(Form40);
     Application->CreateForm(Form41);
@@ -85,6 +87,7 @@ void CreateWindows() {
     Application->CreateForm(Form44);
     Application->CreateForm(Form45);
     Application->CreateForm(Form46);
+    Application->CreateForm(Form52);
     Application->CreateForm(Form54);
     Application->CreateForm(Form55);
     Application->CreateForm(Form53);

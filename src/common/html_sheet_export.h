@@ -1,0 +1,46 @@
+// The HTML sheet that spreadsheet programs open as a workbook: one GBK file without line breaks, a title
+// table, a bordered data table over a data set and an optional footer table. Every exporting window
+// describes its copy in an HtmlSheetLayout; the frame, the dialog, the overwrite question, escaping,
+// encoding and the walk over the rows are this one writer's.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class TDataSet;
+
+// How a data cell is aligned: by whether its text reads as a floating-point number, or fixed by its column.
+enum class SheetAlign { ByNumber, Left, Right };
+
+struct SheetColumn {
+    std::string heading;
+    int width;
+    SheetAlign align;
+};
+
+struct HtmlSheetLayout {
+    std::string dialogTitle; // empty: the dialog's own
+    std::string filter = "Excel文件|*.xls";
+    // Rows of the title table, markup with escaped values; the writer closes the table after them.
+    std::vector<std::string> headingRows;
+    std::vector<SheetColumn> columns;
+    // Rows of the footer table; none: the sheet ends right after the data table.
+    std::vector<std::string> footerRows;
+    bool openAfterwards = false; // hands the written file to the desktop
+};
+
+// The value as markup text: & < > " ' become entities.
+std::string HtmlEscape(const std::string& text);
+
+// "<tr><td colspan=N" + attributes + ">" + text + "</td></tr>", the text escaped.
+std::string SheetTitleRow(int span, const std::string& attributes, const std::string& text);
+// The footer of the signed notes: the two parties' signature captions and the company's phone.
+std::vector<std::string> SignatureAndPhoneRows(int span, const std::string& phone);
+
+// The cell texts of the data set's current record, in the order of the layout's columns.
+using SheetRowTexts = std::function<std::vector<std::string>(TDataSet& source)>;
+
+// Asks for the file (initial name "R001", extension ".xls"), asks before overwriting, then writes the
+// sheet, walking the source from its first record to its end as a user's moves would. True when written.
+bool htmlSheetExport(const HtmlSheetLayout& layout, TDataSet& source, const SheetRowTexts& rowTexts);
