@@ -59,6 +59,14 @@ TEST(FeeRemarkTest, WritesTheQuantityOnlyWhenItDiffers) {
 class FeeDialogTest : public DocumentFeeTest {
 protected:
     void OpenFee(const DocumentSide& side) { OtherFeeButtonClick(*side.form(), *side.dialog()); }
+    // Opens the side's window and its fee dialog on the document's first line; the body works in the dialog.
+    void InFeeDialog(const DocumentSide& side, const std::function<void(TFeeDialog&)>& body) {
+        InWindow(side, [&] {
+            OpenFee(side);
+            body(*side.dialog());
+            side.dialog()->Close();
+        });
+    }
     static std::string CatalogueText(const char* code, const char* field) {
         auto catalogue = Stored("tavo.DB");
         if (!catalogue->Locate("M2", {Variant(code)})) return "(none)";
@@ -71,9 +79,7 @@ protected:
 TEST_F(FeeDialogTest, OpensPrefilledFromTheLineAndItsRemark) {
     for (const DocumentSide& side : kDocumentSides) {
         SCOPED_TRACE(side.name);
-        InWindow(side, [&] {
-            TFeeDialog& d = *side.dialog();
-            OpenFee(side);
+        InFeeDialog(side, [&](TFeeDialog& d) {
             ASSERT_TRUE(d.Visible());
             EXPECT_EQ(d.Caption(), "其它费用");
             EXPECT_EQ(d.ComboBox1->Text(), "");
@@ -92,7 +98,6 @@ TEST_F(FeeDialogTest, OpensPrefilledFromTheLineAndItsRemark) {
             EXPECT_EQ(d.Edit2->Text(), "");
             EXPECT_EQ(d.Edit4->Text(), "12.5");
             EXPECT_EQ(d.Edit3->Text(), "mine");
-            d.Close();
         });
     }
 }
@@ -107,9 +112,7 @@ TEST_F(FeeDialogTest, TypeLookupFindsTheFeeRowOfTheLinesItem) {
     const Case cases[] = {{"清理上油", "F1", true, false, 0.5}, {"修理费", "F2", false, true, 0.8}};
     for (const DocumentSide& side : kDocumentSides) {
         SCOPED_TRACE(side.name);
-        InWindow(side, [&] {
-            TFeeDialog& d = *side.dialog();
-            OpenFee(side);
+        InFeeDialog(side, [&](TFeeDialog& d) {
             for (const Case& c : cases) {
                 SCOPED_TRACE(c.type);
                 if (d.ComboBox3) d.ComboBox3->SetText("开焊");
@@ -130,7 +133,6 @@ TEST_F(FeeDialogTest, TypeLookupFindsTheFeeRowOfTheLinesItem) {
             EXPECT_EQ(d.feeRowFound, 0);
             EXPECT_EQ(d.Edit3->Text(), "F5");
             EXPECT_EQ(d.Edit1->Text(), "0.8");
-            d.Close();
         });
     }
 }
@@ -150,9 +152,7 @@ TEST_F(FeeDialogTest, EnteringTheQuantityConvertsThePieces) {
         {"平米", "3", "q"}, // no area per piece: kept
         {"方", "3", "q"},   {"副", "3", "q"},   {"米", "0", "q"},   {"米", "2.5", "q"}, {"米", "x", "q"},
     };
-    InWindow(kDocumentSides[0], [&] {
-        TFeeDialog& d = *Form52;
-        OpenFee(kDocumentSides[0]);
+    InFeeDialog(kDocumentSides[0], [&](TFeeDialog& d) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.unit) + " " + c.pieces);
             d.ComboBox2->SetText(c.unit);
@@ -172,23 +172,41 @@ TEST_F(FeeDialogTest, EnteringTheQuantityConvertsThePieces) {
         UserInput::Type(d.Edit2, "1");
         UserInput::Focus(d.Edit4);
         EXPECT_EQ(d.Edit1->Text(), "1.5");
-        d.Close();
     });
 }
 
 TEST_F(FeeDialogTest, ReturnQuantityKeyMovesToTheUnitPrice) {
-    InWindow(kDocumentSides[1], [&] {
-        OpenFee(kDocumentSides[1]);
-        UserInput::PressKey(Form37->Edit2, VK_RETURN);
-        EXPECT_EQ(Form37->ActiveControl(), Form37->Edit4);
-        UserInput::PressKey(Form37->Edit4, VK_RETURN);
-        EXPECT_EQ(Form37->ActiveControl(), Form37->Edit1);
-        EXPECT_EQ(Form37->ComboBox1->Items().Count(), 13);
-        EXPECT_EQ(Form37->ComboBox3->Items().Count(), 13);
-        Form37->Close();
+    InFeeDialog(kDocumentSides[1], [&](TFeeDialog& d) {
+        UserInput::PressKey(d.Edit2, VK_RETURN);
+        EXPECT_EQ(d.ActiveControl(), d.Edit4);
+        UserInput::PressKey(d.Edit4, VK_RETURN);
+        EXPECT_EQ(d.ActiveControl(), d.Edit1);
     });
-    EXPECT_EQ(Form52->ComboBox2->Items().Count(), 11);
+}
+
+TEST_F(FeeDialogTest, ListsAndTheirStartingItems) {
+    using List = std::vector<std::string>;
+    EXPECT_EQ(Form52->ComboBox1->Items().Values(), (List{"装车费", "运费", "打包带", "袋子费", "清理上油", "其它"}));
+    EXPECT_EQ(Form52->ComboBox1->Text(), "装车费");
+    EXPECT_EQ(Form52->ComboBox2->Items().Values(),
+              (List{"米", "根", "平米", "个", "台", "块", "吨", "车", "套", "副", "条"}));
+    EXPECT_EQ(Form52->ComboBox2->Text(), "米");
     EXPECT_EQ(Form52->ComboBox3, nullptr);
+    EXPECT_EQ(Form37->ComboBox1->Items().Values(),
+              (List{"修理费", "运费", "卸车费", "调直费", "混交费", "缺补费", "袋子费", "清理上油", "打包带", "报废",
+                    "堆码费", "进出场费", "其它"}));
+    EXPECT_EQ(Form37->ComboBox1->Text(), "修理费");
+    EXPECT_EQ(Form37->ComboBox2->Items().Values(), (List{"米", "平米", "个", "块", "吨"}));
+    EXPECT_EQ(Form37->ComboBox2->Text(), "");
+    EXPECT_EQ(Form37->ComboBox3->Items().Values(),
+              (List{"缺螺丝", "开焊", "破损", "缺档", "弯曲", "缺件", "上油", "清理", "打眼", "缺上碗", "缺下碗",
+                    "缺横杆插板", "缺三角"}));
+    for (TFeeDialog* d : {static_cast<TFeeDialog*>(Form52), static_cast<TFeeDialog*>(Form37)}) {
+        EXPECT_EQ(d->Caption(), "其它费用");
+        EXPECT_EQ(d->CheckBox1->Caption(), "另起一行");
+        EXPECT_EQ(d->CheckBox2->Caption(), "自动填入（必收费用）");
+        EXPECT_EQ(d->FormStyle(), fsStayOnTop);
+    }
 }
 
 TEST_F(FeeDialogTest, ButtonRefusesUnderTheEditLockAndInTheSummaryMode) {
@@ -236,9 +254,7 @@ TEST_F(FeeDialogTest, ConfirmRefusesAndStoresNothing) {
     const int rows = CatalogueRows();
     for (const DocumentSide& side : kDocumentSides) {
         SCOPED_TRACE(side.name);
-        InWindow(side, [&] {
-            TFeeDialog& d = *side.dialog();
-            OpenFee(side);
+        InFeeDialog(side, [&](TFeeDialog& d) {
             for (const Case& c : cases) {
                 SCOPED_TRACE(c.message);
                 UserInput::Type(d.ComboBox1, c.type);
@@ -255,7 +271,6 @@ TEST_F(FeeDialogTest, ConfirmRefusesAndStoresNothing) {
             UserInput::Click(d.BitBtn4);
             EXPECT_EQ(Boxes().size(), boxes + 1);
             EXPECT_EQ(Form1->Table1->State(), dsBrowse);
-            d.Close();
         });
         EXPECT_EQ(CatalogueRows(), rows);
         auto lines = Stored("tavo21.DB");
@@ -268,9 +283,7 @@ TEST_F(FeeDialogTest, ConfirmRefusesAndStoresNothing) {
 TEST_F(FeeDialogTest, ConfirmWritesTheFeeIntoTheSelectedLine) {
     for (const DocumentSide& side : kDocumentSides) {
         SCOPED_TRACE(side.name);
-        InWindow(side, [&] {
-            TFeeDialog& d = *side.dialog();
-            OpenFee(side);
+        InFeeDialog(side, [&](TFeeDialog& d) {
             UserInput::Type(d.ComboBox1, "运费");
             d.Edit1->SetText("2");
             d.CheckBox2->SetChecked(true);
@@ -317,9 +330,7 @@ TEST_F(FeeDialogTest, FoundRowTakesANewCodeAndItsMarks) {
     for (const Case& c : cases) {
         const DocumentSide& side = kDocumentSides[c.side];
         SCOPED_TRACE(std::string(side.name) + " " + c.newCode);
-        InWindow(side, [&] {
-            TFeeDialog& d = *side.dialog();
-            OpenFee(side);
+        InFeeDialog(side, [&](TFeeDialog& d) {
             UserInput::Type(d.ComboBox1, "清理上油");
             ASSERT_EQ(d.feeRowFound, 1);
             d.Edit3->SetText(c.newCode);
@@ -338,9 +349,7 @@ TEST_F(FeeDialogTest, NewLineAppendsAFeeLineToTheDocument) {
         SCOPED_TRACE(side.name);
         for (const char* quantity : {"", "7"}) {
             const int before = StoredLines();
-            InWindow(side, [&] {
-                TFeeDialog& d = *side.dialog();
-                OpenFee(side);
+            InFeeDialog(side, [&](TFeeDialog& d) {
                 UserInput::Type(d.ComboBox1, "卸车费");
                 d.Edit1->SetText("1.5");
                 d.Edit2->SetText("3");

@@ -6,33 +6,9 @@
 #include <functional>
 #include <memory>
 
-#include "contracts/document_window.h"
-#include "contracts/fee_dialog.h"
-#include "settlement/settlement_window.h"
-#include "shell/main_window.h"
 #include "support/app_fixture.h"
+#include "support/document_sides.h"
 #include "support/movement_fixture.h"
-
-struct DocumentSide {
-    const char* name;
-    TMenuItem* (*command)();
-    TDocumentWindow* (*form)();
-    TDBGrid* (*grid)();
-    TTable* (*lines)();
-    const char* pieces;
-    const char* quantity;
-    int kind;
-    TFeeDialog* (*dialog)();
-};
-
-inline const DocumentSide kDocumentSides[] = {
-    {"rent-out", [] { return Form2->N15; }, []() -> TDocumentWindow* { return Form18; },
-     [] { return Form18->DBGrid2; }, [] { return Form1->Table2.get(); }, "M16", "M17", 1,
-     []() -> TFeeDialog* { return Form52; }},
-    {"return", [] { return Form2->N14; }, []() -> TDocumentWindow* { return Form19; },
-     [] { return Form19->DBGrid1; }, [] { return Form1->Table5.get(); }, "M11", "M5", -1,
-     []() -> TFeeDialog* { return Form37; }},
-};
 
 inline void WriteDocumentLine(int kind, const char* code, const char* name, const char* spec, const char* unit,
                               double pieces, double quantity, const char* remark) {

@@ -8,30 +8,14 @@
 #include "shell/main_window.h"
 #include "shell/password_prompt.h"
 #include "support/app_fixture.h"
+#include "support/document_sides.h"
 #include "support/edit_password_home.h"
 #include "support/movement_fixture.h"
 
 namespace {
 
-struct Window {
-    const char* name;
-    TMenuItem* (*command)();
-    TDocumentWindow* (*form)();
-    TDBGrid* (*grid)();
-    TTable* (*lines)();
-    const char* pieces;
-    const char* quantity;
-    int kind;
-    const char* subtotalMessage;
-};
-const Window kWindows[] = {
-    {"rent-out", [] { return Form2->N15; }, []() -> TDocumentWindow* { return Form18; },
-     [] { return Form18->DBGrid2; }, [] { return Form1->Table2.get(); }, "M16", "M17", 1,
-     "请取消显示小计后再进行编辑！"},
-    {"return", [] { return Form2->N14; }, []() -> TDocumentWindow* { return Form19; },
-     [] { return Form19->DBGrid1; }, [] { return Form1->Table5.get(); }, "M11", "M5", -1,
-     "请取消小计后再进行编辑！"},
-};
+using Window = DocumentSide;
+constexpr auto& kWindows = kDocumentSides;
 
 class LineCompletionTest : public AppTest {
 protected:
