@@ -160,6 +160,22 @@ TEST_F(DocumentSheetTest, SaveDialogAndOverwriteQuestion) {
     EXPECT_EQ(FileBytes(Folder() / "kept.xls"), FileBytes(Folder() / "report.xls"));
 }
 
+TEST_F(DocumentSheetTest, LineBeingTypedIsStoredBeforeTheWalk) {
+    for (const DocumentSide& side : kDocumentSides) {
+        SCOPED_TRACE(side.name);
+        Export(side, (Folder() / "typed.xls").string(), [&] {
+            DBGridInput::ClickCell(side.grid(), 0, 10);
+            DBGridInput::TypeText(side.grid(), "装车");
+            ASSERT_EQ(side.lines()->State(), dsEdit);
+            AnswerBox("文件已存在，是否覆盖？", IDYES);
+        });
+        EXPECT_NE(FileBytes(Folder() / "typed.xls").find(Utf8ToGbk(Cell("left", "装车"))), std::string::npos);
+        auto lines = Stored("tavo21.DB");
+        ASSERT_TRUE(lines->Locate("M1;M18", {Variant("GG6"), Variant(side.kind)}));
+        EXPECT_EQ(lines->FieldByName("M19")->AsString(), "装车");
+    }
+}
+
 TEST_F(DocumentSheetTest, UncreatableFileIsReportedAndNothingWalked) {
     InWindow(kDocumentSides[0], [&] {
         Form1->Table2->First();

@@ -413,20 +413,23 @@ TEST_F(FeeDialogTest, CombinedModeTakesTheFeeOnTheChosenLine) {
 
 TEST_F(FeeDialogTest, NoLineOrNoPriceListStoresNothing) {
     const int rows = CatalogueRows(), stored = StoredLines();
-    // HT'3 has neither lines nor price-list rows.
-    MakeCurrent("HT'3");
+    MakeCurrent("HT'3"); // no lines
     for (const DocumentSide& side : kDocumentSides) {
         SCOPED_TRACE(side.name);
         InWindow(side, [&] {
             OpenFee(side);
             EXPECT_FALSE(side.dialog()->Visible());
-            // The dialog shown anyway proposes F0 and stores nothing.
-            side.dialog()->Show();
-            EXPECT_EQ(side.dialog()->Edit3->Text(), "F0");
-            UserInput::Type(side.dialog()->ComboBox1, "运费");
-            side.dialog()->Edit1->SetText("2");
-            UserInput::Click(side.dialog()->BitBtn4);
-            side.dialog()->Close();
+        });
+    }
+    MakeCurrent("HT'4"); // a line, but a price list without rows
+    for (const DocumentSide& side : kDocumentSides) {
+        SCOPED_TRACE(side.name);
+        InFeeDialog(side, [&](TFeeDialog& d) {
+            EXPECT_EQ(d.Edit3->Text(), "F0");
+            UserInput::Type(d.ComboBox1, "运费");
+            d.Edit1->SetText("2");
+            UserInput::Click(d.BitBtn4);
+            EXPECT_EQ(side.lines()->FieldByName("M9")->AsFloat(), 0);
         });
     }
     EXPECT_EQ(CatalogueRows(), rows);

@@ -1,6 +1,6 @@
 // The document windows opened on contract HT'1 of the movement fixture, with document HT'1-1 holding two
 // rent-out and two return lines: 钢管 GG6 (10 pieces, 60 米) without a remark and 扣件 KJ (5 个) with the
-// remark "运费|12.5米". Contract HT'3 prices by a list without rows.
+// remark "运费|12.5米". Contracts HT'3 (no lines) and HT'4 (one line each way) price by lists without rows.
 #pragma once
 
 #include <functional>
@@ -11,7 +11,8 @@
 #include "support/movement_fixture.h"
 
 inline void WriteDocumentLine(int kind, const char* code, const char* name, const char* spec, const char* unit,
-                              double pieces, double quantity, const char* remark) {
+                              double pieces, double quantity, const char* remark,
+                              const std::string& contract = "HT'1") {
     TTable lines;
     lines.SetTableName("tavo21.DB");
     lines.Open();
@@ -22,9 +23,9 @@ inline void WriteDocumentLine(int kind, const char* code, const char* name, cons
     set("M3", spec);
     set("M4", unit);
     set("M8", "2024-05-02");
-    set("M10", "HT'1");
+    set("M10", contract);
     set("M19", remark);
-    set("M20", "HT'1-1");
+    set("M20", contract + "-1");
     lines.FieldByName("M21")->SetAsInteger(1);
     lines.FieldByName("M18")->SetAsInteger(kind);
     lines.FieldByName(kind == 1 ? "M16" : "M11")->SetAsFloat(pieces);
@@ -33,15 +34,15 @@ inline void WriteDocumentLine(int kind, const char* code, const char* name, cons
     lines.Post();
 }
 
-inline void WriteContractWithEmptyList() {
+inline void WriteContractWithEmptyList(const char* number, const char* customer, int priceList) {
     TTable contracts;
     contracts.SetTableName("tavo3.DB");
     contracts.Open();
     contracts.Append();
-    contracts.FieldByName("M1")->SetAsString("HT'3");
-    contracts.FieldByName("M2")->SetAsString("丙公司");
+    contracts.FieldByName("M1")->SetAsString(number);
+    contracts.FieldByName("M2")->SetAsString(customer);
     contracts.FieldByName("M6")->SetAsString("2024-03-05");
-    contracts.FieldByName("M15")->SetAsInteger(-5);
+    contracts.FieldByName("M15")->SetAsInteger(priceList);
     contracts.Post();
 }
 
@@ -49,10 +50,12 @@ class DocumentFeeTest : public AppTest {
 protected:
     void PrepareFolder() override {
         WriteMovementFixture();
-        WriteContractWithEmptyList();
+        WriteContractWithEmptyList("HT'3", "丙公司", -5);
+        WriteContractWithEmptyList("HT'4", "丁公司", -6);
         for (const int kind : {1, -1}) {
             WriteDocumentLine(kind, "GG6", "钢管", "6米", "米", 10, 60, "");
             WriteDocumentLine(kind, "KJ", "扣件", "直角", "个", 5, 5, "运费|12.5米");
+            WriteDocumentLine(kind, "GG6", "钢管", "6米", "米", 1, 6, "", "HT'4");
         }
     }
     void SetUp() override {
