@@ -1,6 +1,7 @@
 // htmlSheetExport: the save dialog, the overwrite question and the GBK markup of the sheet.
 #include "common/html_sheet_export.h"
 
+#include <algorithm>
 #include <fstream>
 
 #include "platform/db/dataset.h"
@@ -45,6 +46,9 @@ char32_t CodePoint(const std::string& sequence) {
 // The file's bytes: GBK, and a numeric character reference for a character that GBK lacks, so that
 // no character is lost to a "?".
 std::string SheetBytes(const std::string& utf8) {
+    // Nearly always every character has its GBK bytes: one conversion then serves.
+    const std::string whole = Utf8ToGbk(utf8);
+    if (std::count(whole.begin(), whole.end(), '?') == std::count(utf8.begin(), utf8.end(), '?')) return whole;
     std::string out;
     for (size_t i = 0; i < utf8.size();) {
         const size_t n = std::min(SequenceLength(static_cast<unsigned char>(utf8[i])), utf8.size() - i);
