@@ -51,8 +51,8 @@ void SheetOfALongDocument(benchmark::State& state) {
     lines.Open();
     HtmlSheetLayout layout;
     layout.headingRows = {SheetTitleRow(10, " height=35", "华建租赁出库单")};
-    for (const char* heading : {"名称", "规格", "出库日期", "件数", "数量", "单位", "日租金", "丢损单价", "其它应收",
-                                "备注"})
+    for (const char* heading :
+         {"名称", "规格", "出库日期", "件数", "数量", "单位", "日租金", "丢损单价", "其它应收", "备注"})
         layout.columns.push_back({heading, 60, SheetAlign::ByNumber});
     layout.footerRows = SignatureAndPhoneRows(10, "0531-1234");
     const char* const fields[] = {"M2", "M3", "M8", "M16", "M17", "M4", "M6", "M9", "M13", "M19"};

@@ -14,11 +14,12 @@
 
 namespace {
 
-const char* const kHead = "<head><meta http-equiv='Content-Type' content='text/html; charset=gb2312' />"
-                          "<style type='text/css'><!--.STYLE1 {font-size: 12px}.STYLE2 {font-size: 18px}"
-                          "@page{margin:.98in .2in .98in .2in;mso-header-margin:.51in;mso-footer-margin:.51in;"
-                          "mso-horizontal-page-align:center;}"
-                          "body,td,th{font-size:14px;}--></style></head><body>";
+const char* const kHead =
+    "<head><meta http-equiv='Content-Type' content='text/html; charset=gb2312' />"
+    "<style type='text/css'><!--.STYLE1 {font-size: 12px}.STYLE2 {font-size: 18px}"
+    "@page{margin:.98in .2in .98in .2in;mso-header-margin:.51in;mso-footer-margin:.51in;"
+    "mso-horizontal-page-align:center;}"
+    "body,td,th{font-size:14px;}--></style></head><body>";
 const char* const kPlainTable = "<table width='92%' border='0' align='center'>";
 const char* const kDataTable = "<table cellspacing=0 bordercolordark=#FFFFFF width='92%' "
                                "bordercolorlight=#000000 border=1 align='center' cellpadding='2'>";
@@ -36,10 +37,14 @@ size_t SequenceLength(unsigned char lead) {
 char32_t CodePoint(const std::string& sequence) {
     const auto byte = [&](size_t i) { return static_cast<unsigned char>(sequence[i]); };
     switch (sequence.size()) {
-    case 2: return (byte(0) & 0x1F) << 6 | (byte(1) & 0x3F);
-    case 3: return (byte(0) & 0x0F) << 12 | (byte(1) & 0x3F) << 6 | (byte(2) & 0x3F);
-    case 4: return (byte(0) & 0x07) << 18 | (byte(1) & 0x3F) << 12 | (byte(2) & 0x3F) << 6 | (byte(3) & 0x3F);
-    default: return byte(0);
+    case 2:
+        return (byte(0) & 0x1F) << 6 | (byte(1) & 0x3F);
+    case 3:
+        return (byte(0) & 0x0F) << 12 | (byte(1) & 0x3F) << 6 | (byte(2) & 0x3F);
+    case 4:
+        return (byte(0) & 0x07) << 18 | (byte(1) & 0x3F) << 12 | (byte(2) & 0x3F) << 6 | (byte(3) & 0x3F);
+    default:
+        return byte(0);
     }
 }
 
@@ -48,7 +53,8 @@ char32_t CodePoint(const std::string& sequence) {
 std::string SheetBytes(const std::string& utf8) {
     // Nearly always every character has its GBK bytes: one conversion then serves.
     const std::string whole = Utf8ToGbk(utf8);
-    if (std::count(whole.begin(), whole.end(), '?') == std::count(utf8.begin(), utf8.end(), '?')) return whole;
+    if (std::count(whole.begin(), whole.end(), '?') == std::count(utf8.begin(), utf8.end(), '?'))
+        return whole;
     std::string out;
     for (size_t i = 0; i < utf8.size();) {
         const size_t n = std::min(SequenceLength(static_cast<unsigned char>(utf8[i])), utf8.size() - i);
@@ -58,7 +64,8 @@ std::string SheetBytes(const std::string& utf8) {
         }
         const std::string sequence = utf8.substr(i, n);
         const std::string gbk = Utf8ToGbk(sequence);
-        out += gbk == "?" ? "&#" + std::to_string(static_cast<unsigned long>(CodePoint(sequence))) + ";" : gbk;
+        out +=
+            gbk == "?" ? "&#" + std::to_string(static_cast<unsigned long>(CodePoint(sequence))) + ";" : gbk;
         i += n;
     }
     return out;
@@ -76,12 +83,23 @@ std::string HtmlEscape(const std::string& text) {
     out.reserve(text.size());
     for (const char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&#39;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -93,7 +111,8 @@ std::string SheetTitleRow(int span, const std::string& attributes, const std::st
 
 std::vector<std::string> SignatureAndPhoneRows(int span, const std::string& phone) {
     const std::string colspan = "<tr><td colspan=" + std::to_string(span);
-    return {colspan + " height=22 valign='bottom'>出租方（盖章/签字）：　　　　　　　　承租方（盖章/签字）：</td> </tr>",
+    return {colspan + " height=22 "
+                      "valign='bottom'>出租方（盖章/签字）：　　　　　　　　承租方（盖章/签字）：</td> </tr>",
             colspan + " height=30 valign='bottom'>联系电话：" + HtmlEscape(phone) + "</td> </tr>"};
 }
 
@@ -111,7 +130,8 @@ bool htmlSheetExport(const HtmlSheetLayout& layout, TDataSet& source, const Shee
 
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     if (!file) {
-        Application->MessageBox("无法写入文件“" + path + "”，请确认文件没有被其它程序打开，且文件夹可以写入。",
+        Application->MessageBox("无法写入文件“" + path +
+                                    "”，请确认文件没有被其它程序打开，且文件夹可以写入。",
                                 "提示信息", MB_OK | MB_ICONERROR);
         return false;
     }

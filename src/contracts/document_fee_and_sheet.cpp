@@ -42,21 +42,24 @@ void ExportDocumentSheet(TDocumentWindow& window) {
     layout.headingRows = {
         SheetTitleRow(span, " height=35 align='center' valign='top' style='font-size:20px'",
                       Form16->Edit1->Text() + titleWord),
-        "<tr><td colspan=" + std::to_string(span) + " height=20>客户名称：" + HtmlEscape(window.Label6->Caption()) +
-            " </td> </tr>",
+        "<tr><td colspan=" + std::to_string(span) + " height=20>客户名称：" +
+            HtmlEscape(window.Label6->Caption()) + " </td> </tr>",
         "<tr><td colspan=5 height=20>单据号：" + HtmlEscape(window.Label7->Caption()) + "</td>" +
             "<td align='right' colspan=" + std::to_string(columns - 6) + " height=20>单位：元</td></tr>",
     };
     using enum SheetAlign;
-    layout.columns = {{"名称", 72, ByNumber},    {"规格", 70, ByNumber},     {window.rules.dateTitle, 80, Left},
-                      {"件数", 70, Right},       {"数量", 70, ByNumber},     {"单位", 38, ByNumber},
-                      {"日租金", 50, ByNumber},  {"丢损单价", 60, ByNumber}, {"其它应收", 60, ByNumber},
-                      {"备注", 50, ByNumber}};
+    layout.columns = {
+        {"名称", 72, ByNumber},   {"规格", 70, ByNumber},     {window.rules.dateTitle, 80, Left},
+        {"件数", 70, Right},      {"数量", 70, ByNumber},     {"单位", 38, ByNumber},
+        {"日租金", 50, ByNumber}, {"丢损单价", 60, ByNumber}, {"其它应收", 60, ByNumber},
+        {"备注", 50, ByNumber}};
     layout.footerRows = SignatureAndPhoneRows(span, Form16->Edit2->Text());
 
     TDataSet& source = *grid.DataSource()->DataSet();
     htmlSheetExport(layout, source, [&](TDataSet& rows) {
-        auto text = [&](int column) { return rows.FieldByName(grid.Columns()[column]->FieldName())->AsString(); };
+        auto text = [&](int column) {
+            return rows.FieldByName(grid.Columns()[column]->FieldName())->AsString();
+        };
         std::vector<std::string> texts;
         for (int i = kNameColumn; i < columns; ++i) {
             if (i == kPiecesColumn) texts.push_back(text(kDateColumn));

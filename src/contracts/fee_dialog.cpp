@@ -2,6 +2,8 @@
 // storing the fee.
 #include "contracts/fee_dialog.h"
 
+#include <functional>
+
 #include "common/pieces_quantity.h"
 #include "contracts/contract_details_window.h"
 #include "contracts/document_window.h"
@@ -29,8 +31,8 @@ const FeeDialogRules kRentOutFeeRules{
 
 const FeeDialogRules kReturnFeeRules{
     .window = []() -> TDocumentWindow* { return Form19; },
-    .types = {"修理费", "运费", "卸车费", "调直费", "混交费", "缺补费", "袋子费", "清理上油", "打包带", "报废",
-              "堆码费", "进出场费", "其它"},
+    .types = {"修理费", "运费", "卸车费", "调直费", "混交费", "缺补费", "袋子费", "清理上油", "打包带",
+              "报废", "堆码费", "进出场费", "其它"},
     .units = {"米", "平米", "个", "块", "吨"},
     .firstUnit = -1,
     .defectReasons = true,
@@ -43,8 +45,8 @@ const FeeDialogRules kReturnFeeRules{
 const char* const kBothSides = "3";
 const char* const kNoAutoFill = "0";
 
-const std::vector<std::string> kDefectReasons = {"缺螺丝", "开焊",   "破损",   "缺档",       "弯曲",
-                                                 "缺件",   "上油",   "清理",   "打眼",       "缺上碗",
+const std::vector<std::string> kDefectReasons = {"缺螺丝", "开焊",       "破损",  "缺档", "弯曲",
+                                                 "缺件",   "上油",       "清理",  "打眼", "缺上碗",
                                                  "缺下碗", "缺横杆插板", "缺三角"};
 
 const std::vector<std::string> kHelpText = {
@@ -68,6 +70,17 @@ TTable& LinesOf(const TDocumentWindow& window) {
 // so byte positions in UTF-8 split the remark as positions in GBK bytes do.
 bool IsAsciiDigit(char c) {
     return c >= '0' && c <= '9';
+}
+
+// Fills the row being edited and posts it; a value the table refuses leaves the stored row as it was.
+void FillAndPost(TTable& table, const std::function<void()>& fill) {
+    try {
+        fill();
+        table.Post();
+    } catch (...) {
+        table.Cancel();
+        throw;
+    }
 }
 
 double NumberOrZero(const std::string& text) {
@@ -214,9 +227,9 @@ void TFeeDialog::Edit4Enter(TObject*) {
         if (f->IsNull()) return std::nullopt;
         return f->AsFloat();
     };
-    const auto converted =
-        piecesQuantityConversion(ConversionDirection::PiecesToQuantity, kOtherFeeConversion, ComboBox2->Text(),
-                                 {factor("M8"), factor("M10"), factor("M7")}, {double(pieces), std::nullopt});
+    const auto converted = piecesQuantityConversion(
+        ConversionDirection::PiecesToQuantity, kOtherFeeConversion, ComboBox2->Text(),
+        {factor("M8"), factor("M10"), factor("M7")}, {double(pieces), std::nullopt});
     if (converted && converted->quantity) Edit4->SetText(FloatToStr(*converted->quantity));
     const double itemPrice = catalogue.FieldByName("M6")->AsFloat();
     if (itemPrice > 0) Edit1->SetText(FloatToStr(itemPrice));
@@ -302,14 +315,13 @@ void TFeeDialog::BitBtn4Click(TObject*) {
 
 void TFeeDialog::StoreFeeRow(const std::string& name, int priceList) {
     TTable& catalogue = Catalogue();
-    const bool found =
-        feeRowFound == 1 && catalogue.Locate("M2", {Variant(foundFeeCode)}, loCaseInsensitive);
+    const bool found = feeRowFound == 1 && catalogue.Locate("M2", {Variant(foundFeeCode)}, loCaseInsensitive);
     const std::string mark = StoredMark(found);
     if (found)
         catalogue.Edit();
     else
         catalogue.Append();
-    try {
+    FillAndPost(catalogue, [&] {
         auto set = [&](const char* field, const std::string& text) {
             catalogue.FieldByName(field)->SetAsString(text);
         };
@@ -321,11 +333,7 @@ void TFeeDialog::StoreFeeRow(const std::string& name, int priceList) {
         set("M1", name);
         set("M3", ComboBox1->Text());
         set("M4", ComboBox2->Text());
-        catalogue.Post();
-    } catch (...) {
-        catalogue.Cancel();
-        throw;
-    }
+    });
 }
 
 void TFeeDialog::AppendFeeLine(TDocumentWindow& window, const Variant& date, double pieces, double quantity,
@@ -339,24 +347,25 @@ void TFeeDialog::AppendFeeLine(TDocumentWindow& window, const Variant& date, dou
     // The add guard may have refused the line: the fee row stays, no line is added.
     if (lines.State() != dsInsert) return;
     auto field = [&](const char* name) { return lines.FieldByName(name); };
-    field("M1")->SetAsString(Edit3->Text());
-    field("M8")->SetValue(date);
-    field("M2")->SetAsString(name);
-    field("M3")->SetAsString(spec);
-    field(side.pieces)->SetAsFloat(pieces);
-    const bool emptyQuantity = rules.quantityTextAsTyped && Edit4->Text().empty();
-    if (!emptyQuantity) field(side.quantity)->SetAsFloat(quantity);
-    field("M4")->SetAsString(ComboBox2->Text());
-    field("M6")->SetAsFloat(0);
-    field("M9")->SetAsFloat(price);
-    field("M13")->SetAsFloat(price * quantity);
-    field("M19")->SetAsString(reason.empty() ? ComboBox1->Text() : ComboBox1->Text() + "-" + reason);
-    field("M10")->SetAsString(Form1->Edit3->Text());
-    field("M18")->SetAsInteger(side.kind);
-    field("mz")->SetAsInteger(1);
-    field("M20")->SetAsString(window.Label7->Caption());
-    field("M21")->SetAsInteger(window.documentSequence);
-    lines.Post();
+    FillAndPost(lines, [&] {
+        field("M1")->SetAsString(Edit3->Text());
+        field("M8")->SetValue(date);
+        field("M2")->SetAsString(name);
+        field("M3")->SetAsString(spec);
+        field(side.pieces)->SetAsFloat(pieces);
+        const bool emptyQuantity = rules.quantityTextAsTyped && Edit4->Text().empty();
+        if (!emptyQuantity) field(side.quantity)->SetAsFloat(quantity);
+        field("M4")->SetAsString(ComboBox2->Text());
+        field("M6")->SetAsFloat(0);
+        field("M9")->SetAsFloat(price);
+        field("M13")->SetAsFloat(price * quantity);
+        field("M19")->SetAsString(reason.empty() ? ComboBox1->Text() : ComboBox1->Text() + "-" + reason);
+        field("M10")->SetAsString(Form1->Edit3->Text());
+        field("M18")->SetAsInteger(side.kind);
+        field("mz")->SetAsInteger(1);
+        field("M20")->SetAsString(window.Label7->Caption());
+        field("M21")->SetAsInteger(window.documentSequence);
+    });
 }
 
 void TFeeDialog::WriteIntoLine(TDocumentWindow& window, double quantity, double price) {
@@ -365,11 +374,12 @@ void TFeeDialog::WriteIntoLine(TDocumentWindow& window, double quantity, double 
     const std::string reason = ComboBox3 ? ComboBox3->Text() : "";
     lines.Edit();
     if (lines.State() != dsEdit) return;
-    lines.FieldByName("M9")->SetAsFloat(price);
-    lines.FieldByName("M13")->SetAsFloat(price * quantity);
-    lines.FieldByName("M19")->SetAsString(FeeRemark(ComboBox1->Text(), reason, quantity, ComboBox2->Text(),
-                                                    lineQuantity));
-    lines.Post();
+    FillAndPost(lines, [&] {
+        lines.FieldByName("M9")->SetAsFloat(price);
+        lines.FieldByName("M13")->SetAsFloat(price * quantity);
+        lines.FieldByName("M19")->SetAsString(
+            FeeRemark(ComboBox1->Text(), reason, quantity, ComboBox2->Text(), lineQuantity));
+    });
 }
 
 TForm52::TForm52(TComponent* owner) : TFeeDialog(owner, "Form52", kRentOutFeeRules) {}

@@ -31,12 +31,12 @@ struct FeeDialogRules {
     TDocumentWindow* (*window)(); // the document window whose selected line takes the fee
     std::vector<std::string> types;
     std::vector<std::string> units;
-    int firstUnit;                // -1: the unit box starts empty
-    bool defectReasons;           // the return dialog's 具体说明
-    const char* sideMark;         // M12 for this side alone
-    const char* otherSideMark;    // M12 of the other side, which a tick turns into "3"
-    bool quantityTextAsTyped;     // a fee line's quantity is the box as typed (empty stays empty)
-    bool quantityKeyMovesOn;      // Enter in the quantity box goes on to the unit price
+    int firstUnit;             // -1: the unit box starts empty
+    bool defectReasons;        // the return dialog's 具体说明
+    const char* sideMark;      // M12 for this side alone
+    const char* otherSideMark; // M12 of the other side, which a tick turns into "3"
+    bool quantityTextAsTyped;  // a fee line's quantity is the box as typed (empty stays empty)
+    bool quantityKeyMovesOn;   // Enter in the quantity box goes on to the unit price
 };
 
 class TFeeDialog : public TForm {
@@ -52,14 +52,14 @@ public:
     TLabel* Label5;
     TEdit* Edit4; // 数量
     TLabel* Label6;
-    TEdit* Edit1;            // 单价
+    TEdit* Edit1; // 单价
     TLabel* Label7 = nullptr;
     TComboBox* ComboBox3 = nullptr; // 具体说明, return dialog only
-    TCheckBox* CheckBox1;    // 另起一行
-    TCheckBox* CheckBox2;    // 自动填入（必收费用）
-    TBitBtn* BitBtn4;        // 确定
-    TBitBtn* BitBtn1;        // 帮助
-    TPanel* Panel3;          // help
+    TCheckBox* CheckBox1;           // 另起一行
+    TCheckBox* CheckBox2;           // 自动填入（必收费用）
+    TBitBtn* BitBtn4;               // 确定
+    TBitBtn* BitBtn1;               // 帮助
+    TPanel* Panel3;                 // help
     TMemo* Memo1;
     TButton* Button3; // 关闭
 

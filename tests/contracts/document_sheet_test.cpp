@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "contracts/document_fee_and_sheet.h"
+#include "fee_fixture.h"
 #include "platform/sys/files.h"
 #include "platform/sys/text.h"
 #include "shell/settings_window.h"
-#include "fee_fixture.h"
 
 namespace {
 
@@ -33,8 +33,8 @@ std::string ExpectedSheet(const std::string& company, const char* titleWord, con
                     "mso-horizontal-page-align:center;}"
                     "body,td,th{font-size:14px;}--></style></head><body>"
                     "<table width='92%' border='0' align='center'>";
-    s += "<tr><td colspan=10 height=35 align='center' valign='top' style='font-size:20px'>" + company + titleWord +
-         "</td></tr>";
+    s += "<tr><td colspan=10 height=35 align='center' valign='top' style='font-size:20px'>" + company +
+         titleWord + "</td></tr>";
     s += "<tr><td colspan=10 height=20>客户名称：甲公司 </td> </tr>";
     s += "<tr><td colspan=5 height=20>单据号：HT&#39;1-1</td>"; // the contract number's quote, escaped
     s += "<td align='right' colspan=5 height=20>单位：元</td></tr></table>";
@@ -56,7 +56,8 @@ std::string ExpectedSheet(const std::string& company, const char* titleWord, con
         s += row;
     s += "</table>";
     s += "<table width='92%' border='0' align='center'>";
-    s += "<tr><td colspan=10 height=22 valign='bottom'>出租方（盖章/签字）：　　　　　　　　承租方（盖章/签字）：</td> </tr>";
+    s += "<tr><td colspan=10 height=22 "
+         "valign='bottom'>出租方（盖章/签字）：　　　　　　　　承租方（盖章/签字）：</td> </tr>";
     s += "<tr><td colspan=10 height=30 valign='bottom'>联系电话：0531-1234</td> </tr>";
     s += "</table>";
     s += "</body>";
@@ -65,11 +66,11 @@ std::string ExpectedSheet(const std::string& company, const char* titleWord, con
 
 const std::vector<std::string> kLineRows = {
     "<tr>" + Cell("left", "钢管") + Cell("left", "6米") + Cell("left", "2024-05-02") + Cell("right", "10") +
-        Cell("right", "60") + Cell("left", "米") + Cell("right", "0.05") + Cell("left", "") + Cell("left", "") +
-        Cell("left", "") + "</tr>",
+        Cell("right", "60") + Cell("left", "米") + Cell("right", "0.05") + Cell("left", "") +
+        Cell("left", "") + Cell("left", "") + "</tr>",
     "<tr>" + Cell("left", "扣件") + Cell("left", "直角") + Cell("left", "2024-05-02") + Cell("right", "5") +
-        Cell("right", "5") + Cell("left", "个") + Cell("right", "0.05") + Cell("left", "") + Cell("left", "") +
-        Cell("left", "运费|12.5米") + "</tr>",
+        Cell("right", "5") + Cell("left", "个") + Cell("right", "0.05") + Cell("left", "") +
+        Cell("left", "") + Cell("left", "运费|12.5米") + "</tr>",
 };
 
 class DocumentSheetTest : public DocumentFeeTest {
@@ -80,8 +81,9 @@ protected:
         Form16->Edit2->SetText("0531-1234");
     }
     // Runs 生成EXCEL in the side's window, choosing `file` (nothing: the dialog is cancelled).
-    void Export(const DocumentSide& side, const std::optional<std::string>& file,
-                const std::function<void()>& before = [] {}, const std::function<void()>& after = [] {}) {
+    void Export(
+        const DocumentSide& side, const std::optional<std::string>& file,
+        const std::function<void()>& before = [] {}, const std::function<void()>& after = [] {}) {
         InWindow(side, [&] {
             before();
             if (file)
@@ -99,10 +101,12 @@ TEST_F(DocumentSheetTest, WritesTheShownLinesByteForByte) {
     for (const DocumentSide& side : kDocumentSides) {
         SCOPED_TRACE(side.name);
         const auto& [titleWord, dateHeading] = titles[side.kind == 1 ? 0 : 1];
-        Export(side, Folder() / "sheet.xls", [&] { side.lines()->First(); },
-               [&] { EXPECT_EQ(side.lines()->RecNo(), 2) << "the cursor ends on the last row"; });
+        Export(
+            side, Folder() / "sheet.xls", [&] { side.lines()->First(); },
+            [&] { EXPECT_EQ(side.lines()->RecNo(), 2) << "the cursor ends on the last row"; });
         AnswerBox("文件已存在，是否覆盖？", IDYES);
-        EXPECT_EQ(FileBytes(Folder() / "sheet.xls"), Utf8ToGbk(ExpectedSheet("华建", titleWord, dateHeading, kLineRows)));
+        EXPECT_EQ(FileBytes(Folder() / "sheet.xls"),
+                  Utf8ToGbk(ExpectedSheet("华建", titleWord, dateHeading, kLineRows)));
     }
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"文件已存在，是否覆盖？"}) << "no success message";
     EXPECT_TRUE(processes.documents.empty()) << "the document windows never open the file";

@@ -4,10 +4,10 @@
 
 #include "contracts/document_fee_and_sheet.h"
 #include "contracts/fee_dialog.h"
+#include "fee_fixture.h"
 #include "platform/sys/numbers.h"
 #include "shell/password_prompt.h"
 #include "support/edit_password_home.h"
-#include "fee_fixture.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ TEST(FeeRemarkTest, SplitsTypeQuantityAndUnit) {
         {"5米", "", std::nullopt, std::nullopt}, // the only digit is the first character
         {"", "", std::nullopt, std::nullopt},
         {"装车费12", "装车费", "", "12"},
-        {"运费|1x2吨", "运费", "吨", "1x2"}, // from the first digit to the last
+        {"运费|1x2吨", "运费", "吨", "1x2"},                        // from the first digit to the last
         {"运费|１２米", "运费|１２米", std::nullopt, std::nullopt}, // full-width digits are no digits
     };
     for (const Case& c : cases) {
@@ -148,9 +148,10 @@ TEST_F(FeeDialogTest, EnteringTheQuantityConvertsThePieces) {
         const char* quantity;
     };
     const Case cases[] = {
-        {"米", "3", "18"}, {"m", "2", "12"},    {"个", "4", "4"},   {"吨", "5", "0.1"},
-        {"平米", "3", "q"}, // no area per piece: kept
-        {"方", "3", "q"},   {"副", "3", "q"},   {"米", "0", "q"},   {"米", "2.5", "q"}, {"米", "x", "q"},
+        {"米", "3", "18"},  {"m", "2", "12"},   {"个", "4", "4"},
+        {"吨", "5", "0.1"}, {"平米", "3", "q"}, // no area per piece: kept
+        {"方", "3", "q"},   {"副", "3", "q"},   {"米", "0", "q"},
+        {"米", "2.5", "q"}, {"米", "x", "q"},
     };
     InFeeDialog(kDocumentSides[0], [&](TFeeDialog& d) {
         for (const Case& c : cases) {
@@ -186,21 +187,22 @@ TEST_F(FeeDialogTest, ReturnQuantityKeyMovesToTheUnitPrice) {
 
 TEST_F(FeeDialogTest, ListsAndTheirStartingItems) {
     using List = std::vector<std::string>;
-    EXPECT_EQ(Form52->ComboBox1->Items().Values(), (List{"装车费", "运费", "打包带", "袋子费", "清理上油", "其它"}));
+    EXPECT_EQ(Form52->ComboBox1->Items().Values(),
+              (List{"装车费", "运费", "打包带", "袋子费", "清理上油", "其它"}));
     EXPECT_EQ(Form52->ComboBox1->Text(), "装车费");
     EXPECT_EQ(Form52->ComboBox2->Items().Values(),
               (List{"米", "根", "平米", "个", "台", "块", "吨", "车", "套", "副", "条"}));
     EXPECT_EQ(Form52->ComboBox2->Text(), "米");
     EXPECT_EQ(Form52->ComboBox3, nullptr);
     EXPECT_EQ(Form37->ComboBox1->Items().Values(),
-              (List{"修理费", "运费", "卸车费", "调直费", "混交费", "缺补费", "袋子费", "清理上油", "打包带", "报废",
-                    "堆码费", "进出场费", "其它"}));
+              (List{"修理费", "运费", "卸车费", "调直费", "混交费", "缺补费", "袋子费", "清理上油", "打包带",
+                    "报废", "堆码费", "进出场费", "其它"}));
     EXPECT_EQ(Form37->ComboBox1->Text(), "修理费");
     EXPECT_EQ(Form37->ComboBox2->Items().Values(), (List{"米", "平米", "个", "块", "吨"}));
     EXPECT_EQ(Form37->ComboBox2->Text(), "");
     EXPECT_EQ(Form37->ComboBox3->Items().Values(),
-              (List{"缺螺丝", "开焊", "破损", "缺档", "弯曲", "缺件", "上油", "清理", "打眼", "缺上碗", "缺下碗",
-                    "缺横杆插板", "缺三角"}));
+              (List{"缺螺丝", "开焊", "破损", "缺档", "弯曲", "缺件", "上油", "清理", "打眼", "缺上碗",
+                    "缺下碗", "缺横杆插板", "缺三角"}));
     for (TFeeDialog* d : {static_cast<TFeeDialog*>(Form52), static_cast<TFeeDialog*>(Form37)}) {
         EXPECT_EQ(d->Caption(), "其它费用");
         EXPECT_EQ(d->CheckBox1->Caption(), "另起一行");
@@ -291,7 +293,8 @@ TEST_F(FeeDialogTest, ConfirmWritesTheFeeIntoTheSelectedLine) {
             EXPECT_FALSE(d.Visible());
             EXPECT_DOUBLE_EQ(side.lines()->FieldByName("M9")->AsFloat(), 2);
             EXPECT_DOUBLE_EQ(side.lines()->FieldByName("M13")->AsFloat(), 120);
-            EXPECT_EQ(side.lines()->FieldByName("M19")->AsString(), "运费") << "same quantity: no quantity part";
+            EXPECT_EQ(side.lines()->FieldByName("M19")->AsString(), "运费")
+                << "same quantity: no quantity part";
 
             // The row is found again; a different quantity and a defect reason go into the remark.
             OpenFee(side);
@@ -318,6 +321,24 @@ TEST_F(FeeDialogTest, ConfirmWritesTheFeeIntoTheSelectedLine) {
     EXPECT_EQ(lines->FieldByName("M19")->AsString(), "运费-开焊|12.5米");
 }
 
+TEST_F(FeeDialogTest, RemarkTooLongForTheLineLeavesTheLineAsItWas) {
+    InFeeDialog(kDocumentSides[1], [&](TFeeDialog& d) {
+        UserInput::Type(d.ComboBox1, "修理费修理费修理费修理费修理费修理费修理"); // 40 bytes, as much as a type holds
+        d.ComboBox3->SetText("缺横杆插板");
+        d.ComboBox2->SetText("平米");
+        d.Edit4->SetText("12.55");
+        d.Edit1->SetText("2");
+        UserInput::Click(d.BitBtn4);
+        EXPECT_NE(LastBox().text.find("太长"), std::string::npos);
+        EXPECT_EQ(Form1->Table5->State(), dsBrowse);
+        EXPECT_TRUE(d.Visible());
+    });
+    auto lines = Stored("tavo21.DB");
+    ASSERT_TRUE(lines->Locate("M1;M18", {Variant("GG6"), Variant(-1)}));
+    EXPECT_EQ(lines->FieldByName("M19")->AsString(), "");
+    EXPECT_EQ(lines->FieldByName("M9")->AsFloat(), 0);
+}
+
 TEST_F(FeeDialogTest, FoundRowTakesANewCodeAndItsMarks) {
     struct Case {
         int side;
@@ -326,7 +347,8 @@ TEST_F(FeeDialogTest, FoundRowTakesANewCodeAndItsMarks) {
         const char* mark;
     };
     // F1 is marked for rent-out documents.
-    const Case cases[] = {{1, true, "FX", "3"}, {0, true, "FY", "3"}, {0, false, "FZ", "0"}, {1, true, "FW", "2"}};
+    const Case cases[] = {
+        {1, true, "FX", "3"}, {0, true, "FY", "3"}, {0, false, "FZ", "0"}, {1, true, "FW", "2"}};
     for (const Case& c : cases) {
         const DocumentSide& side = kDocumentSides[c.side];
         SCOPED_TRACE(std::string(side.name) + " " + c.newCode);

@@ -10,14 +10,16 @@
 #include "support/document_sides.h"
 #include "support/movement_fixture.h"
 
-inline void WriteDocumentLine(int kind, const char* code, const char* name, const char* spec, const char* unit,
-                              double pieces, double quantity, const char* remark,
+inline void WriteDocumentLine(int kind, const char* code, const char* name, const char* spec,
+                              const char* unit, double pieces, double quantity, const char* remark,
                               const std::string& contract = "HT'1") {
     TTable lines;
     lines.SetTableName("tavo21.DB");
     lines.Open();
     lines.Append();
-    auto set = [&](const char* field, const std::string& text) { lines.FieldByName(field)->SetAsString(text); };
+    auto set = [&](const char* field, const std::string& text) {
+        lines.FieldByName(field)->SetAsString(text);
+    };
     set("M1", code);
     set("M2", name);
     set("M3", spec);
