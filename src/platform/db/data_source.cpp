@@ -4,6 +4,8 @@
 #include <algorithm>
 
 TDataSource::~TDataSource() {
+    for (auto* link : std::vector<TDataLink*>(links_))
+        link->DataSourceDestroyed(this);
     if (dataSet_) dataSet_->RemoveObserver(this);
 }
 

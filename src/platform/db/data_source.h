@@ -15,6 +15,9 @@ class TDataLink {
 public:
     virtual ~TDataLink() = default;
     virtual void DataEvent(TDataEvent event, TField* field) = 0;
+    // The source goes away first (a window's own source dies before the controls of its base class): the
+    // link forgets it and never reaches it again.
+    virtual void DataSourceDestroyed(TDataSource* source) = 0;
 };
 
 class TDataSource : public TDataSetObserver {

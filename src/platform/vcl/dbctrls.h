@@ -35,6 +35,9 @@ protected:
 
 private:
     void DataEvent(TDataEvent event, TField* field) override;
+    void DataSourceDestroyed(TDataSource* source) override {
+        if (source == listSource_) listSource_ = nullptr;
+    }
     TField* Field(const std::string& name) const;
 
     TDataSource* listSource_ = nullptr;
@@ -67,6 +70,9 @@ public:
 
 private:
     void DataEvent(TDataEvent event, TField* field) override;
+    void DataSourceDestroyed(TDataSource* source) override {
+        if (source == dataSource_) dataSource_ = nullptr;
+    }
     void Refresh();
 
     TDataSource* dataSource_ = nullptr;

@@ -177,6 +177,9 @@ private:
     friend class TColumn;
     friend class TDBGridColumns;
     void DataEvent(TDataEvent event, TField* field) override;
+    void DataSourceDestroyed(TDataSource* source) override {
+        if (source == dataSource_) dataSource_ = nullptr;
+    }
     void ColumnsChanged();
     void MoveColumn(int index);
     void Tab(bool forward);

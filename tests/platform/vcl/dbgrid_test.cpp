@@ -301,3 +301,18 @@ TEST_F(GridTest, LookupPickMovesTheListCursor) {
     EXPECT_EQ(combo->ItemIndex(), 1);
     EXPECT_EQ(log.size(), 2u);
 }
+
+namespace {
+
+// A window's own data source dies before the controls its base class deletes: the grid must not reach it.
+TEST_F(GridTest, ASourceDestroyedFirstIsForgotten) {
+    auto* source = new TDataSource("Other");
+    source->SetDataSet(Form1->Table1);
+    G()->SetDataSource(source);
+    delete source;
+    EXPECT_EQ(G()->DataSource(), nullptr);
+    G()->SetDataSource(Form1->DataSource1);
+    EXPECT_EQ(G()->DataSet(), Form1->Table1);
+}
+
+} // namespace
