@@ -1,6 +1,4 @@
 // The 杂费 and 生成EXCEL commands of the document windows.
-#include "contracts/document_fee_and_sheet.h"
-
 #include "common/edit_password_gate.h"
 #include "common/html_sheet_export.h"
 #include "contracts/document_window.h"
@@ -8,57 +6,61 @@
 #include "settlement/settlement_window.h"
 #include "shell/settings_window.h"
 
-namespace {
-
-TDBGrid& LineGrid(TDocumentWindow& window) {
-    return *dynamic_cast<TDBGrid*>(window.FindComponent(window.rules.lineGridName));
-}
-
-// Grid positions: 0 code, 1 date, 2 name, 3 specification, 4 pieces, then quantity, unit, daily rent,
-// fee unit price, other receivable, remark.
-enum { kDateColumn = 1, kNameColumn = 2, kPiecesColumn = 4 };
-
-} // namespace
-
-void OtherFeeButtonClick(TDocumentWindow& window, TFeeDialog& dialog) {
+void TDocumentWindow::OpenFeeDialog(TFeeDialog& dialog) {
     if (!editPasswordGate(Form1->editLock, GateKind::PromptOnly)) return;
-    if (window.CheckBox1->Checked()) window.CheckBox1->SetChecked(false);
-    if (window.RadioGroup1->ItemIndex() == 0) {
+    if (CheckBox1->Checked()) CheckBox1->SetChecked(false);
+    if (RadioGroup1->ItemIndex() == kAllDocuments) {
         ShowMessage("请在分单显示状态下进行！");
         return;
     }
-    if ((Form1->*window.rules.lines)->IsEmpty()) return;
+    if (Lines().IsEmpty()) return;
     dialog.OpenForSelectedLine();
 }
 
-void ExportDocumentSheet(TDocumentWindow& window) {
-    TDBGrid& grid = LineGrid(window);
-    const int columns = grid.Columns().Count();
+void TForm18::SpeedButton11Click(TObject*) {
+    OpenFeeDialog(*Form52);
+}
+
+void TForm19::SpeedButton10Click(TObject*) {
+    OpenFeeDialog(*Form37);
+}
+
+void TDocumentWindow::ShowChosenLineDocument() {
+    const TBookmark chosen = Lines().GetBookmark();
+    RadioGroup1->SetItemIndex(kOneDocument);
+    lineGrid->SetVisible(true);
+    FilterShownDocument();
+    Lines().First();
+    if (Lines().BookmarkValid(chosen)) Lines().GotoBookmark(chosen);
+}
+
+void TDocumentWindow::BitBtn3Click(TObject*) {
+    const int columns = lineGrid->Columns().Count();
     const int span = columns - 1;
     // The rent-out window's words stay for rent-in contracts too.
-    const std::string titleWord = window.rules.kind == lkRentOut ? "租赁出库单" : "租赁退库单";
+    const std::string titleWord = rules.kind == lkRentOut ? "租赁出库单" : "租赁退库单";
 
     HtmlSheetLayout layout;
     layout.headingRows = {
         SheetTitleRow(span, " height=35 align='center' valign='top' style='font-size:20px'",
                       Form16->Edit1->Text() + titleWord),
-        "<tr><td colspan=" + std::to_string(span) + " height=20>客户名称：" +
-            HtmlEscape(window.Label6->Caption()) + " </td> </tr>",
-        "<tr><td colspan=5 height=20>单据号：" + HtmlEscape(window.Label7->Caption()) + "</td>" +
+        "<tr><td colspan=" + std::to_string(span) + " height=20>客户名称：" + HtmlEscape(Label6->Caption()) +
+            " </td> </tr>",
+        "<tr><td colspan=5 height=20>单据号：" + HtmlEscape(Label7->Caption()) + "</td>" +
             "<td align='right' colspan=" + std::to_string(columns - 6) + " height=20>单位：元</td></tr>",
     };
     using enum SheetAlign;
-    layout.columns = {
-        {"名称", 72, ByNumber},   {"规格", 70, ByNumber},     {window.rules.dateTitle, 80, Left},
-        {"件数", 70, Right},      {"数量", 70, ByNumber},     {"单位", 38, ByNumber},
-        {"日租金", 50, ByNumber}, {"丢损单价", 60, ByNumber}, {"其它应收", 60, ByNumber},
-        {"备注", 50, ByNumber}};
+    layout.columns = {{"名称", 72, ByNumber},   {"规格", 70, ByNumber},     {rules.dateTitle, 80, Left},
+                      {"件数", 70, Right},      {"数量", 70, ByNumber},     {"单位", 38, ByNumber},
+                      {"日租金", 50, ByNumber}, {"丢损单价", 60, ByNumber}, {"其它应收", 60, ByNumber},
+                      {"备注", 50, ByNumber}};
     layout.footerRows = SignatureAndPhoneRows(span, Form16->Edit2->Text());
 
-    TDataSet& source = *grid.DataSource()->DataSet();
+    // The data set the line grid shows: the line table, or the subtotal view's table.
+    TDataSet& source = *lineGrid->DataSource()->DataSet();
     htmlSheetExport(layout, source, [&](TDataSet& rows) {
         auto text = [&](int column) {
-            return rows.FieldByName(grid.Columns()[column]->FieldName())->AsString();
+            return rows.FieldByName(lineGrid->Columns()[column]->FieldName())->AsString();
         };
         std::vector<std::string> texts;
         for (int i = kNameColumn; i < columns; ++i) {

@@ -193,6 +193,7 @@ TDocumentWindow::TDocumentWindow(TComponent* owner, const char* name, const char
     BitBtn4->OnClick = [this](TObject* s) { BitBtn4Click(s); };
     SpeedButton4->OnClick = [this](TObject* s) { SpeedButton4Click(s); };
     Button3->OnClick = [this](TObject* s) { Button3Click(s); };
+    BitBtn3->OnClick = [this](TObject* s) { BitBtn3Click(s); };
 }
 
 void TDocumentWindow::MakeButtons() {
@@ -326,6 +327,7 @@ TForm18::TForm18(TComponent* owner) : TDocumentWindow(owner, "Form18", "出租�
     DBGrid2->OnColEnter = [this](TObject* s) { DBGrid2ColEnter(s); };
     DBGrid2->OnKeyPress = [this](TObject* s, char32_t& k) { DBGrid2KeyPress(s, k); };
     SpeedButton13->OnClick = [this](TObject* s) { SpeedButton13Click(s); };
+    SpeedButton11->OnClick = [this](TObject* s) { SpeedButton11Click(s); };
     DBGrid1->OnDblClick = [this](TObject* s) { DBGrid1DblClick(s); };
 }
 
@@ -366,6 +368,7 @@ TForm19::TForm19(TComponent* owner) : TDocumentWindow(owner, "Form19", "退租�
     DBGrid1->OnColEnter = [this](TObject* s) { DBGrid1ColEnter(s); };
     DBGrid1->OnKeyPress = [this](TObject* s, char32_t& k) { DBGrid1KeyPress(s, k); };
     SpeedButton13->OnClick = [this](TObject* s) { SpeedButton13Click(s); };
+    SpeedButton10->OnClick = [this](TObject* s) { SpeedButton10Click(s); };
     DBGrid2->OnDblClick = [this](TObject* s) { DBGrid2DblClick(s); };
 }
 

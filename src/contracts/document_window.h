@@ -18,7 +18,13 @@
 #include "platform/vcl/dbgrid.h"
 #include "platform/vcl/vcl.h"
 
+class TFeeDialog;
 class TForm1;
+
+// Items of RadioGroup1.
+enum DisplayMode { kAllDocuments = 0, kOneDocument = 1, kCombined = 2 };
+// Positions in the line grid that the window's code relies on.
+enum LineColumn { kCodeColumn = 0, kDateColumn = 1, kNameColumn = 2, kPiecesColumn = 4, kQuantityColumn = 5 };
 
 // Where the two windows differ; everything else they share.
 struct DocumentRules {
@@ -146,6 +152,11 @@ public:
     // A new line posted by a cursor move, before its completion: it keeps to the shown document, so the
     // completion that follows the move still finds it there.
     void KeepNewLineInShownDocument();
+    // 杂费 and 生成EXCEL (document_fee_and_sheet.cpp).
+    void OpenFeeDialog(TFeeDialog& dialog);
+    void BitBtn3Click(TObject* sender);
+    // 确定 of a fee dialog in 合并显示: 分单显示 of the shown document, the chosen line still the current one.
+    void ShowChosenLineDocument();
 
 protected:
     TDocumentWindow(TComponent* owner, const char* name, const char* caption, const DocumentRules& rules);
@@ -201,6 +212,7 @@ public:
     void DBGrid2ColEnter(TObject* sender);
     void DBGrid2KeyPress(TObject* sender, char32_t& key);
     void SpeedButton13Click(TObject* sender);
+    void SpeedButton11Click(TObject* sender); // 杂费
 };
 
 class TForm19 : public TDocumentWindow {
@@ -217,6 +229,7 @@ public:
     void DBGrid1ColEnter(TObject* sender);
     void DBGrid1KeyPress(TObject* sender, char32_t& key);
     void SpeedButton13Click(TObject* sender);
+    void SpeedButton10Click(TObject* sender); // 杂费
 };
 
 extern TForm18* Form18;

@@ -285,17 +285,8 @@ void TFeeDialog::BitBtn4Click(TObject*) {
     }
     const Variant date = lines.FieldByName("M8")->Value();
 
-    if (window->RadioGroup1->ItemIndex() == 2) {
-        // The fee stays with the line the user chose, found again among its document's lines.
-        const TBookmark chosen = lines.GetBookmark();
-        window->RadioGroup1->SetItemIndex(1);
-        if (auto* grid = dynamic_cast<TDBGrid*>(window->FindComponent(window->rules.lineGridName)))
-            grid->SetVisible(true);
-        lines.SetFilter(DocumentLinesFilter(window->Label7->Caption(), window->rules.kind));
-        lines.SetFiltered(true);
-        lines.First();
-        if (lines.BookmarkValid(chosen)) lines.GotoBookmark(chosen);
-    }
+    // The fee stays with the line the user chose, found again among its document's lines.
+    if (window->RadioGroup1->ItemIndex() == kCombined) window->ShowChosenLineDocument();
 
     const std::string code = Edit3->Text();
     if ((feeRowFound == 0 || !SameText(code, foundFeeCode)) && CodeTaken(code)) {

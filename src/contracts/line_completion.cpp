@@ -7,8 +7,6 @@
 
 namespace {
 
-enum LineColumn { kCodeColumn = 0, kNameColumn = 2, kPiecesColumn = 4, kQuantityColumn = 5 };
-
 const char* const kUnknownCode = "必须输入器材库中已有的编号，如没有可以到器材设置中添加!";
 const char* const kBothDirectionsFee = "3";
 

@@ -9,9 +9,6 @@
 
 namespace {
 const char* const kDateByCommands = "请用上面的日期控件选择日期，然后点右侧箭头！";
-const int kCodeColumn = 0;
-const int kDateColumn = 1;
-const int kCombinedMode = 2;
 } // namespace
 
 void TForm1::ConnectSharedDataSetEvents() {
@@ -105,7 +102,7 @@ void TForm1::Table3BeforeDelete(TDataSet*) {
 }
 
 void TForm1::FollowCombinedDocument(TDocumentWindow* window, TDataSet& lines) {
-    if (!window || documentNumberMode != 1 || window->RadioGroup1->ItemIndex() != kCombinedMode) return;
+    if (!window || documentNumberMode != 1 || window->RadioGroup1->ItemIndex() != kCombined) return;
     window->ShowDocumentNumber(lines.IsEmpty() ? "" : lines.FieldByName("M20")->AsString());
 }
 

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "app/qt_shots.h"
-#include "contracts/document_fee_and_sheet.h"
 #include "contracts/document_window.h"
 #include "contracts/fee_dialog.h"
 #include "data/ship_tables.h"
@@ -43,7 +42,7 @@ TEST(FeeDialogScreen, ReturnDialogIsDrawn) {
         Form1->Table5->FieldByName("M20")->SetAsString("HT'1-1");
         Form1->Table5->Post();
 
-        OtherFeeButtonClick(*Form19, *Form37);
+        Form19->SpeedButton10Click(Form19);
         ASSERT_TRUE(Form37->Visible());
         const QImage shot = Shot(backend, Form37, "fee_dialog_return");
         EXPECT_EQ(shot.width(), Form37->ClientWidth());

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include "contracts/document_fee_and_sheet.h"
 #include "fee_fixture.h"
 #include "platform/sys/files.h"
 #include "platform/sys/text.h"
@@ -64,14 +63,19 @@ std::string ExpectedSheet(const std::string& company, const char* titleWord, con
     return s;
 }
 
-const std::vector<std::string> kLineRows = {
-    "<tr>" + Cell("left", "钢管") + Cell("left", "6米") + Cell("left", "2024-05-02") + Cell("right", "10") +
-        Cell("right", "60") + Cell("left", "米") + Cell("right", "0.05") + Cell("left", "") +
-        Cell("left", "") + Cell("left", "") + "</tr>",
-    "<tr>" + Cell("left", "扣件") + Cell("left", "直角") + Cell("left", "2024-05-02") + Cell("right", "5") +
-        Cell("right", "5") + Cell("left", "个") + Cell("right", "0.05") + Cell("left", "") +
-        Cell("left", "") + Cell("left", "运费|12.5米") + "</tr>",
-};
+// The two lines of the side's document: the fee columns right-aligned as numbers, empty texts left-aligned.
+std::vector<std::string> LineRows(int kind) {
+    const bool out = kind == 1;
+    return {
+        "<tr>" + Cell("left", "钢管") + Cell("left", "6米") + Cell("left", "2024-05-02") +
+            Cell("right", "10") + Cell("right", "60") + Cell("left", "米") + Cell("right", "0.05") +
+            Cell("right", out ? "0.5" : "0.8") + Cell("right", out ? "30" : "48") +
+            Cell("left", out ? "清理上油" : "修理费") + "</tr>",
+        "<tr>" + Cell("left", "扣件") + Cell("left", "直角") + Cell("left", "2024-05-02") +
+            Cell("right", "5") + Cell("right", "5") + Cell("left", "个") + Cell("right", "0.01") +
+            Cell("right", "0.2") + Cell("right", "0") + Cell("left", "运费|12.5米") + "</tr>",
+    };
+}
 
 class DocumentSheetTest : public DocumentFeeTest {
 protected:
@@ -90,7 +94,7 @@ protected:
                 ChooseFile(*file);
             else
                 CancelFileDialog();
-            ExportDocumentSheet(*side.form());
+            UserInput::Click(side.form()->BitBtn3);
             after();
         });
     }
@@ -106,7 +110,7 @@ TEST_F(DocumentSheetTest, WritesTheShownLinesByteForByte) {
             [&] { EXPECT_EQ(side.lines()->RecNo(), 2) << "the cursor ends on the last row"; });
         AnswerBox("文件已存在，是否覆盖？", IDYES);
         EXPECT_EQ(FileBytes(Folder() / "sheet.xls"),
-                  Utf8ToGbk(ExpectedSheet("华建", titleWord, dateHeading, kLineRows)));
+                  Utf8ToGbk(ExpectedSheet("华建", titleWord, dateHeading, LineRows(side.kind))));
     }
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"文件已存在，是否覆盖？"}) << "no success message";
     EXPECT_TRUE(processes.documents.empty()) << "the document windows never open the file";
@@ -184,7 +188,7 @@ TEST_F(DocumentSheetTest, UncreatableFileIsReportedAndNothingWalked) {
     InWindow(kDocumentSides[0], [&] {
         Form1->Table2->First();
         ChooseFile((Folder() / "missing" / "sheet.xls").string());
-        ExportDocumentSheet(*Form18);
+        UserInput::Click(Form18->BitBtn3);
         EXPECT_EQ(Form1->Table2->RecNo(), 1) << "the rows are not walked";
     });
     ASSERT_EQ(Boxes().size(), 1u);

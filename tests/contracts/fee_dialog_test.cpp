@@ -2,7 +2,6 @@
 // the quantity from the pieces, and 确定 storing the fee row and the fee on either side.
 #include <gtest/gtest.h>
 
-#include "contracts/document_fee_and_sheet.h"
 #include "contracts/fee_dialog.h"
 #include "fee_fixture.h"
 #include "platform/sys/numbers.h"
@@ -58,7 +57,7 @@ TEST(FeeRemarkTest, WritesTheQuantityOnlyWhenItDiffers) {
 
 class FeeDialogTest : public DocumentFeeTest {
 protected:
-    void OpenFee(const DocumentSide& side) { OtherFeeButtonClick(*side.form(), *side.dialog()); }
+    void OpenFee(const DocumentSide& side) { UserInput::Click(side.feeButton()); }
     // Opens the side's window and its fee dialog on the document's first line; the body works in the dialog.
     void InFeeDialog(const DocumentSide& side, const std::function<void(TFeeDialog&)>& body) {
         InWindow(side, [&] {
@@ -82,12 +81,14 @@ TEST_F(FeeDialogTest, OpensPrefilledFromTheLineAndItsRemark) {
         InFeeDialog(side, [&](TFeeDialog& d) {
             ASSERT_TRUE(d.Visible());
             EXPECT_EQ(d.Caption(), "其它费用");
-            EXPECT_EQ(d.ComboBox1->Text(), "");
+            // The remark's type finds the side's fee row of the item.
+            EXPECT_EQ(d.ComboBox1->Text(), AutoFee(side.kind));
             EXPECT_EQ(d.ComboBox2->Text(), "米");
             EXPECT_EQ(d.Edit2->Text(), "10");
             EXPECT_EQ(d.Edit4->Text(), "60");
-            EXPECT_EQ(d.feeRowFound, 0);
-            EXPECT_EQ(d.Edit3->Text(), "F5") << "rows the contract's list shows";
+            EXPECT_EQ(d.feeRowFound, 1);
+            EXPECT_EQ(d.Edit3->Text(), side.kind == 1 ? "F1" : "F2");
+            EXPECT_TRUE(d.CheckBox2->Checked());
 
             // A second click refills the boxes but looks nothing up.
             side.lines()->Next();
@@ -115,6 +116,7 @@ TEST_F(FeeDialogTest, TypeLookupFindsTheFeeRowOfTheLinesItem) {
         InFeeDialog(side, [&](TFeeDialog& d) {
             for (const Case& c : cases) {
                 SCOPED_TRACE(c.type);
+                UserInput::Type(d.ComboBox1, "其它");
                 if (d.ComboBox3) d.ComboBox3->SetText("开焊");
                 d.CheckBox1->SetChecked(true);
                 UserInput::Type(d.ComboBox1, c.type);
@@ -277,8 +279,8 @@ TEST_F(FeeDialogTest, ConfirmRefusesAndStoresNothing) {
         EXPECT_EQ(CatalogueRows(), rows);
         auto lines = Stored("tavo21.DB");
         ASSERT_TRUE(lines->Locate("M1;M18", {Variant("GG6"), Variant(side.kind)}));
-        EXPECT_EQ(lines->FieldByName("M19")->AsString(), "");
-        EXPECT_EQ(lines->FieldByName("M9")->AsFloat(), 0);
+        EXPECT_EQ(lines->FieldByName("M19")->AsString(), AutoFee(side.kind));
+        EXPECT_EQ(lines->FieldByName("M9")->AsFloat(), side.kind == 1 ? 0.5 : 0.8);
     }
 }
 
@@ -323,7 +325,8 @@ TEST_F(FeeDialogTest, ConfirmWritesTheFeeIntoTheSelectedLine) {
 
 TEST_F(FeeDialogTest, RemarkTooLongForTheLineLeavesTheLineAsItWas) {
     InFeeDialog(kDocumentSides[1], [&](TFeeDialog& d) {
-        UserInput::Type(d.ComboBox1, "修理费修理费修理费修理费修理费修理费修理"); // 40 bytes, as much as a type holds
+        UserInput::Type(d.ComboBox1,
+                        "修理费修理费修理费修理费修理费修理费修理"); // 40 bytes, as much as a type holds
         d.ComboBox3->SetText("缺横杆插板");
         d.ComboBox2->SetText("平米");
         d.Edit4->SetText("12.55");
@@ -335,8 +338,8 @@ TEST_F(FeeDialogTest, RemarkTooLongForTheLineLeavesTheLineAsItWas) {
     });
     auto lines = Stored("tavo21.DB");
     ASSERT_TRUE(lines->Locate("M1;M18", {Variant("GG6"), Variant(-1)}));
-    EXPECT_EQ(lines->FieldByName("M19")->AsString(), "");
-    EXPECT_EQ(lines->FieldByName("M9")->AsFloat(), 0);
+    EXPECT_EQ(lines->FieldByName("M19")->AsString(), AutoFee(-1));
+    EXPECT_EQ(lines->FieldByName("M9")->AsFloat(), 0.8);
 }
 
 TEST_F(FeeDialogTest, FoundRowTakesANewCodeAndItsMarks) {
@@ -405,7 +408,7 @@ TEST_F(FeeDialogTest, NewLineAppendsAFeeLineToTheDocument) {
             EXPECT_EQ(text("M21"), "1");
             // The selected line keeps its remark.
             ASSERT_TRUE(lines->Locate("M1;M18", {Variant("GG6"), Variant(side.kind)}));
-            EXPECT_EQ(lines->FieldByName("M19")->AsString(), "");
+            EXPECT_EQ(lines->FieldByName("M19")->AsString(), AutoFee(side.kind));
         }
     }
 }
@@ -429,7 +432,7 @@ TEST_F(FeeDialogTest, CombinedModeTakesTheFeeOnTheChosenLine) {
         ASSERT_TRUE(lines->Locate("M1;M18", {Variant("KJ"), Variant(side.kind)}));
         EXPECT_EQ(lines->FieldByName("M19")->AsString(), "装车费|12.5米");
         ASSERT_TRUE(lines->Locate("M1;M18", {Variant("GG6"), Variant(side.kind)}));
-        EXPECT_EQ(lines->FieldByName("M19")->AsString(), "");
+        EXPECT_EQ(lines->FieldByName("M19")->AsString(), AutoFee(side.kind));
     }
 }
 

@@ -1,6 +1,7 @@
 // The document windows opened on contract HT'1 of the movement fixture, with document HT'1-1 holding two
-// rent-out and two return lines: 钢管 GG6 (10 pieces, 60 米) without a remark and 扣件 KJ (5 个) with the
-// remark "运费|12.5米". Contracts HT'3 (no lines) and HT'4 (one line each way) price by lists without rows.
+// rent-out and two return lines as the line completion leaves them: 钢管 GG6 (10 pieces, 60 米) with its
+// side's auto-fill fee (清理上油 at 0.5 out, 修理费 at 0.8 back) and 扣件 KJ (5 个) with the remark
+// "运费|12.5米". Contracts HT'3 (no lines) and HT'4 (one line each way) price by lists without rows.
 #pragma once
 
 #include <functional>
@@ -10,9 +11,16 @@
 #include "support/document_sides.h"
 #include "support/movement_fixture.h"
 
-inline void WriteDocumentLine(int kind, const char* code, const char* name, const char* spec,
-                              const char* unit, double pieces, double quantity, const char* remark,
-                              const std::string& contract = "HT'1") {
+struct DocumentLine {
+    const char* code;
+    const char* name;
+    const char* spec;
+    const char* unit;
+    double pieces, quantity, rent, price, fee;
+    const char* remark;
+};
+
+inline void WriteDocumentLine(int kind, const DocumentLine& line, const std::string& contract = "HT'1") {
     TTable lines;
     lines.SetTableName("tavo21.DB");
     lines.Open();
@@ -20,19 +28,21 @@ inline void WriteDocumentLine(int kind, const char* code, const char* name, cons
     auto set = [&](const char* field, const std::string& text) {
         lines.FieldByName(field)->SetAsString(text);
     };
-    set("M1", code);
-    set("M2", name);
-    set("M3", spec);
-    set("M4", unit);
+    set("M1", line.code);
+    set("M2", line.name);
+    set("M3", line.spec);
+    set("M4", line.unit);
     set("M8", "2024-05-02");
     set("M10", contract);
-    set("M19", remark);
+    set("M19", line.remark);
     set("M20", contract + "-1");
     lines.FieldByName("M21")->SetAsInteger(1);
     lines.FieldByName("M18")->SetAsInteger(kind);
-    lines.FieldByName(kind == 1 ? "M16" : "M11")->SetAsFloat(pieces);
-    lines.FieldByName(kind == 1 ? "M17" : "M5")->SetAsFloat(quantity);
-    lines.FieldByName("M6")->SetAsFloat(0.05);
+    lines.FieldByName(kind == 1 ? "M16" : "M11")->SetAsFloat(line.pieces);
+    lines.FieldByName(kind == 1 ? "M17" : "M5")->SetAsFloat(line.quantity);
+    lines.FieldByName("M6")->SetAsFloat(line.rent);
+    lines.FieldByName("M9")->SetAsFloat(line.price);
+    lines.FieldByName("M13")->SetAsFloat(line.fee);
     lines.Post();
 }
 
@@ -50,14 +60,18 @@ inline void WriteContractWithEmptyList(const char* number, const char* customer,
 
 class DocumentFeeTest : public AppTest {
 protected:
+    // The type of the fee the completion fills into a 钢管 line of the side.
+    static const char* AutoFee(int kind) { return kind == 1 ? "清理上油" : "修理费"; }
     void PrepareFolder() override {
         WriteMovementFixture();
         WriteContractWithEmptyList("HT'3", "丙公司", -5);
         WriteContractWithEmptyList("HT'4", "丁公司", -6);
         for (const int kind : {1, -1}) {
-            WriteDocumentLine(kind, "GG6", "钢管", "6米", "米", 10, 60, "");
-            WriteDocumentLine(kind, "KJ", "扣件", "直角", "个", 5, 5, "运费|12.5米");
-            WriteDocumentLine(kind, "GG6", "钢管", "6米", "米", 1, 6, "", "HT'4");
+            const bool out = kind == 1;
+            WriteDocumentLine(kind, {"GG6", "钢管", "6米", "米", 10, 60, 0.05, out ? 0.5 : 0.8,
+                                     out ? 30.0 : 48.0, AutoFee(kind)});
+            WriteDocumentLine(kind, {"KJ", "扣件", "直角", "个", 5, 5, 0.01, 0.2, 0, "运费|12.5米"});
+            WriteDocumentLine(kind, {"GG6", "钢管", "6米", "米", 1, 6, 0.05, 0, 0, ""}, "HT'4");
         }
     }
     void SetUp() override {
@@ -71,8 +85,11 @@ protected:
         UserInput::PressKey(Form2->Edit1, VK_RETURN);
     }
     // Opens the side's window by its command; the body works in it before it is closed.
+    // The first line is selected by a click on its remark: the code column is not selected, so the line
+    // is not marked for completion by the changes the tests make.
     void InWindow(const DocumentSide& side, const std::function<void()>& body) {
         OnModal(side.form(), [&] {
+            if (!side.lines()->IsEmpty()) DBGridInput::ClickCell(side.grid(), 0, 10);
             body();
             side.form()->Close();
         });
