@@ -334,9 +334,8 @@ void TFeeDialog::AppendFeeLine(TDocumentWindow& window, const Variant& date, dou
     const std::string name = lines.FieldByName("M2")->AsString();
     const std::string spec = lines.FieldByName("M3")->AsString();
     const std::string reason = ComboBox3 ? ComboBox3->Text() : "";
+    // The add guard may refuse the line: the fee row stays stored, the dialog stays open.
     lines.Append();
-    // The add guard may have refused the line: the fee row stays, no line is added.
-    if (lines.State() != dsInsert) return;
     auto field = [&](const char* name) { return lines.FieldByName(name); };
     FillAndPost(lines, [&] {
         field("M1")->SetAsString(Edit3->Text());
@@ -364,7 +363,6 @@ void TFeeDialog::WriteIntoLine(TDocumentWindow& window, double quantity, double 
     const double lineQuantity = lines.FieldByName(window.rules.quantity)->AsFloat();
     const std::string reason = ComboBox3 ? ComboBox3->Text() : "";
     lines.Edit();
-    if (lines.State() != dsEdit) return;
     FillAndPost(lines, [&] {
         lines.FieldByName("M9")->SetAsFloat(price);
         lines.FieldByName("M13")->SetAsFloat(price * quantity);

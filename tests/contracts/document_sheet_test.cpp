@@ -184,6 +184,27 @@ TEST_F(DocumentSheetTest, LineBeingTypedIsStoredBeforeTheWalk) {
     }
 }
 
+TEST_F(DocumentSheetTest, NewLineIsCompletedBeforeTheWalkLeavesIt) {
+    const DocumentSide& side = kDocumentSides[0];
+    Export(side, (Folder() / "completed.xls").string(), [&] {
+        side.lines()->Append();
+        UserInput::Focus(side.grid());
+        DBGridInput::PressKey(side.grid(), VK_HOME);
+        DBGridInput::TypeText(side.grid(), "kj");
+    });
+    const std::string bytes = FileBytes(Folder() / "completed.xls");
+    // The third row: the typed code completed into its item, pieces and quantity, prices.
+    EXPECT_NE(bytes.find(Utf8ToGbk(Cell("left", "运费|12.5米") + "</tr><tr>" + Cell("left", "扣件") +
+                                   Cell("left", "直角") + Cell("left", "2024-05-02") + Cell("right", "0") +
+                                   Cell("right", "0") + Cell("left", "个") + Cell("right", "0.01"))),
+              std::string::npos);
+    auto lines = Stored("tavo21.DB");
+    lines->Last();
+    EXPECT_EQ(lines->FieldByName("M1")->AsString(), "KJ");
+    EXPECT_EQ(lines->FieldByName("M2")->AsString(), "扣件");
+    EXPECT_EQ(lines->FieldByName("M20")->AsString(), "HT'1-1");
+}
+
 TEST_F(DocumentSheetTest, UncreatableFileIsReportedAndNothingWalked) {
     InWindow(kDocumentSides[0], [&] {
         Form1->Table2->First();

@@ -413,6 +413,27 @@ TEST_F(FeeDialogTest, NewLineAppendsAFeeLineToTheDocument) {
     }
 }
 
+TEST_F(FeeDialogTest, RefusedNewLineKeepsTheStoredFeeRow) {
+    const int stored = StoredLines();
+    for (const DocumentSide& side : kDocumentSides) {
+        SCOPED_TRACE(side.name);
+        InFeeDialog(side, [&](TFeeDialog& d) {
+            UserInput::Type(d.ComboBox1, side.kind == 1 ? "运费" : "卸车费");
+            d.Edit1->SetText("3");
+            d.CheckBox1->SetChecked(true);
+            Form1->addLock = 1;
+            OnModal(Form24, [] { UserInput::Click(Form24->Button2); }); // no password given
+            UserInput::Click(d.BitBtn4);
+            Form1->addLock = 0;
+            EXPECT_TRUE(d.Visible());
+            EXPECT_EQ(side.lines()->State(), dsBrowse);
+        });
+    }
+    EXPECT_EQ(StoredLines(), stored);
+    EXPECT_EQ(CatalogueText("F5", "M3"), "运费");
+    EXPECT_EQ(CatalogueText("F6", "M3"), "卸车费");
+}
+
 TEST_F(FeeDialogTest, CombinedModeTakesTheFeeOnTheChosenLine) {
     for (const DocumentSide& side : kDocumentSides) {
         SCOPED_TRACE(side.name);
