@@ -86,7 +86,7 @@ protected:
     }
     // Runs 生成EXCEL in the side's window, choosing `file` (nothing: the dialog is cancelled).
     void Export(
-        const DocumentSide& side, const std::optional<std::string>& file,
+        const DocumentWindowCase& side, const std::optional<std::string>& file,
         const std::function<void()>& before = [] {}, const std::function<void()>& after = [] {}) {
         InWindow(side, [&] {
             before();
@@ -102,7 +102,7 @@ protected:
 
 TEST_F(DocumentSheetTest, WritesTheShownLinesByteForByte) {
     const char* const titles[][2] = {{"租赁出库单", "出库日期"}, {"租赁退库单", "退库日期"}};
-    for (const DocumentSide& side : kDocumentSides) {
+    for (const DocumentWindowCase& side : kDocumentWindows) {
         SCOPED_TRACE(side.name);
         const auto& [titleWord, dateHeading] = titles[side.kind == 1 ? 0 : 1];
         Export(
@@ -119,7 +119,7 @@ TEST_F(DocumentSheetTest, WritesTheShownLinesByteForByte) {
 TEST_F(DocumentSheetTest, EmptySourceAndEmptySettings) {
     Form16->Edit1->SetText("");
     MakeCurrent("HT'3");
-    Export(kDocumentSides[0], Folder() / "empty.xls");
+    Export(kDocumentWindows[0], Folder() / "empty.xls");
     std::string expected = ExpectedSheet("", "租赁出库单", "出库日期", {});
     // HT'3's first document and customer.
     const auto replace = [&](const std::string& from, const std::string& to) {
@@ -132,7 +132,7 @@ TEST_F(DocumentSheetTest, EmptySourceAndEmptySettings) {
 
 TEST_F(DocumentSheetTest, EscapesValuesAndKeepsCharactersGbkLacks) {
     Form16->Edit1->SetText("A&B<租>");
-    Export(kDocumentSides[0], Folder() / "escaped.xls", [] {
+    Export(kDocumentWindows[0], Folder() / "escaped.xls", [] {
         Form1->Table2->Last();
         Form1->Table2->Edit();
         Form1->Table2->FieldByName("M19")->SetAsString("\"x'y\"ả");
@@ -146,7 +146,7 @@ TEST_F(DocumentSheetTest, EscapesValuesAndKeepsCharactersGbkLacks) {
 }
 
 TEST_F(DocumentSheetTest, SaveDialogAndOverwriteQuestion) {
-    const DocumentSide& side = kDocumentSides[0];
+    const DocumentWindowCase& side = kDocumentWindows[0];
     // Cancelled: nothing happens.
     Export(side, std::nullopt);
     EXPECT_TRUE(Boxes().empty());
@@ -169,7 +169,7 @@ TEST_F(DocumentSheetTest, SaveDialogAndOverwriteQuestion) {
 }
 
 TEST_F(DocumentSheetTest, LineBeingTypedIsStoredBeforeTheWalk) {
-    for (const DocumentSide& side : kDocumentSides) {
+    for (const DocumentWindowCase& side : kDocumentWindows) {
         SCOPED_TRACE(side.name);
         Export(side, (Folder() / "typed.xls").string(), [&] {
             DBGridInput::ClickCell(side.grid(), 0, 10);
@@ -185,7 +185,7 @@ TEST_F(DocumentSheetTest, LineBeingTypedIsStoredBeforeTheWalk) {
 }
 
 TEST_F(DocumentSheetTest, NewLineIsCompletedBeforeTheWalkLeavesIt) {
-    const DocumentSide& side = kDocumentSides[0];
+    const DocumentWindowCase& side = kDocumentWindows[0];
     Export(side, (Folder() / "completed.xls").string(), [&] {
         side.lines()->Append();
         UserInput::Focus(side.grid());
@@ -206,7 +206,7 @@ TEST_F(DocumentSheetTest, NewLineIsCompletedBeforeTheWalkLeavesIt) {
 }
 
 TEST_F(DocumentSheetTest, UncreatableFileIsReportedAndNothingWalked) {
-    InWindow(kDocumentSides[0], [&] {
+    InWindow(kDocumentWindows[0], [&] {
         Form1->Table2->First();
         ChooseFile((Folder() / "missing" / "sheet.xls").string());
         UserInput::Click(Form18->BitBtn3);

@@ -57,9 +57,9 @@ TEST(FeeRemarkTest, WritesTheQuantityOnlyWhenItDiffers) {
 
 class FeeDialogTest : public DocumentFeeTest {
 protected:
-    void OpenFee(const DocumentSide& side) { UserInput::Click(side.feeButton()); }
+    void OpenFee(const DocumentWindowCase& side) { UserInput::Click(side.feeButton()); }
     // Opens the side's window and its fee dialog on the document's first line; the body works in the dialog.
-    void InFeeDialog(const DocumentSide& side, const std::function<void(TFeeDialog&)>& body) {
+    void InFeeDialog(const DocumentWindowCase& side, const std::function<void(TFeeDialog&)>& body) {
         InWindow(side, [&] {
             OpenFee(side);
             body(*side.dialog());
@@ -72,11 +72,10 @@ protected:
         return catalogue->FieldByName(field)->AsString();
     }
     static int CatalogueRows() { return Stored("tavo.DB")->RecordCount(); }
-    static int StoredLines() { return Stored("tavo21.DB")->RecordCount(); }
 };
 
 TEST_F(FeeDialogTest, OpensPrefilledFromTheLineAndItsRemark) {
-    for (const DocumentSide& side : kDocumentSides) {
+    for (const DocumentWindowCase& side : kDocumentWindows) {
         SCOPED_TRACE(side.name);
         InFeeDialog(side, [&](TFeeDialog& d) {
             ASSERT_TRUE(d.Visible());
@@ -111,7 +110,7 @@ TEST_F(FeeDialogTest, TypeLookupFindsTheFeeRowOfTheLinesItem) {
         double price;
     };
     const Case cases[] = {{"清理上油", "F1", true, false, 0.5}, {"修理费", "F2", false, true, 0.8}};
-    for (const DocumentSide& side : kDocumentSides) {
+    for (const DocumentWindowCase& side : kDocumentWindows) {
         SCOPED_TRACE(side.name);
         InFeeDialog(side, [&](TFeeDialog& d) {
             for (const Case& c : cases) {
@@ -155,7 +154,7 @@ TEST_F(FeeDialogTest, EnteringTheQuantityConvertsThePieces) {
         {"方", "3", "q"},   {"副", "3", "q"},   {"米", "0", "q"},
         {"米", "2.5", "q"}, {"米", "x", "q"},
     };
-    InFeeDialog(kDocumentSides[0], [&](TFeeDialog& d) {
+    InFeeDialog(kDocumentWindows[0], [&](TFeeDialog& d) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.unit) + " " + c.pieces);
             d.ComboBox2->SetText(c.unit);
@@ -179,7 +178,7 @@ TEST_F(FeeDialogTest, EnteringTheQuantityConvertsThePieces) {
 }
 
 TEST_F(FeeDialogTest, ReturnQuantityKeyMovesToTheUnitPrice) {
-    InFeeDialog(kDocumentSides[1], [&](TFeeDialog& d) {
+    InFeeDialog(kDocumentWindows[1], [&](TFeeDialog& d) {
         UserInput::PressKey(d.Edit2, VK_RETURN);
         EXPECT_EQ(d.ActiveControl(), d.Edit4);
         UserInput::PressKey(d.Edit4, VK_RETURN);
@@ -216,7 +215,7 @@ TEST_F(FeeDialogTest, ListsAndTheirStartingItems) {
 TEST_F(FeeDialogTest, ButtonRefusesUnderTheEditLockAndInTheSummaryMode) {
     EditPasswordHome home(Folder());
     home.Set("secret");
-    for (const DocumentSide& side : kDocumentSides) {
+    for (const DocumentWindowCase& side : kDocumentWindows) {
         SCOPED_TRACE(side.name);
         InWindow(side, [&] {
             Form1->editLock = 1;
@@ -256,7 +255,7 @@ TEST_F(FeeDialogTest, ConfirmRefusesAndStoresNothing) {
         {"清理上油", "2", "f2", "编号与已有的重复，请重新录入！"}, // a found row recoded to a taken code
     };
     const int rows = CatalogueRows();
-    for (const DocumentSide& side : kDocumentSides) {
+    for (const DocumentWindowCase& side : kDocumentWindows) {
         SCOPED_TRACE(side.name);
         InFeeDialog(side, [&](TFeeDialog& d) {
             for (const Case& c : cases) {
@@ -285,7 +284,7 @@ TEST_F(FeeDialogTest, ConfirmRefusesAndStoresNothing) {
 }
 
 TEST_F(FeeDialogTest, ConfirmWritesTheFeeIntoTheSelectedLine) {
-    for (const DocumentSide& side : kDocumentSides) {
+    for (const DocumentWindowCase& side : kDocumentWindows) {
         SCOPED_TRACE(side.name);
         InFeeDialog(side, [&](TFeeDialog& d) {
             UserInput::Type(d.ComboBox1, "运费");
@@ -324,7 +323,7 @@ TEST_F(FeeDialogTest, ConfirmWritesTheFeeIntoTheSelectedLine) {
 }
 
 TEST_F(FeeDialogTest, RemarkTooLongForTheLineLeavesTheLineAsItWas) {
-    InFeeDialog(kDocumentSides[1], [&](TFeeDialog& d) {
+    InFeeDialog(kDocumentWindows[1], [&](TFeeDialog& d) {
         UserInput::Type(d.ComboBox1,
                         "修理费修理费修理费修理费修理费修理费修理"); // 40 bytes, as much as a type holds
         d.ComboBox3->SetText("缺横杆插板");
@@ -353,7 +352,7 @@ TEST_F(FeeDialogTest, FoundRowTakesANewCodeAndItsMarks) {
     const Case cases[] = {
         {1, true, "FX", "3"}, {0, true, "FY", "3"}, {0, false, "FZ", "0"}, {1, true, "FW", "2"}};
     for (const Case& c : cases) {
-        const DocumentSide& side = kDocumentSides[c.side];
+        const DocumentWindowCase& side = kDocumentWindows[c.side];
         SCOPED_TRACE(std::string(side.name) + " " + c.newCode);
         InFeeDialog(side, [&](TFeeDialog& d) {
             UserInput::Type(d.ComboBox1, "清理上油");
@@ -370,7 +369,7 @@ TEST_F(FeeDialogTest, FoundRowTakesANewCodeAndItsMarks) {
 }
 
 TEST_F(FeeDialogTest, NewLineAppendsAFeeLineToTheDocument) {
-    for (const DocumentSide& side : kDocumentSides) {
+    for (const DocumentWindowCase& side : kDocumentWindows) {
         SCOPED_TRACE(side.name);
         for (const char* quantity : {"", "7"}) {
             const int before = StoredLines();
@@ -415,7 +414,7 @@ TEST_F(FeeDialogTest, NewLineAppendsAFeeLineToTheDocument) {
 
 TEST_F(FeeDialogTest, RefusedNewLineKeepsTheStoredFeeRow) {
     const int stored = StoredLines();
-    for (const DocumentSide& side : kDocumentSides) {
+    for (const DocumentWindowCase& side : kDocumentWindows) {
         SCOPED_TRACE(side.name);
         InFeeDialog(side, [&](TFeeDialog& d) {
             UserInput::Type(d.ComboBox1, side.kind == 1 ? "运费" : "卸车费");
@@ -435,7 +434,7 @@ TEST_F(FeeDialogTest, RefusedNewLineKeepsTheStoredFeeRow) {
 }
 
 TEST_F(FeeDialogTest, CombinedModeTakesTheFeeOnTheChosenLine) {
-    for (const DocumentSide& side : kDocumentSides) {
+    for (const DocumentWindowCase& side : kDocumentWindows) {
         SCOPED_TRACE(side.name);
         InWindow(side, [&] {
             TFeeDialog& d = *side.dialog();
@@ -460,7 +459,7 @@ TEST_F(FeeDialogTest, CombinedModeTakesTheFeeOnTheChosenLine) {
 TEST_F(FeeDialogTest, NoLineOrNoPriceListStoresNothing) {
     const int rows = CatalogueRows(), stored = StoredLines();
     MakeCurrent("HT'3"); // no lines
-    for (const DocumentSide& side : kDocumentSides) {
+    for (const DocumentWindowCase& side : kDocumentWindows) {
         SCOPED_TRACE(side.name);
         InWindow(side, [&] {
             OpenFee(side);
@@ -468,7 +467,7 @@ TEST_F(FeeDialogTest, NoLineOrNoPriceListStoresNothing) {
         });
     }
     MakeCurrent("HT'4"); // a line, but a price list without rows
-    for (const DocumentSide& side : kDocumentSides) {
+    for (const DocumentWindowCase& side : kDocumentWindows) {
         SCOPED_TRACE(side.name);
         InFeeDialog(side, [&](TFeeDialog& d) {
             EXPECT_EQ(d.Edit3->Text(), "F0");

@@ -7,9 +7,7 @@
 #include <functional>
 #include <memory>
 
-#include "support/app_fixture.h"
-#include "support/document_sides.h"
-#include "support/movement_fixture.h"
+#include "support/document_fixture.h"
 
 struct DocumentLine {
     const char* code;
@@ -58,12 +56,11 @@ inline void WriteContractWithEmptyList(const char* number, const char* customer,
     contracts.Post();
 }
 
-class DocumentFeeTest : public AppTest {
+class DocumentFeeTest : public DocumentTest {
 protected:
     // The type of the fee the completion fills into a 钢管 line of the side.
     static const char* AutoFee(int kind) { return kind == 1 ? "清理上油" : "修理费"; }
-    void PrepareFolder() override {
-        WriteMovementFixture();
+    void WriteLines() override {
         WriteContractWithEmptyList("HT'3", "丙公司", -5);
         WriteContractWithEmptyList("HT'4", "丁公司", -6);
         for (const int kind : {1, -1}) {
@@ -74,26 +71,17 @@ protected:
             WriteDocumentLine(kind, {"GG6", "钢管", "6米", "米", 1, 6, 0.05, 0, 0, ""}, "HT'4");
         }
     }
-    void SetUp() override {
-        AppTest::SetUp();
-        Form2->SetWidth(800);
-        Form2->Show();
-        MakeCurrent("HT'1");
-    }
     void MakeCurrent(const std::string& contract) {
         UserInput::Type(Form2->Edit1, contract);
         UserInput::PressKey(Form2->Edit1, VK_RETURN);
     }
-    // Opens the side's window by its command; the body works in it before it is closed.
-    // The first line is selected by a click on its remark: the code column is not selected, so the line
-    // is not marked for completion by the changes the tests make.
-    void InWindow(const DocumentSide& side, const std::function<void()>& body) {
-        OnModal(side.form(), [&] {
+    // As the document tests open a window, with the first line selected by a click on its remark: the code
+    // column is not selected, so the changes the tests make do not mark the line for completion.
+    void InWindow(const DocumentWindowCase& side, const std::function<void()>& body) {
+        DocumentTest::InWindow(side, [&] {
             if (!side.lines()->IsEmpty()) DBGridInput::ClickCell(side.grid(), 0, 10);
             body();
-            side.form()->Close();
         });
-        UserInput::Pick(side.command());
     }
     static std::unique_ptr<TTable> Stored(const char* name) {
         auto table = std::make_unique<TTable>();

@@ -8,34 +8,17 @@
 #include "shell/main_window.h"
 #include "shell/password_prompt.h"
 #include "support/app_fixture.h"
-#include "support/document_sides.h"
+#include "support/document_fixture.h"
 #include "support/edit_password_home.h"
 #include "support/movement_fixture.h"
 
 namespace {
 
-using Window = DocumentSide;
-constexpr auto& kWindows = kDocumentSides;
+using Window = DocumentWindowCase;
+constexpr auto& kWindows = kDocumentWindows;
 
-class LineCompletionTest : public AppTest {
+class LineCompletionTest : public DocumentTest {
 protected:
-    void PrepareFolder() override { WriteMovementFixture(); }
-    void SetUp() override {
-        AppTest::SetUp();
-        Form2->SetWidth(800);
-        Form2->Show();
-        UserInput::Type(Form2->Edit1, "HT'1");
-        UserInput::PressKey(Form2->Edit1, VK_RETURN);
-    }
-
-    // Opens the window by its command; the body works in it before it is closed.
-    void InWindow(const Window& w, const std::function<void()>& body) {
-        OnModal(w.form(), [&] {
-            body();
-            w.form()->Close();
-        });
-        UserInput::Pick(w.command());
-    }
     // A new line with a typed code, left by Tab; Home selects the code column, as the add commands do.
     void TypeCode(const Window& w, const std::string& code) {
         w.lines()->Append();
@@ -47,13 +30,6 @@ protected:
     std::string Text(const Window& w, const char* field) { return w.lines()->FieldByName(field)->AsString(); }
     double Number(const Window& w, const char* field) { return w.lines()->FieldByName(field)->AsFloat(); }
     bool Empty(const Window& w, const char* field) { return w.lines()->FieldByName(field)->IsNull(); }
-    // The lines as the table file holds them.
-    int StoredLines() {
-        TTable stored;
-        stored.SetTableName("tavo21.DB");
-        stored.Open();
-        return stored.RecordCount();
-    }
 };
 
 TEST_F(LineCompletionTest, FoundCodeBecomesAFullLine) {

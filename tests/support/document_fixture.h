@@ -7,6 +7,7 @@
 #include <string>
 
 #include "contracts/document_window.h"
+#include "contracts/fee_dialog.h"
 #include "settlement/settlement_window.h"
 #include "shell/main_window.h"
 #include "shell/password_prompt.h"
@@ -21,13 +22,22 @@ struct DocumentWindowCase {
     TDBGrid* (*list)();
     TTable* (*lines)();
     int kind;
+    const char* pieces;
+    const char* quantity;
+    const char* subtotalMessage;
+    TFeeDialog* (*dialog)();
+    TSpeedButton* (*feeButton)(); // 杂费
 };
 
 inline const DocumentWindowCase kDocumentWindows[] = {
     {"rent-out", [] { return Form2->N15; }, []() -> TDocumentWindow* { return Form18; },
-     [] { return Form18->DBGrid2; }, [] { return Form18->DBGrid1; }, [] { return Form1->Table2.get(); }, 1},
+     [] { return Form18->DBGrid2; }, [] { return Form18->DBGrid1; }, [] { return Form1->Table2.get(); }, 1,
+     "M16", "M17", "请取消显示小计后再进行编辑！", []() -> TFeeDialog* { return Form52; },
+     [] { return Form18->SpeedButton11; }},
     {"return", [] { return Form2->N14; }, []() -> TDocumentWindow* { return Form19; },
-     [] { return Form19->DBGrid1; }, [] { return Form19->DBGrid2; }, [] { return Form1->Table5.get(); }, -1},
+     [] { return Form19->DBGrid1; }, [] { return Form19->DBGrid2; }, [] { return Form1->Table5.get(); }, -1,
+     "M11", "M5", "请取消小计后再进行编辑！", []() -> TFeeDialog* { return Form37; },
+     [] { return Form19->SpeedButton10; }},
 };
 
 class DocumentTest : public AppTest {
