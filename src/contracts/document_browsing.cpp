@@ -8,11 +8,6 @@
 #include "platform/vcl/user_input.h"
 #include "settlement/settlement_window.h"
 
-namespace {
-enum DisplayMode { kAllDocuments = 0, kOneDocument = 1, kCombined = 2 };
-const int kDateColumn = 1;
-} // namespace
-
 void TDocumentWindow::ShowDocumentNumber(const std::string& documentNumber) {
     const std::string contract = Form1->Edit3->Text();
     const std::string shown = documentNumber.empty() ? DocumentNumber(contract, 1) : documentNumber;
@@ -174,13 +169,7 @@ void TDocumentWindow::FormShow(TObject*) {
     }
     documentListStale = 0;
     if (lineGrid->Visible()) {
-        if (RadioGroup1->ItemIndex() == kCombined) {
-            TTable& lines = Lines();
-            lines.SetFilter(ContractLinesFilter(Form1->Edit3->Text(), rules.kind));
-            ShowDocumentNumber(lines.IsEmpty() ? "" : lines.FieldByName("M20")->AsString());
-            SpeedButton8->SetEnabled(false);
-            SpeedButton7->SetEnabled(false);
-        }
+        if (RadioGroup1->ItemIndex() == kCombined) ShowCombinedLines({});
         FocusControl(lineGrid);
     }
     InjectKey(VK_HOME);

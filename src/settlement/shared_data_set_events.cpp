@@ -10,8 +10,6 @@
 namespace {
 const char* const kDateByCommands = "请用上面的日期控件选择日期，然后点右侧箭头！";
 const int kCodeColumn = 0;
-const int kDateColumn = 1;
-const int kCombinedMode = 2;
 } // namespace
 
 void TForm1::ConnectSharedDataSetEvents() {
@@ -59,7 +57,7 @@ void TForm1::Table5BeforePost(TDataSet*) {
 // Refusals cancel the edit and stop silently: a key typed into the grid is dropped, a command stops.
 void TForm1::GuardLineEdit(TDocumentWindow* window, TDBGrid* grid, TDataSet& lines) {
     if (!window) return;
-    if (grid->SelectedIndex() == kDateColumn && window->dateEditAllowed < 1) {
+    if (grid->SelectedIndex() == TDocumentWindow::kDateColumn && window->dateEditAllowed < 1) {
         ShowMessage(kDateByCommands);
         lines.Cancel();
         Abort();
@@ -105,7 +103,7 @@ void TForm1::Table3BeforeDelete(TDataSet*) {
 }
 
 void TForm1::FollowCombinedDocument(TDocumentWindow* window, TDataSet& lines) {
-    if (!window || documentNumberMode != 1 || window->RadioGroup1->ItemIndex() != kCombinedMode) return;
+    if (!window || documentNumberMode != 1 || window->RadioGroup1->ItemIndex() != TDocumentWindow::kCombined) return;
     window->ShowDocumentNumber(lines.IsEmpty() ? "" : lines.FieldByName("M20")->AsString());
 }
 
