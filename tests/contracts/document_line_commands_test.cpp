@@ -42,6 +42,7 @@ TEST_F(DocumentLineCommandsTest, LineDeletionIsUndoneOnlyInItsDocumentAndOnlyFor
             TDocumentWindow& f = *w.form();
             ShowDocument(f, 1);
             w.lines()->Last();
+            w.grid()->SetSelectedIndex(1); // the date column: the marking edits pass its guard
             Advance(470);
             UserInput::Click(f.SpeedButton2);
             EXPECT_EQ(Stored({"M10", "M20", "M21", "M2"}),
@@ -70,6 +71,8 @@ TEST_F(DocumentLineCommandsTest, LineDeletionIsUndoneOnlyInItsDocumentAndOnlyFor
                 << "the other contract's line with the same stamp stays deleted";
             EXPECT_EQ(w.lines()->RecordCount(), 2);
             EXPECT_EQ(w.lines()->FieldByName("M2")->AsString(), "扣件");
+            EXPECT_TRUE(Boxes().empty());
+            EXPECT_EQ(f.dateEditAllowed, 0);
             Advance(1000);
         });
     }
