@@ -27,11 +27,8 @@ void TDocumentWindow::WireDisplayAndLineCommands() {
 
 void TDocumentWindow::SpeedButton1Click(TObject*) {
     CheckBox1->SetChecked(false);
-    if (Mode() != kOneDocument) {
-        RadioGroup1->SetItemIndex(kOneDocument);
-        lineGrid->SetVisible(true);
-        FilterShownDocument();
-    }
+    // From another mode, the mode change shows the line grid on the shown document.
+    RadioGroup1->SetItemIndex(kOneDocument);
     Focus(lineGrid);
     Lines().Append();
     InjectKey(VK_HOME);
@@ -43,10 +40,7 @@ void TDocumentWindow::SpeedButton3Click(TObject*) {
         return;
     }
     if (Mode() == kAllDocuments) return;
-    if (Mode() == kCombined) {
-        RadioGroup1->SetItemIndex(kOneDocument);
-        FilterShownDocument();
-    }
+    if (Mode() == kCombined) RadioGroup1->SetItemIndex(kOneDocument);
     Lines().Insert();
     InjectKey(VK_HOME);
 }
@@ -102,12 +96,7 @@ void TDocumentWindow::DeleteCurrentLine(const std::string& stamp) {
     TTable& lines = Lines();
     const int recNo = lines.RecNo();
     const std::vector<TBookmark> marked = MarkRows({lines.GetBookmark()}, kDeletedLineMark, stamp);
-    if (marked.empty()) return;
-    undoKind = 2;
-    undoRecNo = recNo;
-    undoStamp = stamp;
-    undoDocumentNumber = Label7->Caption();
-    undoRows = marked;
+    RememberDeletion(2, recNo, stamp, Label7->Caption(), marked);
 }
 
 void TDocumentWindow::DeleteShownDocument(const std::string& stamp) {
@@ -122,12 +111,18 @@ void TDocumentWindow::DeleteShownDocument(const std::string& stamp) {
     lines.SetFilter(shownFilter);
     const int row = Query1->RecNo();
     ReopenListOnRow(row);
-    if (marked.empty()) return;
-    undoKind = 1;
-    undoRecNo = row;
+    RememberDeletion(1, row, stamp, document, marked);
+}
+
+// A deletion that marked nothing (refused by the line table's gates) leaves the last one undoable.
+void TDocumentWindow::RememberDeletion(int kind, int recNo, const std::string& stamp,
+                                       const std::string& document, const std::vector<TBookmark>& rows) {
+    if (rows.empty()) return;
+    undoKind = kind;
+    undoRecNo = recNo;
     undoStamp = stamp;
     undoDocumentNumber = document;
-    undoRows = marked;
+    undoRows = rows;
 }
 
 void TDocumentWindow::ReopenListOnRow(int row) {

@@ -219,6 +219,8 @@ private:
     void ReopenListOnRow(int row);
     void DeleteShownDocument(const std::string& stamp);
     void DeleteCurrentLine(const std::string& stamp);
+    void RememberDeletion(int kind, int recNo, const std::string& stamp, const std::string& document,
+                          const std::vector<TBookmark>& rows);
     // Marks the rows of the line table's view one by one; the rows actually marked.
     std::vector<TBookmark> MarkRows(const std::vector<TBookmark>& rows, const std::string& m10,
                                     const std::string& m20);
