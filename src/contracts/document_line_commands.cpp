@@ -13,18 +13,6 @@ const char* const kLeaveSubtotalFirst = "请取消显示小计，进入编辑状
 
 } // namespace
 
-void TDocumentWindow::WireDisplayAndLineCommands() {
-    RadioGroup1->OnClick = [this](TObject* s) { RadioGroup1Click(s); };
-    CheckBox1->OnClick = [this](TObject* s) { CheckBox1Click(s); };
-    CheckBox2->OnClick = [this](TObject* s) { CheckBox1Click(s); };
-    CheckBox1->OnEnter = [this](TObject* s) { CheckBox1Enter(s); };
-    SpeedButton1->OnClick = [this](TObject* s) { SpeedButton1Click(s); };
-    SpeedButton3->OnClick = [this](TObject* s) { SpeedButton3Click(s); };
-    SpeedButton2->OnClick = [this](TObject* s) { SpeedButton2Click(s); };
-    SpeedButton5->OnClick = [this](TObject* s) { SpeedButton5Click(s); };
-    SpeedButton6->OnClick = [this](TObject* s) { SpeedButton6Click(s); };
-}
-
 void TDocumentWindow::SpeedButton1Click(TObject*) {
     CheckBox1->SetChecked(false);
     // From another mode, the mode change shows the line grid on the shown document.

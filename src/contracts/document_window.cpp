@@ -198,7 +198,15 @@ TDocumentWindow::TDocumentWindow(TComponent* owner, const char* name, const char
     BitBtn4->OnClick = [this](TObject* s) { BitBtn4Click(s); };
     SpeedButton4->OnClick = [this](TObject* s) { SpeedButton4Click(s); };
     Button3->OnClick = [this](TObject* s) { Button3Click(s); };
-    WireDisplayAndLineCommands();
+    RadioGroup1->OnClick = [this](TObject* s) { RadioGroup1Click(s); };
+    CheckBox1->OnClick = [this](TObject* s) { CheckBox1Click(s); };
+    CheckBox2->OnClick = [this](TObject* s) { CheckBox1Click(s); };
+    CheckBox1->OnEnter = [this](TObject* s) { CheckBox1Enter(s); };
+    SpeedButton1->OnClick = [this](TObject* s) { SpeedButton1Click(s); };
+    SpeedButton3->OnClick = [this](TObject* s) { SpeedButton3Click(s); };
+    SpeedButton2->OnClick = [this](TObject* s) { SpeedButton2Click(s); };
+    SpeedButton5->OnClick = [this](TObject* s) { SpeedButton5Click(s); };
+    SpeedButton6->OnClick = [this](TObject* s) { SpeedButton6Click(s); };
 }
 
 void TDocumentWindow::MakeButtons() {

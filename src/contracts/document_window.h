@@ -206,7 +206,6 @@ private:
     // n of the last row of the list whose number reads as one; the list ends on its last row.
     std::optional<int> LastReadableSequence();
 
-    void WireDisplayAndLineCommands();
     int Mode() const { return RadioGroup1->ItemIndex(); }
     std::string Contract() const;
     void Focus(TWinControl* control); // when it can take the focus
