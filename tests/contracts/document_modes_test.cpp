@@ -30,6 +30,9 @@ TEST_F(DocumentModesTest, EachModeShowsFiltersAndLocatesAsItSays) {
         return [number](LineKind kind) { return DocumentLinesFilter(number, kind); };
     };
     const auto all = [](LineKind kind) { return ContractLinesFilter("HT'1", kind); };
+    const auto ranged = [](LineKind kind) {
+        return ContractLinesFilter("HT'1", kind, {"2024-3-11", "2024-3-31"});
+    };
     const Step steps[] = {
         {"opened", {}, 1, "HT'1-2", 3, document("HT'1-2"), 1},
         {"合并显示: all lines, the first line's document", {}, 2, "HT'1-1", 3, all, 3},
@@ -48,11 +51,8 @@ TEST_F(DocumentModesTest, EachModeShowsFiltersAndLocatesAsItSays) {
              f.Edit2->SetText("2024-3-11");
              f.Edit4->SetText("2024-3-31");
          },
-         2, "HT'1-1", 3,
-         [](LineKind kind) {
-             return ContractLinesFilter("HT'1", kind, {"2024-3-11", "2024-3-31"});
-         },
-         1},
+         2, "HT'1-1", 3, ranged, 1},
+        {"汇总显示 after 合并显示 locates the line's document", {}, 0, "HT'1-1", 1, ranged, 1},
     };
     for (const DocumentWindowCase& w : kDocumentWindows) {
         SCOPED_TRACE(w.name);
@@ -70,7 +70,8 @@ TEST_F(DocumentModesTest, EachModeShowsFiltersAndLocatesAsItSays) {
                 EXPECT_EQ(w.lines()->RecordCount(), step.lines);
                 EXPECT_EQ(f.documentListStale, 0);
                 EXPECT_EQ(w.grid()->Visible(), !summary);
-                EXPECT_EQ(w.grid()->ReadOnly(), step.mode == 2);
+                // The hidden grid keeps its flag until 分单显示 clears it.
+                EXPECT_TRUE(summary || w.grid()->ReadOnly() == (step.mode == 2));
                 for (TControl* c : std::initializer_list<TControl*>{f.Label2, f.Label3, f.Edit5, f.ComboBox2,
                                                                     f.Edit8, f.UpDown3, f.Button1, f.Button2})
                     EXPECT_EQ(c->Visible(), summary) << c->Name;
