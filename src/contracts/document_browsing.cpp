@@ -169,13 +169,7 @@ void TDocumentWindow::FormShow(TObject*) {
     }
     documentListStale = 0;
     if (lineGrid->Visible()) {
-        if (RadioGroup1->ItemIndex() == kCombined) {
-            TTable& lines = Lines();
-            lines.SetFilter(ContractLinesFilter(Form1->Edit3->Text(), rules.kind));
-            ShowDocumentNumber(lines.IsEmpty() ? "" : lines.FieldByName("M20")->AsString());
-            SpeedButton8->SetEnabled(false);
-            SpeedButton7->SetEnabled(false);
-        }
+        if (RadioGroup1->ItemIndex() == kCombined) ShowCombinedLines({});
         FocusControl(lineGrid);
     }
     InjectKey(VK_HOME);

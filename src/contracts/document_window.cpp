@@ -65,6 +65,7 @@ const DocumentRules kRentOutRules{
     .showAllMarksListStale = true,
     .position = poScreenCenter,
     .datesButtonIs10 = true,
+    .undoCaption = "撤销",
     .helpTexts = kRentOutHelp,
     .redHelpLines = 2,
 };
@@ -94,6 +95,7 @@ const DocumentRules kReturnRules{
     .showAllMarksListStale = false,
     .position = poMainFormCenter,
     .datesButtonIs10 = false,
+    .undoCaption = "撤消",
     .helpTexts = kReturnHelp,
     .redHelpLines = 0,
 };
@@ -164,6 +166,9 @@ TDocumentWindow::TDocumentWindow(TComponent* owner, const char* name, const char
     lineGrid = MakeLineGrid();
     MakeButtons();
     MakeHelpPanel();
+    Query2 = std::make_unique<TQuery>("Query2");
+    Table1 = std::make_unique<TTable>("Table1");
+    Table1->SetTableName("tavo21t.DB");
 
     MonthCalendar1 = NewControl<TMonthCalendar>(this, this, "MonthCalendar1", kLineDateLeft, 96, 191, 154);
     MonthCalendar1->SetVisible(false);
@@ -194,6 +199,15 @@ TDocumentWindow::TDocumentWindow(TComponent* owner, const char* name, const char
     SpeedButton4->OnClick = [this](TObject* s) { SpeedButton4Click(s); };
     Button3->OnClick = [this](TObject* s) { Button3Click(s); };
     BitBtn3->OnClick = [this](TObject* s) { BitBtn3Click(s); };
+    RadioGroup1->OnClick = [this](TObject* s) { RadioGroup1Click(s); };
+    CheckBox1->OnClick = [this](TObject* s) { CheckBox1Click(s); };
+    CheckBox2->OnClick = [this](TObject* s) { CheckBox1Click(s); };
+    CheckBox1->OnEnter = [this](TObject* s) { CheckBox1Enter(s); };
+    SpeedButton1->OnClick = [this](TObject* s) { SpeedButton1Click(s); };
+    SpeedButton3->OnClick = [this](TObject* s) { SpeedButton3Click(s); };
+    SpeedButton2->OnClick = [this](TObject* s) { SpeedButton2Click(s); };
+    SpeedButton5->OnClick = [this](TObject* s) { SpeedButton5Click(s); };
+    SpeedButton6->OnClick = [this](TObject* s) { SpeedButton6Click(s); };
 }
 
 void TDocumentWindow::MakeButtons() {
@@ -224,7 +238,7 @@ void TDocumentWindow::MakeButtons() {
     SpeedButton1 = command("SpeedButton1", "添加");
     SpeedButton3 = command("SpeedButton3", "插入");
     SpeedButton2 = command("SpeedButton2", "删除");
-    SpeedButton5 = command("SpeedButton5", "撤销");
+    SpeedButton5 = command("SpeedButton5", rules.undoCaption);
     TSpeedButton* fees = command(rules.datesButtonIs10 ? "SpeedButton11" : "SpeedButton10", "杂费");
     SpeedButton4 = command("SpeedButton4", "帮助");
     SpeedButton10 = rules.datesButtonIs10 ? allDates : fees;
@@ -328,7 +342,12 @@ TForm18::TForm18(TComponent* owner) : TDocumentWindow(owner, "Form18", "出租�
     DBGrid2->OnKeyPress = [this](TObject* s, char32_t& k) { DBGrid2KeyPress(s, k); };
     SpeedButton13->OnClick = [this](TObject* s) { SpeedButton13Click(s); };
     SpeedButton11->OnClick = [this](TObject* s) { SpeedButton11Click(s); };
+    SpeedButton10->OnClick = [this](TObject* s) { SpeedButton10Click(s); };
     DBGrid1->OnDblClick = [this](TObject* s) { DBGrid1DblClick(s); };
+}
+
+void TForm18::SpeedButton10Click(TObject*) {
+    ChangeAllDates();
 }
 
 void TForm18::SpeedButton13Click(TObject*) {
@@ -369,7 +388,12 @@ TForm19::TForm19(TComponent* owner) : TDocumentWindow(owner, "Form19", "退租�
     DBGrid1->OnKeyPress = [this](TObject* s, char32_t& k) { DBGrid1KeyPress(s, k); };
     SpeedButton13->OnClick = [this](TObject* s) { SpeedButton13Click(s); };
     SpeedButton10->OnClick = [this](TObject* s) { SpeedButton10Click(s); };
+    SpeedButton11->OnClick = [this](TObject* s) { SpeedButton11Click(s); };
     DBGrid2->OnDblClick = [this](TObject* s) { DBGrid2DblClick(s); };
+}
+
+void TForm19::SpeedButton11Click(TObject*) {
+    ChangeAllDates();
 }
 
 void TForm19::SpeedButton13Click(TObject*) {

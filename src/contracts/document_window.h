@@ -52,6 +52,7 @@ struct DocumentRules {
     bool showAllMarksListStale; // 全部 leaves the list for 前单 and 汇总显示 to reopen
     TPosition position;
     bool datesButtonIs10; // the change-all-dates button is SpeedButton10 (else SpeedButton11, and 10 is 杂费)
+    const char* undoCaption;
     std::span<const char* const> helpTexts;
     int redHelpLines; // the last lines of the help panel stand out white on red
 };
@@ -98,7 +99,7 @@ public:
     TSpeedButton* SpeedButton1;  // 添加
     TSpeedButton* SpeedButton3;  // 插入
     TSpeedButton* SpeedButton2;  // 删除
-    TSpeedButton* SpeedButton5;  // 撤销
+    TSpeedButton* SpeedButton5;  // 撤销 / 撤消
     TSpeedButton* SpeedButton4;  // 帮助
     TBitBtn* BitBtn1;            // 打印预览
     TBitBtn* BitBtn2;            // 打   印
@@ -110,6 +111,8 @@ public:
 
     std::unique_ptr<TQuery> Query1; // the document list
     std::unique_ptr<TDataSource> DataSource1;
+    std::unique_ptr<TQuery> Query2; // source lines of the subtotal view
+    std::unique_ptr<TTable> Table1; // the subtotal view, over tavo21t.DB
     std::unique_ptr<DateCalendar> calendar;
     std::unique_ptr<DateEntryTriple> lineDate;
     std::unique_ptr<DateEntryTriple> rangeStart;
@@ -121,10 +124,12 @@ public:
     int documentSequence = 0; // n of the shown document
     int dateEditAllowed = 0;  // 1 while the window's own commands write line dates
     int documentListStale = 0; // the list must be reopened over all documents before it is used
-    int undoKind = 0;         // the one level of undo of the line commands
-    int undoRecNo = 0;
+    int undoKind = 0;         // the last deletion: 0 none, 1 a whole document, 2 one line
+    int undoRecNo = 0;        // the line's record number, or the list's row number for a document
     std::string undoStamp;
     std::string undoDocumentNumber;
+    // The rows that deletion marked: only they come back, whatever else carries the same stamp.
+    std::vector<TBookmark> undoRows;
 
     const DocumentRules& rules;
 
@@ -157,6 +162,19 @@ public:
     void BitBtn3Click(TObject* sender);
     // 确定 of a fee dialog in 合并显示: 分单显示 of the shown document, the chosen line still the current one.
     void ShowChosenLineDocument();
+
+    // Display modes and the subtotal view.
+    void RadioGroup1Click(TObject* sender);
+    void CheckBox1Click(TObject* sender); // 显示小计 and 朗读数字
+    void CheckBox1Enter(TObject* sender);
+    // Line commands: 添加, 插入, 删除, 撤销, and the date arrows.
+    void SpeedButton1Click(TObject* sender);
+    void SpeedButton3Click(TObject* sender);
+    void SpeedButton2Click(TObject* sender);
+    void SpeedButton5Click(TObject* sender);
+    void SpeedButton6Click(TObject* sender);
+    // 更改本单全部日期: TForm18::SpeedButton10, TForm19::SpeedButton11.
+    void ChangeAllDates();
 
 protected:
     TDocumentWindow(TComponent* owner, const char* name, const char* caption, const DocumentRules& rules);
@@ -195,6 +213,29 @@ private:
     void RangeStartFromList(); // the list shown in place of the line grid, 前单 and 后单 usable
     // n of the last row of the list whose number reads as one; the list ends on its last row.
     std::optional<int> LastReadableSequence();
+
+    int Mode() const { return RadioGroup1->ItemIndex(); }
+    std::string Contract() const;
+    void Focus(TWinControl* control); // when it can take the focus
+    void ShowRangeControls(bool shown);
+    // 合并显示: the contract's lines (within `range` when it is set), the first one's document shown.
+    void ShowCombinedLines(const DateTextRange& range);
+    void BuildSubtotalView();
+    // Reopens the list over all documents on row `row` (its first when it has fewer rows) and shows
+    // that row's document number.
+    void ReopenListOnRow(int row);
+    void DeleteShownDocument(const std::string& stamp);
+    void DeleteCurrentLine(const std::string& stamp);
+    void RememberDeletion(int kind, int recNo, const std::string& stamp, const std::string& document,
+                          const std::vector<TBookmark>& rows);
+    // Marks the rows of the line table's view one by one; the rows actually marked.
+    std::vector<TBookmark> MarkRows(const std::vector<TBookmark>& rows, const std::string& m10,
+                                    const std::string& m20);
+    void UndoDocument();
+    void UndoLine();
+    // The line date triple as a date; shows the invalid-date message when it is none.
+    bool LineDateOrMessage(TDateTime& date);
+    void ShowInvalidLineDate();
 };
 
 class TForm18 : public TDocumentWindow {
@@ -213,6 +254,7 @@ public:
     void DBGrid2KeyPress(TObject* sender, char32_t& key);
     void SpeedButton13Click(TObject* sender);
     void SpeedButton11Click(TObject* sender); // 杂费
+    void SpeedButton10Click(TObject* sender); // 更改本单全部日期
 };
 
 class TForm19 : public TDocumentWindow {
@@ -230,6 +272,7 @@ public:
     void DBGrid1KeyPress(TObject* sender, char32_t& key);
     void SpeedButton13Click(TObject* sender);
     void SpeedButton10Click(TObject* sender); // 杂费
+    void SpeedButton11Click(TObject* sender); // 更改本单全部日期
 };
 
 extern TForm18* Form18;

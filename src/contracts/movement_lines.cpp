@@ -34,6 +34,16 @@ std::string DeletedDocumentMark(const std::string& contract) {
     return kDeletedLineMark + contract;
 }
 
+std::string DeletionStamp(TDateTime moment) {
+    int year, month, day, hour, minute, second, msec;
+    DecodeDate(moment, year, month, day);
+    DecodeTime(moment, hour, minute, second, msec);
+    std::string stamp;
+    for (int part : {year, month, day, hour, minute, second})
+        stamp += std::to_string(part);
+    return stamp + std::to_string(msec).front();
+}
+
 bool IsContractLine(const std::string& m10, const std::string& contract) {
     return m10 == contract;
 }
@@ -53,6 +63,11 @@ std::string ContractLinesFilter(const std::string& contract, LineKind kind, cons
 
 std::string DocumentLinesFilter(const std::string& documentNumber, LineKind kind) {
     return "m20=" + QuotedStr(documentNumber) + KindCondition(kind);
+}
+
+std::string ContractDocumentLinesFilter(const std::string& contract, const std::string& documentNumber,
+                                        LineKind kind) {
+    return ContractLinesFilter(contract, kind) + " and m20=" + QuotedStr(documentNumber);
 }
 
 std::string LossAndConversionFilter(const std::string& contract) {

@@ -24,6 +24,9 @@ std::optional<int> DocumentSequence(const std::string& contract, const std::stri
 // M10 of a deleted line, and of each line of a deleted whole document.
 extern const char* const kDeletedLineMark;
 std::string DeletedDocumentMark(const std::string& contract);
+// M20 of the lines of a deletion made at `moment`: year, month, day, hour, minute and second without
+// leading zeros, then the first digit of the milliseconds. Different moments may give the same stamp.
+std::string DeletionStamp(TDateTime moment);
 // A line is a contract's only while M10 holds exactly its number; deleted lines belong to none.
 bool IsContractLine(const std::string& m10, const std::string& contract);
 
@@ -36,6 +39,9 @@ struct DateTextRange {
 // Filters of the line data sets: one kind of the contract's lines, or of one shown document.
 std::string ContractLinesFilter(const std::string& contract, LineKind kind, const DateTextRange& range = {});
 std::string DocumentLinesFilter(const std::string& documentNumber, LineKind kind);
+// The contract's lines of one document number, all its dates.
+std::string ContractDocumentLinesFilter(const std::string& contract, const std::string& documentNumber,
+                                        LineKind kind);
 // The contract's loss and conversion lines.
 std::string LossAndConversionFilter(const std::string& contract);
 // The lines of the last deletion: a whole document ("*" + contract) or one line ("*"), by their stamp.

@@ -136,4 +136,57 @@ TEST(DocumentScreens, ReturnFeeDialogAndItsHelp) {
     Form37->Close();
 }
 
+TEST(DocumentScreens, RentOutWindowShowsTheSubtotalView) {
+    ScreensApp qt;
+    TempDataDir folder;
+    const std::string previous = GetCurrentDir();
+    MakeShippedTables(folder.Path());
+    SetCurrentDir(folder.Path());
+    WriteMovementFixture();
+    {
+        TTable lines;
+        lines.SetTableName("tavo21.DB");
+        lines.Open();
+        const struct {
+            const char *code, *name, *spec;
+            double pieces, quantity;
+        } rows[] = {
+            {"GG6", "钢管", "6米", 2, 12}, {"KJ", "扣件", "直角", 10, 10}, {"GG3", "钢管", "3米", 3, 9}};
+        for (const auto& r : rows) {
+            lines.Append();
+            lines.FieldByName("M1")->SetAsString(r.code);
+            lines.FieldByName("M2")->SetAsString(r.name);
+            lines.FieldByName("M3")->SetAsString(r.spec);
+            lines.FieldByName("M8")->SetAsString("2024-03-10");
+            lines.FieldByName("M10")->SetAsString("HT'1");
+            lines.FieldByName("M16")->SetAsFloat(r.pieces);
+            lines.FieldByName("M17")->SetAsFloat(r.quantity);
+            lines.FieldByName("M18")->SetAsInteger(1);
+            lines.FieldByName("M20")->SetAsString("HT'1-1");
+            lines.FieldByName("M21")->SetAsInteger(1);
+            lines.Post();
+        }
+    }
+    {
+        QtBackend backend;
+        TApplication application;
+        CreateSplash();
+        CreateWindows();
+        Form2->SetWidth(800);
+        Form2->Edit1->SetText("HT'1");
+        Form2->PanelC();
+
+        int rows = 0;
+        QTimer::singleShot(0, [&] {
+            UserInput::Click(Form18->CheckBox1);
+            rows = Form18->Table1->RecordCount();
+            EXPECT_GT(Colours(Shot(backend, Form18, "rent_out_subtotal_view")), 8);
+            Form18->Close();
+        });
+        UserInput::Click(Form2->SpeedButton4);
+        EXPECT_EQ(rows, 5);
+    }
+    SetCurrentDir(previous);
+}
+
 } // namespace

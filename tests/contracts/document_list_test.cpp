@@ -210,8 +210,8 @@ TEST_F(DocumentListTest, ClosingCompletesTheLineUnlessSubtotalOrDateColumn) {
             // The shown document's one line has its code only.
             UserInput::Focus(kRentOut.grid());
             kRentOut.grid()->SetSelectedIndex(c.column);
-            Form18->lineModified = 1; // typed into
             Form18->CheckBox1->SetChecked(c.subtotal);
+            Form18->lineModified = 1; // typed into
             Form18->undoKind = 1;
             if (c.titleBar)
                 UserInput::CloseBox(Form18);
@@ -324,8 +324,9 @@ TEST_F(DocumentListTest, ButtonsCarryTheirCaptionsAndHints) {
                                                              f->SpeedButton5, f->SpeedButton4, f->BitBtn1,
                                                              f->BitBtn2, f->BitBtn3})
             captions.push_back(c->Caption());
-        EXPECT_EQ(captions, (std::vector<std::string>{"增单", "前单", "后单", "添加", "插入", "删除", "撤销", "帮助",
-                                                      "打印预览", "打   印", "生成EXCEL"}));
+        EXPECT_EQ(captions, (std::vector<std::string>{"增单", "前单", "后单", "添加", "插入", "删除",
+                                                      rentOut ? "撤销" : "撤消", "帮助", "打印预览", "打   印",
+                                                      "生成EXCEL"}));
         EXPECT_EQ(f->ClientWidth(), 792);
         EXPECT_EQ(f->ClientHeight(), 541);
     }

@@ -126,6 +126,9 @@ TEST_F(LineCompletionTest, OnlyTheOneDocumentDisplayStampsTheNumbers) {
                 // The contract's lines as 合并显示 shows them.
                 w.form()->RadioGroup1->SetItemIndex(mode);
                 w.lines()->SetFilter(ContractLinesFilter("HT'1", LineKind(w.kind)));
+                // These modes show no editable grid; the completion alone must still not number the line.
+                w.grid()->SetVisible(true);
+                w.grid()->SetReadOnly(false);
                 w.lines()->Append();
                 w.lines()->FieldByName("M10")->SetAsString("HT'1");
                 w.lines()->FieldByName("M20")->SetAsString("HT'1-7");
@@ -214,9 +217,8 @@ TEST_F(LineCompletionTest, SubtotalViewWritesNothing) {
         SCOPED_TRACE(w.name);
         InWindow(w, [&] {
             w.form()->CheckBox1->SetChecked(true);
-            w.lines()->Append();
             UserInput::Focus(w.grid());
-            DBGridInput::TypeText(w.grid(), "gg6");
+            DBGridInput::TypeText(w.grid(), "gg6"); // into the read-only view
             DBGridInput::ClickCell(w.grid(), 0, 3); // typed, then left by the mouse
             ASSERT_FALSE(Boxes().empty());
             EXPECT_EQ(LastBox().text, w.subtotalMessage);
@@ -224,11 +226,8 @@ TEST_F(LineCompletionTest, SubtotalViewWritesNothing) {
             const size_t shown = Boxes().size();
             DBGridInput::PressKey(w.grid(), VK_TAB); // Tab clears the typed mark: nothing to say
             EXPECT_EQ(Boxes().size(), shown);
-            EXPECT_EQ(Text(w, "M1"), "gg6");
-            EXPECT_EQ(Text(w, "M2"), "");
+            EXPECT_EQ(w.form()->Table1->FieldByName("M2")->AsString(), "小计");
             EXPECT_EQ(StoredLines(), 0);
-            DBGridInput::PressKey(w.grid(), VK_ESCAPE);
-            DBGridInput::PressKey(w.grid(), VK_ESCAPE);
             w.form()->CheckBox1->SetChecked(false);
         });
     }

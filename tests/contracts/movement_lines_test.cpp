@@ -46,6 +46,21 @@ TEST(MovementLines, KindsMarksAndFeeLines) {
         EXPECT_FALSE(IsContractLine(deleted, "C1")) << deleted;
 }
 
+TEST(MovementLines, DeletionStampJoinsTheUnpaddedPartsAndOneMillisecondDigit) {
+    const struct {
+        int hour, minute, second, msec;
+        const char* stamp;
+    } cases[] = {
+        {9, 7, 4, 250, "2024359742"},
+        {9, 7, 4, 47, "2024359744"},
+        {9, 7, 4, 0, "2024359740"},
+        {23, 59, 59, 999, "2024352359599"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DeletionStamp(EncodeDate(2024, 3, 5) + EncodeTime(c.hour, c.minute, c.second, c.msec)),
+                  c.stamp);
+}
+
 class MovementLineAccess : public HeadlessTest {
 protected:
     void SetUp() override {

@@ -22,6 +22,8 @@ struct DocumentWindowCase {
     TDBGrid* (*list)();
     TTable* (*lines)();
     int kind;
+    TDataSource* (*source)();
+    TSpeedButton* (*allDates)(); // 更改本单全部日期
     const char* pieces;
     const char* quantity;
     const char* subtotalMessage;
@@ -32,12 +34,26 @@ struct DocumentWindowCase {
 inline const DocumentWindowCase kDocumentWindows[] = {
     {"rent-out", [] { return Form2->N15; }, []() -> TDocumentWindow* { return Form18; },
      [] { return Form18->DBGrid2; }, [] { return Form18->DBGrid1; }, [] { return Form1->Table2.get(); }, 1,
-     "M16", "M17", "请取消显示小计后再进行编辑！", []() -> TFeeDialog* { return Form52; },
-     [] { return Form18->SpeedButton11; }},
+     [] { return Form1->DataSource2.get(); }, [] { return Form18->SpeedButton10; }, "M16", "M17",
+     "请取消显示小计后再进行编辑！", []() -> TFeeDialog* { return Form52; }, [] { return Form18->SpeedButton11; }},
     {"return", [] { return Form2->N14; }, []() -> TDocumentWindow* { return Form19; },
      [] { return Form19->DBGrid1; }, [] { return Form19->DBGrid2; }, [] { return Form1->Table5.get(); }, -1,
-     "M11", "M5", "请取消小计后再进行编辑！", []() -> TFeeDialog* { return Form37; },
-     [] { return Form19->SpeedButton10; }},
+     [] { return Form1->DataSource4.get(); }, [] { return Form19->SpeedButton11; }, "M11", "M5",
+     "请取消小计后再进行编辑！", []() -> TFeeDialog* { return Form37; }, [] { return Form19->SpeedButton10; }},
+};
+
+// A stored line of a window's kind.
+struct NamedLine {
+    std::string contract;
+    std::string document; // M20
+    int n;
+    std::string date;
+    std::string name;
+    std::string spec = "";
+    double pieces = 0;
+    double quantity = 0;
+    double other = 0;
+    std::string code = "GG6"; // as the catalogue has it: the completion copies the item again
 };
 
 class DocumentTest : public AppTest {
@@ -86,6 +102,48 @@ protected:
             rows[cell.row] += (cell.column ? " " : "") + cell.text;
         }
         return rows;
+    }
+    // A line of the window's kind stored after start-up.
+    void Write(const DocumentWindowCase& w, const NamedLine& line) {
+        TTable lines;
+        lines.SetTableName("tavo21.DB");
+        lines.Open();
+        lines.Append();
+        lines.FieldByName("M1")->SetAsString(line.code);
+        lines.FieldByName("M2")->SetAsString(line.name);
+        lines.FieldByName("M3")->SetAsString(line.spec);
+        lines.FieldByName("M10")->SetAsString(line.contract);
+        lines.FieldByName("M18")->SetAsInteger(w.kind);
+        lines.FieldByName("M20")->SetAsString(line.document);
+        lines.FieldByName("M21")->SetAsInteger(line.n);
+        lines.FieldByName("M8")->SetAsString(line.date);
+        lines.FieldByName(w.pieces)->SetAsFloat(line.pieces);
+        lines.FieldByName(w.quantity)->SetAsFloat(line.quantity);
+        lines.FieldByName("M13")->SetAsFloat(line.other);
+        lines.Post();
+    }
+
+    // The stored lines, in stored order, each as its columns' values joined by "|".
+    static std::vector<std::string> Stored(std::initializer_list<const char*> columns = {"M10", "M20"}) {
+        TTable lines;
+        lines.SetTableName("tavo21.DB");
+        lines.Open();
+        std::vector<std::string> rows;
+        for (lines.First(); !lines.Eof(); lines.Next()) {
+            std::string row;
+            for (const char* column : columns)
+                row += (row.empty() && column == *columns.begin() ? "" : "|") +
+                       lines.FieldByName(column)->AsString();
+            rows.push_back(row);
+        }
+        return rows;
+    }
+    // The values of one column down a data set's rows.
+    static std::vector<std::string> Column(TDataSet& data, const char* field) {
+        std::vector<std::string> values;
+        for (data.First(); !data.Eof(); data.Next())
+            values.push_back(data.FieldByName(field)->AsString());
+        return values;
     }
     // The lines as the table file holds them.
     static int StoredLines() {

@@ -1,0 +1,59 @@
+// The date arrows of the document window: the line date triple's date to the current line, or to every
+// line of the shown document. Only in 分单显示; the window's date permission is on just while they write.
+#include "common/flag_during.h"
+#include "contracts/document_window.h"
+
+bool TDocumentWindow::LineDateOrMessage(TDateTime& date) {
+    if (lineDate->TryDate(date)) return true;
+    ShowInvalidLineDate();
+    return false;
+}
+
+void TDocumentWindow::ShowInvalidLineDate() {
+    ShowMessage(Edit1->Text() + "年" + ComboBox1->Text() + "月" + Edit3->Text() + "日 日期格式无效！");
+}
+
+namespace {
+
+// False when the date could not be stored: the line is back to what it was.
+bool WriteLineDate(TTable& lines, TDateTime date) {
+    try {
+        lines.Edit();
+        // A line being typed takes the date and is stored by its completion; a refused edit changes nothing.
+        if (lines.State() == dsInsert) {
+            lines.FieldByName("M8")->SetAsDateTime(date);
+            return true;
+        }
+        if (lines.State() != dsEdit) return true;
+        lines.FieldByName("M8")->SetAsDateTime(date);
+        lines.Post();
+        return true;
+    } catch (const EAbort&) {
+        throw;
+    } catch (const Exception&) {
+        lines.Cancel();
+        return false;
+    }
+}
+
+} // namespace
+
+void TDocumentWindow::SpeedButton6Click(TObject*) {
+    FlagDuring dates(dateEditAllowed, 1, 0);
+    TDateTime date;
+    if (Mode() != kOneDocument || Lines().IsEmpty() || !LineDateOrMessage(date)) return;
+    if (!WriteLineDate(Lines(), date)) ShowInvalidLineDate();
+}
+
+void TDocumentWindow::ChangeAllDates() {
+    FlagDuring dates(dateEditAllowed, 1, 0);
+    TDateTime date;
+    if (Mode() != kOneDocument || !LineDateOrMessage(date)) return;
+    TTable& lines = Lines();
+    for (lines.First(); !lines.Eof(); lines.Next()) {
+        if (!WriteLineDate(lines, date)) {
+            ShowInvalidLineDate();
+            return;
+        }
+    }
+}
