@@ -118,13 +118,12 @@ void PrintReturnNote(const NotePrintSource& source) {
     RunNote(Note::Return, Output::Print, source);
 }
 
-// The window's subtotal view is not kept by the window yet: the subtotal layout gets no rows until it is.
 void TDocumentWindow::BitBtn1Click(TObject*) {
-    NotePrintSource source = NoteSourceOf(*this, nullptr);
+    NotePrintSource source = NoteSourceOf(*this, Table1.get());
     rules.kind == lkRentOut ? PreviewRentOutNote(source) : PreviewReturnNote(source);
 }
 
 void TDocumentWindow::BitBtn2Click(TObject*) {
-    NotePrintSource source = NoteSourceOf(*this, nullptr);
+    NotePrintSource source = NoteSourceOf(*this, Table1.get());
     rules.kind == lkRentOut ? PrintRentOutNote(source) : PrintReturnNote(source);
 }

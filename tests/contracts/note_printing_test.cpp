@@ -361,4 +361,16 @@ TEST_F(NoteButtonsTest, PreviewAndPrintTheShownDocument) {
     EXPECT_TRUE(Boxes().empty());
 }
 
+TEST_F(NoteButtonsTest, TheSubtotalViewPrintsItsRows) {
+    InWindow(kDocumentWindows[0], [&] {
+        UserInput::Click(Form18->CheckBox1); // 显示小计
+        UserInput::Click(Form18->BitBtn1);
+    });
+    ASSERT_EQ(backend.Previews().size(), 1u);
+    Strings texts;
+    for (const ReportText& t : backend.Previews()[0].pages.at(0).texts)
+        texts.push_back(t.text);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "小计"), texts.end()) << "the view's rows, not an empty note";
+}
+
 } // namespace
