@@ -183,7 +183,7 @@ void TForm11::FormShow(TObject* sender) {
     DBGrid3->Columns()[3]->Title.SetCaption(rentIn ? "租入日期" : "出库日期");
     DBGrid3->Columns()[4]->Title.SetCaption(rentIn ? "租入数量" : "出库数量");
     if (straight) return;
-    if (CheckBox1->Checked()) {
+    if (CheckBox1->Checked() && !byNameListed) {
         const FlagDuring reapply(byNameReapply, 1, 0);
         CheckBox1Click(sender);
     }

@@ -69,6 +69,8 @@ public:
     // The algorithm the rows were computed with: reruns, views and help follow it, not the settlement
     // window's current choice.
     SettlementAlgorithm billAlgorithm = SettlementAlgorithm::Cumulative;
+    // tavo2t.DB holds the by-name listing: showing the bill again must not list it by name a second time.
+    bool byNameListed = false;
 
     void FormShow(TObject* sender);
     void BitBtn1Click(TObject* sender);
@@ -90,6 +92,8 @@ public:
     void ShowGridFor(SettlementAlgorithm algorithm);
 
 private:
+    void ListByName();
+    void RestoreCodeColumns();
     void Rerun(bool showAgain);
     void Resettle();
     std::string settledDays_; // the days box as the last settlement read it
