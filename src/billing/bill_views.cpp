@@ -1,5 +1,6 @@
 // The bill's views of the statement: the listing by name (仅按名称) and the subtotal view (显示小计).
 #include "billing/bill_window.h"
+#include "billing/rent_summary_window.h"
 #include "billing/statement_views.h"
 #include "platform/db/database.h"
 #include "platform/vcl/dialogs.h"
@@ -117,4 +118,22 @@ void TForm11::CheckBox3Click(TObject*) {
     const std::vector<StatementRow> view = SubtotalView(statement, Form1->DateTimePicker1->Date(), CheckBox3->Checked());
     TWriteBatch batch(Table2->Database());
     WriteSortedStatement(*Query1, *Table2, view, kSubtotalViewSql, true);
+}
+
+void TForm11::BitBtn6Click(TObject*) {
+    if (billAlgorithm == SettlementAlgorithm::StraightListing) {
+        Application->MessageBox("直列算法不提供此功能！", "", MB_OK);
+        return;
+    }
+    Form22->Table1->Close();
+    Form22->openedFromBill = 1;
+    if (CheckBox1->Checked()) {
+        Form22->SummariseListingByName();
+    } else {
+        Form22->RadioButton1->Show();
+        Form22->RadioButton2->Show();
+        if (Form22->RadioButton1->Checked()) Form22->RadioButton1Click(this);
+        else Form22->RadioButton1->SetChecked(true);
+    }
+    Form22->Show();
 }

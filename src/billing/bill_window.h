@@ -75,6 +75,7 @@ public:
     void FormShow(TObject* sender);
     void BitBtn1Click(TObject* sender);
     void BitBtn4Click(TObject* sender);
+    void BitBtn6Click(TObject* sender); // 汇总统计
     void Button3Click(TObject* sender);
     void CheckBox1Click(TObject* sender);
     void CheckBox2Click(TObject* sender);

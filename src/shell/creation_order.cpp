@@ -5,6 +5,7 @@
 #include "billing/bill_layouts.h"
 #include "billing/bill_window.h"
 #include "billing/payments_window.h"
+#include "billing/rent_summary_window.h"
 #include "billing/return_status_window.h"
 #include "common/please_wait.h"
 #include "contracts/catalogue_window.h"
@@ -70,6 +71,7 @@ void CreateWindows() {
     Application->CreateForm(Form19);
     Application->CreateForm(Form51);
     Application->CreateForm(Form20);
+    Application->CreateForm(Form22);
     Application->CreateForm(Form24);
     Application->CreateForm(Form23);
     Application->CreateForm(Form27);
