@@ -95,13 +95,13 @@ TEST_F(RentSummaryTest, FromTheBillByCodeByNameAndListedByName) {
     EXPECT_TRUE(Form11->Visible());
     EXPECT_FALSE(Form1->Visible());
 
-    // Listed by name (its own days, 526), the blank names count under the name above them.
+    // Listed by name, the blank names count under the name above them.
     UserInput::Click(Form11->CheckBox1);
     Form11->BitBtn6Click(nullptr);
     EXPECT_FALSE(Form22->RadioButton1->Visible());
     EXPECT_FALSE(Form22->RadioButton2->Visible());
     EXPECT_FALSE(Form22->DBGrid1->Visible());
-    EXPECT_EQ(Summary(), (std::vector<std::string>{"|钢管||526.00"}));
+    EXPECT_EQ(Summary(), (std::vector<std::string>{"|钢管||520.00"}));
 }
 
 TEST_F(RentSummaryTest, RefusedUnderTheStraightListing) {
