@@ -161,6 +161,8 @@ TForm11::TForm11(TComponent* owner) : TForm(owner) {
     BitBtn1->OnClick = [this](TObject* s) { BitBtn1Click(s); };
     BitBtn4->OnClick = [this](TObject* s) { BitBtn4Click(s); };
     BitBtn6->OnClick = [this](TObject* s) { BitBtn6Click(s); };
+    BitBtn2->OnClick = [this](TObject* s) { BitBtn2Click(s); };
+    BitBtn5->OnClick = [this](TObject* s) { BitBtn5Click(s); };
     Button3->OnClick = [this](TObject* s) { Button3Click(s); };
     CheckBox1->OnClick = [this](TObject* s) { CheckBox1Click(s); };
     CheckBox2->OnClick = [this](TObject* s) { CheckBox2Click(s); };

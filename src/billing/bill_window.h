@@ -76,6 +76,8 @@ public:
     void BitBtn1Click(TObject* sender);
     void BitBtn4Click(TObject* sender);
     void BitBtn6Click(TObject* sender); // 汇总统计
+    void BitBtn2Click(TObject* sender); // 打印预览
+    void BitBtn5Click(TObject* sender); // 打   印
     void Button3Click(TObject* sender);
     void CheckBox1Click(TObject* sender);
     void CheckBox2Click(TObject* sender);
@@ -93,6 +95,7 @@ public:
     void ShowGridFor(SettlementAlgorithm algorithm);
 
 private:
+    void PrintBill(bool preview);
     void ListByName();
     void RestoreCodeColumns();
     void Rerun(bool showAgain);

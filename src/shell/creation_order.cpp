@@ -80,6 +80,7 @@ void CreateWindows() {
     Application->CreateForm(Form31);
     Application->CreateForm(Form33);
     Application->CreateForm(Form36);
+    Application->CreateForm(Form38);
     Application->CreateForm(Form39);
     Application->CreateForm(Form40);
     Application->CreateForm(Form41);
@@ -87,6 +88,7 @@ void CreateWindows() {
     Application->CreateForm(Form44);
     Application->CreateForm(Form45);
     Application->CreateForm(Form46);
+    Application->CreateForm(Form50);
     Application->CreateForm(Form54);
     Application->CreateForm(Form55);
     Application->CreateForm(Form53);
