@@ -2,12 +2,16 @@
 // (pictures written to the build folder for a person to look at).
 #include <QApplication>
 #include <QImage>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 #include "app/qt_shots.h"
+#include "billing/bill_layouts.h"
 #include "billing/bill_window.h"
+#include "billing/rent_summary_window.h"
 #include "billing/payments_window.h"
 #include "data/ship_tables.h"
+#include "platform/qt/report_painter.h"
 #include "platform/sys/files.h"
 #include "settlement/settlement_fixture.h"
 #include "shell/creation_order.h"
@@ -46,6 +50,28 @@ TEST(BillScreens, BillAndPaymentsOfASettledContract) {
         UserInput::Click(Form11->BitBtn4);
         Shot(backend, Form11, "bill_help");
         UserInput::Click(Form11->Button3);
+
+        // The first page of the cumulative bill as the Qt renderer draws it.
+        BillReportParts& bill = Form17->QuickRep4;
+        bill.labels.period->Caption = "2024-03-01 － 2024-04-30";
+        bill.labels.customer->Caption = Form11->Edit5->Text();
+        bill.labels.receivable->Caption = Form11->Edit4->Text() + Form11->Label8->Caption();
+        bill.labels.otherReceivables->Caption = Form11->Label5->Caption();
+        bill.labels.arrears->Caption = Form11->Label10->Caption();
+        const ReportDocument document = bill.report->Layout();
+        QImage page(794, 1123, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        {
+            QPainter painter(&page);
+            PaintReportPage(painter, document.pages.at(0), QSizeF(794, 1123));
+        }
+        EXPECT_TRUE(page.save(TAVO_BINARY_DIR "/print_bill_cumulative.png"));
+        EXPECT_GT(Colours(page), 2);
+
+        UserInput::Click(Form11->BitBtn6);
+        ASSERT_TRUE(Form22->Visible());
+        EXPECT_GT(Colours(Shot(backend, Form22, "rent_summary")), 4);
+        UserInput::Click(Form22->BitBtn1);
         UserInput::Click(Form11->BitBtn1);
 
         UserInput::Click(Form2->SpeedButton13);
