@@ -7,6 +7,7 @@
 namespace {
 
 constexpr int kTextHeight = 17;
+constexpr int kTitleRowHeight = 24;
 constexpr auto L = ReportAlignment::Left;
 constexpr auto R = ReportAlignment::Right;
 constexpr auto C = ReportAlignment::Center;
@@ -51,7 +52,7 @@ BillReportParts BuildBillReport(TComponent* owner, const std::string& name, Bill
     report->ReportTitle = "租赁结算单";
     report->DataSet = Form11->Query1.get();
     const bool twoLineTitles = which == BillReport::Form50Rep4;
-    const int headerHeight = twoLineTitles ? 48 : 24;
+    const int headerHeight = twoLineTitles ? 2 * kTitleRowHeight : kTitleRowHeight;
     BuildRuledTable(*report, RuledColumns(layout), headerHeight, kDetailRowHeight);
     for (TQRPrintable* item : report->Detail->Items())
         if (auto* text = dynamic_cast<TQRDBText*>(item))
@@ -88,7 +89,22 @@ BillReportParts BuildBillReport(TComponent* owner, const std::string& name, Bill
     text("pagesUnit", 510, lineB, 20, "页");
     text("unit", width - 80, lineB, 80, "单位：元")->Alignment = R;
     if (twoLineTitles) {
-        l.outHeading = report->AddLabel(nullptr, name + ".QRLabel1", 203, headerTop + 4, 110, kTextHeight, "出库");
+        // Group titles over the upper half of the header, their columns' titles in the lower half.
+        std::string lastGroup;
+        for (TQRPrintable* item : report->ColumnHeader->Items()) {
+            auto* caption = dynamic_cast<TQRLabel*>(item);
+            if (!caption) continue;
+            const std::string field = caption->Name.substr(name.size() + 1, caption->Name.rfind('.') - name.size() - 1);
+            for (const ReportColumn& column : layout.columns) {
+                if (field != column.field || !column.group) continue;
+                caption->Top = kTitleRowHeight, caption->Height = kTitleRowHeight;
+                if (column.group != lastGroup && std::string(column.group) != "出库")
+                    report->AddLabel(nullptr, name + "." + column.group, left + caption->Left, headerTop, 2 * caption->Width,
+                                     kTitleRowHeight, column.group)->Alignment = C;
+                lastGroup = column.group;
+            }
+        }
+        l.outHeading = report->AddLabel(nullptr, name + ".QRLabel1", 203, headerTop, 110, kTitleRowHeight, "出库");
         l.outHeading->Alignment = C;
     }
 

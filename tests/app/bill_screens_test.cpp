@@ -14,6 +14,7 @@
 #include "platform/qt/report_painter.h"
 #include "platform/sys/files.h"
 #include "settlement/settlement_fixture.h"
+#include "settlement/statement_tables.h"
 #include "shell/creation_order.h"
 #include "support/temp_data_dir.h"
 
@@ -51,22 +52,29 @@ TEST(BillScreens, BillAndPaymentsOfASettledContract) {
         Shot(backend, Form11, "bill_help");
         UserInput::Click(Form11->Button3);
 
-        // The first page of the cumulative bill as the Qt renderer draws it.
-        BillReportParts& bill = Form17->QuickRep4;
-        bill.labels.period->Caption = "2024-03-01 － 2024-04-30";
-        bill.labels.customer->Caption = Form11->Edit5->Text();
-        bill.labels.receivable->Caption = Form11->Edit4->Text() + Form11->Label8->Caption();
-        bill.labels.otherReceivables->Caption = Form11->Label5->Caption();
-        bill.labels.arrears->Caption = Form11->Label10->Caption();
-        const ReportDocument document = bill.report->Layout();
-        QImage page(794, 1123, QImage::Format_RGB32);
-        page.fill(Qt::white);
-        {
-            QPainter painter(&page);
-            PaintReportPage(painter, document.pages.at(0), QSizeF(794, 1123));
+        // The first page of the cumulative bill, and of the same rows in the straight listing's layout with
+        // its two-line titles, as the Qt renderer draws them.
+        for (BillReportParts* bill : {&Form17->QuickRep4, &Form50->QuickRep4}) {
+            if (bill == &Form50->QuickRep4) {
+                Form11->Query1->SetSQL(kStraightListingStatementSql);
+                Form11->Query1->Open();
+            }
+            bill->labels.period->Caption = "2024-03-01 － 2024-04-30";
+            bill->labels.customer->Caption = Form11->Edit5->Text();
+            bill->labels.receivable->Caption = Form11->Edit4->Text() + Form11->Label8->Caption();
+            bill->labels.otherReceivables->Caption = Form11->Label5->Caption();
+            bill->labels.arrears->Caption = Form11->Label10->Caption();
+            const ReportDocument document = bill->report->Layout();
+            QImage page(794, 1123, QImage::Format_RGB32);
+            page.fill(Qt::white);
+            {
+                QPainter painter(&page);
+                PaintReportPage(painter, document.pages.at(0), QSizeF(794, 1123));
+            }
+            const std::string name = bill == &Form50->QuickRep4 ? "print_bill_straight" : "print_bill_cumulative";
+            EXPECT_TRUE(page.save(QString::fromStdString(TAVO_BINARY_DIR "/" + name + ".png")));
+            EXPECT_GT(Colours(page), 2);
         }
-        EXPECT_TRUE(page.save(TAVO_BINARY_DIR "/print_bill_cumulative.png"));
-        EXPECT_GT(Colours(page), 2);
 
         UserInput::Click(Form11->BitBtn6);
         ASSERT_TRUE(Form22->Visible());
