@@ -9,6 +9,7 @@
 #include "billing/bill_layouts.h"
 #include "billing/bill_window.h"
 #include "billing/rent_summary_window.h"
+#include "common/flag_during.h"
 #include "billing/payments_window.h"
 #include "data/ship_tables.h"
 #include "platform/qt/report_painter.h"
@@ -48,6 +49,16 @@ TEST(BillScreens, BillAndPaymentsOfASettledContract) {
         ASSERT_TRUE(Form11->Visible());
         UserInput::Click(Form11->CheckBox9);
         EXPECT_GT(Colours(Shot(backend, Form11, "bill")), 8);
+        {
+            // Listed by name without the warning box, which would wait for a person here.
+            const FlagDuring quiet(byNameReapply, 1, 0);
+            Form11->CheckBox1->SetChecked(true);
+            EXPECT_GT(Colours(Shot(backend, Form11, "bill_by_name")), 8);
+            Form11->CheckBox3->SetChecked(true);
+            Shot(backend, Form11, "bill_by_name_subtotals");
+            Form11->CheckBox3->SetChecked(false);
+            Form11->CheckBox1->SetChecked(false);
+        }
         UserInput::Click(Form11->BitBtn4);
         Shot(backend, Form11, "bill_help");
         UserInput::Click(Form11->Button3);
