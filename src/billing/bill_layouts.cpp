@@ -1,15 +1,20 @@
-// The return note of the bill layouts' family.
+// The layout holders of the settlement bill, and the return note of the same family.
 #include "billing/bill_layouts.h"
 
 #include "contracts/note_layout.h"
 #include "settlement/settlement_window.h"
 
 TForm17* Form17 = nullptr;
+TForm38* Form38 = nullptr;
+TForm50* Form50 = nullptr;
 
 TForm17::TForm17(TComponent* owner) : TForm(owner) {
     Name = "Form17";
     SetCaption("Form17");
 
+    QuickRep1 = BuildBillReport(this, "QuickRep1", BillReport::Form17Rep1, pageCount);
+    QuickRep2 = BuildBillReport(this, "QuickRep2", BillReport::Form17Rep2, pageCount);
+    QuickRep4 = BuildBillReport(this, "QuickRep4", BillReport::Form17Rep4, pageCount);
     QuickRep3 = NewNoteReport(this, "QuickRep3", {30, 24.87, 12, 10}, "租赁退库单");
     QuickRep3->DataSet = Form1->Table5.get();
     BuildRuledTable(*QuickRep3, ReturnNoteColumns("单价"), 24, kNoteRowHeight);
@@ -40,4 +45,17 @@ void TForm17::QuickRep3StartPage(TObject*) {
     footerPlacement(
         kNoteFooterRule, pageCount, QuickRep3->RecordCount(),
         {{QRLabel87, 150}, {QRLabel88, 150}, {QRLabel89, 150}, {QRLabel85, 185}, {QRLabel86, 185}});
+}
+
+TForm38::TForm38(TComponent* owner) : TForm(owner) {
+    Name = "Form38";
+    SetCaption("Form38");
+    QuickRep1 = BuildBillReport(this, "QuickRep1", BillReport::Form38Rep1, pageCount);
+    QuickRep2 = BuildBillReport(this, "QuickRep2", BillReport::Form38Rep2, pageCount);
+}
+
+TForm50::TForm50(TComponent* owner) : TForm(owner) {
+    Name = "Form50";
+    SetCaption("Form50");
+    QuickRep4 = BuildBillReport(this, "QuickRep4", BillReport::Form50Rep4, pageCount);
 }

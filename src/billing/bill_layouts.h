@@ -2,6 +2,7 @@
 // over the return lines. Callers fill the marked labels and reset pageCount.
 #pragma once
 
+#include "billing/bill_report.h"
 #include "platform/report/quick_report.h"
 #include "platform/vcl/vcl.h"
 
@@ -10,6 +11,9 @@ public:
     explicit TForm17(TComponent* owner);
 
     int pageCount = 0;
+
+    // The bill: deduction (QuickRep1), cumulative with pieces (QuickRep2, landscape), cumulative (QuickRep4).
+    BillReportParts QuickRep1, QuickRep2, QuickRep4;
 
     TQuickRep* QuickRep3;  // return note, rows TForm1::Table5
     TQRLabel* QRLabel35;   // title (caller)
@@ -30,3 +34,23 @@ public:
 };
 
 extern TForm17* Form17;
+
+// The bill listed by name: deduction (QuickRep1) and cumulative (QuickRep2).
+class TForm38 : public TForm {
+public:
+    explicit TForm38(TComponent* owner);
+    int pageCount = 0;
+    BillReportParts QuickRep1, QuickRep2;
+};
+
+extern TForm38* Form38;
+
+// The bill of the automatic straight listing.
+class TForm50 : public TForm {
+public:
+    explicit TForm50(TComponent* owner);
+    int pageCount = 0;
+    BillReportParts QuickRep4;
+};
+
+extern TForm50* Form50;

@@ -13,14 +13,6 @@ void TForm11::Resettle() {
     Form1->Settle(billAlgorithm);
 }
 
-void TForm11::CheckBox1Click(TObject*) {
-    // The by-name listing is built by its own view.
-}
-
-void TForm11::CheckBox3Click(TObject*) {
-    // The subtotal view is built by its own view.
-}
-
 void TForm11::CheckBox2Click(TObject* sender) {
     if (!Visible()) return;
     Resettle();

@@ -160,6 +160,9 @@ TForm11::TForm11(TComponent* owner) : TForm(owner) {
     OnShow = [this](TObject* s) { FormShow(s); };
     BitBtn1->OnClick = [this](TObject* s) { BitBtn1Click(s); };
     BitBtn4->OnClick = [this](TObject* s) { BitBtn4Click(s); };
+    BitBtn6->OnClick = [this](TObject* s) { BitBtn6Click(s); };
+    BitBtn2->OnClick = [this](TObject* s) { BitBtn2Click(s); };
+    BitBtn5->OnClick = [this](TObject* s) { BitBtn5Click(s); };
     Button3->OnClick = [this](TObject* s) { Button3Click(s); };
     CheckBox1->OnClick = [this](TObject* s) { CheckBox1Click(s); };
     CheckBox2->OnClick = [this](TObject* s) { CheckBox2Click(s); };
@@ -183,7 +186,7 @@ void TForm11::FormShow(TObject* sender) {
     DBGrid3->Columns()[3]->Title.SetCaption(rentIn ? "租入日期" : "出库日期");
     DBGrid3->Columns()[4]->Title.SetCaption(rentIn ? "租入数量" : "出库数量");
     if (straight) return;
-    if (CheckBox1->Checked()) {
+    if (CheckBox1->Checked() && !byNameListed) {
         const FlagDuring reapply(byNameReapply, 1, 0);
         CheckBox1Click(sender);
     }

@@ -69,10 +69,15 @@ public:
     // The algorithm the rows were computed with: reruns, views and help follow it, not the settlement
     // window's current choice.
     SettlementAlgorithm billAlgorithm = SettlementAlgorithm::Cumulative;
+    // tavo2t.DB holds the by-name listing: showing the bill again must not list it by name a second time.
+    bool byNameListed = false;
 
     void FormShow(TObject* sender);
     void BitBtn1Click(TObject* sender);
     void BitBtn4Click(TObject* sender);
+    void BitBtn6Click(TObject* sender); // 汇总统计
+    void BitBtn2Click(TObject* sender); // 打印预览
+    void BitBtn5Click(TObject* sender); // 打   印
     void Button3Click(TObject* sender);
     void CheckBox1Click(TObject* sender);
     void CheckBox2Click(TObject* sender);
@@ -90,6 +95,9 @@ public:
     void ShowGridFor(SettlementAlgorithm algorithm);
 
 private:
+    void PrintBill(bool preview);
+    void ListByName();
+    void RestoreCodeColumns();
     void Rerun(bool showAgain);
     void Resettle();
     std::string settledDays_; // the days box as the last settlement read it

@@ -3,6 +3,7 @@
 
 #include "billing/bill_layouts.h"
 #include "common/report_title.h"
+#include "common/stay_on_top_pause.h"
 #include "contracts/rent_out_note_layout.h"
 #include "contracts/rent_out_subtotal_layout.h"
 #include "contracts/return_subtotal_layout.h"
@@ -53,23 +54,6 @@ std::string NoteKind(Note note, const std::string& caption) {
 void CommitCurrentLine(TDataSet& lines) {
     if (lines.Active()) lines.CheckBrowseMode();
 }
-
-// A stay-on-top window steps back while a preview runs, and comes forward again however it ends.
-class StayOnTopPause {
-public:
-    explicit StayOnTopPause(TForm* window)
-        : window_(window && window->FormStyle() == fsStayOnTop ? window : nullptr) {
-        if (window_) window_->SetFormStyle(fsNormal);
-    }
-    ~StayOnTopPause() {
-        if (window_) window_->SetFormStyle(fsStayOnTop);
-    }
-    StayOnTopPause(const StayOnTopPause&) = delete;
-    StayOnTopPause& operator=(const StayOnTopPause&) = delete;
-
-private:
-    TForm* window_;
-};
 
 void RunNote(Note note, Output output, const NotePrintSource& source) {
     const bool preview = output == Output::Preview;

@@ -148,8 +148,8 @@ void TForm1::Settle(SettlementAlgorithm algorithm) {
         const PaymentSums before = CountPayments(*Form11->Query2, number, start, std::nullopt, deposits);
         const PaymentSums during = CountPayments(*Form11->Query2, number, start, end, deposits);
         const double priorArrears = Receivable(prior) - before.received - before.waived;
-        const FormulaLines formula =
-            BillFormula(passTotals, suspensionRefundText, {priorArrears, periodReceivable, during.received, during.waived});
+        footerFigures = {priorArrears, periodReceivable, during.received, during.waived};
+        const FormulaLines formula = BillFormula(passTotals, suspensionRefundText, footerFigures);
         Form11->Label5->SetCaption(formula.otherReceivables);
         Form11->Label8->SetCaption(formula.receivable);
         Form11->Label10->SetCaption(formula.arrears);

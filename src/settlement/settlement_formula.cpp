@@ -58,11 +58,16 @@ FormulaLines BillFormula(PassTotals& totals, const std::string& suspensionRefund
                            FormulaAmount(totals.otherReceivables) + suspensionRefund;
         if (lines.otherReceivables.back() == '+') lines.otherReceivables.pop_back();
     }
+    lines.arrears = ArrearsLine(figures);
+    return lines;
+}
+
+std::string ArrearsLine(const FooterFigures& figures) {
     const double totalArrears =
         figures.priorArrears + figures.periodReceivable - figures.periodReceived - figures.periodWaived;
-    lines.arrears = "累计欠款" + FormulaAmount(totalArrears) + "=前期欠款" + FormulaAmount(figures.priorArrears) +
-                    "+本期应收" + FormulaAmount(figures.periodReceivable) + "-本期已收" +
-                    FormulaAmount(figures.periodReceived);
-    if (figures.periodWaived > 0) lines.arrears += "-本期减免" + FormulaAmount(figures.periodWaived);
-    return lines;
+    std::string line = "累计欠款" + FormulaAmount(totalArrears) + "=前期欠款" + FormulaAmount(figures.priorArrears) +
+                       "+本期应收" + FormulaAmount(figures.periodReceivable) + "-本期已收" +
+                       FormulaAmount(figures.periodReceived);
+    if (figures.periodWaived > 0) line += "-本期减免" + FormulaAmount(figures.periodWaived);
+    return line;
 }

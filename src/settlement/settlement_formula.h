@@ -42,4 +42,7 @@ struct FormulaLines {
     std::string arrears;          // Label10
 };
 
+// "累计欠款…": the arrears line of the footer.
+std::string ArrearsLine(const FooterFigures& figures);
+
 FormulaLines BillFormula(PassTotals& totals, const std::string& suspensionRefund, const FooterFigures& figures);

@@ -89,6 +89,7 @@ void TForm1::jsum() {
     input.holidays = ReadHolidayPeriods(Form11->Table1->Database(), settlementSnapshot.contractNumber);
     if (!input.holidays.empty()) input.passStart = StrToDate(passStartText);
     const PassResult result = RunStatementPass(input, settlementSnapshot.lines);
+    Form11->byNameListed = false;
     {
         TWriteBatch batch(Form11->Table1->Database());
         if (result.carriedOver) WriteLineRows(*Form11->Query1, *Form11->Table2, result.workingSet);

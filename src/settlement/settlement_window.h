@@ -12,6 +12,7 @@
 #include "platform/db/table.h"
 #include "platform/vcl/dbgrid.h"
 #include "platform/vcl/vcl.h"
+#include "settlement/settlement_formula.h"
 #include "settlement/statement_engine.h"
 
 class TDocumentWindow;
@@ -98,6 +99,7 @@ public:
     int savedRecNo = 0;
     int documentLoaded = 0;
     double otherReceivables = 0;
+    FooterFigures footerFigures; // the arrears figures of the last settle command
 
     void FormCreate(TObject* sender);
     void FormShow(TObject* sender);

@@ -6,6 +6,7 @@
 #include "platform/db/db_error.h"
 #include "platform/db/query.h"
 #include "platform/db/table.h"
+#include "platform/db/field.h"
 #include "platform/sys/numbers.h"
 
 namespace {
@@ -17,6 +18,8 @@ const char* const kStatementColumns[] = {"m1",  "m2",  "m3",  "m4",  "m5",  "m6"
 // tavo2tr.DB has no M15; its sorted statement leaves the fee mark out.
 const char* const kSortedColumns[] = {"m1", "m2",  "m3",  "m4",  "m5",  "m6",  "m7",  "m8",
                                       "m9", "m11", "m13", "m14", "m16", "m17", "m18", "m19"};
+const char* const kBufferColumns[] = {"m1",  "m2",  "m3",  "m4",  "m5",  "m6",  "m7",  "m8", "m9",
+                                      "m11", "m13", "m14", "m16", "m17", "m18", "m19", "mz"};
 const char* const kRefundColumns[] = {"m2", "m3", "m4", "m5", "m6", "m7", "m8", "m11", "m14", "m16"};
 
 Variant Value(const std::optional<double>& number) {
@@ -78,7 +81,8 @@ public:
     RowAppender(const RowAppender&) = delete;
     RowAppender& operator=(const RowAppender&) = delete;
 
-    void Append(std::initializer_list<Variant> values) {
+    void Append(std::initializer_list<Variant> values) { Append(std::vector<Variant>(values)); }
+    void Append(const std::vector<Variant>& values) {
         int index = 0;
         for (const Variant& value : values)
             insert_->Bind(++index, value);
@@ -177,14 +181,20 @@ void WriteStatement(TQuery& reader, TTable& table, const std::vector<StatementRo
 }
 
 void WriteSortedStatement(TQuery& reader, TTable& table, const std::vector<StatementRow>& rows,
-                          const char* selectSql) {
+                          const char* selectSql, bool withFeeMark) {
     reader.Close();
     {
-        RowAppender appender(table, kSortedColumns);
-        for (const StatementRow& r : rows)
-            appender.Append({r.m1, r.m2, r.m3, r.m4, Value(r.m5), Value(r.m6), Value(r.m7), DateValue(r.m8),
-                             Value(r.m9), Value(r.m11), Value(r.m13), DateValue(r.m14), Value(r.m16),
-                             Value(r.m17), r.m18, r.m19});
+        std::optional<RowAppender> appender;
+        if (withFeeMark) appender.emplace(table, kBufferColumns);
+        else appender.emplace(table, kSortedColumns);
+        for (const StatementRow& r : rows) {
+            std::vector<Variant> values{r.m1,         r.m2,         r.m3,          r.m4,
+                                        Value(r.m5),  Value(r.m6),  Value(r.m7),   DateValue(r.m8),
+                                        Value(r.m9),  Value(r.m11), Value(r.m13),  DateValue(r.m14),
+                                        Value(r.m16), Value(r.m17), Variant(r.m18), Variant(r.m19)};
+            if (withFeeMark) values.push_back(Value(r.mz));
+            appender->Append(values);
+        }
     }
     OpenReader(reader, selectSql);
 }
@@ -194,6 +204,33 @@ void WriteRefundLines(TTable& table, const std::vector<StatementRow>& rows) {
     for (const StatementRow& r : rows)
         appender.Append({r.m2, r.m3, r.m4, Value(r.m5), Value(r.m6), Value(r.m7), DateValue(r.m8),
                          Value(r.m11), DateValue(r.m14), Value(r.m16)});
+}
+
+std::vector<StatementRow> ReadStatementRows(TDataSet& rows) {
+    auto text = [&rows](const char* name) {
+        const TField* field = rows.FindField(name);
+        return field ? field->AsString() : std::string();
+    };
+    auto number = [&rows](const char* name) -> std::optional<double> {
+        const TField* field = rows.FindField(name);
+        if (!field || field->IsNull()) return std::nullopt;
+        return field->AsFloat();
+    };
+    auto date = [&rows](const char* name) -> std::optional<TDateTime> {
+        const TField* field = rows.FindField(name);
+        if (!field || field->IsNull()) return std::nullopt;
+        return field->AsDateTime();
+    };
+    std::vector<StatementRow> read;
+    for (rows.First(); !rows.Eof(); rows.Next()) {
+        StatementRow& r = read.emplace_back();
+        r.m1 = text("m1"), r.m2 = text("m2"), r.m3 = text("m3"), r.m4 = text("m4");
+        r.m5 = number("m5"), r.m6 = number("m6"), r.m7 = number("m7"), r.m8 = date("m8");
+        r.m9 = number("m9"), r.m11 = number("m11"), r.m13 = number("m13");
+        r.m14 = date("m14"), r.m15 = date("m15"), r.m16 = number("m16"), r.m17 = number("m17");
+        r.m18 = text("m18"), r.m19 = text("m19"), r.mz = number("mz");
+    }
+    return read;
 }
 
 std::vector<HolidayPeriod> ReadHolidayPeriods(TDatabase& db, const std::string& contractNumber) {

@@ -8,6 +8,7 @@
 #include "settlement/statement_engine.h"
 
 class TDatabase;
+class TDataSet;
 class TQuery;
 class TTable;
 
@@ -25,6 +26,9 @@ inline constexpr const char* kWorkingSetSql =
 // equipmentOnly leaves the fee lines out.
 std::vector<MovementLine> ReadContractLines(TDatabase& db, const std::string& contractNumber,
                                             bool equipmentOnly = false);
+// Every row of an open data set from its first, by the statement's column names; a column it lacks
+// stays blank.
+std::vector<StatementRow> ReadStatementRows(TDataSet& rows);
 // The holiday periods of a contract in tavojr.DB, in table order.
 std::vector<HolidayPeriod> ReadHolidayPeriods(TDatabase& db, const std::string& contractNumber);
 
@@ -36,6 +40,7 @@ void CopyContractLinesInto(TTable& copy, const std::string& contractNumber, bool
 void WriteLineRows(TQuery& reader, TTable& table, const std::vector<MovementLine>& rows);
 void WriteStatement(TQuery& reader, TTable& table, const std::vector<StatementRow>& rows,
                     const char* selectSql); // tavo2t.DB
+// tavo2tr.DB; withFeeMark also writes Mz (the bill's views of the statement).
 void WriteSortedStatement(TQuery& reader, TTable& table, const std::vector<StatementRow>& rows,
-                          const char* selectSql);                            // tavo2tr.DB
+                          const char* selectSql, bool withFeeMark = false);
 void WriteRefundLines(TTable& table, const std::vector<StatementRow>& rows); // tavojrt.DB

@@ -5,6 +5,7 @@
 #include "billing/bill_layouts.h"
 #include "billing/bill_window.h"
 #include "billing/payments_window.h"
+#include "billing/rent_summary_window.h"
 #include "billing/return_status_window.h"
 #include "common/please_wait.h"
 #include "contracts/catalogue_window.h"
@@ -71,6 +72,7 @@ void CreateWindows() {
     Application->CreateForm(Form19);
     Application->CreateForm(Form51);
     Application->CreateForm(Form20);
+    Application->CreateForm(Form22);
     Application->CreateForm(Form24);
     Application->CreateForm(Form23);
     Application->CreateForm(Form27);
@@ -80,6 +82,7 @@ void CreateWindows() {
     Application->CreateForm(Form33);
     Application->CreateForm(Form36);
     Application->CreateForm(Form37);
+    Application->CreateForm(Form38);
     Application->CreateForm(Form39);
     Application->CreateForm(Form40);
     Application->CreateForm(Form41);
@@ -87,6 +90,7 @@ void CreateWindows() {
     Application->CreateForm(Form44);
     Application->CreateForm(Form45);
     Application->CreateForm(Form46);
+    Application->CreateForm(Form50);
     Application->CreateForm(Form52);
     Application->CreateForm(Form54);
     Application->CreateForm(Form55);

@@ -2,14 +2,20 @@
 // (pictures written to the build folder for a person to look at).
 #include <QApplication>
 #include <QImage>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 #include "app/qt_shots.h"
+#include "billing/bill_layouts.h"
 #include "billing/bill_window.h"
+#include "billing/rent_summary_window.h"
+#include "common/flag_during.h"
 #include "billing/payments_window.h"
 #include "data/ship_tables.h"
+#include "platform/qt/report_painter.h"
 #include "platform/sys/files.h"
 #include "settlement/settlement_fixture.h"
+#include "settlement/statement_tables.h"
 #include "shell/creation_order.h"
 #include "support/temp_data_dir.h"
 
@@ -43,9 +49,48 @@ TEST(BillScreens, BillAndPaymentsOfASettledContract) {
         ASSERT_TRUE(Form11->Visible());
         UserInput::Click(Form11->CheckBox9);
         EXPECT_GT(Colours(Shot(backend, Form11, "bill")), 8);
+        {
+            // Listed by name without the warning box, which would wait for a person here.
+            const FlagDuring quiet(byNameReapply, 1, 0);
+            Form11->CheckBox1->SetChecked(true);
+            EXPECT_GT(Colours(Shot(backend, Form11, "bill_by_name")), 8);
+            Form11->CheckBox3->SetChecked(true);
+            Shot(backend, Form11, "bill_by_name_subtotals");
+            Form11->CheckBox3->SetChecked(false);
+            Form11->CheckBox1->SetChecked(false);
+        }
         UserInput::Click(Form11->BitBtn4);
         Shot(backend, Form11, "bill_help");
         UserInput::Click(Form11->Button3);
+
+        // The first page of the cumulative bill, and of the same rows in the straight listing's layout with
+        // its two-line titles, as the Qt renderer draws them.
+        for (BillReportParts* bill : {&Form17->QuickRep4, &Form50->QuickRep4}) {
+            if (bill == &Form50->QuickRep4) {
+                Form11->Query1->SetSQL(kStraightListingStatementSql);
+                Form11->Query1->Open();
+            }
+            bill->labels.period->Caption = "2024-03-01 － 2024-04-30";
+            bill->labels.customer->Caption = Form11->Edit5->Text();
+            bill->labels.receivable->Caption = Form11->Edit4->Text() + Form11->Label8->Caption();
+            bill->labels.otherReceivables->Caption = Form11->Label5->Caption();
+            bill->labels.arrears->Caption = Form11->Label10->Caption();
+            const ReportDocument document = bill->report->Layout();
+            QImage page(794, 1123, QImage::Format_RGB32);
+            page.fill(Qt::white);
+            {
+                QPainter painter(&page);
+                PaintReportPage(painter, document.pages.at(0), QSizeF(794, 1123));
+            }
+            const std::string name = bill == &Form50->QuickRep4 ? "print_bill_straight" : "print_bill_cumulative";
+            EXPECT_TRUE(page.save(QString::fromStdString(TAVO_BINARY_DIR "/" + name + ".png")));
+            EXPECT_GT(Colours(page), 2);
+        }
+
+        UserInput::Click(Form11->BitBtn6);
+        ASSERT_TRUE(Form22->Visible());
+        EXPECT_GT(Colours(Shot(backend, Form22, "rent_summary")), 4);
+        UserInput::Click(Form22->BitBtn1);
         UserInput::Click(Form11->BitBtn1);
 
         UserInput::Click(Form2->SpeedButton13);

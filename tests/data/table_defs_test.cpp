@@ -52,6 +52,7 @@ const Expected kTables[] = {
     {"taget.db", {"M1", "M3", "M4", "M5", "M6", "M7"}},
     {"tavo5.DB", {"M1", "M2", "M3"}},
     {"tavo4.DB", {"M1", "M2", "M3", "M4", "M5", "M6", "M7", "M8", "M9", "M10", "M11"}},
+    {"bkw.db", {"M1", "M2", "M3", "M4", "jzjs", "jzsl", "mpje"}},
 };
 
 } // namespace

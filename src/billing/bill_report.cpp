@@ -1,0 +1,145 @@
+#include "billing/bill_report.h"
+
+#include "billing/bill_window.h"
+#include "contracts/contract_details_window.h"
+#include "platform/report/ruled_table.h"
+
+namespace {
+
+constexpr int kTextHeight = 17;
+constexpr int kTitleRowHeight = 24;
+constexpr auto L = ReportAlignment::Left;
+constexpr auto R = ReportAlignment::Right;
+constexpr auto C = ReportAlignment::Center;
+
+bool IsText(const std::string& field) {
+    for (const char* text : {"m2", "M3", "m18", "m19"})
+        if (field == text) return true;
+    return false;
+}
+
+// Widths that fit the narrowest band; the last column takes the rest.
+std::vector<RuledColumn> RuledColumns(const BillLayout& layout) {
+    std::vector<RuledColumn> columns;
+    for (const ReportColumn& c : layout.columns) {
+        const std::string field = c.field;
+        int width = 50;
+        ReportAlignment alignment = R;
+        if (field == "m2") width = 72;
+        else if (field == "M3") width = 60;
+        else if (field == "m18") width = 36, alignment = L;
+        else if (field == "M4") width = 34, alignment = C;
+        else if (field == "M16") width = 36;
+        else if (field == "m8" || field == "m14" || field == "m15") width = c.shortDate ? 60 : 72, alignment = L;
+        if (IsText(field)) alignment = L;
+        columns.push_back({c.title, c.field, alignment, width});
+    }
+    columns.back().width = 0;
+    return columns;
+}
+
+} // namespace
+
+BillReportParts BuildBillReport(TComponent* owner, const std::string& name, BillReport which, int& pageCount) {
+    BillReportParts parts;
+    const BillLayout& layout = BillLayoutOf(which);
+    parts.layout = &layout;
+    parts.pageCount = &pageCount;
+    auto* report = new TQuickRep(owner, name);
+    parts.report = report;
+    report->Margins = {layout.marginTop, layout.marginBottom, layout.marginLeft, layout.marginRight};
+    report->Orientation = layout.landscape ? ReportOrientation::Landscape : ReportOrientation::Portrait;
+    report->ReportTitle = "租赁结算单";
+    report->DataSet = Form11->Query1.get();
+    const bool twoLineTitles = which == BillReport::Form50Rep4;
+    const int headerHeight = twoLineTitles ? 2 * kTitleRowHeight : kTitleRowHeight;
+    BuildRuledTable(*report, RuledColumns(layout), headerHeight, kDetailRowHeight);
+    for (TQRPrintable* item : report->Detail->Items())
+        if (auto* text = dynamic_cast<TQRDBText*>(item))
+            for (const ReportColumn& column : layout.columns)
+                if (column.shortDate && text->DataField == column.field)
+                    text->OnPrint = [](const TQRDBText*, std::string& value) { value = ShortDate(value); };
+
+    const int left = report->BandLeft(), width = report->BandWidth();
+    const int headerTop = TQuickRep::MmToPixels(layout.marginTop);
+    auto text = [&](const std::string& label, int x, int top, int w, const std::string& caption) {
+        return report->AddLabel(nullptr, name + "." + label, left + x, top, w, kTextHeight, caption);
+    };
+    BillReportLabels& l = parts.labels;
+    const BillLabelNames& names = layout.labels;
+    l.title = report->AddLabel(nullptr, name + "." + names.title, 0, headerTop - 78, report->PageWidth(), 22,
+                               "租赁结算单");
+    l.title->Alignment = C;
+    l.title->Font.size = 14;
+    l.title->Font.bold = true;
+    const int lineA = headerTop - 48, lineB = headerTop - 26;
+    text("customerCaption", 0, lineA, 70, "客户名称：");
+    l.customer = text(names.customer, 70, lineA, 250, "");
+    text("contractCaption", 330, lineA, 70, "合 同 号：");
+    l.contract = text("contract", 400, lineA, 140, "");
+    auto* printed = report->Add<TQRSysData>(nullptr, name + ".printTime", left + width - 230, lineA, 230, kTextHeight);
+    printed->Text = "打印时间：";
+    printed->Alignment = R;
+    text("periodCaption", 0, lineB, 70, layout.periodCaption);
+    l.period = text(names.period, 70, lineB, 250, "");
+    l.pageNumber = text("pageNumber", 400, lineB, 60, "第1页");
+    text("pagesCaption", 460, lineB, 20, "共");
+    l.pageTotal = text(names.pageTotal, 480, lineB, 30, "");
+    l.pageTotal->Alignment = C;
+    text("pagesUnit", 510, lineB, 20, "页");
+    text("unit", width - 80, lineB, 80, "单位：元")->Alignment = R;
+    if (twoLineTitles) {
+        // Group titles over the upper half of the header, their columns' titles in the lower half.
+        std::string lastGroup;
+        for (TQRPrintable* item : report->ColumnHeader->Items()) {
+            auto* caption = dynamic_cast<TQRLabel*>(item);
+            if (!caption) continue;
+            const std::string field = caption->Name.substr(name.size() + 1, caption->Name.rfind('.') - name.size() - 1);
+            for (const ReportColumn& column : layout.columns) {
+                if (field != column.field || !column.group) continue;
+                caption->Top = kTitleRowHeight, caption->Height = kTitleRowHeight;
+                if (column.group != lastGroup && std::string(column.group) != "出库")
+                    report->AddLabel(nullptr, name + "." + column.group, left + caption->Left, headerTop, 2 * caption->Width,
+                                     kTitleRowHeight, column.group)->Alignment = C;
+                lastGroup = column.group;
+            }
+        }
+        l.outHeading = report->AddLabel(nullptr, name + ".QRLabel1", 203, headerTop, 110, kTitleRowHeight, "出库");
+        l.outHeading->Alignment = C;
+    }
+
+    // Footer lines; their tops follow the last row of each page.
+    TQRLabel* amountsCaption = text("amountsCaption", 0, 0, 70, "本期应收：");
+    l.receivable = text(names.receivable, 70, 0, 380, "");
+    TQRLabel* capitalsCaption = text("capitalsCaption", 460, 0, 45, "大写：");
+    l.capitals = text(names.capitals, 505, 0, width - 505, "");
+    l.otherReceivables = text(names.otherReceivables, 0, 0, width, "");
+    l.arrears = text(names.arrears, 0, 0, width, "");
+    TQRLabel* tenant = text("tenantSignature", 0, 0, 300, "承租方（盖章/签字）：");
+    TQRLabel* owner17 = text("ownerSignature", width / 2, 0, 300, "出租方（盖章/签字）：");
+    TQRLabel* phoneCaption = text("phoneCaption", width / 2, 0, 70, "联系电话：");
+    l.phone = text(names.phone, width / 2 + 70, 0, 200, "");
+
+    report->BeforePrint = [&pageCount](TObject*) { pageCount = 0; };
+    report->OnStartPage = [&pageCount, report, &layout, l, amountsCaption, capitalsCaption, tenant, owner17,
+                           phoneCaption](TObject*) {
+        ++pageCount;
+        const FooterOffsets& f = layout.footer;
+        const int filled = l.otherReceivables->Caption.empty() ? 0 : 1;
+        footerPlacement(layout.footerRule, pageCount, report->RecordCount(),
+                        {{amountsCaption, f.amounts},
+                         {l.receivable, f.amounts},
+                         {capitalsCaption, f.amounts},
+                         {l.capitals, f.amounts},
+                         {l.otherReceivables, f.firstExplanation},
+                         {l.arrears, f.secondExplanation[filled]},
+                         {tenant, f.signature[filled]},
+                         {owner17, f.signature[filled]},
+                         {phoneCaption, f.phone[filled]},
+                         {l.phone, f.phone[filled]}});
+        l.pageNumber->Caption = "第" + std::to_string(pageCount) + "页";
+        // The contract number is read from the current contract when the page is laid out.
+        l.contract->Caption = Form15->Table1->FieldByName("M1")->AsString();
+    };
+    return parts;
+}
