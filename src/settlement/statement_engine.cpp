@@ -170,9 +170,12 @@ std::vector<const MovementLine*> LinesUpTo(const std::vector<MovementLine>& line
 PassResult RunStatementPass(const PassInput& input, const std::vector<MovementLine>& lines) {
     PassResult result;
     std::vector<const MovementLine*> source;
-    const bool statistics = input.algorithm == SettlementAlgorithm::Statistics;
+    const DeductionScheme scheme = input.algorithm == SettlementAlgorithm::Statistics
+                                       ? DeductionScheme::Statistics()
+                                       : DeductionScheme::Settlement();
     if (input.startMode != 0) {
-        result.workingSet = BuildWorkingSet(lines, input.periodStart, input.passEnd, statistics);
+        result.workingSet =
+            BuildWorkingSet(lines, input.periodStart, input.passEnd, scheme.carryOverByUnitPrice);
         result.carriedOver = true;
         for (const MovementLine& row : result.workingSet)
             source.push_back(&row);

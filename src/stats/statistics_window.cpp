@@ -159,8 +159,8 @@ TForm27::TForm27(TComponent* owner) : TForm(owner) {
     };
     CheckBox4->OnClick = [this](TObject* s) { CheckBox4Click(s); };
     CheckBox3->OnClick = [this](TObject* s) { CheckBox3Click(s); };
-    Edit1->OnChange = [this](TObject*) { PeriodStartChange(true); };
-    ComboBox1->OnChange = [this](TObject*) { PeriodStartChange(false); };
+    Edit1->OnChange = [this](TObject* s) { Edit1Change(s); };
+    ComboBox1->OnChange = [this](TObject* s) { ComboBox1Change(s); };
     BitBtn1->OnClick = [this](TObject* s) { BitBtn1Click(s); };
     Button1->OnClick = [this](TObject* s) { Button1Click(s); };
     BitBtn2->OnClick = [this](TObject* s) { BitBtn2Click(s); };
@@ -369,6 +369,15 @@ void TForm27::CheckBox3Click(TObject*) {
     Edit2->SetText("1");
 }
 
+void TForm27::Edit1Change(TObject*) {
+    PeriodStartChange(true);
+}
+
+void TForm27::ComboBox1Change(TObject*) {
+    PeriodStartChange(false);
+}
+
+// Nothing under 最早日期; an empty day first takes the end row's year and month and the day 1.
 void TForm27::PeriodStartChange(bool year) {
     if (dateTripleLoading == 1 || CheckBox3->Checked()) return;
     if (Edit2->Text().empty()) {

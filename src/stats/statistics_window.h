@@ -103,7 +103,8 @@ public:
     void CheckBox4Click(TObject* sender);
     // Dates.
     void CheckBox3Click(TObject* sender);
-    void PeriodStartChange(bool year); // Edit1Change, ComboBox1Change
+    void Edit1Change(TObject* sender);
+    void ComboBox1Change(TObject* sender);
     // Window.
     void BitBtn1Click(TObject* sender);
     void Button1Click(TObject* sender);
@@ -117,6 +118,7 @@ public:
     void ApplyTerminatedFilter();
 
 private:
+    void PeriodStartChange(bool year);
     void SetEveryTick(const std::string& mark);
     void ClearTicks(const std::string& sql);
     void SetOpeningStartFrom(const char* sql);
