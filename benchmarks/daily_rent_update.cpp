@@ -3,23 +3,17 @@
 // iteration first puts the old rents back (not timed), then runs one side; the sides alternate.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <filesystem>
 #include <string>
 
 #include "contracts/daily_rent_update.h"
-#include "data/ship_tables.h"
 #include "platform/db/database.h"
-#include "platform/db/query.h"
 #include "platform/db/table.h"
-#include "platform/vcl/application.h"
-#include "platform/vcl/headless_backend.h"
 #include "settlement/settlement_window.h"
-#include "shell/creation_order.h"
 #include "shell/main_window.h"
 
+#include "program_bench.h"
+
 namespace {
-namespace fs = std::filesystem;
 
 constexpr int kContractLines = 10000;
 constexpr int kOtherLines = 20000; // of other contracts, which the update must pass over
@@ -53,65 +47,18 @@ void Fill(const std::string& folder) {
     }
 }
 
-void Execute(const std::string& sql) {
-    TQuery q;
-    q.SetSQL(sql);
-    q.ExecSQL();
-}
-
 void DailyRentUpdate(benchmark::State& state) {
-    const fs::path folder = fs::temp_directory_path() / ("tavo-bench-rent-" + std::to_string(getpid()));
-    const fs::path previous = fs::current_path();
-    fs::create_directories(folder);
-    MakeShippedTables(folder.string());
-    Fill(folder.string());
-    fs::current_path(folder);
-    HeadlessBackend backend;
-    SetBackend(&backend);
-    new TApplication;
-    CreateSplash();
-    CreateWindows();
+    BenchProgram program("tavo-bench-rent", Fill);
     Form1->Edit3->SetText("C1");
     Form1->Table1->SetFilter("m2<>'*' and m13='-1'");
     Form1->Table1->SetFiltered(true);
-
-    using Clock = std::chrono::steady_clock;
-    double oursTotal = 0, sqlTotal = 0;
-    int i = 0;
-    for (auto _ : state) {
-        ++i;
-        auto timed = [](const auto& work) {
-            Execute("update tavo21 set m6 = 0");
-            const auto start = Clock::now();
-            work();
-            return std::chrono::duration<double>(Clock::now() - start).count();
-        };
-        auto ours = [&] { return timed([] { UpdateDailyRents(); }); };
-        auto sql = [&] {
-            return timed([] {
-                Execute("update tavo21 set m6 = (select m5 from tavo where upper(tavo.m2) = upper(tavo21.m1) "
-                        "and tavo.m2 <> '*' and tavo.m13 = '-1') where m10 = 'C1'");
-            });
-        };
-        double a = 0, b = 0;
-        if (i % 2) {
-            b = sql();
-            a = ours();
-        } else {
-            a = ours();
-            b = sql();
-        }
-        oursTotal += a;
-        sqlTotal += b;
-        state.SetIterationTime(a);
-    }
-    state.counters["update_ms"] = sqlTotal * 1000 / i;
-    state.counters["ratio"] = oursTotal / sqlTotal;
-
-    delete Application;
-    SetBackend(nullptr);
-    fs::current_path(previous);
-    fs::remove_all(folder);
+    Alternate(
+        state, [] { Execute("update tavo21 set m6 = 0"); }, [] { UpdateDailyRents(); },
+        [] {
+            Execute("update tavo21 set m6 = (select m5 from tavo where upper(tavo.m2) = upper(tavo21.m1) "
+                    "and tavo.m2 <> '*' and tavo.m13 = '-1') where m10 = 'C1'");
+        },
+        "update_ms");
 }
 BENCHMARK(DailyRentUpdate)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 

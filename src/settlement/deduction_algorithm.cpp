@@ -52,6 +52,25 @@ bool LabelRow(const PassInput& input, const MovementLine& line, StatementRow& ro
     return false;
 }
 
+// Days and rent of a line: an out line charged from its date to the end of the pass, a returned or lost
+// one credited from its date.
+struct DeductedRent {
+    double days, amount;
+};
+DeductedRent RentOf(const PassInput& input, const DeductionScheme& scheme, const MovementLine& line, bool out,
+                    bool carryOver) {
+    const TDateTime end = input.passEnd, date = line.m8.value_or(0);
+    if (out) {
+        double days = std::max(end - date + input.dayAdjustment, 0.0);
+        if (input.dateRule == drHeadOnly ||
+            (scheme.tailOnlyCarryOverDay && input.dateRule == drTailOnly && carryOver))
+            days += 1;
+        return {days, LineValue(days * line.m17.value_or(0) * line.m6.value_or(0))};
+    }
+    const double days = date - end - (input.dateRule == drHeadOnly ? 1 : 0);
+    return {days, DeductedLineValue(days * line.m5.value_or(0) * line.m6.value_or(0))};
+}
+
 StatementRow DeductedRow(const PassInput& input, const MovementLine& line, PassTotals& totals) {
     StatementRow row;
     row.m1 = line.m1, row.m2 = line.m2, row.m3 = line.m3, row.m4 = line.m4;
@@ -59,24 +78,40 @@ StatementRow DeductedRow(const PassInput& input, const MovementLine& line, PassT
     const bool out = LabelRow(input, line, row, totals);
     const bool lossOrConversion = row.m18 == "丢失" || row.m18 == "折算" || row.m18 == "退回";
     if (lossOrConversion || !IsFeeLine(line)) {
-        const TDateTime end = input.passEnd, date = line.m8.value_or(0);
-        row.m14 = end;
-        double days;
-        if (out) {
-            days = std::max(end - date + input.dayAdjustment, 0.0);
-            if (input.dateRule == drHeadOnly || (input.dateRule == drTailOnly && row.m18 == "结转"))
-                days += 1;
-            row.m16 = days;
-            row.m7 = LineValue(days * line.m17.value_or(0) * line.m6.value_or(0));
-        } else {
-            days = date - end - (input.dateRule == drHeadOnly ? 1 : 0);
-            row.m16 = days;
-            row.m7 = DeductedLineValue(days * line.m5.value_or(0) * line.m6.value_or(0));
-        }
+        const DeductedRent rent =
+            RentOf(input, DeductionScheme::Settlement(), line, out, row.m18 == "结转");
+        row.m14 = input.passEnd;
+        row.m16 = rent.days;
+        row.m7 = rent.amount;
         totals.rentTotal += *row.m7;
     }
     totals.otherReceivables += row.m13.value_or(0);
     feeKeywordClass(row.m19, row.m13.value_or(0), totals);
+    return row;
+}
+
+// A statistics scratch row: date, end, pieces and quantity (two decimals), daily rent, days, rent and the
+// other receivable (a loss's always).
+StatementRow StatisticsRow(const PassInput& input, const MovementLine& line, PassTotals& totals) {
+    constexpr DeductionScheme scheme = DeductionScheme::Statistics();
+    StatementRow row;
+    const double kind = KindOf(line);
+    const bool out = kind > 0, loss = Is(kind, lkLoss);
+    if (!out && !Is(kind, lkReturn) && !loss && !(scheme.conversionsPriced && Is(kind, lkConversion)))
+        return row;
+    if (!scheme.feeLinesPriced && IsFeeLine(line)) return row;
+    const DeductedRent rent = RentOf(input, scheme, line, out, !Is(kind, lkRentOut));
+    row.m8 = line.m8, row.m14 = input.passEnd, row.m6 = line.m6;
+    row.m11 = out ? line.m16 : line.m11;
+    row.m5 = FixedTwo((out ? line.m17 : line.m5).value_or(0));
+    row.m16 = rent.days;
+    row.m7 = rent.amount;
+    totals.rentTotal += rent.amount;
+    if (line.m13.value_or(0) != 0 || loss) {
+        row.m13 = LineValue(line.m13.value_or(0));
+        totals.otherReceivables += *row.m13;
+        if (loss) totals.lossCompensationTotal += *row.m13;
+    }
     return row;
 }
 
@@ -147,4 +182,11 @@ void DeductionStatement(const PassInput& input, const std::vector<const Movement
     total.m2 = "合计";
     total.m7 = TotalValue(result.totals.rentTotal);
     total.m13 = TotalValue(result.totals.otherReceivables);
+}
+
+void StatisticsStatement(const PassInput& input, const std::vector<const MovementLine*>& source,
+                         PassResult& result) {
+    result.statement.reserve(source.size());
+    for (const MovementLine* line : source)
+        result.statement.push_back(StatisticsRow(input, *line, result.totals));
 }

@@ -10,3 +10,8 @@
 // still-in-rent rows. Fills the statement, the sorted statement with its grand total and the totals.
 void DeductionStatement(const PassInput& input, const std::vector<const MovementLine*>& source,
                         const std::vector<MovementLine>& lines, PassResult& result);
+
+// The statistics workbench's scheme (DeductionScheme::Statistics), source in its own order: one scratch row
+// per source row (empty for a kind that is not priced); rent, other receivables and loss compensation.
+void StatisticsStatement(const PassInput& input, const std::vector<const MovementLine*>& source,
+                         PassResult& result);

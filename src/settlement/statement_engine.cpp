@@ -32,18 +32,19 @@ bool ContainsAny(const std::string& text, std::initializer_list<const char*> cha
 
 // Blank numbers come before any number, as in the tables.
 using CarryKey = std::tuple<TextKey, TextKey, TextKey, TextKey, std::optional<double>, std::optional<double>>;
-CarryKey CarryKeyOf(const MovementLine& line, TextKeys& texts) {
-    return {texts.Of(line.m1), texts.Of(line.m2), texts.Of(line.m3), texts.Of(line.m4), line.m6, line.mz};
+CarryKey CarryKeyOf(const MovementLine& line, TextKeys& texts, bool byUnitPrice) {
+    return {texts.Of(line.m1), texts.Of(line.m2), texts.Of(line.m3), texts.Of(line.m4), line.m6,
+            byUnitPrice ? line.m9 : line.mz};
 }
 
 // The row that brings a group's quantity to the start; pieces and quantity are set once summed.
-MovementLine CarryOverRow(const MovementLine& line, TDateTime periodStart) {
+MovementLine CarryOverRow(const MovementLine& line, TDateTime periodStart, bool byUnitPrice) {
     MovementLine row;
     row.m1 = line.m1, row.m2 = line.m2, row.m3 = line.m3, row.m4 = line.m4;
     row.m6 = line.m6;
     row.m8 = periodStart;
     row.m18 = kCarryOverKind;
-    row.mz = line.mz;
+    (byUnitPrice ? row.m9 : row.mz) = byUnitPrice ? line.m9 : line.mz;
     return row;
 }
 
@@ -73,6 +74,10 @@ double TotalValue(double value) {
 
 double DeductedLineValue(double value) {
     return AsWritten(value, 3, 1000, -0.000001);
+}
+
+double FixedTwo(double value) {
+    return AsWritten(value, 2, 100, 0);
 }
 
 const TextKey& TextKeys::Of(const std::string& text) {
@@ -130,23 +135,23 @@ std::vector<const MovementLine*> SourceOrder(std::vector<const MovementLine*> li
 }
 
 std::vector<MovementLine> BuildWorkingSet(const std::vector<MovementLine>& lines, TDateTime periodStart,
-                                          TDateTime passEnd) {
-    // Groups by code, name, specification, unit, daily rent and fee mark, in that order; a blank sum
-    // counts as 0, so an item whose lines leave a column blank still carries its quantity.
+                                          TDateTime passEnd, bool byUnitPrice) {
+    // Groups by code, name, specification, unit, daily rent and fee mark (or unit price), in that order;
+    // a blank sum counts as 0, so an item whose lines leave a column blank still carries its quantity.
     std::map<CarryKey, CarryGroup> groups;
     TextKeys texts;
     for (const MovementLine& line : lines) {
-        if (!line.m8 || *line.m8 >= periodStart || (line.mz && *line.mz != 0)) continue;
-        auto [entry, fresh] = groups.try_emplace(CarryKeyOf(line, texts));
+        if (!line.m8 || *line.m8 >= periodStart || (!byUnitPrice && line.mz && *line.mz != 0)) continue;
+        auto [entry, fresh] = groups.try_emplace(CarryKeyOf(line, texts, byUnitPrice));
         CarryGroup& group = entry->second;
-        if (fresh) group.row = CarryOverRow(line, periodStart);
+        if (fresh) group.row = CarryOverRow(line, periodStart, byUnitPrice);
         group.pieces += line.m16.value_or(0) - line.m11.value_or(0);
         group.quantity += line.m17.value_or(0) - line.m5.value_or(0);
     }
     std::vector<MovementLine> workingSet;
     workingSet.reserve(groups.size() + lines.size());
     for (auto& [key, group] : groups) {
-        group.row.m16 = group.pieces;
+        if (!byUnitPrice) group.row.m16 = group.pieces;
         group.row.m17 = group.quantity;
         workingSet.push_back(std::move(group.row));
     }
@@ -155,17 +160,27 @@ std::vector<MovementLine> BuildWorkingSet(const std::vector<MovementLine>& lines
     return workingSet;
 }
 
+std::vector<const MovementLine*> LinesUpTo(const std::vector<MovementLine>& lines, TDateTime passEnd) {
+    std::vector<const MovementLine*> source;
+    for (const MovementLine& line : lines)
+        if (line.m8 && *line.m8 <= passEnd) source.push_back(&line);
+    return source;
+}
+
 PassResult RunStatementPass(const PassInput& input, const std::vector<MovementLine>& lines) {
     PassResult result;
     std::vector<const MovementLine*> source;
+    const DeductionScheme scheme = input.algorithm == SettlementAlgorithm::Statistics
+                                       ? DeductionScheme::Statistics()
+                                       : DeductionScheme::Settlement();
     if (input.startMode != 0) {
-        result.workingSet = BuildWorkingSet(lines, input.periodStart, input.passEnd);
+        result.workingSet =
+            BuildWorkingSet(lines, input.periodStart, input.passEnd, scheme.carryOverByUnitPrice);
         result.carriedOver = true;
         for (const MovementLine& row : result.workingSet)
             source.push_back(&row);
     } else {
-        for (const MovementLine& line : lines)
-            if (line.m8 && *line.m8 <= input.passEnd) source.push_back(&line);
+        source = LinesUpTo(lines, input.passEnd);
     }
     // The manual sheet computes nothing.
     switch (input.algorithm) {
@@ -179,6 +194,10 @@ PassResult RunStatementPass(const PassInput& input, const std::vector<MovementLi
         break;
     case SettlementAlgorithm::StraightListing:
         StraightListingStatement(input, source, result);
+        result.statementWritten = true;
+        break;
+    case SettlementAlgorithm::Statistics:
+        StatisticsStatement(input, source, result); // in the source's own order
         result.statementWritten = true;
         break;
     case SettlementAlgorithm::Manual:

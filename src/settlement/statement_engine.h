@@ -20,6 +20,7 @@ struct MovementLine {
     std::string m18; // the line kind as text: "1", "-1", "-2", "-3"; "2" on a carry-over row
     std::string m19;
     std::optional<double> mz; // 1 = fee line
+    long long id = 0;         // row id in tavo21.DB when read from there
 };
 
 // A row of the statement table.
@@ -48,7 +49,19 @@ struct PassTotals {
     double otherFeesTotal = 0;
 };
 
-enum class SettlementAlgorithm { StraightListing, Cumulative, Deduction, Manual };
+// Statistics: the statistics workbench's deduction scheme (DeductionScheme::Statistics).
+enum class SettlementAlgorithm { StraightListing, Cumulative, Deduction, Manual, Statistics };
+
+// Where the deduction scheme of the statistics workbench differs from the settlement's.
+struct DeductionScheme {
+    bool carryOverByUnitPrice; // carry-over groups by unit price and takes fee lines, else by fee mark
+    bool tailOnlyCarryOverDay; // 只算尾 charges a carry-over row one day more
+    bool feeLinesPriced;       // fee lines are priced like their kind
+    bool conversionsPriced;    // conversions are deducted and count as other receivables
+
+    static constexpr DeductionScheme Settlement() { return {false, true, false, true}; }
+    static constexpr DeductionScheme Statistics() { return {true, false, true, false}; }
+};
 
 // The bill's options that shape a statement.
 struct BillOptions {
@@ -88,12 +101,17 @@ struct PassResult {
     PassTotals totals;
 };
 
+// Without a carry-over the pass reads the lines dated up to its end, in their order; under the statistics
+// scheme statement row i is the priced row of the i-th of them (or of the working set's i-th row).
 PassResult RunStatementPass(const PassInput& input, const std::vector<MovementLine>& lines);
+std::vector<const MovementLine*> LinesUpTo(const std::vector<MovementLine>& lines, TDateTime passEnd);
 
 // The carry-over working set: one row per group of the equipment lines before the start, then a copy of
 // every line from the start to the pass end.
+// byUnitPrice: the statistics grouping (code, name, specification, unit, daily rent and unit price, fee
+// lines included, no pieces).
 std::vector<MovementLine> BuildWorkingSet(const std::vector<MovementLine>& lines, TDateTime periodStart,
-                                          TDateTime passEnd);
+                                          TDateTime passEnd, bool byUnitPrice = false);
 
 // Adds an amount to the fee totals by the characters of a remark.
 void feeKeywordClass(const std::string& remark, double amount, PassTotals& totals);
@@ -108,6 +126,8 @@ double LineValue(double value);
 double TotalValue(double value);
 // The same for a deducted line's rent: value - 0.000001 with three decimals.
 double DeductedLineValue(double value);
+// value written with two decimals and read back, without the offset.
+double FixedTwo(double value);
 
 // Texts compare as the tables order them: by their GBK bytes, then the text itself so that two texts GBK
 // cannot tell apart stay apart. Keys are kept for the texts of one run; names repeat on many lines.

@@ -69,13 +69,15 @@ public:
         : db_(table.Database()), path_(table.FilePath()) {
         table.EmptyTable();
         if (path_.empty()) DatabaseError("Table does not exist. File: " + table.TableName());
-        std::string marks;
-        for (size_t i = 0; i < N; ++i)
-            marks += i ? ", ?" : "?";
-        insert_.emplace(db_,
-                        "INSERT INTO " + QualifiedName(db_, path_) + " (" + ColumnList(columns, columns + N) +
-                            ") VALUES (" + marks + ")",
-                        std::vector<std::string>{path_});
+        Prepare(columns, N);
+    }
+    // By file name, emptied without any data set's help; the data sets over it read afresh.
+    template <size_t N>
+    RowAppender(TDatabase& db, const char* fileName, const char* const (&columns)[N])
+        : db_(db), path_(db.FindFile(fileName)) {
+        if (path_.empty()) DatabaseError(std::string("Table does not exist. File: ") + fileName);
+        db_.Execute("DELETE FROM " + QualifiedName(db_, path_), {}, {path_});
+        Prepare(columns, N);
     }
     ~RowAppender() { db_.Touch(path_); }
     RowAppender(const RowAppender&) = delete;
@@ -91,6 +93,16 @@ public:
     }
 
 private:
+    void Prepare(const char* const* columns, size_t count) {
+        std::string marks;
+        for (size_t i = 0; i < count; ++i)
+            marks += i ? ", ?" : "?";
+        insert_.emplace(db_,
+                        "INSERT INTO " + QualifiedName(db_, path_) + " (" +
+                            ColumnList(columns, columns + count) + ") VALUES (" + marks + ")",
+                        std::vector<std::string>{path_});
+    }
+
     TDatabase& db_;
     std::string path_;
     std::optional<TStatement> insert_;
@@ -115,26 +127,67 @@ void AppendLines(TTable& table, const std::vector<MovementLine>& lines) {
 
 } // namespace
 
-std::vector<MovementLine> ReadContractLines(TDatabase& db, const std::string& contractNumber,
-                                            bool equipmentOnly) {
+namespace {
+
+// Lines of tavo21.DB with their row id, in stored order; condition over its columns, bound to values.
+template <typename Each>
+void SelectLines(TDatabase& db, const std::string& condition, const std::vector<Variant>& values, Each each) {
     const std::string path = db.FindFile("tavo21.DB");
     if (path.empty()) DatabaseError("Table does not exist. File: tavo21.DB");
     TStatement select(db,
-                      "SELECT " + ColumnList(std::begin(kLineColumns), std::end(kLineColumns)) + " FROM " +
-                          QualifiedName(db, path) + " WHERE m10 = ?" + EquipmentOnly(equipmentOnly) +
-                          " ORDER BY rowid",
+                      "SELECT " + ColumnList(std::begin(kLineColumns), std::end(kLineColumns)) +
+                          ", rowid, m10 FROM " + QualifiedName(db, path) + condition + " ORDER BY rowid",
                       {path});
-    select.Bind(1, contractNumber);
-    std::vector<MovementLine> lines;
+    for (size_t i = 0; i < values.size(); ++i)
+        select.Bind(static_cast<int>(i) + 1, values[i]);
     while (select.Step()) {
-        MovementLine& l = lines.emplace_back();
+        MovementLine l;
         l.m1 = Text(select.Column(0)), l.m2 = Text(select.Column(1)), l.m3 = Text(select.Column(2));
         l.m4 = Text(select.Column(3));
         l.m5 = Number(select.Column(4)), l.m6 = Number(select.Column(5)), l.m8 = Date(select.Column(6));
         l.m9 = Number(select.Column(7)), l.m11 = Number(select.Column(8)), l.m13 = Number(select.Column(9));
         l.m16 = Number(select.Column(10)), l.m17 = Number(select.Column(11));
         l.m18 = Text(select.Column(12)), l.m19 = Text(select.Column(13)), l.mz = Number(select.Column(14));
+        l.id = static_cast<long long>(select.Column(15).Number());
+        each(Text(select.Column(16)), std::move(l));
     }
+}
+
+// Periods of tavojr.DB in table order with their contract number.
+template <typename Each>
+void SelectHolidayPeriods(TDatabase& db, const std::string& condition, const std::vector<Variant>& values,
+                          Each each) {
+    const std::string path = db.FindFile("tavojr.DB");
+    if (path.empty()) DatabaseError("Table does not exist. File: tavojr.DB");
+    TStatement select(db, "SELECT m2, m3, m4, m5 FROM " + QualifiedName(db, path) + condition + " ORDER BY rowid",
+                      {path});
+    for (size_t i = 0; i < values.size(); ++i)
+        select.Bind(static_cast<int>(i) + 1, values[i]);
+    while (select.Step()) {
+        HolidayPeriod period;
+        period.start = Date(select.Column(0)).value_or(0);
+        period.end = Date(select.Column(1)).value_or(0);
+        period.refund = Number(select.Column(2));
+        each(Text(select.Column(3)), period);
+    }
+}
+
+} // namespace
+
+std::vector<MovementLine> ReadContractLines(TDatabase& db, const std::string& contractNumber,
+                                            bool equipmentOnly) {
+    std::vector<MovementLine> lines;
+    SelectLines(db, " WHERE m10 = ?" + EquipmentOnly(equipmentOnly), {Variant(contractNumber)},
+                [&](const std::string&, MovementLine line) { lines.push_back(std::move(line)); });
+    return lines;
+}
+
+ContractLines ReadLinesOfContracts(TDatabase& db, const std::set<std::string>& contractNumbers) {
+    ContractLines lines;
+    if (contractNumbers.empty()) return lines;
+    SelectLines(db, "", {}, [&](const std::string& number, MovementLine line) {
+        if (contractNumbers.count(number)) lines[number].push_back(std::move(line));
+    });
     return lines;
 }
 
@@ -199,6 +252,52 @@ void WriteSortedStatement(TQuery& reader, TTable& table, const std::vector<State
     OpenReader(reader, selectSql);
 }
 
+void WriteStatisticsScratch(TDatabase& db, const std::vector<StatementRow>& rows) {
+    RowAppender appender(db, "tavo2t.DB", kStatementColumns);
+    for (const StatementRow& r : rows)
+        appender.Append({r.m1, r.m2, r.m3, r.m4, Value(r.m5), Value(r.m6), Value(r.m7), DateValue(r.m8),
+                         Value(r.m9), Value(r.m11), Value(r.m13), DateValue(r.m14), DateValue(r.m15),
+                         Value(r.m16), Value(r.m17), r.m18, r.m19, Value(r.mz)});
+}
+
+void WriteStatisticsWorkingSet(TDatabase& db, const std::string& contractNumber, const PassResult& result) {
+    static const char* const columns[] = {"m1", "m2",  "m3",  "m4",  "m5",  "m6",  "m7",  "m8",
+                                          "m9", "m10", "m11", "m13", "m14", "m16", "m17", "m18"};
+    RowAppender appender(db, "tavo2tr.DB", columns);
+    for (size_t i = 0; i < result.workingSet.size(); ++i) {
+        const MovementLine& l = result.workingSet[i];
+        const StatementRow& priced = result.statement[i];
+        const Variant end = DateValue(priced.m14);
+        if (l.m18 == "2")
+            appender.Append({l.m1, l.m2, l.m3, l.m4, Variant(), Value(l.m6), Value(priced.m7), DateValue(l.m8),
+                             Value(l.m9), "", Variant(), Variant(), end, Variant(), Value(l.m17), l.m18});
+        else // a period line: its code, name, specification, unit and unit price stay behind
+            appender.Append({"", "", "", "", Value(l.m5), Value(l.m6), Value(priced.m7), DateValue(l.m8),
+                             Variant(), contractNumber, Value(l.m11), Value(l.m13), end, Value(l.m16),
+                             Value(l.m17), l.m18});
+    }
+}
+
+void WriteStatisticsLineRents(TDatabase& db, const std::vector<const MovementLine*>& source,
+                              const std::vector<StatementRow>& priced, TDateTime end) {
+    const std::string path = db.FindFile("tavo21.DB");
+    if (path.empty()) DatabaseError("Table does not exist. File: tavo21.DB");
+    const std::string table = QualifiedName(db, path);
+    TStatement both(db, "UPDATE " + table + " SET m14 = ?, m7 = ? WHERE rowid = ?", {path});
+    TStatement dateOnly(db, "UPDATE " + table + " SET m14 = ? WHERE rowid = ?", {path});
+    const Variant endValue(DateToIso(end));
+    for (size_t i = 0; i < source.size(); ++i) {
+        TStatement& update = priced[i].m7 ? both : dateOnly;
+        int index = 0;
+        update.Bind(++index, endValue);
+        if (priced[i].m7) update.Bind(++index, Variant(*priced[i].m7));
+        update.Bind(++index, Variant(source[i]->id));
+        update.Step();
+        update.Reset();
+    }
+    db.Touch(path);
+}
+
 void WriteRefundLines(TTable& table, const std::vector<StatementRow>& rows) {
     RowAppender appender(table, kRefundColumns);
     for (const StatementRow& r : rows)
@@ -234,17 +333,17 @@ std::vector<StatementRow> ReadStatementRows(TDataSet& rows) {
 }
 
 std::vector<HolidayPeriod> ReadHolidayPeriods(TDatabase& db, const std::string& contractNumber) {
-    const std::string path = db.FindFile("tavojr.DB");
-    if (path.empty()) DatabaseError("Table does not exist. File: tavojr.DB");
-    TStatement select(
-        db, "SELECT m2, m3, m4 FROM " + QualifiedName(db, path) + " WHERE m5 = ? ORDER BY rowid", {path});
-    select.Bind(1, contractNumber);
     std::vector<HolidayPeriod> periods;
-    while (select.Step()) {
-        HolidayPeriod& period = periods.emplace_back();
-        period.start = Date(select.Column(0)).value_or(0);
-        period.end = Date(select.Column(1)).value_or(0);
-        period.refund = Number(select.Column(2));
-    }
+    SelectHolidayPeriods(db, " WHERE m5 = ?", {Variant(contractNumber)},
+                         [&](const std::string&, const HolidayPeriod& period) { periods.push_back(period); });
+    return periods;
+}
+
+ContractPeriods ReadHolidayPeriodsOfContracts(TDatabase& db, const std::set<std::string>& contractNumbers) {
+    ContractPeriods periods;
+    if (contractNumbers.empty()) return periods;
+    SelectHolidayPeriods(db, "", {}, [&](const std::string& number, const HolidayPeriod& period) {
+        if (contractNumbers.count(number)) periods[number].push_back(period);
+    });
     return periods;
 }

@@ -2,7 +2,9 @@
 // through one prepared insert per table, in display order; the bill's query then reads them back.
 #pragma once
 
+#include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "settlement/statement_engine.h"
@@ -32,6 +34,13 @@ std::vector<StatementRow> ReadStatementRows(TDataSet& rows);
 // The holiday periods of a contract in tavojr.DB, in table order.
 std::vector<HolidayPeriod> ReadHolidayPeriods(TDatabase& db, const std::string& contractNumber);
 
+// The same for many contracts in one reading of the table, by contract number (numbers without lines or
+// periods are absent).
+using ContractLines = std::unordered_map<std::string, std::vector<MovementLine>>;
+using ContractPeriods = std::unordered_map<std::string, std::vector<HolidayPeriod>>;
+ContractLines ReadLinesOfContracts(TDatabase& db, const std::set<std::string>& contractNumbers);
+ContractPeriods ReadHolidayPeriodsOfContracts(TDatabase& db, const std::set<std::string>& contractNumbers);
+
 // Each empties its table first; the caller groups the writes into one commit. The reader is closed
 // first; the statements leave it open on selectSql when one is given.
 // tavo21t.DB: the contract's lines of tavo21.DB, copied inside the database.
@@ -44,3 +53,11 @@ void WriteStatement(TQuery& reader, TTable& table, const std::vector<StatementRo
 void WriteSortedStatement(TQuery& reader, TTable& table, const std::vector<StatementRow>& rows,
                           const char* selectSql, bool withFeeMark = false);
 void WriteRefundLines(TTable& table, const std::vector<StatementRow>& rows); // tavojrt.DB
+
+// The statistics pass's writes, by file and without any window's data set. tavo2t.DB: its scratch rows.
+void WriteStatisticsScratch(TDatabase& db, const std::vector<StatementRow>& rows);
+// tavo2tr.DB: the working set with each row's rent and end date (result.statement row by row).
+void WriteStatisticsWorkingSet(TDatabase& db, const std::string& contractNumber, const PassResult& result);
+// tavo21.DB: the end date into every source line, the rent into the priced ones.
+void WriteStatisticsLineRents(TDatabase& db, const std::vector<const MovementLine*>& source,
+                              const std::vector<StatementRow>& priced, TDateTime end);

@@ -34,6 +34,7 @@
 #include "shell/settings_window.h"
 #include "shell/splash_window.h"
 #include "shell/video_window.h"
+#include "stats/statistics_help_window.h"
 #include "stats/statistics_window.h"
 #include "stock/initial_stock_window.h"
 #include "stock/sales_window.h"
@@ -79,6 +80,7 @@ void CreateWindows() {
     Application->CreateForm(Form29);
     Application->CreateForm(Form30);
     Application->CreateForm(Form31);
+    Application->CreateForm(Form32);
     Application->CreateForm(Form33);
     Application->CreateForm(Form36);
     Application->CreateForm(Form37);

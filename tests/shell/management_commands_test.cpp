@@ -110,6 +110,7 @@ protected:
 };
 
 TEST_F(ManagementCommandsTest, StatisticsWithoutAPeriodCoversEveryContractUpToToday) {
+    Form27->CheckBox1->SetChecked(true); // every terminated mark shown
     Select("A2");
     UserInput::Click(Form2->SpeedButton10);
     EXPECT_EQ(Form27->Query1->FieldByName("m1")->AsString(), "A2") << "the current contract is located";
@@ -123,6 +124,7 @@ TEST_F(ManagementCommandsTest, StatisticsWithoutAPeriodCoversEveryContractUpToTo
 }
 
 TEST_F(ManagementCommandsTest, StatisticsOfRentInWithinAPeriod) {
+    Form27->CheckBox1->SetChecked(true);
     Select("B1");
     Form27->RadioButton2->SetChecked(true);
     Form27->Edit3->SetText("2024-02-01");

@@ -1,0 +1,84 @@
+// What the window-level benchmarks share: a program folder with the shipped tables, filled and made the
+// current folder, with every window created on the headless backend; and a side-by-side measurement of
+// our code against plain SQL, the sides alternating, each after an untimed reset.
+#pragma once
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "data/ship_tables.h"
+#include "platform/db/query.h"
+#include "platform/vcl/application.h"
+#include "platform/vcl/headless_backend.h"
+#include "shell/creation_order.h"
+
+inline void Execute(const std::string& sql) {
+    TQuery q;
+    q.SetSQL(sql);
+    q.ExecSQL();
+}
+
+class BenchProgram {
+public:
+    BenchProgram(const std::string& name, const std::function<void(const std::string&)>& fill)
+        : folder_(std::filesystem::temp_directory_path() / (name + "-" + std::to_string(getpid()))),
+          previous_(std::filesystem::current_path()) {
+        std::filesystem::create_directories(folder_);
+        MakeShippedTables(folder_.string());
+        fill(folder_.string());
+        std::filesystem::current_path(folder_);
+        SetBackend(&backend_);
+        new TApplication;
+        CreateSplash();
+        CreateWindows();
+    }
+    ~BenchProgram() {
+        delete Application;
+        SetBackend(nullptr);
+        std::filesystem::current_path(previous_);
+        std::filesystem::remove_all(folder_);
+    }
+    BenchProgram(const BenchProgram&) = delete;
+    BenchProgram& operator=(const BenchProgram&) = delete;
+
+private:
+    std::filesystem::path folder_, previous_;
+    HeadlessBackend backend_;
+};
+
+// Times ours and sql alternately, each after reset; the iteration time is ours. Counters: the SQL side's
+// mean under sqlCounter and the ratio of the two.
+inline void Alternate(benchmark::State& state, const std::function<void()>& reset,
+                      const std::function<void()>& ours, const std::function<void()>& sql,
+                      const char* sqlCounter) {
+    using Clock = std::chrono::steady_clock;
+    auto timed = [&](const std::function<void()>& work) {
+        reset();
+        const auto start = Clock::now();
+        work();
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    };
+    double oursTotal = 0, sqlTotal = 0;
+    int i = 0;
+    for (auto _ : state) {
+        ++i;
+        double a = 0, b = 0;
+        if (i % 2) {
+            b = timed(sql);
+            a = timed(ours);
+        } else {
+            a = timed(ours);
+            b = timed(sql);
+        }
+        oursTotal += a;
+        sqlTotal += b;
+        state.SetIterationTime(a);
+    }
+    state.counters[sqlCounter] = sqlTotal * 1000 / i;
+    state.counters["ratio"] = oursTotal / sqlTotal;
+}

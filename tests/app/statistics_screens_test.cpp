@@ -1,0 +1,54 @@
+// The statistics workbench after 开始统计 and its help popup, shown through Qt on the offscreen platform.
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#include "app/qt_shots.h"
+#include "data/ship_tables.h"
+#include "platform/sys/files.h"
+#include "shell/creation_order.h"
+#include "shell/main_window.h"
+#include "stats/statistics_help_window.h"
+#include "stats/statistics_window.h"
+#include "support/table_rows.h"
+#include "support/temp_data_dir.h"
+
+namespace {
+
+TEST(StatisticsScreens, WorkbenchAfterAPassAndItsHelp) {
+    ScreensApp qt;
+    TempDataDir folder;
+    std::string previous = GetCurrentDir();
+    MakeShippedTables(folder.Path());
+    SetCurrentDir(folder.Path());
+    SetProgramFolder(TAVO_BINARY_DIR "/dist");
+    for (const auto& [number, customer] : {std::pair{"HT-001", "甲建筑公司"}, std::pair{"HT-002", "乙工程队"}}) {
+        AddRow("tavo3.DB", {{"M1", number}, {"M2", customer}, {"M6", "2024-03-05"}, {"M11", "否"},
+                            {"M15", 0}, {"M20", "租出合同"}});
+        AddRow("tavo21.DB", {{"M1", "G1"}, {"M2", "钢管"}, {"M6", 0.1}, {"M8", "2024-03-10"}, {"M10", number},
+                             {"M18", 1}, {"M17", 100}});
+    }
+    {
+        QtBackend backend;
+        TApplication application;
+        application.Title = kApplicationTitle;
+        CreateSplash();
+        CreateWindows();
+        Form2->Edit1->SetText("HT-001");
+        Form2->PanelC();
+        Form2->SpeedButton10Click(Form2);
+        Form27->BitBtn6Click(Form27);
+        Form27->BitBtn5Click(Form27);
+        EXPECT_EQ(Form27->statisticsDone, 1);
+        QImage shot = Shot(backend, Form27, "statistics_workbench");
+        EXPECT_GT(Colours(shot), 10);
+        Form27->BitBtn2Click(Form27);
+        QImage help = Shot(backend, Form32, "statistics_help");
+        EXPECT_EQ(help.width(), 477);
+        EXPECT_GT(Colours(help), 5);
+        Form27->BitBtn1Click(Form27);
+    }
+    SetProgramFolder("");
+    SetCurrentDir(previous);
+}
+
+} // namespace

@@ -1,0 +1,256 @@
+// The statistics workbench driven as a user: opening, listings and the terminated filter, ticking three
+// ways behind the edit lock, dates, and 开始统计 over the ticked contracts.
+#include <functional>
+
+#include "contracts/register_fixture.h"
+#include "stats/statistics_help_window.h"
+#include "stats/statistics_window.h"
+
+namespace {
+
+class WorkbenchTest : public RegisterTest {
+protected:
+    void OpenWorkbench() { UserInput::Click(Form2->SpeedButton10); }
+    static std::vector<std::string> Ticked() {
+        std::vector<std::string> ticked;
+        for (const char* number : {"HT-001", "HT-002", "RI-003", "ab-005", "HT-006"})
+            if (StoredRow("tavo3.DB", "M1", number)["M0"] == kContractTick) ticked.push_back(number);
+        return ticked;
+    }
+    static void TickAll() {
+        TQuery tick;
+        tick.SetSQL("update tavo3 set m0='√'");
+        tick.ExecSQL();
+    }
+};
+
+TEST_F(WorkbenchTest, ListingsAndTheTerminatedFilter) {
+    TickAll();
+    OpenWorkbench();
+    EXPECT_TRUE(Form27->Visible());
+    EXPECT_EQ(Form27->Caption(), "报表统计");
+    EXPECT_EQ(Ticked(), Numbers{"HT-006"}) << "opening unticks its range, both directions";
+    EXPECT_EQ(Listed(Form27->DBGrid1), Numbers{""}) << "the tick column first, HT-001 alone";
+    EXPECT_EQ(Chosen(Form27->DBGrid1), "HT-001");
+    EXPECT_EQ(Form1->gridEditing, 1);
+
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        Numbers listed;
+    };
+    auto filter = [](bool settled, bool unsettled) {
+        return [=] {
+            Form27->CheckBox1->SetChecked(settled);
+            Form27->CheckBox2->SetChecked(unsettled);
+        };
+    };
+    const Case cases[] = {
+        {"design filter, rent-out", [] {}, {"HT-001"}},
+        {"both terminated boxes", filter(true, true), {"HT-001", "HT-002", "ab-005"}},
+        {"only settled", filter(true, false), {"ab-005"}},
+        {"neither: empty mark", filter(false, false), {"HT-002"}},
+        {"rent-in", [&] { filter(true, true)(); UserInput::Click(Form27->RadioButton2); }, {"RI-003"}},
+        {"全部 lists both directions", [] { UserInput::Click(Form27->Button3); },
+         {"HT-001", "HT-002", "RI-003", "ab-005", "HT-006"}},
+        {"筛选 lists the range", [] {
+             Form27->openingStart->SetDate(EncodeDate(2024, 2, 1));
+             UserInput::Click(Form27->Button2);
+         }, {"HT-001", "RI-003"}},
+    };
+    for (const Case& c : cases) {
+        c.act();
+        Numbers listed;
+        for (Form27->Query1->First(); !Form27->Query1->Eof(); Form27->Query1->Next())
+            listed.push_back(Form27->Query1->FieldByName("m1")->AsString());
+        EXPECT_EQ(listed, c.listed) << c.name;
+    }
+    EXPECT_EQ(Form27->Edit3->Text(), "2024-2-1");
+}
+
+TEST_F(WorkbenchTest, TickingThreeWaysBehindTheEditLock) {
+    Form27->CheckBox1->SetChecked(true);
+    OpenWorkbench();
+    // 选中/取消 toggles by SQL and never asks.
+    Form1->editLock = 1;
+    UserInput::Click(Form27->BitBtn6);
+    EXPECT_EQ(Ticked(), Numbers{"HT-001"});
+    UserInput::Click(Form27->BitBtn6);
+    EXPECT_EQ(Ticked(), Numbers{});
+    EXPECT_EQ(Chosen(Form27->DBGrid1), "HT-001");
+
+    struct Case {
+        std::optional<std::string> answer;
+        bool stored;
+        Numbers boxes;
+    };
+    const Case cases[] = {{"x", false, {"密码错误!"}}, {std::nullopt, false, {}}, {"Ab1", true, {}}};
+    for (const Case& c : cases) {
+        const size_t boxes = Boxes().size();
+        AnswerPrompt(c.answer);
+        DBGridInput::ClickCell(Form27->DBGrid1, 1, 3);
+        EXPECT_EQ(StoredRow("tavo3.DB", "M1", "HT-002")["M0"] == kContractTick, c.stored);
+        const std::vector<std::string> shown = BoxTexts();
+        EXPECT_EQ(Numbers(shown.begin() + boxes, shown.end()), c.boxes);
+        EXPECT_EQ(Form27->Query1->State(), dsBrowse);
+        EXPECT_TRUE(Form27->Query1->CanModify()) << "the list stays live";
+    }
+    // 全选/取消 with the lock off ticks the filtered rows only.
+    Form1->editLock = 0;
+    Form27->CheckBox5->SetChecked(true);
+    EXPECT_EQ(Ticked(), (Numbers{"HT-001", "HT-002", "ab-005"}));
+    // A new row is dropped; Ctrl+Delete deletes nothing.
+    const int rows = StoredRowCount("tavo3.DB");
+    DBGridInput::PressKey(Form27->DBGrid1, VK_DELETE, ssCtrl);
+    Form27->Query1->Last();
+    DBGridInput::PressKey(Form27->DBGrid1, VK_DOWN);
+    EXPECT_EQ(StoredRowCount("tavo3.DB"), rows);
+    // The direction switch unticks its new list.
+    UserInput::Click(Form27->RadioButton2);
+    UserInput::Click(Form27->RadioButton1);
+    EXPECT_EQ(Ticked(), Numbers{});
+}
+
+TEST_F(WorkbenchTest, AnInvalidRangeChangesNothingAndTheWorkbenchOpensAgain) {
+    OpenWorkbench();
+    UserInput::Click(Form27->BitBtn6);
+    UserInput::Type(Form27->Edit5, "");
+    UserInput::Click(Form27->Button2);
+    EXPECT_EQ(BoxTexts().back(), "年12月1日 日期格式无效！");
+    EXPECT_EQ(Form27->Edit3->Text(), "");
+    EXPECT_EQ(Ticked(), (Numbers{"HT-001"}));
+    UserInput::Click(Form27->BitBtn1);
+    EXPECT_FALSE(Form27->Visible());
+    OpenWorkbench();
+    EXPECT_TRUE(Form27->Visible());
+}
+
+TEST_F(WorkbenchTest, DateRowsAndTheEarliestDateBox) {
+    OpenWorkbench();
+    EXPECT_EQ(Form27->Edit1->Text(), "");
+    EXPECT_FALSE(Form27->Edit1->Enabled());
+    UserInput::Click(Form27->CheckBox3);
+    EXPECT_EQ(Form27->periodStart->JoinedText(), "2024-5-1") << "the first day of the end month";
+    UserInput::Click(Form27->Edit10);
+    EXPECT_TRUE(Form27->MonthCalendar2->Visible());
+    EXPECT_EQ(Form27->MonthCalendar2->Top(), Form27->Label5->Top() + 20);
+    Form27->MonthCalendar2->UserPickDay(EncodeDate(2024, 5, 3));
+    EXPECT_EQ(Form27->Edit10->Text(), "3");
+    EXPECT_FALSE(Form27->MonthCalendar2->Visible());
+    UserInput::Type(Form27->Edit7, "x");
+    UserInput::Click(Form27->Edit8);
+    EXPECT_EQ(BoxTexts().back(), "x年5月7日 日期格式无效！");
+    EXPECT_EQ(Form27->Edit8->Text(), "1");
+    UserInput::Click(Form27->BitBtn2);
+    EXPECT_TRUE(Form32->Visible());
+    UserInput::Click(Form27->BitBtn1);
+    EXPECT_FALSE(Form32->Visible());
+}
+
+// HT-001 (只算尾 by its empty rule): 100 out on 03-10 at 0.1, 40 back on 04-10, a 运费 fee line of 50, a
+// loss of 5 with 60 compensation on 04-20, payments of every kind; HT-002 unticked with old totals.
+class StatisticsPassTest : public WorkbenchTest {
+protected:
+    void PrepareFolder() override {
+        RegisterTest::PrepareFolder();
+        auto line = [](const char* date, int kind, double quantity, double rent, double other = 0) {
+            AddRow("tavo21.DB", {{"M1", "G1"}, {"M2", "钢管"}, {"M6", rent}, {"M8", date}, {"M10", "HT-001"},
+                                 {"M18", kind}, {kind > 0 ? "M17" : "M5", quantity}, {"M13", other}});
+        };
+        line("2024-03-10", 1, 100, 0.1);
+        line("2024-04-10", -1, 40, 0.1);
+        line("2024-03-12", 1, 0, 0, 50);
+        line("2024-04-20", -2, 5, 0.1, 60);
+        line("2024-04-21", -3, 2, 0.1, -8);
+        for (const auto& [date, amount, kind] : std::vector<std::tuple<const char*, double, const char*>>{
+                 {"2024-03-10", 500, "押金"}, {"2024-04-01", 100, "预付租金"}, {"2024-04-02", 20, "减免租金"},
+                 {"2024-04-03", 30, "丢失赔偿费"}, {"2024-04-04", 10, "运费"}, {"2024-04-05", 7, "其它"}})
+            AddRow("taget.db", {{"M1", date}, {"M3", amount}, {"M4", kind}, {"M7", "HT-001"}});
+        AddRow("tavojr.DB", {{"M2", "2024-03-20"}, {"M3", "2024-03-21"}, {"M4", 12.5}, {"M5", "HT-001"}});
+    }
+    void SetUp() override {
+        WorkbenchTest::SetUp();
+        Form1->Edit3->SetText("HT-001");
+        Form27->CheckBox1->SetChecked(true);
+        OpenWorkbench();
+        AddRowTotals();
+    }
+    static void AddRowTotals() {
+        TQuery old;
+        old.SetSQL("update tavo3 set m9=1, m16=2, m2u=3 where m1='HT-002'");
+        old.ExecSQL();
+    }
+    static std::map<std::string, std::string> Contract(const char* number) {
+        return StoredRow("tavo3.DB", "M1", number);
+    }
+};
+
+TEST_F(StatisticsPassTest, TotalsOfTheTickedAndBlanksOfTheOthers) {
+    UserInput::Click(Form27->BitBtn6); // HT-001
+    UserInput::Click(Form27->BitBtn5);
+    EXPECT_EQ(Form27->statisticsDone, 1);
+    // Rent to 05-07: 100 × 58 days × 0.1 = 580, -40 × 27 × 0.1 = -108, -5 × 17 × 0.1 = -8.5.
+    std::map<std::string, std::string> row = Contract("HT-001");
+    EXPECT_EQ(row["M9"], "463.5");
+    EXPECT_EQ(row["M17"], "110");
+    EXPECT_EQ(row["M12"], "60");
+    EXPECT_EQ(row["M18"], "12.5");
+    EXPECT_EQ(row["M16"], "561");
+    EXPECT_EQ(row["M10"], "120");
+    EXPECT_EQ(row["M13"], "30");
+    EXPECT_EQ(row["M2u"], "660");
+    const std::map<std::string, std::string> other = Contract("HT-002");
+    EXPECT_EQ(other.at("M9"), "");
+    EXPECT_EQ(other.at("M16"), "");
+    EXPECT_EQ(other.at("M2u"), "3");
+    // 最早日期: the lines themselves get their rent and the end date; the conversion only the date.
+    TQuery lines;
+    lines.SetSQL("select m7,m14 from tavo21 where m10='HT-001'");
+    lines.Open();
+    std::vector<std::string> written;
+    for (lines.First(); !lines.Eof(); lines.Next())
+        written.push_back(lines.FieldByName("m7")->AsString() + "|" + lines.FieldByName("m14")->AsString());
+    EXPECT_EQ(written, (std::vector<std::string>{"580|2024-05-07", "-108|2024-05-07", "0|2024-05-07",
+                                                 "-8.5|2024-05-07", "|2024-05-07"}));
+    EXPECT_EQ(StoredRowCount("tavo2t.DB"), 5);
+    EXPECT_EQ(Form1->Edit3->Text(), "HT-001") << "the settlement window's number is never written";
+    EXPECT_EQ(Chosen(Form27->DBGrid1), "HT-001");
+    EXPECT_EQ(Listed(Form27->DBGrid1).size(), 4u) << "both directions after the pass";
+}
+
+TEST_F(StatisticsPassTest, AStartGivenUsesTheWorkingSetAndClampsATerminatedContract) {
+    TQuery terminate;
+    terminate.SetSQL("update tavo3 set m11='是', m14='2024-04-30' where m1='HT-001'");
+    terminate.ExecSQL();
+    UserInput::Click(Form27->BitBtn6);
+    UserInput::Click(Form27->CheckBox3);
+    Form27->periodStart->SetDate(EncodeDate(2024, 4, 1));
+    UserInput::Click(Form27->BitBtn5);
+    // Carry-over of 100 from 04-01 to 04-30: 29 days; back 40 on 04-10: -20 days; loss 5: -10 days.
+    std::map<std::string, std::string> row = Contract("HT-001");
+    EXPECT_EQ(row["M9"], "205");
+    EXPECT_EQ(row["M18"], "0") << "the holiday lies before the start";
+    EXPECT_EQ(row["M2u"], "160") << "payments from 04-01 to 04-30; 其它 counts nowhere";
+    EXPECT_EQ(StoredRowCount("tavo2tr.DB"), 5) << "two carry-over groups, three period lines";
+    TQuery lines;
+    lines.SetSQL("select m7 from tavo21 where m10='HT-001' and m7 is not null");
+    lines.Open();
+    EXPECT_TRUE(lines.IsEmpty()) << "with a start given the lines keep their M7";
+}
+
+TEST_F(StatisticsPassTest, NoneTickedAndARefusedGate) {
+    UserInput::Click(Form27->BitBtn5);
+    EXPECT_EQ(BoxTexts().back(), "请选择要统计的账单！");
+    EXPECT_EQ(Form27->statisticsDone, 0);
+    EXPECT_EQ(Contract("HT-002")["M2u"], "3");
+
+    UserInput::Click(Form27->BitBtn6);
+    Form1->editLock = 1;
+    AnswerPrompt(std::nullopt);
+    UserInput::Click(Form27->BitBtn5);
+    EXPECT_EQ(Form27->statisticsDone, 1) << "stopped at the first row";
+    EXPECT_EQ(Contract("HT-001")["M9"], "");
+    EXPECT_TRUE(Form27->Query1->CanModify());
+}
+
+} // namespace
