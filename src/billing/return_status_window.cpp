@@ -1,8 +1,15 @@
-// The return situation window: layout and its data sets.
+// The return situation window: layout, data sets, the period and filter options and the hand-offs to
+// the loss and conversion dialogs.
 #include "billing/return_status_window.h"
 
+#include "billing/loss_conversion_dialog.h"
+#include "common/alternate_row_colours.h"
+#include "common/please_wait.h"
+#include "contracts/document_window.h"
 #include "contracts/movement_lines.h"
+#include "platform/sys/numbers.h"
 #include "platform/vcl/layout.h"
+#include "settlement/settlement_window.h"
 #include "shell/main_window.h"
 
 TForm13* Form13 = nullptr;
@@ -16,6 +23,45 @@ void AddColumns(TDBGrid* grid, std::initializer_list<std::pair<const char*, cons
         column->Title.SetCaption(title);
     }
     grid->SetReadOnly(true);
+    grid->OnDrawColumnCell = [grid](TObject*, const TRect& rect, int dataCol, TColumn* column,
+                                    TGridDrawState state) {
+        alternateRowColours(*grid, rect, dataCol, column, state, true);
+    };
+}
+
+std::unique_ptr<TTable> WorkTable(const char* name, const char* file) {
+    auto table = std::make_unique<TTable>(name);
+    table->SetTableName(file);
+    return table;
+}
+
+std::vector<std::string> HelpLines() {
+    const char* const paragraphs[] = {
+        "    结转件数和数量是指起始日期之前的净出库件数和数量（出库-退库）。",
+        "    这里的退库与实际退库不同，可以理解为一种退租手续。丢失可以视作",
+        "退库后的销售，折算和退回都会使退库减少，折算可以视作退回后的购进。",
+        "这里的未退数量就是实际在租数量，在计算出租方库存时会减去丢失数量加",
+        "上折算数量。在这里进行丢失和折算处理后，无需再录入销售单和购进单。",
+        "    点击<仅显示未退或多退>可只显示未退数量大于或小于0的规格。再次",
+        "点击可取消该选择，并再次显示所有规格的退还情况。",
+        "选择某规格后，点<丢失处理>可进行丢失赔偿操作。在输入丢失数量前注",
+        "意丢失日期，如完成后再更改丢失日期可先取消再重新做丢失处理。丢失",
+        "日期在结算时等同退库日期，但该器材在结算单类别中显示为“丢失”。",
+        "如果丢失日期在本期时间段内，结算单中会显示丢失数量和赔偿金额。每",
+        "次退库后请利用本功能查看退还情况，如有多退请及时退还或折算必要时",
+        "修改退租单。对于事后退还的可以在退租单中直接录入，但退库件数和数",
+        "量应该是负数。如果不需要退还可以按其价值抵扣租金，在此做折价处理。",
+        "如果客户将6米的钢管截成2根3米的可以在此分别作丢失和折算处理，折算",
+        "价值可以和丢失赔偿抵消。",
+        "如果将折算单价改为0，则折算处理就是退回处理。",
+    };
+    std::vector<std::string> lines{""};
+    const size_t count = std::size(paragraphs);
+    for (size_t i = 0; i < count; ++i) {
+        lines.emplace_back(paragraphs[i]);
+        if (i + 1 < count) lines.emplace_back(i == 4 ? "    " : "");
+    }
+    return lines;
 }
 
 } // namespace
@@ -98,6 +144,25 @@ TForm13::TForm13(TComponent* owner) : TForm(owner) {
         left += 72;
     }
 
+    Panel3 = NewControl<TPanel>(this, this, "Panel3", 176, 3, 470, 360);
+    Panel3->SetVisible(false);
+    Memo1 = NewControl<TMemo>(this, Panel3, "Memo1", 8, 8, 454, 310);
+    Memo1->SetReadOnly(true);
+    Memo1->Lines().Assign(HelpLines());
+    Button3 = NewControl<TButton>(this, Panel3, "Button3", 198, 326, 75, 25, "关闭");
+    SaveDialog1 = new TSaveDialog(this);
+    SaveDialog1->Name = "SaveDialog1";
+    SaveDialog1->DefaultExt = ".xls";
+    SaveDialog1->FileName = "R001";
+    SaveDialog1->Filter = "Excel文件|*.xls";
+
+    Table3 = WorkTable("Table3", "bkwt.db");
+    Table3->SetFilter(kOpenBalanceFilter);
+    DataSource3 = std::make_unique<TDataSource>("DataSource3");
+    DataSource3->SetDataSet(Table3.get());
+    DBGrid1->SetDataSource(DataSource3.get());
+    Table1 = WorkTable("Table1", "bkw.db");
+
     Table2 = std::make_unique<TTable>("Table2");
     Table2->SetTableName("tavo21.DB");
     Table2->SetFilter(LossAndConversionFilter(""));
@@ -108,17 +173,126 @@ TForm13::TForm13(TComponent* owner) : TForm(owner) {
     DBGrid2->SetDataSource(DataSource2.get());
     Query1 = std::make_unique<TQuery>("Query1");
 
+    OnShow = [this](TObject* s) { FormShow(s); };
     BitBtn7->OnClick = [this](TObject* s) { BitBtn7Click(s); };
+    CheckBox1->OnClick = [this](TObject* s) { CheckBox1Click(s); };
+    CheckBox2->OnClick = [this](TObject* s) { CheckBox2Click(s); };
+    BitBtn3->OnClick = [this](TObject* s) { BitBtn3Click(s); };
+    BitBtn8->OnClick = [this](TObject* s) { BitBtn8Click(s); };
+    BitBtn5->OnClick = [this](TObject* s) { BitBtn5Click(s); };
+    BitBtn1->OnClick = [this](TObject* s) { BitBtn1Click(s); };
+    BitBtn2->OnClick = [this](TObject* s) { BitBtn2Click(s); };
+    BitBtn10->OnClick = [this](TObject* s) { BitBtn10Click(s); };
+    BitBtn6->OnClick = [this](TObject* s) { BitBtn6Click(s); };
+    Button3->OnClick = [this](TObject* s) { Button3Click(s); };
     BitBtn11->OnClick = [this](TObject* s) { BitBtn11Click(s); };
     SpeedButton13->OnClick = [this](TObject* s) { SpeedButton13Click(s); };
 }
 
-void TForm13::SpeedButton13Click(TObject*) {
-    Form2->RequestContractPick(*this, Form2->pendingReturnStatus);
+void TForm13::FormShow(TObject*) {
+    if (Screen->Width() == 800) SetTop(0);
 }
 
-void TForm13::BitBtn7Click(TObject*) {
-    // The recount comes with the return situation's work tables.
+void TForm13::MoveStartDate(const std::string& contract) {
+    if (!CheckBox2->Checked()) {
+        int year, month, day;
+        DecodeDate(Date(), year, month, day);
+        DateTimePicker1->SetDate(EncodeDate(year, month, 1));
+        return;
+    }
+    if (const auto earliest = EarliestRentOut(*Query1, contract)) {
+        DateTimePicker1->SetDate(*earliest);
+        return;
+    }
+    Form29->Hide();
+    ShowMessage("   此合同您还没有录入" + Form18->Label1->Caption() + "！   ");
+}
+
+void TForm13::ShowLossAndConversionTotal() {
+    double total = 0;
+    for (Table2->First(); !Table2->Eof(); Table2->Next())
+        total += Table2->FieldByName("M13")->AsFloat();
+    Edit2->SetText(MoneyText(total));
+}
+
+void TForm13::CheckBox1Click(TObject*) {
+    Table3->SetFiltered(CheckBox1->Checked());
+}
+
+void TForm13::CheckBox2Click(TObject*) {
+    // No recount: the rows keep their period until 重新统计.
+    if (!CheckBox2->Checked()) {
+        MoveStartDate(Edit3->Text());
+        return;
+    }
+    ShowPleaseWait("  正在查找最早日期，请稍等...");
+    MoveStartDate(Edit3->Text());
+    Form29->Hide();
+}
+
+bool TForm13::MayEdit() const {
+    if (Form1->editLock != 1) return true;
+    Application->MessageBox("您没有编辑权限！", "提示信息", MB_OK);
+    return false;
+}
+
+bool TForm13::ItemRowChosen() const {
+    if (!Table3->FieldByName("M1")->AsString().empty()) return true;
+    ShowMessage("未选中器材！");
+    return false;
+}
+
+void TForm13::HandOff(TLossConversionDialog& dialog, int sign) {
+    dialog.Edit2->SetText(IntToStr(sign * Table3->FieldByName("wtgs")->AsInteger()));
+    dialog.Edit4->SetText(FloatToStr(sign * Table3->FieldByName("wtsl")->AsFloat()));
+    dialog.lineDate->SetDate(Date());
+    dialog.ShowModal();
+}
+
+void TForm13::BitBtn3Click(TObject*) {
+    if (!MayEdit() || !ItemRowChosen()) return;
+    HandOff(*Form35, 1);
+}
+
+void TForm13::BitBtn8Click(TObject*) {
+    if (!MayEdit() || !ItemRowChosen()) return;
+    if (Table3->FieldByName("wtgs")->AsInteger() >= 0) {
+        ShowMessage("不存在多退，无法折算或退回！");
+        return;
+    }
+    HandOff(*Form43, -1);
+}
+
+void TForm13::BitBtn5Click(TObject*) {
+    if (!MayEdit()) return;
+    // Nothing is listed: there is no line to cancel.
+    if (Table2->IsEmpty()) return;
+    Table2->Edit();
+    Table2->FieldByName("M10")->SetAsString(kDeletedLineMark);
+    Table2->Post();
+    ShowLossAndConversionTotal();
+    BitBtn7Click(this);
+    Table3->SetFiltered(CheckBox1->Checked());
+}
+
+void TForm13::BitBtn1Click(TObject*) {}
+
+void TForm13::BitBtn2Click(TObject*) {}
+
+void TForm13::BitBtn10Click(TObject*) {}
+
+void TForm13::BitBtn6Click(TObject*) {
+    Panel3->SetLeft(176);
+    Panel3->SetTop(3);
+    Panel3->Show();
+}
+
+void TForm13::Button3Click(TObject*) {
+    Panel3->Hide();
+}
+
+void TForm13::SpeedButton13Click(TObject*) {
+    Form2->RequestContractPick(*this, Form2->pendingReturnStatus);
 }
 
 void TForm13::BitBtn11Click(TObject*) {

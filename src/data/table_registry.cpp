@@ -11,7 +11,7 @@ const std::vector<const TableDef*>& AllTableDefs() {
         &SettlementSheetTableDef(),   &StatementTableDef(),    &StatementBufferTableDef(),
         &ReturnPoolTableDef(),        &UsersTableDef(),        &PaymentTableDef(),
         &SalesHeaderTableDef(),       &SalesLineTableDef(),    &HolidayPeriodTableDef(),
-        &HolidayRefundTableDef(),     &CarryOverTableDef(),
+        &HolidayRefundTableDef(),     &CarryOverTableDef(),    &ReturnSituationTableDef(),
     };
     return all;
 }

@@ -4,6 +4,7 @@
 
 #include "billing/bill_layouts.h"
 #include "billing/bill_window.h"
+#include "billing/loss_conversion_dialog.h"
 #include "billing/payments_window.h"
 #include "billing/rent_summary_window.h"
 #include "billing/return_status_window.h"
@@ -82,12 +83,14 @@ void CreateWindows() {
     Application->CreateForm(Form31);
     Application->CreateForm(Form32);
     Application->CreateForm(Form33);
+    Application->CreateForm(Form35);
     Application->CreateForm(Form36);
     Application->CreateForm(Form37);
     Application->CreateForm(Form38);
     Application->CreateForm(Form39);
     Application->CreateForm(Form40);
     Application->CreateForm(Form41);
+    Application->CreateForm(Form43);
     Application->CreateForm(Form14);
     Application->CreateForm(Form44);
     Application->CreateForm(Form45);

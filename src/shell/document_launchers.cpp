@@ -44,26 +44,11 @@ void TForm2::SpeedButton1Click(TObject*) {
         return;
     }
     const std::string contract = Form1->Edit3->Text();
-    int year, month, day;
-    DecodeDate(Date(), year, month, day);
-    if (Form13->CheckBox2->Checked()) {
-        if (const auto earliest = EarliestRentOut(*Form13->Query1, contract)) {
-            Form13->DateTimePicker1->SetDate(*earliest);
-        } else {
-            Form29->Hide();
-            ShowMessage("   此合同您还没有录入" + Form18->Label1->Caption() + "！   ");
-        }
-    } else {
-        Form13->DateTimePicker1->SetDate(EncodeDate(year, month, 1));
-    }
+    Form13->MoveStartDate(contract);
     Form13->DateTimePicker2->SetDate(Date());
-    TTable& losses = *Form13->Table2;
-    losses.SetFilter(LossAndConversionFilter(contract));
+    Form13->Table2->SetFilter(LossAndConversionFilter(contract));
     Form13->BitBtn7Click(this);
-    double total = 0;
-    for (losses.First(); !losses.Eof(); losses.Next())
-        total += losses.FieldByName("M13")->AsFloat();
-    Form13->Edit2->SetText(MoneyText(total));
+    Form13->ShowLossAndConversionTotal();
     Form29->Hide();
     Form13->ShowModal();
 }

@@ -190,12 +190,12 @@ protected:
         OnModal(Form13, [&] {
             shown = true;
             EXPECT_FALSE(Form29->Visible());
+            EXPECT_EQ(Form29->Caption(), "  正在统计，请稍等...");
             body();
             Form13->Close();
         });
         UserInput::Click(Form2->SpeedButton1);
         EXPECT_TRUE(shown);
-        EXPECT_EQ(Form29->Caption(), "  正在统计，请稍等...");
     }
 };
 

@@ -19,6 +19,7 @@ enum : TColor {
     clWhite = 0xFFFFFF,
     clGray = 0x808080,
     clSilver = 0xC0C0C0,
+    clMoneyGreen = 0xC0DCC0,
     clSkyBlue = 0xF0CAA6,
     clInfoBk = 0xE1FFFF,
     clBtnFace = 0xF0F0F0,

@@ -1,0 +1,191 @@
+// The return situation window as the user works in it: the open-balance filter, 最早日期, the refusals
+// and presets of the loss and conversion hand-offs, 取消 and the loss/conversion total, and the help.
+#include <gtest/gtest.h>
+
+#include "billing/loss_conversion_dialog.h"
+#include "common/please_wait.h"
+#include "return_situation_fixture.h"
+
+namespace {
+
+class ReturnStatusWindowTest : public ReturnSituationFixture {
+protected:
+    void PrepareFolder() override {
+        lines = {
+            {"HT'1", "KJ", "扣件", "直角", "个", "2024-04-20", 1, 4, 4, 0, 0},
+            {"HT'1", "KJ", "扣件", "直角", "个", "2024-05-02", -1, 0, 0, 4, 4},
+            {"HT'1", "TC", "托撑", "可调", "副", "2024-05-02", 1, 6, 14.5, 0, 0},
+            {"HT'1", "TC", "托撑", "可调", "副", "2024-05-03", -2, std::nullopt, std::nullopt, 1, 2, 0, 100, "丢失处理"},
+            {"HT'1", "KJ2", "扣件", "十字", "根", "2024-05-01", 1, 3, 3, 0, 0},
+            {"HT'1", "KJ2", "扣件", "十字", "根", "2024-05-02", -1, 0, 0, 6, 6},
+            {"HT'1", "KJ2", "扣件", "十字", "根", "2024-05-03", -3, std::nullopt, std::nullopt, -3, -3, 0, -30,
+             "折算处理"},
+            {"HT'1", "NC", "旧料", "无", "块", "2024-05-01", 1, 3, 3, 0, 0},
+            {"HT'1", "NC", "旧料", "无", "块", "2024-05-04", -1, 0, 0, 5, 7.8},
+        };
+        ReturnSituationFixture::PrepareFolder();
+    }
+    static int StoredLossLines() {
+        TTable stored;
+        stored.SetTableName("tavo21.DB");
+        stored.SetFilter("M18<-1");
+        stored.SetFiltered(true);
+        stored.Open();
+        return stored.RecordCount();
+    }
+};
+
+const std::vector<std::string> kAllRows{
+    "NC|旧料|无|块|0|0|3|3|5|7.8|-2|-4.8", "|小计|||0|0|3|3|5|7.8|-2|-4.8",
+    "KJ2|扣件|十字|根|0|0|3|3|3|3|0|0",   "KJ|扣件|直角|个|4|4|0|0|4|4|0|0",
+    "|小计|||4|4|3|3|7|7|0|0",            "TC|托撑|可调|副|0|0|6|14.5|1|2|5|12.5",
+    "|小计|||0|0|6|14.5|1|2|5|12.5",
+};
+
+TEST_F(ReturnStatusWindowTest, OpensOnTheMonthWithTheTotalAndFiltersOpenBalances) {
+    OpenReturnSituation([] {
+        EXPECT_EQ(DateToStr(Form13->DateTimePicker1->Date()), "2024-05-01");
+        EXPECT_EQ(Form13->Edit1->Text(), "甲公司");
+        EXPECT_EQ(Form13->Edit2->Text(), "￥70.00");
+        EXPECT_EQ(ShownRows(), kAllRows);
+        // Open balances only, over-returned ones included, no subtotals.
+        UserInput::Click(Form13->CheckBox1);
+        EXPECT_EQ(ShownRows(), (std::vector<std::string>{kAllRows[0], kAllRows[5]}));
+        UserInput::Click(Form13->CheckBox1);
+        EXPECT_EQ(ShownRows(), kAllRows);
+        UserInput::Click(Form13->CheckBox1);
+        UserInput::Click(Form13->BitBtn7);
+        EXPECT_FALSE(Form13->CheckBox1->Checked());
+        EXPECT_EQ(ShownRows(), kAllRows);
+    });
+}
+
+TEST_F(ReturnStatusWindowTest, EarliestDateMovesTheStartWithoutRecounting) {
+    OpenReturnSituation([this] {
+        UserInput::Click(Form13->CheckBox2);
+        EXPECT_EQ(DateToStr(Form13->DateTimePicker1->Date()), "2024-04-20");
+        EXPECT_EQ(Form29->Caption(), "  正在查找最早日期，请稍等...");
+        EXPECT_FALSE(Form29->Visible());
+        EXPECT_EQ(ShownRows(), kAllRows);
+        UserInput::Click(Form13->CheckBox2);
+        EXPECT_EQ(DateToStr(Form13->DateTimePicker1->Date()), "2024-05-01");
+        EXPECT_TRUE(Boxes().empty());
+    });
+    // A contract without rent-out: said, the start kept, the box stays ticked.
+    UserInput::Type(Form2->Edit1, "HT-2");
+    UserInput::PressKey(Form2->Edit1, VK_RETURN);
+    OpenReturnSituation([this] {
+        Form13->DateTimePicker1->UserPick(EncodeDate(2024, 2, 3));
+        UserInput::Click(Form13->CheckBox2);
+        EXPECT_EQ(LastBox().text, "   此合同您还没有录入出租单！   ");
+        EXPECT_EQ(DateToStr(Form13->DateTimePicker1->Date()), "2024-02-03");
+        EXPECT_TRUE(Form13->CheckBox2->Checked());
+        EXPECT_FALSE(Form29->Visible());
+    });
+}
+
+TEST_F(ReturnStatusWindowTest, HandOffsRefuseWithoutRightItemOrExcess) {
+    OpenReturnSituation([this] {
+        Form1->editLock = 1;
+        for (TBitBtn* button : {Form13->BitBtn3, Form13->BitBtn8, Form13->BitBtn5}) {
+            UserInput::Click(button);
+            EXPECT_EQ(LastBox().text, "您没有编辑权限！");
+            EXPECT_EQ(LastBox().caption, "提示信息");
+        }
+        EXPECT_EQ(Form13->Table2->RecordCount(), 2);
+        Form1->editLock = 0;
+        // The recount leaves the cursor on the last subtotal.
+        for (TBitBtn* button : {Form13->BitBtn3, Form13->BitBtn8}) {
+            UserInput::Click(button);
+            EXPECT_EQ(LastBox().text, "未选中器材！");
+        }
+        for (const char* code : {"TC", "KJ2"}) {
+            PickItem(code);
+            UserInput::Click(Form13->BitBtn8);
+            EXPECT_EQ(LastBox().text, "不存在多退，无法折算或退回！");
+        }
+    });
+    EXPECT_EQ(StoredLossLines(), 2);
+}
+
+TEST_F(ReturnStatusWindowTest, HandOffsPresetTheBalanceAndToday) {
+    struct Preset {
+        const char* code;
+        TBitBtn* button;
+        TLossConversionDialog* dialog;
+        const char* pieces;
+        const char* quantity;
+    };
+    OpenReturnSituation([this] {
+        for (const Preset& p : {Preset{"TC", Form13->BitBtn3, Form35, "5", "12.5"},
+                                Preset{"NC", Form13->BitBtn3, Form35, "-2", "-4.8"},
+                                Preset{"NC", Form13->BitBtn8, Form43, "2", "4.8"}}) {
+            SCOPED_TRACE(std::string(p.code) + p.pieces);
+            PickItem(p.code);
+            bool shown = false;
+            OnModal(p.dialog, [&] {
+                shown = true;
+                EXPECT_EQ(p.dialog->Edit2->Text(), p.pieces);
+                EXPECT_EQ(p.dialog->Edit4->Text(), p.quantity);
+                EXPECT_EQ(p.dialog->Edit1->Text() + "/" + p.dialog->ComboBox1->Text() + "/" + p.dialog->Edit3->Text(),
+                          "2024/5/7");
+                EXPECT_EQ(p.dialog->FocusedControl(), p.dialog->Edit2);
+                UserInput::CloseBox(p.dialog);
+            });
+            UserInput::Click(p.button);
+            EXPECT_TRUE(shown);
+        }
+    });
+    EXPECT_EQ(StoredLossLines(), 2);
+}
+
+TEST_F(ReturnStatusWindowTest, CancelSoftDeletesTheLineAndRecounts) {
+    OpenReturnSituation([] {
+        UserInput::Click(Form13->CheckBox1);
+        DBGridInput::ClickCell(Form13->DBGrid2, 1, 0);
+        ASSERT_EQ(Form13->Table2->FieldByName("M19")->AsString(), "折算处理");
+        UserInput::Click(Form13->BitBtn5);
+        EXPECT_EQ(Form13->Edit2->Text(), "￥100.00");
+        EXPECT_EQ(Form13->Table2->RecordCount(), 1);
+        EXPECT_FALSE(Form13->CheckBox1->Checked());
+        EXPECT_EQ(ShownRows()[2], "KJ2|扣件|十字|根|0|0|3|3|6|6|-3|-3");
+    });
+    TTable stored;
+    stored.SetTableName("tavo21.DB");
+    stored.SetFilter("M19='折算处理'");
+    stored.SetFiltered(true);
+    stored.Open();
+    EXPECT_EQ(stored.FieldByName("M10")->AsString(), "*");
+    EXPECT_EQ(stored.FieldByName("M20")->AsString(), "");
+}
+
+TEST_F(ReturnStatusWindowTest, CancelWithAnEmptyListDoesNothing) {
+    UserInput::Type(Form2->Edit1, "HT-2");
+    UserInput::PressKey(Form2->Edit1, VK_RETURN);
+    OpenReturnSituation([this] {
+        EXPECT_EQ(Form13->Edit2->Text(), "￥0.00");
+        UserInput::Click(Form13->BitBtn5);
+        EXPECT_TRUE(Boxes().empty());
+        EXPECT_EQ(Form13->Edit2->Text(), "￥0.00");
+    });
+    EXPECT_EQ(StoredLossLines(), 2);
+}
+
+TEST_F(ReturnStatusWindowTest, HelpPanelShowsTheTextAtItsPlace) {
+    OpenReturnSituation([] {
+        UserInput::Click(Form13->BitBtn6);
+        EXPECT_TRUE(Form13->Panel3->Visible());
+        EXPECT_EQ(Form13->Panel3->Left(), 176);
+        EXPECT_EQ(Form13->Panel3->Top(), 3);
+        const TStrings& help = Form13->Memo1->Lines();
+        ASSERT_EQ(help.Count(), 34);
+        EXPECT_EQ(help[0], "");
+        EXPECT_EQ(help[1], "    结转件数和数量是指起始日期之前的净出库件数和数量（出库-退库）。");
+        EXPECT_EQ(help[10], "    ");
+        EXPECT_EQ(help[33], "如果将折算单价改为0，则折算处理就是退回处理。");
+        UserInput::Click(Form13->Button3);
+        EXPECT_FALSE(Form13->Panel3->Visible());
+    });
+}
+
+} // namespace
