@@ -16,11 +16,18 @@ TForm13* Form13 = nullptr;
 
 namespace {
 
-void AddColumns(TDBGrid* grid, std::initializer_list<std::pair<const char*, const char*>> columns) {
-    for (const auto& [field, title] : columns) {
+struct GridColumn {
+    const char* field;
+    const char* title;
+    int width;
+};
+
+void AddColumns(TDBGrid* grid, std::initializer_list<GridColumn> columns) {
+    for (const GridColumn& c : columns) {
         TColumn* column = grid->Columns().Add();
-        column->SetFieldName(field);
-        column->Title.SetCaption(title);
+        column->SetFieldName(c.field);
+        column->Title.SetCaption(c.title);
+        column->SetWidth(c.width);
     }
     grid->SetReadOnly(true);
     grid->OnDrawColumnCell = [grid](TObject*, const TRect& rect, int dataCol, TColumn* column,
@@ -97,35 +104,35 @@ TForm13::TForm13(TComponent* owner) : TForm(owner) {
     BitBtn7 = NewControl<TBitBtn>(this, this, "BitBtn7", 470, 39, 80, 27, "重新统计");
 
     DBGrid1 = NewControl<TDBGrid>(this, this, "DBGrid1", 0, 72, 781, 241);
-    AddColumns(DBGrid1, {{"M1", "编号"},
-                         {"M2", "名称"},
-                         {"M3", "规格"},
-                         {"M4", "单位"},
-                         {"jzjs", "结转件数"},
-                         {"jzsl", "结转数量"},
-                         {"M16", "出库件数"},
-                         {"M17", "出库数量"},
-                         {"M11", "退库件数"},
-                         {"M5", "退库数量"},
-                         {"wtgs", "未退件数"},
-                         {"wtsl", "未退数量"}});
+    AddColumns(DBGrid1, {{"M1", "编号", 50},
+                         {"M2", "名称", 72},
+                         {"M3", "规格", 70},
+                         {"M4", "单位", 40},
+                         {"jzjs", "结转件数", 64},
+                         {"jzsl", "结转数量", 66},
+                         {"M16", "出库件数", 64},
+                         {"M17", "出库数量", 66},
+                         {"M11", "退库件数", 64},
+                         {"M5", "退库数量", 66},
+                         {"wtgs", "未退件数", 64},
+                         {"wtsl", "未退数量", 66}});
     for (int i = 0; i < DBGrid1->Columns().Count(); ++i)
         DBGrid1->Columns()[i]->Title.SetColor(clInfoBk);
     DBGrid1->Columns()[0]->SetColor(clInfoBk);
 
     Label1 = NewControl<TLabel>(this, this, "Label1", 8, 320, 80, 13, "丢失/折算：");
     DBGrid2 = NewControl<TDBGrid>(this, this, "DBGrid2", 0, 336, 781, 130);
-    AddColumns(DBGrid2, {{"M1", "编号"},
-                         {"M8", "日期"},
-                         {"M2", "名称"},
-                         {"M3", "规格"},
-                         {"M11", "件数"},
-                         {"M5", "数量"},
-                         {"M6", "日租金"},
-                         {"M4", "单位"},
-                         {"M9", "单价"},
-                         {"M13", "赔偿金额"},
-                         {"M19", "类型"}});
+    AddColumns(DBGrid2, {{"M1", "编号", 50},
+                         {"M8", "日期", 80},
+                         {"M2", "名称", 72},
+                         {"M3", "规格", 70},
+                         {"M11", "件数", 60},
+                         {"M5", "数量", 66},
+                         {"M6", "日租金", 60},
+                         {"M4", "单位", 40},
+                         {"M9", "单价", 60},
+                         {"M13", "赔偿金额", 80},
+                         {"M19", "类型", 80}});
     BitBtn5 = NewControl<TBitBtn>(this, this, "BitBtn5", 8, 476, 60, 27, "取消");
     Label3 = NewControl<TLabel>(this, this, "Label3", 80, 483, 40, 13, "合计：");
     Edit2 = NewControl<TEdit>(this, this, "Edit2", 120, 479, 120, 21);

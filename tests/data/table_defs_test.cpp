@@ -53,6 +53,7 @@ const Expected kTables[] = {
     {"tavo5.DB", {"M1", "M2", "M3"}},
     {"tavo4.DB", {"M1", "M2", "M3", "M4", "M5", "M6", "M7", "M8", "M9", "M10", "M11"}},
     {"bkw.db", {"M1", "M2", "M3", "M4", "jzjs", "jzsl", "mpje"}},
+    {"bkwt.db", {"M1", "M2", "M3", "M4", "jzjs", "jzsl", "M16", "M17", "M11", "M5", "wtgs", "wtsl"}},
 };
 
 } // namespace
