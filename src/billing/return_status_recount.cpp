@@ -13,14 +13,19 @@ std::optional<double> Optional(TField* field) {
     return field->AsFloat();
 }
 
+const char* const kCountedLines = " from tavo21 where M10=:contract and (mz is null or mz=0) and M8<=:date1";
+
+void BindContractAndEnd(TQuery& query, const std::string& contract, TDateTime end) {
+    query.ParamByName("contract").SetAsString(contract);
+    query.ParamByName("date1").SetAsDate(end);
+}
+
 // The contract's equipment lines up to the end, whatever their kind; a deleted line no longer holds
 // the number, so it does not count.
 std::vector<CountedLine> ReadCountedLines(TQuery& query, const std::string& contract, TDateTime end) {
     query.Close();
-    query.SetSQL("select M1,M2,M3,M8,M4,M5,M11,M16,M17 from tavo21 where M10=:contract and (mz is null or "
-                 "mz=0) and M8<=:date1");
-    query.ParamByName("contract").SetAsString(contract);
-    query.ParamByName("date1").SetAsDate(end);
+    query.SetSQL(std::string("select M1,M2,M3,M8,M4,M5,M11,M16,M17") + kCountedLines);
+    BindContractAndEnd(query, contract, end);
     query.Open();
     std::vector<CountedLine> lines;
     for (query.First(); !query.Eof(); query.Next()) {
@@ -34,19 +39,17 @@ std::vector<CountedLine> ReadCountedLines(TQuery& query, const std::string& cont
     return lines;
 }
 
-// tavo21t.DB holds the nine columns of each counted line; its data set is left closed.
-void CopyCountedLines(TTable& copy, TQuery& lines) {
+// tavo21t.DB holds the nine columns of each counted line, copied inside the database; its data set is
+// left closed.
+void CopyCountedLines(TTable& copy, TQuery& query, const std::string& contract, TDateTime end) {
     copy.Close();
     copy.EmptyTable();
-    copy.Open();
-    static const char* const columns[] = {"M1", "M2", "M3", "M8", "M4", "M5", "M11", "M16", "M17"};
-    for (lines.First(); !lines.Eof(); lines.Next()) {
-        copy.Append();
-        for (const char* column : columns)
-            copy.FieldByName(column)->SetValue(lines.FieldByName(column)->Value());
-        copy.Post();
-    }
-    copy.Close();
+    query.Close();
+    query.SetSQL(std::string("insert into tavo21t (M1,M2,M3,M8,M4,M5,M11,M16,M17) select "
+                             "M1,M2,M3,M8,M4,M5,M11,M16,M17") +
+                 kCountedLines);
+    BindContractAndEnd(query, contract, end);
+    query.ExecSQL();
 }
 
 void PutItem(TTable& table, const ReturnItem& item) {
@@ -105,7 +108,7 @@ void TForm13::BitBtn7Click(TObject*) {
     const std::string contract = Form1->Edit3->Text();
     TWriteBatch batch(Form11->Table3->Database());
     const std::vector<CountedLine> lines = ReadCountedLines(*Query1, contract, end);
-    CopyCountedLines(*Form11->Table3, *Query1);
+    CopyCountedLines(*Form11->Table3, *Query1, contract, end);
     Table1->Close();
     Table1->EmptyTable();
     Table3->Close();
