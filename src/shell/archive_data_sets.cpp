@@ -38,6 +38,10 @@ std::vector<ArchiveDataSet> ArchiveDataSets(bool backup) {
     Add(sets, Form5, &TForm5::Table1, Reopened);
     Add(sets, Form5, &TForm5::Table3, Reopened);
     Add(sets, Form13, &TForm13::Table2, Reopened);
+    // The return situation's work tables are opened again by its next recount.
+    Add(sets, Form13, &TForm13::Table1, LeftClosed);
+    Add(sets, Form13, &TForm13::Table3, LeftClosed);
+    Add(sets, Form13, &TForm13::Query1, LeftClosed);
     Add(sets, Form14, &TForm14::Table2, Reopened);
     Add(sets, Form15, &TForm15::Table1, Reopened);
     Add(sets, Form15, &TForm15::Query2, LeftClosed);

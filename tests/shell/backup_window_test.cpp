@@ -4,6 +4,7 @@
 
 #include "billing/bill_window.h"
 #include "billing/payments_window.h"
+#include "billing/return_status_window.h"
 #include "contracts/document_window.h"
 #include "platform/sys/files.h"
 #include "platform/sys/inifile.h"
@@ -137,8 +138,8 @@ TEST_F(BackupTest, MenuBackupPacksChecksTheMarkerAndReopens) {
     EXPECT_FALSE(Form29->Visible());
     EXPECT_FALSE(Form20->Timer1->Enabled());
     for (TDataSet* reopened :
-         std::initializer_list<TDataSet*>{Form1->Table1.get(), Form1->Table2.get(), Form14->Table2.get(),
-                                          Form15->Table1.get(), Form51->Table1.get()})
+         std::initializer_list<TDataSet*>{Form1->Table1.get(), Form1->Table2.get(), Form13->Table2.get(),
+                                          Form14->Table2.get(), Form15->Table1.get(), Form51->Table1.get()})
         EXPECT_TRUE(reopened->Active());
     EXPECT_FALSE(Form23->Query1->Active()); // until the register lists again
     EXPECT_FALSE(Form11->Table2->Active());
