@@ -5,12 +5,16 @@
 #include "billing/loss_conversion_dialog.h"
 #include "common/alternate_row_colours.h"
 #include "common/please_wait.h"
+#include "common/report_title.h"
+#include "common/stay_on_top_pause.h"
 #include "contracts/document_window.h"
 #include "contracts/movement_lines.h"
+#include "contracts/rent_out_note_layout.h"
 #include "platform/sys/numbers.h"
 #include "platform/vcl/layout.h"
 #include "settlement/settlement_window.h"
 #include "shell/main_window.h"
+#include "shell/settings_window.h"
 
 TForm13* Form13 = nullptr;
 
@@ -282,11 +286,30 @@ void TForm13::BitBtn5Click(TObject*) {
     Table3->SetFiltered(CheckBox1->Checked());
 }
 
-void TForm13::BitBtn1Click(TObject*) {}
+void TForm13::PrintSheet(bool preview) {
+    TQuickRep& sheet = *Form6->QuickRep2;
+    sheet.DataSet = Table3.get(); // the rows as the grid shows them, filter included
+    reportTitle({Form16->Edit1->Text(), Form16->Edit2->Text()}, "租赁退还情况表", Form6->QRLabel19,
+                Form6->QRLabel45);
+    Form6->QRLabel36->Caption = Edit1->Text();
+    Form6->QRLabel33->Caption = Edit3->Text();
+    Form6->QRLabel39->Caption = DateToStr(DateTimePicker1->Date()) + "－" + DateToStr(DateTimePicker2->Date());
+    Form6->pageCount = 0;
+    StayOnTopPause pause(this);
+    preview ? sheet.Preview() : sheet.Print();
+}
 
-void TForm13::BitBtn2Click(TObject*) {}
+void TForm13::BitBtn1Click(TObject*) {
+    PrintSheet(true);
+}
 
-void TForm13::BitBtn10Click(TObject*) {}
+void TForm13::BitBtn2Click(TObject*) {
+    PrintSheet(false);
+}
+
+void TForm13::BitBtn10Click(TObject*) {
+    // The HTML sheet is written by the shared sheet writer, which this window does not have yet.
+}
 
 void TForm13::BitBtn6Click(TObject*) {
     Panel3->SetLeft(176);

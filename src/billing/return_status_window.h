@@ -82,6 +82,8 @@ private:
     // The item row under the cursor, or false (said) on a subtotal row.
     bool ItemRowChosen() const;
     void HandOff(TLossConversionDialog& dialog, int sign);
+    // "租赁退还情况表" over the rows as shown, previewed or printed.
+    void PrintSheet(bool preview);
 };
 
 extern TForm13* Form13;

@@ -4,6 +4,8 @@
 
 #include "billing/loss_conversion_dialog.h"
 #include "common/please_wait.h"
+#include "contracts/rent_out_note_layout.h"
+#include "shell/settings_window.h"
 #include "return_situation_fixture.h"
 
 namespace {
@@ -169,6 +171,43 @@ TEST_F(ReturnStatusWindowTest, CancelWithAnEmptyListDoesNothing) {
         EXPECT_EQ(Form13->Edit2->Text(), "￥0.00");
     });
     EXPECT_EQ(StoredLossLines(), 2);
+}
+
+TEST_F(ReturnStatusWindowTest, PrintsTheRowsAsShownUnderTheHeading) {
+    Form16->Edit1->SetText("华达租赁");
+    Form16->Edit2->SetText("0571-88886666");
+    TFormStyle during = fsStayOnTop;
+    backend.OnPreview = [&](const ReportDocument&) { during = Form13->FormStyle(); };
+    OpenReturnSituation([] {
+        UserInput::Click(Form13->CheckBox1);
+        Form6->pageCount = 5;
+        UserInput::Click(Form13->BitBtn1);
+        Form16->Edit1->SetText("");
+        UserInput::Click(Form13->BitBtn2);
+        EXPECT_EQ(Form13->FormStyle(), fsStayOnTop);
+    });
+    EXPECT_EQ(during, fsNormal);
+    EXPECT_EQ(Form6->pageCount, 1);
+    ASSERT_EQ(backend.Previews().size(), 1u);
+    ASSERT_EQ(backend.Prints().size(), 1u);
+    auto texts = [](const ReportDocument& doc, const std::string& name) {
+        std::vector<std::string> out;
+        for (const ReportPage& page : doc.pages)
+            for (const ReportText& t : page.texts)
+                if (t.name == name) out.push_back(t.text);
+        return out;
+    };
+    const ReportDocument& preview = backend.Previews()[0];
+    ASSERT_EQ(preview.pages.size(), 1u);
+    EXPECT_EQ(texts(preview, "QuickRep2.M2"), (std::vector<std::string>{"旧料", "托撑"}));
+    EXPECT_EQ(texts(preview, "QuickRep2.wtsl"), (std::vector<std::string>{"-4.8", "12.5"}));
+    for (const auto& [label, text] : {std::pair{"QRLabel19", "华达租赁租赁退还情况表"},
+                                      {"QRLabel36", "甲公司"},
+                                      {"QRLabel33", "HT'1"},
+                                      {"QRLabel39", "2024-05-01－2024-05-07"},
+                                      {"QRLabel45", "0571-88886666"}})
+        EXPECT_EQ(texts(preview, label), std::vector<std::string>{text}) << label;
+    EXPECT_EQ(texts(backend.Prints()[0], "QRLabel19"), std::vector<std::string>{"租赁退还情况表"});
 }
 
 TEST_F(ReturnStatusWindowTest, HelpPanelShowsTheTextAtItsPlace) {
