@@ -11,12 +11,12 @@
 TForm35* Form35 = nullptr;
 TForm43* Form43 = nullptr;
 
-const LossConversionRules kLossRules{"丢失处理", bsDialog,    true,       277,        210,
-                                     "丢失日期：", "丢失件数：", "丢失数量：", "丢陪单价：", lkLoss,
-                                     1,          "丢失处理",   nullptr,    "mds"};
-const LossConversionRules kConversionRules{"折算处理", bsSizeable,  false,      287,        248,
-                                           "折算日期：", "折算件数：", "折算数量：", "折算单价：", lkConversion,
-                                           -1,         "折算处理",   "退回处理", "mzs"};
+const LossConversionRules kLossRules{"丢失处理",   bsDialog,     true,         277,    210, "丢失日期：",
+                                     "丢失件数：", "丢失数量：", "丢陪单价：", lkLoss, 1,   "丢失处理",
+                                     nullptr,      "mds"};
+const LossConversionRules kConversionRules{
+    "折算处理",   bsSizeable,   false,        287, 248,        "折算日期：", "折算件数：",
+    "折算数量：", "折算单价：", lkConversion, -1,  "折算处理", "退回处理",   "mzs"};
 
 namespace {
 

@@ -43,9 +43,9 @@ std::vector<ReturnCounts> CountReturnItems(const std::vector<CountedLine>& lines
     counts.reserve(items.size());
     for (size_t i = 0; i < items.size(); ++i) {
         const Sums& s = sums[i];
-        counts.push_back({items[i], WholePieces(s.carryPieces), Thousandths(s.carryQuantity), WholePieces(s.m16),
-                          Thousandths(s.m17), WholePieces(s.m11), Thousandths(s.m5), WholePieces(s.m16 - s.m11),
-                          Thousandths(s.m17 - s.m5)});
+        counts.push_back({items[i], WholePieces(s.carryPieces), Thousandths(s.carryQuantity),
+                          WholePieces(s.m16), Thousandths(s.m17), WholePieces(s.m11), Thousandths(s.m5),
+                          WholePieces(s.m16 - s.m11), Thousandths(s.m17 - s.m5)});
     }
     return counts;
 }
@@ -67,12 +67,15 @@ std::vector<ReturnCounts> ReturnRowsWithSubtotals(const std::vector<ReturnCounts
             name = stored.item.m2;
         }
         ReturnCounts row = stored;
-        row.jzjs = WholePieces(stored.jzjs), row.m16 = WholePieces(stored.m16), row.m11 = WholePieces(stored.m11);
+        row.jzjs = WholePieces(stored.jzjs), row.m16 = WholePieces(stored.m16),
+        row.m11 = WholePieces(stored.m11);
         row.wtgs = WholePieces(stored.jzjs + stored.m16 - stored.m11);
-        row.jzsl = Thousandths(stored.jzsl), row.m17 = Thousandths(stored.m17), row.m5 = Thousandths(stored.m5);
+        row.jzsl = Thousandths(stored.jzsl), row.m17 = Thousandths(stored.m17),
+        row.m5 = Thousandths(stored.m5);
         row.wtsl = Thousandths(stored.jzsl + stored.m17 - stored.m5);
         rows.push_back(row);
-        subtotal.jzjs += row.jzjs, subtotal.m16 += row.m16, subtotal.m11 += row.m11, subtotal.wtgs += row.wtgs;
+        subtotal.jzjs += row.jzjs, subtotal.m16 += row.m16, subtotal.m11 += row.m11,
+            subtotal.wtgs += row.wtgs;
         subtotal.jzsl += row.jzsl, subtotal.m17 += row.m17, subtotal.m5 += row.m5, subtotal.wtsl += row.wtsl;
     }
     closeGroup();

@@ -74,10 +74,11 @@ void Reset(TTable& table) {
 // specification; code and unit settle ties.
 std::vector<ReturnCounts> ReadPairedRows(TQuery& query) {
     query.Close();
-    query.SetSQL("select bkwt.M1 as M1,bkwt.M2 as M2,bkwt.M3 as M3,bkwt.M4 as M4,bkw.jzjs as jzjs,bkw.jzsl as "
-                 "jzsl,bkwt.m11 as m11,bkwt.m16 as m16,bkwt.m17 as m17,bkwt.m5 as m5,bkw.jzjs+bkwt.m16-bkwt.m11 as "
-                 "wtgs,bkw.jzsl+bkwt.m17-bkwt.m5 as wtsl from bkwt,bkw where bkw.m1=bkwt.m1 and bkw.m2=bkwt.m2 and "
-                 "bkw.m3=bkwt.m3 and bkw.m4=bkwt.m4 order by bkwt.m2,bkwt.m3,bkwt.m1,bkwt.m4");
+    query.SetSQL(
+        "select bkwt.M1 as M1,bkwt.M2 as M2,bkwt.M3 as M3,bkwt.M4 as M4,bkw.jzjs as jzjs,bkw.jzsl as "
+        "jzsl,bkwt.m11 as m11,bkwt.m16 as m16,bkwt.m17 as m17,bkwt.m5 as m5,bkw.jzjs+bkwt.m16-bkwt.m11 as "
+        "wtgs,bkw.jzsl+bkwt.m17-bkwt.m5 as wtsl from bkwt,bkw where bkw.m1=bkwt.m1 and bkw.m2=bkwt.m2 and "
+        "bkw.m3=bkwt.m3 and bkw.m4=bkwt.m4 order by bkwt.m2,bkwt.m3,bkwt.m1,bkwt.m4");
     query.Open();
     std::vector<ReturnCounts> rows;
     for (query.First(); !query.Eof(); query.Next()) {
@@ -125,8 +126,12 @@ void TForm13::BitBtn7Click(TObject*) {
         Table1->Post();
         Table3->Append();
         PutItem(*Table3, c.item);
-        PutNumbers(*Table3,
-                   {{"M16", c.m16}, {"M11", c.m11}, {"wtgs", c.wtgs}, {"M5", c.m5}, {"M17", c.m17}, {"wtsl", c.wtsl}});
+        PutNumbers(*Table3, {{"M16", c.m16},
+                             {"M11", c.m11},
+                             {"wtgs", c.wtgs},
+                             {"M5", c.m5},
+                             {"M17", c.m17},
+                             {"wtsl", c.wtsl}});
         Table3->Post();
     }
 

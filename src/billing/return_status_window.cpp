@@ -34,10 +34,6 @@ void AddColumns(TDBGrid* grid, std::initializer_list<GridColumn> columns) {
         column->SetWidth(c.width);
     }
     grid->SetReadOnly(true);
-    grid->OnDrawColumnCell = [grid](TObject*, const TRect& rect, int dataCol, TColumn* column,
-                                    TGridDrawState state) {
-        alternateRowColours(*grid, rect, dataCol, column, state, true);
-    };
 }
 
 std::unique_ptr<TTable> WorkTable(const char* name, const char* file) {
@@ -185,6 +181,12 @@ TForm13::TForm13(TComponent* owner) : TForm(owner) {
     Query1 = std::make_unique<TQuery>("Query1");
 
     OnShow = [this](TObject* s) { FormShow(s); };
+    DBGrid1->OnDrawColumnCell = [this](TObject* s, const TRect& r, int d, TColumn* c, TGridDrawState st) {
+        DBGrid1DrawColumnCell(s, r, d, c, st);
+    };
+    DBGrid2->OnDrawColumnCell = [this](TObject* s, const TRect& r, int d, TColumn* c, TGridDrawState st) {
+        DBGrid2DrawColumnCell(s, r, d, c, st);
+    };
     BitBtn7->OnClick = [this](TObject* s) { BitBtn7Click(s); };
     CheckBox1->OnClick = [this](TObject* s) { CheckBox1Click(s); };
     CheckBox2->OnClick = [this](TObject* s) { CheckBox2Click(s); };
@@ -202,6 +204,17 @@ TForm13::TForm13(TComponent* owner) : TForm(owner) {
 
 void TForm13::FormShow(TObject*) {
     if (Screen->Width() == 800) SetTop(0);
+}
+
+// Both grids always colour their rows.
+void TForm13::DBGrid1DrawColumnCell(TObject*, const TRect& rect, int dataCol, TColumn* column,
+                                    TGridDrawState state) {
+    alternateRowColours(*DBGrid1, rect, dataCol, column, state, true);
+}
+
+void TForm13::DBGrid2DrawColumnCell(TObject*, const TRect& rect, int dataCol, TColumn* column,
+                                    TGridDrawState state) {
+    alternateRowColours(*DBGrid2, rect, dataCol, column, state, true);
 }
 
 void TForm13::MoveStartDate(const std::string& contract) {
@@ -293,7 +306,8 @@ void TForm13::PrintSheet(bool preview) {
                 Form6->QRLabel45);
     Form6->QRLabel36->Caption = Edit1->Text();
     Form6->QRLabel33->Caption = Edit3->Text();
-    Form6->QRLabel39->Caption = DateToStr(DateTimePicker1->Date()) + "－" + DateToStr(DateTimePicker2->Date());
+    Form6->QRLabel39->Caption =
+        DateToStr(DateTimePicker1->Date()) + "－" + DateToStr(DateTimePicker2->Date());
     Form6->pageCount = 0;
     StayOnTopPause pause(this);
     preview ? sheet.Preview() : sheet.Print();

@@ -62,6 +62,10 @@ public:
     void ShowLossAndConversionTotal();
 
     void FormShow(TObject* sender);
+    void DBGrid1DrawColumnCell(TObject* sender, const TRect& rect, int dataCol, TColumn* column,
+                               TGridDrawState state);
+    void DBGrid2DrawColumnCell(TObject* sender, const TRect& rect, int dataCol, TColumn* column,
+                               TGridDrawState state);
     void BitBtn7Click(TObject* sender); // the recount over the chosen period
     void CheckBox1Click(TObject* sender);
     void CheckBox2Click(TObject* sender);

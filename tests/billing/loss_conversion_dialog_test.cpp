@@ -70,7 +70,8 @@ TEST_F(LossConversionDialogTest, BooksTheLineByUnitClassAndFactor) {
     OpenReturnSituation([&] {
         for (const Booking& b : bookings) {
             SCOPED_TRACE(std::string(b.code) + (b.conversion ? " conversion " : " loss ") + b.pieces);
-            TLossConversionDialog* dialog = b.conversion ? static_cast<TLossConversionDialog*>(Form43) : Form35;
+            TLossConversionDialog* dialog =
+                b.conversion ? static_cast<TLossConversionDialog*>(Form43) : Form35;
             PickItem(b.code);
             OnModal(dialog, [&] {
                 dialog->Edit5->SetText(""); // a price left from the case before

@@ -113,13 +113,15 @@ protected:
         Form13->DateTimePicker2->UserPick(StrToDate(end));
         UserInput::Click(Form13->BitBtn7);
     }
-    // The rows as shown: code|name|spec|unit|结转件数|结转数量|出库件数|出库数量|退库件数|退库数量|未退件数|未退数量.
+    // The rows as shown:
+    // code|name|spec|unit|结转件数|结转数量|出库件数|出库数量|退库件数|退库数量|未退件数|未退数量.
     static std::vector<std::string> ShownRows() {
         TTable& rows = *Form13->Table3;
         std::vector<std::string> texts;
         for (rows.First(); !rows.Eof(); rows.Next()) {
             std::string text;
-            for (const char* c : {"M1", "M2", "M3", "M4", "jzjs", "jzsl", "M16", "M17", "M11", "M5", "wtgs", "wtsl"})
+            for (const char* c :
+                 {"M1", "M2", "M3", "M4", "jzjs", "jzsl", "M16", "M17", "M11", "M5", "wtgs", "wtsl"})
                 text += (text.empty() && c == std::string("M1") ? "" : "|") + rows.FieldByName(c)->AsString();
             texts.push_back(text);
         }

@@ -5,8 +5,8 @@
 #include "billing/loss_conversion_dialog.h"
 #include "common/please_wait.h"
 #include "contracts/rent_out_note_layout.h"
-#include "shell/settings_window.h"
 #include "return_situation_fixture.h"
+#include "shell/settings_window.h"
 
 namespace {
 
@@ -17,11 +17,12 @@ protected:
             {"HT'1", "KJ", "扣件", "直角", "个", "2024-04-20", 1, 4, 4, 0, 0},
             {"HT'1", "KJ", "扣件", "直角", "个", "2024-05-02", -1, 0, 0, 4, 4},
             {"HT'1", "TC", "托撑", "可调", "副", "2024-05-02", 1, 6, 14.5, 0, 0},
-            {"HT'1", "TC", "托撑", "可调", "副", "2024-05-03", -2, std::nullopt, std::nullopt, 1, 2, 0, 100, "丢失处理"},
+            {"HT'1", "TC", "托撑", "可调", "副", "2024-05-03", -2, std::nullopt, std::nullopt, 1, 2, 0, 100,
+             "丢失处理"},
             {"HT'1", "KJ2", "扣件", "十字", "根", "2024-05-01", 1, 3, 3, 0, 0},
             {"HT'1", "KJ2", "扣件", "十字", "根", "2024-05-02", -1, 0, 0, 6, 6},
-            {"HT'1", "KJ2", "扣件", "十字", "根", "2024-05-03", -3, std::nullopt, std::nullopt, -3, -3, 0, -30,
-             "折算处理"},
+            {"HT'1", "KJ2", "扣件", "十字", "根", "2024-05-03", -3, std::nullopt, std::nullopt, -3, -3, 0,
+             -30, "折算处理"},
             {"HT'1", "NC", "旧料", "无", "块", "2024-05-01", 1, 3, 3, 0, 0},
             {"HT'1", "NC", "旧料", "无", "块", "2024-05-04", -1, 0, 0, 5, 7.8},
         };
@@ -38,9 +39,12 @@ protected:
 };
 
 const std::vector<std::string> kAllRows{
-    "NC|旧料|无|块|0|0|3|3|5|7.8|-2|-4.8", "|小计|||0|0|3|3|5|7.8|-2|-4.8",
-    "KJ2|扣件|十字|根|0|0|3|3|3|3|0|0",   "KJ|扣件|直角|个|4|4|0|0|4|4|0|0",
-    "|小计|||4|4|3|3|7|7|0|0",            "TC|托撑|可调|副|0|0|6|14.5|1|2|5|12.5",
+    "NC|旧料|无|块|0|0|3|3|5|7.8|-2|-4.8",
+    "|小计|||0|0|3|3|5|7.8|-2|-4.8",
+    "KJ2|扣件|十字|根|0|0|3|3|3|3|0|0",
+    "KJ|扣件|直角|个|4|4|0|0|4|4|0|0",
+    "|小计|||4|4|3|3|7|7|0|0",
+    "TC|托撑|可调|副|0|0|6|14.5|1|2|5|12.5",
     "|小计|||0|0|6|14.5|1|2|5|12.5",
 };
 
@@ -129,7 +133,8 @@ TEST_F(ReturnStatusWindowTest, HandOffsPresetTheBalanceAndToday) {
                 shown = true;
                 EXPECT_EQ(p.dialog->Edit2->Text(), p.pieces);
                 EXPECT_EQ(p.dialog->Edit4->Text(), p.quantity);
-                EXPECT_EQ(p.dialog->Edit1->Text() + "/" + p.dialog->ComboBox1->Text() + "/" + p.dialog->Edit3->Text(),
+                EXPECT_EQ(p.dialog->Edit1->Text() + "/" + p.dialog->ComboBox1->Text() + "/" +
+                              p.dialog->Edit3->Text(),
                           "2024/5/7");
                 EXPECT_EQ(p.dialog->FocusedControl(), p.dialog->Edit2);
                 UserInput::CloseBox(p.dialog);
