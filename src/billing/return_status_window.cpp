@@ -4,9 +4,12 @@
 
 #include "billing/loss_conversion_dialog.h"
 #include "common/alternate_row_colours.h"
+#include "common/html_sheet_export.h"
 #include "common/please_wait.h"
 #include "common/report_title.h"
 #include "common/stay_on_top_pause.h"
+#include "contracts/contract_details_window.h"
+#include "contracts/contract_rules.h"
 #include "contracts/document_window.h"
 #include "contracts/movement_lines.h"
 #include "contracts/rent_out_note_layout.h"
@@ -157,11 +160,6 @@ TForm13::TForm13(TComponent* owner) : TForm(owner) {
     Memo1->SetReadOnly(true);
     Memo1->Lines().Assign(HelpLines());
     Button3 = NewControl<TButton>(this, Panel3, "Button3", 198, 326, 75, 25, "关闭");
-    SaveDialog1 = new TSaveDialog(this);
-    SaveDialog1->Name = "SaveDialog1";
-    SaveDialog1->DefaultExt = ".xls";
-    SaveDialog1->FileName = "R001";
-    SaveDialog1->Filter = "Excel文件|*.xls";
 
     Table3 = WorkTable("Table3", "bkwt.db");
     Table3->SetFilter(kOpenBalanceFilter);
@@ -322,7 +320,46 @@ void TForm13::BitBtn2Click(TObject*) {
 }
 
 void TForm13::BitBtn10Click(TObject*) {
-    // The HTML sheet is written by the shared sheet writer, which this window does not have yet.
+    const int columns = DBGrid1->Columns().Count();
+    const std::string span = std::to_string(columns - 1);
+    const bool rentIn =
+        ContractDirectionOf(Form15->Table1->FieldByName("M20")->AsString()) == ContractDirection::RentIn;
+    HtmlSheetLayout layout;
+    layout.headingRows = {
+        SheetTitleRow(columns - 1, " height=35 align='center' valign='top' style='font-size:20px'",
+                      Form16->Edit1->Text() + "租赁退还情况表"),
+        "<tr><td colspan=" + span + " height=20>客户名称：" + HtmlEscape(Edit1->Text()) + " </td> </tr>",
+        "<tr><td colspan=4 height=20>合同号：" + HtmlEscape(Edit3->Text()) + "</td>" +
+            "<td  align='center' colspan=4 height=20>起止日期：" + DateToStr(DateTimePicker1->Date()) + "－" +
+            DateToStr(DateTimePicker2->Date()) + "</td>" +
+            "<td align='right' colspan=" + std::to_string(columns - 1 - 8) + " height=20></td></tr>",
+    };
+    using enum SheetAlign;
+    layout.columns = {{"名称", 72, ByNumber},
+                      {"规格", 70, ByNumber},
+                      {"单位", 80, ByNumber},
+                      {"结转件数", 70, ByNumber},
+                      {"结转数量", 70, ByNumber}};
+    const char* const movements[2][6] = {
+        {"出库件数", "出库数量", "退库件数", "退库数量", "未退件数", "未退数量"},
+        {"租入件数", "租入数量", "返还件数", "返还数量", "未还件数", "未还数量"}};
+    const int widths[6] = {38, 50, 60, 60, 50, 50};
+    for (int i = 0; i < 6; ++i)
+        layout.columns.push_back({movements[rentIn][i], widths[i], ByNumber});
+    layout.footerRows = {
+        "<tr><td colspan=" + span +
+            " height=22 valign='bottom'>出租方：　　　　　　　　承租方：             </td> </tr>",
+        "<tr><td colspan=" + span + " height=30 valign='bottom'>联系电话：" +
+            HtmlEscape(Form16->Edit2->Text()) + "</td> </tr>",
+    };
+    layout.openAfterwards = true;
+    // The rows as the grid shows them, filter included; the code column stays out.
+    htmlSheetExport(layout, *Table3, [&](TDataSet& rows) {
+        std::vector<std::string> texts;
+        for (int i = 1; i < columns; ++i)
+            texts.push_back(rows.FieldByName(DBGrid1->Columns()[i]->FieldName())->AsString());
+        return texts;
+    });
 }
 
 void TForm13::BitBtn6Click(TObject*) {

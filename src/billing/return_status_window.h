@@ -9,7 +9,6 @@
 #include "platform/db/query.h"
 #include "platform/db/table.h"
 #include "platform/vcl/dbgrid.h"
-#include "platform/vcl/dialogs.h"
 #include "platform/vcl/vcl.h"
 
 class TLossConversionDialog;
@@ -46,7 +45,6 @@ public:
     TPanel* Panel3;    // help
     TMemo* Memo1;
     TButton* Button3;
-    TSaveDialog* SaveDialog1;
 
     std::unique_ptr<TTable> Table3; // bkwt.db: the rows shown
     std::unique_ptr<TDataSource> DataSource3;

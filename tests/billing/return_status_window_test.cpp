@@ -4,9 +4,12 @@
 
 #include "billing/loss_conversion_dialog.h"
 #include "common/please_wait.h"
+#include "contracts/contract_details_window.h"
 #include "contracts/rent_out_note_layout.h"
+#include "platform/sys/text.h"
 #include "return_situation_fixture.h"
 #include "shell/settings_window.h"
+#include "support/sheet_file.h"
 
 namespace {
 
@@ -213,6 +216,70 @@ TEST_F(ReturnStatusWindowTest, PrintsTheRowsAsShownUnderTheHeading) {
                                       {"QRLabel45", "0571-88886666"}})
         EXPECT_EQ(texts(preview, label), std::vector<std::string>{text}) << label;
     EXPECT_EQ(texts(backend.Prints()[0], "QRLabel19"), std::vector<std::string>{"租赁退还情况表"});
+}
+
+std::string Heading(int width, const std::string& title) {
+    return "<td width='" + std::to_string(width) + "' align='center' valign='bottom'>" + title + "</td>";
+}
+
+// The sheet of the open balances, in UTF-8, with the six movement headings given.
+std::string ExpectedSheet(const std::vector<std::string>& movementHeadings) {
+    std::string s = kSheetStart;
+    s += "<tr><td colspan=11 height=35 align='center' valign='top' style='font-size:20px'>华建&amp;子"
+         "租赁退还情况表</td></tr>";
+    s += "<tr><td colspan=11 height=20>客户名称：甲公司 </td> </tr>";
+    s += "<tr><td colspan=4 height=20>合同号：HT&#39;1</td>";
+    s += "<td  align='center' colspan=4 height=20>起止日期：2024-05-01－2024-05-07</td>";
+    s += "<td align='right' colspan=3 height=20></td></tr></table>";
+    s += "<table cellspacing=0 bordercolordark=#FFFFFF width='92%' bordercolorlight=#000000 border=1 "
+         "align='center' cellpadding='2'><tr style='color:FFFFFF'>";
+    s += Heading(72, "名称") + Heading(70, "规格") + Heading(80, "单位") + Heading(70, "结转件数") +
+         Heading(70, "结转数量");
+    const int widths[] = {38, 50, 60, 60, 50, 50};
+    for (int i = 0; i < 6; ++i)
+        s += Heading(widths[i], movementHeadings[i]);
+    s += "</tr>";
+    s += "<tr>" + Cell("left", "旧料") + Cell("left", "无") + Cell("left", "块") + Cell("right", "0") +
+         Cell("right", "0") + Cell("right", "3") + Cell("right", "3") + Cell("right", "5") +
+         Cell("right", "7.8") + Cell("right", "-2") + Cell("right", "-4.8") + "</tr>";
+    s += "<tr>" + Cell("left", "托撑") + Cell("left", "可调") + Cell("left", "副") + Cell("right", "0") +
+         Cell("right", "0") + Cell("right", "6") + Cell("right", "14.5") + Cell("right", "1") +
+         Cell("right", "2") + Cell("right", "5") + Cell("right", "12.5") + "</tr>";
+    s += "</table><table width='92%' border='0' align='center'>";
+    s += "<tr><td colspan=11 height=22 valign='bottom'>出租方：　　　　　　　　承租方：             </td> "
+         "</tr>";
+    s += "<tr><td colspan=11 height=30 valign='bottom'>联系电话：0531-1234</td> </tr>";
+    s += "</table></body>";
+    return s;
+}
+
+TEST_F(ReturnStatusWindowTest, ExportsTheShownRowsAsASheetAndOpensIt) {
+    Form16->Edit1->SetText("华建&子");
+    Form16->Edit2->SetText("0531-1234");
+    const std::filesystem::path sheet = Folder() / "退还.xls";
+    OpenReturnSituation([&] {
+        UserInput::Click(Form13->CheckBox1);
+        ChooseFile(sheet.string());
+        UserInput::Click(Form13->BitBtn10);
+        EXPECT_EQ(FileBytes(sheet), Utf8ToGbk(ExpectedSheet({"出库件数", "出库数量", "退库件数", "退库数量",
+                                                             "未退件数", "未退数量"})));
+        // A rent-in contract heads its movement columns with its own words.
+        Form15->Table1->Edit();
+        Form15->Table1->FieldByName("M20")->SetAsString("租入合同");
+        Form15->Table1->Post();
+        ChooseFile(sheet.string());
+        AnswerBox("文件已存在，是否覆盖？", IDYES);
+        UserInput::Click(Form13->BitBtn10);
+        EXPECT_EQ(FileBytes(sheet), Utf8ToGbk(ExpectedSheet({"租入件数", "租入数量", "返还件数", "返还数量",
+                                                             "未还件数", "未还数量"})));
+        // Cancelled, or overwriting refused: nothing written.
+        CancelFileDialog();
+        UserInput::Click(Form13->BitBtn10);
+        ChooseFile(sheet.string());
+        AnswerBox("文件已存在，是否覆盖？", IDNO);
+        UserInput::Click(Form13->BitBtn10);
+    });
+    EXPECT_EQ(processes.documents, (std::vector<std::string>{sheet.string(), sheet.string()}));
 }
 
 TEST_F(ReturnStatusWindowTest, HelpPanelShowsTheTextAtItsPlace) {

@@ -1,37 +1,19 @@
 // 生成EXCEL of the document windows: the sheet's exact bytes, escaping and encoding, the save dialog and
 // the overwrite question, and the walk over the grid's rows.
-#include <fstream>
-#include <sstream>
-
 #include <gtest/gtest.h>
 
 #include "fee_fixture.h"
 #include "platform/sys/files.h"
 #include "platform/sys/text.h"
+#include "support/sheet_file.h"
 #include "shell/settings_window.h"
 
 namespace {
 
-std::string FileBytes(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
-
-std::string Cell(const char* align, const std::string& text) {
-    return std::string("<td align='") + align + "' valign='bottom'>" + text + "</td>";
-}
-
 // The sheet as the export must write it, in UTF-8, for two document lines.
 std::string ExpectedSheet(const std::string& company, const char* titleWord, const char* dateHeading,
                           const std::vector<std::string>& rows) {
-    std::string s = "<head><meta http-equiv='Content-Type' content='text/html; charset=gb2312' />"
-                    "<style type='text/css'><!--.STYLE1 {font-size: 12px}.STYLE2 {font-size: 18px}"
-                    "@page{margin:.98in .2in .98in .2in;mso-header-margin:.51in;mso-footer-margin:.51in;"
-                    "mso-horizontal-page-align:center;}"
-                    "body,td,th{font-size:14px;}--></style></head><body>"
-                    "<table width='92%' border='0' align='center'>";
+    std::string s = kSheetStart;
     s += "<tr><td colspan=10 height=35 align='center' valign='top' style='font-size:20px'>" + company +
          titleWord + "</td></tr>";
     s += "<tr><td colspan=10 height=20>客户名称：甲公司 </td> </tr>";
