@@ -1,12 +1,15 @@
 // Settling a contract of 2,000 movement lines by the cumulative algorithm (reading its lines, the work
 // copy, the engine, writing the statement) beside a plain SQL aggregate over the same lines.
 #include <benchmark/benchmark.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
 #include "data/ship_tables.h"
+#include "data/table_defs.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/db/table.h"
@@ -26,6 +29,7 @@ public:
         dir_ = std::filesystem::temp_directory_path() / ("tavo-settle-bench-" + std::to_string(getpid()));
         std::filesystem::create_directories(dir_);
         MakeShippedTables(dir_.string());
+        TDatabase::SetWorkTables(WorkTableFiles()); // as the program does at start
         TTable lines;
         lines.SetDatabaseName(Dir());
         lines.SetTableName("tavo21.DB");
@@ -71,40 +75,90 @@ void NameWorkTable(TTable& table, const char* file) {
     table.SetTableName(file);
 }
 
+double Aggregate(TQuery& query) {
+    double sum = 0;
+    query.Close();
+    query.SetSQL("select m1, sum(m17)-sum(m5) as wtsl from tavo21 where m10=:contract group by m1");
+    query.ParamByName("contract").SetAsString(kContract);
+    query.Open();
+    for (query.First(); !query.Eof(); query.Next())
+        sum += query.FieldByName("wtsl")->AsFloat();
+    return sum;
+}
+
+// Wall and CPU seconds of one call.
+struct Timing {
+    double wall = 0, cpu = 0;
+};
+
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+template <class Work>
+Timing Time(const Work& work) {
+    const auto wall = std::chrono::steady_clock::now();
+    const double cpu = ThreadCpuSeconds();
+    work();
+    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count(),
+            ThreadCpuSeconds() - cpu};
+}
+
+// The settlement and the aggregate alternate within each iteration, so both meet the same load; the
+// iteration time is the settlement's, the counters give the aggregate's times and the ratios.
 void SettleCumulative(benchmark::State& state) {
-    TQuery query;
+    TQuery query, aggregate;
     query.SetDatabaseName(Folder().Dir());
+    aggregate.SetDatabaseName(Folder().Dir());
     TTable copy, statement;
     NameWorkTable(copy, "tavo21t.DB");
     NameWorkTable(statement, "tavo2t.DB");
     PassInput input;
     input.passEnd = EncodeDate(2024, 12, 31);
     input.dateRule = 1;
+    double sum = 0;
+    Timing settleTotal, aggregateTotal;
+    int i = 0;
     for (auto _ : state) {
-        std::vector<MovementLine> lines =
-            ReadContractLines(TDatabase::ForDirectory(Folder().Dir()), kContract);
-        // As the settle command: the copy and the statement share one commit.
-        TWriteBatch batch(copy.Database());
-        CopyContractLinesInto(copy, kContract);
-        PassResult result = RunStatementPass(input, lines);
-        WriteStatement(query, statement, result.statement, kCumulativeStatementSql);
-        benchmark::DoNotOptimize(result.totals.rentTotal);
+        auto settle = [&] {
+            std::vector<MovementLine> lines = ReadContractLines(TDatabase::ForDirectory(Folder().Dir()), kContract);
+            // As the settle command: the copy and the statement share one commit.
+            TWriteBatch batch(copy.Database());
+            CopyContractLinesInto(copy, kContract);
+            PassResult result = RunStatementPass(input, lines);
+            WriteStatement(query, statement, result.statement, kCumulativeStatementSql);
+            sum += result.totals.rentTotal;
+        };
+        auto aggregateOnce = [&] { sum += Aggregate(aggregate); };
+        Timing a, b;
+        if (++i % 2) {
+            b = Time(aggregateOnce);
+            a = Time(settle);
+        } else {
+            a = Time(settle);
+            b = Time(aggregateOnce);
+        }
+        settleTotal.wall += a.wall, settleTotal.cpu += a.cpu;
+        aggregateTotal.wall += b.wall, aggregateTotal.cpu += b.cpu;
+        state.SetIterationTime(a.wall);
     }
+    benchmark::DoNotOptimize(sum);
+    state.counters["cpu_ms"] = settleTotal.cpu * 1000 / i;
+    state.counters["aggregate_ms"] = aggregateTotal.wall * 1000 / i;
+    state.counters["aggregate_cpu_ms"] = aggregateTotal.cpu * 1000 / i;
+    state.counters["ratio"] = settleTotal.wall / aggregateTotal.wall;
+    state.counters["cpu_ratio"] = settleTotal.cpu / aggregateTotal.cpu;
 }
-BENCHMARK(SettleCumulative)->Unit(benchmark::kMillisecond);
+BENCHMARK(SettleCumulative)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void AggregateQuantityPerItem(benchmark::State& state) {
     TQuery query;
     query.SetDatabaseName(Folder().Dir());
     double sum = 0;
-    for (auto _ : state) {
-        query.Close();
-        query.SetSQL("select m1, sum(m17)-sum(m5) as wtsl from tavo21 where m10=:contract group by m1");
-        query.ParamByName("contract").SetAsString(kContract);
-        query.Open();
-        for (query.First(); !query.Eof(); query.Next())
-            sum += query.FieldByName("wtsl")->AsFloat();
-    }
+    for (auto _ : state)
+        sum += Aggregate(query);
     benchmark::DoNotOptimize(sum);
 }
 BENCHMARK(AggregateQuantityPerItem)->Unit(benchmark::kMillisecond);

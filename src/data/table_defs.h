@@ -28,6 +28,8 @@ const TableDef& ReturnSituationTableDef();   // bkwt.db
 // By file name ("tavo21.DB") or table name ("tavo21"), letter case ignored; nullptr when unknown.
 const TableDef* FindTableDef(const std::string& name);
 const std::vector<const TableDef*>& AllTableDefs();
+// The work tables: files a computation empties and refills, whose rows can always be made again.
+const std::vector<std::string>& WorkTableFiles();
 // The size of a column (GBK bytes for alpha, 0 for the others); the edit boxes bound to it take as much.
 int ColumnSize(const TableDef& table, const std::string& column);
 

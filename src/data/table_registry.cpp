@@ -26,6 +26,12 @@ const TableDef* FindTableDef(const std::string& name) {
     return nullptr;
 }
 
+const std::vector<std::string>& WorkTableFiles() {
+    static const std::vector<std::string> files{"tavo21t.DB", "tavo2t.DB", "tavo2tr.DB", "tavo21ro.DB", "tavojrt.DB",
+                                                "bkw.db",     "bkwt.db",   "kc.DB",      "tavot.db"};
+    return files;
+}
+
 int ColumnSize(const TableDef& table, const std::string& column) {
     for (const FieldDef& field : table.fields)
         if (strcasecmp(field.name.c_str(), column.c_str()) == 0) return field.size;

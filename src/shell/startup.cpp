@@ -1,6 +1,8 @@
 // Start-up, the single-instance rule and the last handler.
 #include "shell/startup.h"
 
+#include "data/table_defs.h"
+#include "platform/db/database.h"
 #include "platform/sys/files.h"
 #include "platform/sys/single_instance.h"
 #include "platform/sys/text.h"
@@ -58,6 +60,7 @@ int RunApplication(int argc, char** argv) {
     TApplication application;
     application.Title = kApplicationTitle;
     if (!MayStart(argc, argv)) return 0;
+    TDatabase::SetWorkTables(WorkTableFiles());
     try {
         CreateSplash();
         CreateWindows();

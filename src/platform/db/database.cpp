@@ -39,6 +39,16 @@ std::string FileName(const std::string& path) {
     return fs::path(path).filename().string();
 }
 
+std::vector<std::string>& WorkTables() {
+    static std::vector<std::string> names; // lower case
+    return names;
+}
+
+bool IsWorkTable(const std::string& path) {
+    const auto& names = WorkTables();
+    return std::find(names.begin(), names.end(), LowerCase(FileName(path))) != names.end();
+}
+
 } // namespace
 
 // The file name starts at the 66th character, where the engine's message had it after its path, so
@@ -218,6 +228,12 @@ std::map<std::string, std::string> TDatabase::TableFiles() const {
     return files;
 }
 
+void TDatabase::SetWorkTables(const std::vector<std::string>& fileNames) {
+    WorkTables().clear();
+    for (const auto& name : fileNames)
+        WorkTables().push_back(LowerCase(name));
+}
+
 std::string TDatabase::TableNameOf(const std::string& path) {
     return fs::path(path).stem().string();
 }
@@ -239,6 +255,7 @@ std::string TDatabase::Attach(const std::string& path) {
         it = attached_.emplace(path, a).first;
         try {
             CheckTable(path, a.alias);
+            if (IsWorkTable(path)) SkipDiskSync(path, a.alias);
         } catch (...) {
             DetachEntry(it);
             throw;
@@ -263,6 +280,14 @@ void TDatabase::CheckTable(const std::string& path, const std::string& alias) {
     if (tables.size() != 1) DatabaseError(CorruptMessage(path));
     Execute("ALTER TABLE " + alias + "." + QuoteName(tables[0]) + " RENAME TO " + QuoteName(want), {},
             {path});
+}
+
+void TDatabase::SkipDiskSync(const std::string& path, const std::string& alias) {
+    bool batch = !sqlite3_get_autocommit(db_);
+    if (batch) Execute("COMMIT"); // the safety level is set outside a transaction
+    Execute("PRAGMA " + alias + ".synchronous = OFF", {}, {path});
+    Execute("PRAGMA " + alias + ".journal_mode = MEMORY", {}, {path});
+    if (batch) Execute("BEGIN");
 }
 
 void TDatabase::DetachEntry(std::map<std::string, Attachment>::iterator it) {

@@ -68,6 +68,10 @@ public:
     std::string Attach(const std::string& path);
     void Detach(const std::string& path); // before the file is replaced or deleted
     void DetachAll();                     // before the files are packed or replaced together
+    // Files that computations empty and refill (their rows can always be made again), by file name,
+    // letter case ignored: their commits skip the disk sync and keep the rollback journal in memory.
+    // Every other file commits durably. For all connections; files attached later follow it.
+    static void SetWorkTables(const std::vector<std::string>& fileNames);
     // Name of the one table inside an attached file (its base name).
     static std::string TableNameOf(const std::string& path);
     // Columns, key and indexes as the file holds them.
@@ -105,6 +109,7 @@ private:
     void DropIdleStatements();
     void MakeRoom();
     void CheckTable(const std::string& path, const std::string& alias);
+    void SkipDiskSync(const std::string& path, const std::string& alias);
 
     std::string directory_;
     sqlite3* db_ = nullptr;

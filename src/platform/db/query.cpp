@@ -111,12 +111,12 @@ void TQuery::DoLoad(std::vector<FieldDef>& defs, std::vector<TRecord>& rows,
         origins_.push_back(live_ ? st.ColumnOrigin(c) : "");
     }
     while (st.Step()) {
-        TRecord r;
+        TRecord& r = rows.emplace_back();
         // a result row without a stored row gets an id of its own, for bookmarks
-        r.rowid = live_ && st.Column(0).IsInt() ? st.Column(0).Int() : -static_cast<long long>(rows.size() + 1);
+        r.rowid = live_ && st.Column(0).IsInt() ? st.Column(0).Int() : -static_cast<long long>(rows.size());
+        r.values.reserve(columns.size());
         for (int c : columns)
             r.values.push_back(st.Column(c));
-        rows.push_back(std::move(r));
     }
     for (int i = 0; i < n; ++i) { // an expression's type is the type of its first value
         if (typed[i]) continue;
