@@ -83,13 +83,14 @@ public:
     RowAppender(const RowAppender&) = delete;
     RowAppender& operator=(const RowAppender&) = delete;
 
+    // Every value is bound anew for each row, and the texts live until the row is written.
     void Append(std::initializer_list<Variant> values) { Append(std::vector<Variant>(values)); }
     void Append(const std::vector<Variant>& values) {
         int index = 0;
         for (const Variant& value : values)
-            insert_->Bind(++index, value);
+            insert_->BindBorrowed(++index, value);
         insert_->Step();
-        insert_->Reset();
+        insert_->Rewind();
     }
 
 private:

@@ -85,11 +85,19 @@ void TStatement::Fail(int rc) {
 }
 
 void TStatement::Bind(int index, const Variant& v) {
+    Bind(index, v, SQLITE_TRANSIENT);
+}
+
+void TStatement::BindBorrowed(int index, const Variant& v) {
+    Bind(index, v, SQLITE_STATIC);
+}
+
+void TStatement::Bind(int index, const Variant& v, void (*textLifetime)(void*)) {
     int rc = v.IsNull()   ? sqlite3_bind_null(stmt_, index)
              : v.IsInt()  ? sqlite3_bind_int64(stmt_, index, v.Int())
              : v.IsReal() ? sqlite3_bind_double(stmt_, index, v.Real())
                           : sqlite3_bind_text(stmt_, index, v.Text().data(),
-                                              static_cast<int>(v.Text().size()), SQLITE_TRANSIENT);
+                                              static_cast<int>(v.Text().size()), textLifetime);
     if (rc != SQLITE_OK) Fail(rc);
 }
 
@@ -107,6 +115,10 @@ bool TStatement::Step() {
 void TStatement::Reset() {
     sqlite3_reset(stmt_);
     sqlite3_clear_bindings(stmt_);
+}
+
+void TStatement::Rewind() {
+    sqlite3_reset(stmt_);
 }
 
 int TStatement::ColumnCount() const {

@@ -30,9 +30,12 @@ public:
     TStatement& operator=(const TStatement&) = delete;
 
     void Bind(int index, const Variant& value);        // 1-based
+    // Binds without copying a text: the value must stay unchanged until the statement next runs.
+    void BindBorrowed(int index, const Variant& value);
     int ParameterIndex(const std::string& name) const; // ":name" -> index, 0 when absent
     bool Step();                                       // true while a row is available
     void Reset();
+    void Rewind(); // ready to run again with the same bindings (a row insert that binds every value anew)
     int ColumnCount() const;
     std::string ColumnName(int column) const;
     std::string ColumnDeclaredType(int column) const; // "" for an expression
@@ -44,6 +47,7 @@ public:
 
 private:
     [[noreturn]] void Fail(int rc);
+    void Bind(int index, const Variant& value, void (*textLifetime)(void*));
     TDatabase& db_;
     sqlite3_stmt* stmt_ = nullptr;
     std::vector<std::string> files_;

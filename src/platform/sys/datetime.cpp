@@ -316,8 +316,11 @@ std::string FormatDateTime(const std::string& format, TDateTime value) {
     return out;
 }
 
+// As FormatDateTime("yyyy-mm-dd") without reading a format: statement rows write thousands of dates.
 std::string DateToIso(TDateTime value) {
-    return FormatDateTime("yyyy-mm-dd", value);
+    int year, month, day;
+    DecodeDate(value, year, month, day);
+    return Padded(year, 4) + "-" + Padded(month, 2) + "-" + Padded(day, 2);
 }
 
 bool TryIsoToDate(const std::string& text, TDateTime& result) {

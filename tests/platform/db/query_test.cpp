@@ -152,3 +152,21 @@ TEST_F(QueryTest, SharedColumnsOfJoinedTablesAreTheFirstTables) {
     EXPECT_EQ(Run("select m1 as tavo3, m2 from tavo21 where m10='C2'", "tavo3"), (Strings{"Z2"}));
     EXPECT_TRUE(q.CanModify()); // one table: still a live result
 }
+
+// An insert run row after row with borrowed texts and only a rewind between rows: each row keeps its
+// own values, an empty text after a text included.
+TEST_F(QueryTest, RowInsertRunAgainBindsEachRowAnew) {
+    TDatabase& db = TDatabase::ForDirectory(dir.Path());
+    const std::string path = db.FindFile("tavo3.DB");
+    {
+        TStatement insert(db, "INSERT INTO " + db.Attach(path) + ".tavo3 (M1, M2) VALUES (?, ?)", {path});
+        for (const auto& row : {std::vector<Variant>{"C7", "丙公司"}, std::vector<Variant>{"C8", ""}}) {
+            for (size_t i = 0; i < row.size(); ++i)
+                insert.BindBorrowed(static_cast<int>(i + 1), row[i]);
+            insert.Step();
+            insert.Rewind();
+        }
+    }
+    EXPECT_EQ(Run("select m1, m2 from tavo3 where m1 in ('C7', 'C8') order by m1", "m2"), (Strings{"丙公司", ""}));
+    EXPECT_TRUE(q.FieldByName("m2")->IsNull());
+}
