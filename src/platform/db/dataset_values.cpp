@@ -116,6 +116,7 @@ const std::vector<Variant>& TDataSet::Values(TRecord* record, int viewIndex) con
 
 // Called where no reference to a row's values is held: cursor moves and between the rows of a search.
 void TDataSet::TrimCache() const {
+    if (cache_.size() <= kCacheRows && blocks_.size() * kBlockRows <= kCacheRows) return; // every cursor move
     while (cache_.size() > kCacheRows) {
         std::vector<Variant>().swap(cache_.front()->values);
         cache_.pop_front();
