@@ -24,6 +24,7 @@ const TableDef& SalesHeaderTableDef();       // tavo5.DB
 const TableDef& SalesLineTableDef();         // tavo4.DB
 const TableDef& CarryOverTableDef();         // bkw.db
 const TableDef& ReturnSituationTableDef();   // bkwt.db
+const TableDef& StatisticsReportTableDef();  // tavot.db
 
 // By file name ("tavo21.DB") or table name ("tavo21"), letter case ignored; nullptr when unknown.
 const TableDef* FindTableDef(const std::string& name);

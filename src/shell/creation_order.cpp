@@ -35,8 +35,10 @@
 #include "shell/settings_window.h"
 #include "shell/splash_window.h"
 #include "shell/video_window.h"
+#include "stats/rent_breakdown_window.h"
 #include "stats/statistics_help_window.h"
 #include "stats/statistics_window.h"
+#include "stats/unreturned_quantities_window.h"
 #include "stock/initial_stock_window.h"
 #include "stock/sales_window.h"
 #include "stock/stock_window.h"
@@ -76,8 +78,10 @@ void CreateWindows() {
     Application->CreateForm(Form20);
     Application->CreateForm(Form22);
     Application->CreateForm(Form24);
+    Application->CreateForm(Form26);
     Application->CreateForm(Form23);
     Application->CreateForm(Form27);
+    Application->CreateForm(Form28);
     Application->CreateForm(Form29);
     Application->CreateForm(Form30);
     Application->CreateForm(Form31);

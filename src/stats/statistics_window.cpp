@@ -10,7 +10,9 @@
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/layout.h"
 #include "settlement/settlement_window.h"
+#include "stats/rent_breakdown_window.h"
 #include "stats/statistics_help_window.h"
+#include "stats/unreturned_quantities_window.h"
 #include "stock/sales_window.h"
 
 TForm27* Form27 = nullptr;
@@ -165,6 +167,8 @@ TForm27::TForm27(TComponent* owner) : TForm(owner) {
     Button1->OnClick = [this](TObject* s) { Button1Click(s); };
     BitBtn2->OnClick = [this](TObject* s) { BitBtn2Click(s); };
     BitBtn5->OnClick = [this](TObject* s) { BitBtn5Click(s); };
+    Button4->OnClick = [this](TObject* s) { Button4Click(s); };
+    Button5->OnClick = [this](TObject* s) { Button5Click(s); };
     OnShow = [this](TObject* s) { FormShow(s); };
 }
 
@@ -416,4 +420,32 @@ void TForm27::Button1Click(TObject*) {
 
 void TForm27::BitBtn2Click(TObject*) {
     Form32->Show();
+}
+
+// ---- Reports
+
+std::optional<OpeningRange> TForm27::StartReport() {
+    if (statisticsDone == 0) {
+        statisticsDone = 1;
+        BitBtn5Click(BitBtn5);
+        if (statisticsDone == 0) return std::nullopt;
+    }
+    if (Query1->Active() && !Query1->IsEmpty()) {
+        try {
+            Query1->Edit();
+            Query1->Post();
+        } catch (const EAbort&) {
+            return std::nullopt; // the gate refused: it has said so
+        }
+    }
+    for (TStatisticsResultWindow* window : {static_cast<TStatisticsResultWindow*>(Form26),
+                                            static_cast<TStatisticsResultWindow*>(Form28)}) {
+        if (!window) continue;
+        window->Query1->Close();
+        window->Table1->Close();
+    }
+    TTable report;
+    report.SetTableName("tavot.db");
+    report.EmptyTable();
+    return RangeOfTexts(Edit3->Text(), Edit4->Text());
 }

@@ -4,13 +4,18 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "common/date_entry_triple.h"
+#include "contracts/contract_register_window.h"
 #include "platform/db/data_source.h"
 #include "platform/db/query.h"
 #include "platform/vcl/dbgrid.h"
 #include "platform/vcl/vcl.h"
+
+class TStatisticsResultWindow;
+struct StatisticsReportKind;
 
 // The tick of a contract in tavo3.M0.
 inline constexpr const char* kContractTick = "√";
@@ -111,6 +116,13 @@ public:
     void BitBtn2Click(TObject* sender);
     // The start-statistics pass (statistics_pass.cpp).
     void BitBtn5Click(TObject* sender);
+    // 租赁费明细统计 and 未退数量统计 (statistics_reports.cpp).
+    void Button4Click(TObject* sender);
+    void Button5Click(TObject* sender);
+
+    // The common start of the statistics reports: the pass when none has run since the showing, the list's
+    // current row posted through its gate, tavot.db emptied. The period, or none when the report stops.
+    std::optional<OpeningRange> StartReport();
 
     // Closes the list and opens it on sql; with the range's dates bound when it has :date1 and :date2.
     void Relist(const std::string& sql);
@@ -118,6 +130,7 @@ public:
     void ApplyTerminatedFilter();
 
 private:
+    void RunReport(TStatisticsResultWindow& window, const StatisticsReportKind& kind);
     void PeriodStartChange(bool year);
     void SetEveryTick(const std::string& mark);
     void ClearTicks(const std::string& sql);

@@ -1,4 +1,4 @@
-// The statistics workbench after 开始统计 and its help popup, shown through Qt on the offscreen platform.
+// The statistics workbench after 开始统计, its help popup and both reports, shown through Qt on the offscreen platform.
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -7,8 +7,10 @@
 #include "platform/sys/files.h"
 #include "shell/creation_order.h"
 #include "shell/main_window.h"
+#include "stats/rent_breakdown_window.h"
 #include "stats/statistics_help_window.h"
 #include "stats/statistics_window.h"
+#include "stats/unreturned_quantities_window.h"
 #include "support/table_rows.h"
 #include "support/temp_data_dir.h"
 
@@ -45,6 +47,16 @@ TEST(StatisticsScreens, WorkbenchAfterAPassAndItsHelp) {
         QImage help = Shot(backend, Form32, "statistics_help");
         EXPECT_EQ(help.width(), 477);
         EXPECT_GT(Colours(help), 5);
+        Form27->Button4Click(Form27);
+        QImage rent = Shot(backend, Form26, "rent_breakdown");
+        EXPECT_EQ(rent.width(), 792);
+        EXPECT_GT(Colours(rent), 5);
+        Form26->BitBtn1Click(Form26);
+        Form27->Button5Click(Form27);
+        Form28->RadioButton1->SetChecked(true);
+        QImage still = Shot(backend, Form28, "unreturned_quantities");
+        EXPECT_EQ(still.width(), 792);
+        Form28->BitBtn1Click(Form28);
         Form27->BitBtn1Click(Form27);
     }
     SetProgramFolder("");

@@ -54,6 +54,7 @@ const Expected kTables[] = {
     {"tavo4.DB", {"M1", "M2", "M3", "M4", "M5", "M6", "M7", "M8", "M9", "M10", "M11"}},
     {"bkw.db", {"M1", "M2", "M3", "M4", "jzjs", "jzsl", "mpje"}},
     {"bkwt.db", {"M1", "M2", "M3", "M4", "jzjs", "jzsl", "M16", "M17", "M11", "M5", "wtgs", "wtsl"}},
+    {"tavot.db", {"m1", "m12", "m16", "m15", "m13", "m14", "m11", "m2", "m3", "m4", "m5", "m6", "m7"}},
 };
 
 } // namespace

@@ -1,0 +1,265 @@
+// The workbench's two reports over the ticked contracts, per contract and item name, written into
+// tavot.db in the layout chosen in their window: 租赁费明细统计 (the pass's rent of the lines, the rent
+// received apportioned by each item's share) and 未退数量统计 (quantities and pieces still out).
+#include <map>
+#include <optional>
+#include <strings.h>
+
+#include "contracts/contract_register_window.h"
+#include "platform/db/database.h"
+#include "platform/sys/numbers.h"
+#include "stats/rent_breakdown_window.h"
+#include "stats/statistics_window.h"
+#include "stats/unreturned_quantities_window.h"
+
+namespace {
+
+struct ClassPair {
+    const char* word;
+    const char* first;
+    const char* second; // nullptr: the class has no second value
+};
+
+} // namespace
+
+struct StatisticsReportKind {
+    const char* values;    // the group's contract amounts (c9, c10) and values (v1, v2) in the per-item query
+    bool apportion;        // v2 = v1 ÷ c9 × c10 rather than from the query
+    ClassPair classes[3];  // tested in this order
+    std::vector<const char*> totalled;
+    const char* groupedView;
+    bool nameTotal;        // 汇总统计 ends with a 合计 row
+};
+
+namespace {
+
+using ReportKind = StatisticsReportKind;
+
+const ReportKind kRent{
+    "tavo3.M9 as c9, tavo3.M10 as c10, sum(tavo21.M7) as v1, null as v2",
+    true,
+    {{"钢管", "m2", "m3"}, {"模板", "m6", "m7"}, {"扣件", "m4", "m5"}},
+    {"m13", "m14", "m2", "m3", "m4", "m5", "m6", "m7"},
+    "select m1,m11,m12,m13,m14,m16,m15,sum(m2) as fys,sum(m3) as fss from tavot "
+    "group by m1,m11,m12,m13,m14,m16,m15 order by m1,m11",
+    true,
+};
+
+// An empty sum on either side leaves the difference empty.
+const ReportKind kStillOut{
+    "tavo3.M12 as c9, tavo3.M13 as c10, sum(tavo21.M17)-sum(tavo21.M5) as v1, "
+    "sum(tavo21.M16)-sum(tavo21.M11) as v2",
+    false,
+    {{"钢管", "m2", "m3"}, {"模板", "m6", "m7"}, {"扣件", "m4", nullptr}},
+    {"m13", "m14", "m2", "m3", "m4", "m6", "m7"},
+    "select m1,m11,m12,m13,m14,m16,m15,sum(m3) as fgs,sum(m2) as fys from tavot "
+    "group by m1,m11,m12,m13,m14,m16,m15 order by m1,m11",
+    false,
+};
+
+const char* const kContractsInPeriod =
+    "select M1 from tavo3 where m15<1 and m6>=:date1 and m6<=:date2 order by M1";
+const char* const kByName = "select m11,sum(m2) as m2,sum(m3) as m3 from tavot group by m11 order by m11";
+
+struct ItemGroup {
+    std::string number, item;
+    Variant customer, opened, settled, amount1, amount2; // the contract's own values
+    std::optional<double> value1, value2;
+};
+
+// The money text's value: rounded to two decimals, empty as 0.
+void SetMoney(TDataSet& table, const char* column, std::optional<double> value) {
+    table.FieldByName(column)->SetAsFloat(StrToFloat(MoneyText(value.value_or(0))));
+}
+
+std::optional<double> Optional(TField* field) {
+    if (field->IsNull()) return std::nullopt;
+    return field->AsFloat();
+}
+
+void BindPeriod(TQuery& query, const OpeningRange& period) {
+    query.ParamByName("date1").SetAsDate(period.from);
+    query.ParamByName("date2").SetAsDate(period.to);
+}
+
+std::vector<ItemGroup> ReadGroups(TQuery& query, const ReportKind& kind, const OpeningRange& period) {
+    query.Close();
+    query.SetSQL(std::string("select tavo3.M1 as c1, tavo3.M2 as c2, tavo3.M6 as c6, tavo3.M14 as c14, ") +
+                 kind.values + ", tavo21.M2 as item from tavo21, tavo3 where tavo21.M10=tavo3.M1 and "
+                 "tavo3.M0='√' and tavo3.M15<1 and tavo3.M6>=:date1 and tavo3.M6<=:date2 "
+                 "group by tavo3.M1, tavo21.M2 order by tavo3.M1, tavo21.M2");
+    BindPeriod(query, period);
+    query.Open();
+    std::vector<ItemGroup> groups;
+    for (query.First(); !query.Eof(); query.Next()) {
+        ItemGroup& group = groups.emplace_back();
+        group.number = query.FieldByName("c1")->AsString();
+        group.item = query.FieldByName("item")->AsString();
+        group.customer = query.FieldByName("c2")->Value();
+        group.opened = query.FieldByName("c6")->Value();
+        group.settled = query.FieldByName("c14")->Value();
+        group.amount1 = query.FieldByName("c9")->Value();
+        group.amount2 = query.FieldByName("c10")->Value();
+        group.value1 = Optional(query.FieldByName("v1"));
+        group.value2 = Optional(query.FieldByName("v2"));
+        if (!kind.apportion) continue;
+        const std::optional<double> due = Optional(query.FieldByName("c9"));
+        const std::optional<double> paid = Optional(query.FieldByName("c10"));
+        // Nothing receivable leaves nothing to apportion.
+        group.value2.reset();
+        if (group.value1 && due && paid) group.value2 = *due == 0 ? 0 : *group.value1 / *due * *paid;
+    }
+    query.Close();
+    return groups;
+}
+
+void WriteContract(TTable& table, const ItemGroup& group) {
+    table.FieldByName("m1")->SetAsString(group.number);
+    table.FieldByName("m12")->SetValue(group.customer);
+    table.FieldByName("m16")->SetValue(group.opened);
+    table.FieldByName("m15")->SetValue(group.settled);
+    table.FieldByName("m13")->SetValue(group.amount1);
+    table.FieldByName("m14")->SetValue(group.amount2);
+}
+
+bool SameNumber(const std::string& a, const std::string& b) {
+    return strcasecmp(a.c_str(), b.c_str()) == 0;
+}
+
+std::optional<double> Plus(std::optional<double> sum, std::optional<double> value) {
+    if (!value) return sum;
+    return sum.value_or(0) + *value;
+}
+
+void WriteByClass(TTable& table, TQuery& scratch, const ReportKind& kind, const std::vector<ItemGroup>& groups,
+                  const OpeningRange& period, const std::string& current) {
+    scratch.Close();
+    scratch.SetSQL(kContractsInPeriod);
+    BindPeriod(scratch, period);
+    scratch.Open();
+    std::map<std::string, double> totals;
+    for (scratch.First(); !scratch.Eof(); scratch.Next()) {
+        const std::string number = scratch.FieldByName("M1")->AsString();
+        std::map<const ClassPair*, std::pair<std::optional<double>, std::optional<double>>> pairs;
+        const ItemGroup* first = nullptr;
+        for (const ItemGroup& group : groups) {
+            if (group.number != number) continue;
+            if (!first) first = &group;
+            for (const ClassPair& pair : kind.classes) {
+                if (group.item.find(pair.word) == std::string::npos) continue;
+                // Several names of one class add up, so no amount is lost from the row or the total.
+                auto& [value1, value2] = pairs[&pair];
+                value1 = Plus(value1, group.value1);
+                value2 = Plus(value2, group.value2);
+                break;
+            }
+        }
+        if (!first) continue;
+        table.Append();
+        WriteContract(table, *first);
+        for (const auto& [pair, values] : pairs) {
+            SetMoney(table, pair->first, values.first);
+            if (pair->second) SetMoney(table, pair->second, values.second);
+        }
+        table.Post();
+        for (const char* column : kind.totalled)
+            totals[column] += table.FieldByName(column)->AsFloat();
+    }
+    scratch.Close();
+    table.Append();
+    table.FieldByName("m1")->SetAsString("合计");
+    for (const char* column : kind.totalled)
+        SetMoney(table, column, totals[column]);
+    table.Post();
+    const int totalRow = table.RecNo();
+    for (table.First(); !table.Eof(); table.Next())
+        if (table.RecNo() != totalRow && SameNumber(table.FieldByName("m1")->AsString(), current)) return;
+    table.Last();
+}
+
+void WriteByItem(TTable& table, const std::vector<ItemGroup>& groups) {
+    for (const ItemGroup& group : groups) {
+        table.Append();
+        WriteContract(table, group);
+        table.FieldByName("m11")->SetAsString(group.item);
+        SetMoney(table, "m2", group.value1);
+        SetMoney(table, "m3", group.value2);
+        table.Post();
+    }
+}
+
+void ShowGroupedView(TQuery& view, const ReportKind& kind, const std::string& current) {
+    view.Close();
+    view.SetSQL(kind.groupedView);
+    view.Open();
+    for (view.First(); !view.Eof(); view.Next())
+        if (SameNumber(view.FieldByName("m1")->AsString(), current)) return;
+    view.First();
+}
+
+void SummariseByName(TStatisticsResultWindow& window, const ReportKind& kind) {
+    TTable& table = *window.Table1;
+    TQuery& grouping = *window.Query2;
+    grouping.Close();
+    grouping.SetSQL(kByName);
+    grouping.Open();
+    std::vector<std::tuple<std::string, double, double>> sums;
+    for (grouping.First(); !grouping.Eof(); grouping.Next())
+        sums.emplace_back(grouping.FieldByName("m11")->AsString(), grouping.FieldByName("m2")->AsFloat(),
+                          grouping.FieldByName("m3")->AsFloat());
+    grouping.Close();
+    table.Close();
+    table.EmptyTable();
+    table.Open();
+    double total1 = 0, total2 = 0;
+    for (const auto& [name, sum1, sum2] : sums) {
+        table.Append();
+        table.FieldByName("m11")->SetAsString(name);
+        SetMoney(table, "m2", sum1);
+        SetMoney(table, "m3", sum2);
+        table.Post();
+        total1 += sum1;
+        total2 += sum2;
+    }
+    if (!kind.nameTotal) return;
+    table.Append();
+    table.FieldByName("m11")->SetAsString("合计");
+    SetMoney(table, "m2", total1);
+    SetMoney(table, "m3", total2);
+    table.Post();
+}
+
+} // namespace
+
+void TForm27::RunReport(TStatisticsResultWindow& window, const StatisticsReportKind& kind) {
+    const std::optional<OpeningRange> period = StartReport();
+    if (!period) return;
+    const std::vector<ItemGroup> groups = ReadGroups(*window.Query1, kind, *period);
+    const std::string current = Query1->Active() && !Query1->IsEmpty() ? Query1->FieldByName("m1")->AsString() : "";
+    TTable& table = *window.Table1;
+    {
+        TWriteBatch batch(table.Database());
+        table.Open();
+        const bool byClass = window.RadioButton1->Checked(), byItem = window.RadioButton2->Checked();
+        window.DBGrid1->SetVisible(byClass);
+        window.DBGrid3->SetVisible(byItem);
+        window.DBGrid2->SetVisible(!byClass && !byItem);
+        if (byClass) {
+            WriteByClass(table, *Query2, kind, groups, *period, current);
+        } else {
+            WriteByItem(table, groups);
+            if (byItem) ShowGroupedView(*window.Query1, kind, current);
+            else SummariseByName(window, kind);
+        }
+    }
+    window.Show();
+    window.BringToFront();
+}
+
+void TForm27::Button4Click(TObject*) {
+    RunReport(*Form26, kRent);
+}
+
+void TForm27::Button5Click(TObject*) {
+    RunReport(*Form28, kStillOut);
+}

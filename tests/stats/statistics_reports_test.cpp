@@ -1,0 +1,238 @@
+// The workbench's reports driven as a user: 租赁费明细统计 in its three layouts over priced lines (class
+// words, apportioned shares, the period, the stops before anything is emptied) and 未退数量统计 over
+// rent-out, return, loss and conversion lines.
+#include "contracts/register_fixture.h"
+#include "stats/rent_breakdown_window.h"
+#include "stats/statistics_window.h"
+#include "stats/unreturned_quantities_window.h"
+
+namespace {
+
+// HT-001 (receivable 200, received 100) and HT-002 (receivable 0, received 50) ticked and priced;
+// ab-005 ticked without lines; RI-003 priced but not ticked.
+class RentBreakdownTest : public RegisterTest {
+protected:
+    void PrepareFolder() override {
+        RegisterTest::PrepareFolder();
+        auto line = [](const char* contract, const char* name, const Variant& rent) {
+            AddRow("tavo21.DB", {{"M2", name}, {"M10", contract}, {"M18", 1}, {"M7", rent}});
+        };
+        line("HT-001", "钢管", 100);
+        line("HT-001", "木方", 26.544);
+        line("HT-001", "钢管", 23.456);
+        line("HT-001", "模板扣件", 50);
+        line("HT-001", "扣件", Variant());
+        line("", "钢管", 1000); // deleted
+        line("HT-002", "钢管", 40);
+        line("RI-003", "钢管", 999);
+    }
+    void SetUp() override {
+        RegisterTest::SetUp();
+        Form27->CheckBox1->SetChecked(true);
+        UserInput::Click(Form2->SpeedButton10);
+        TQuery contracts;
+        contracts.SetSQL("update tavo3 set m0='√' where m1 in ('HT-001','HT-002','ab-005')");
+        contracts.ExecSQL();
+        contracts.SetSQL("update tavo3 set m9=200, m10=100 where m1='HT-001'");
+        contracts.ExecSQL();
+        contracts.SetSQL("update tavo3 set m9=0, m10=50 where m1='HT-002'");
+        contracts.ExecSQL();
+        Form27->statisticsDone = 1; // the lines above stand for the last pass
+    }
+    static void Run() { UserInput::Click(Form27->Button4); }
+    // The rows of a data set as "column|column|…" texts, in its order.
+    static std::vector<std::string> Rows(TDataSet& set, std::initializer_list<const char*> columns) {
+        std::vector<std::string> rows;
+        for (set.First(); !set.Eof(); set.Next()) {
+            std::string row;
+            for (const char* column : columns)
+                row += "|" + set.FieldByName(column)->AsString();
+            rows.push_back(row.substr(1));
+        }
+        return rows;
+    }
+    static std::string Current(TDataSet& set, const char* column) { return set.FieldByName(column)->AsString(); }
+};
+
+TEST_F(RentBreakdownTest, VerticalLayoutAtStartUpPerContractAndItem) {
+    EXPECT_TRUE(Form26->RadioButton2->Checked());
+    Run();
+    EXPECT_TRUE(Form26->Visible());
+    EXPECT_TRUE(Form26->DBGrid3->Visible());
+    EXPECT_FALSE(Form26->DBGrid1->Visible());
+    EXPECT_FALSE(Form26->DBGrid2->Visible());
+    EXPECT_EQ(Current(*Form26->Query1, "m1"), "HT-001") << "the workbench's current contract";
+    EXPECT_EQ(Rows(*Form26->Query1, {"m1", "m12", "m16", "m15", "m13", "m14", "m11", "fys", "fss"}),
+              (std::vector<std::string>{
+                  "HT-001|甲公司|2024-03-05|2024-04-30|200|100|钢管|123.46|61.73",
+                  "HT-001|甲公司|2024-03-05|2024-04-30|200|100|扣件|0|0",
+                  "HT-001|甲公司|2024-03-05|2024-04-30|200|100|模板扣件|50|25",
+                  "HT-001|甲公司|2024-03-05|2024-04-30|200|100|木方|26.54|13.27",
+                  "HT-002|乙公司|2024-01-10||0|50|钢管|40|0",
+              }))
+        << "GBK name order; a receivable of 0 shares nothing; unticked and deleted lines count nowhere";
+}
+
+TEST_F(RentBreakdownTest, SideBySideByClassWithATotalRow) {
+    TQuery more;
+    more.SetSQL("insert into tavo21 (M2, M10, M7) values ('红钢管', 'HT-001', 10)");
+    more.ExecSQL();
+    Run();
+    UserInput::Click(Form26->RadioButton1);
+    EXPECT_TRUE(Form26->Visible());
+    EXPECT_TRUE(Form26->DBGrid1->Visible());
+    EXPECT_FALSE(Form26->DBGrid3->Visible());
+    TTable& table = *Form26->Table1;
+    EXPECT_EQ(Current(table, "m1"), "HT-001");
+    EXPECT_EQ(Rows(table, {"m1", "m12", "m16", "m15", "m13", "m14", "m2", "m3", "m6", "m7", "m4", "m5", "m11"}),
+              (std::vector<std::string>{
+                  "HT-001|甲公司|2024-03-05|2024-04-30|200|100|133.46|66.73|50|25|0|0|",
+                  "HT-002|乙公司|2024-01-10||0|50|40|0|||||",
+                  "合计||||200|150|173.46|66.73|50|25|0|0|",
+              }))
+        << "two names with 钢管 add up; 模板扣件 goes to 模板; 木方 to no class";
+}
+
+TEST_F(RentBreakdownTest, SummaryByNameWithATotalRow) {
+    Run();
+    UserInput::Click(Form26->RadioButton3);
+    EXPECT_TRUE(Form26->DBGrid2->Visible());
+    EXPECT_FALSE(Form26->DBGrid3->Visible());
+    EXPECT_FALSE(Form26->DBGrid1->Visible());
+    EXPECT_EQ(Rows(*Form26->Table1, {"m1", "m11", "m2", "m3"}),
+              (std::vector<std::string>{"|钢管|163.46|61.73", "|扣件|0|0", "|模板扣件|50|25", "|木方|26.54|13.27",
+                                        "|合计|240|100"}));
+}
+
+TEST_F(RentBreakdownTest, ThePeriodIncludesBothEnds) {
+    struct Case {
+        const char* from;
+        const char* to;
+        std::vector<std::string> contracts;
+    };
+    const Case cases[] = {
+        {"2024-3-5", "2024-3-5", {"HT-001", "合计"}},
+        {"2024-1-10", "2024-3-4", {"HT-002", "合计"}},
+        {"", "2024-1-9", {"合计"}},
+        {"2024-1-11", "", {"HT-001", "合计"}},
+    };
+    Form26->RadioButton1->SetChecked(true);
+    for (const Case& c : cases) {
+        Form27->Edit3->SetText(c.from);
+        Form27->Edit4->SetText(c.to);
+        Run();
+        EXPECT_EQ(Rows(*Form26->Table1, {"m1"}), c.contracts) << c.from << " to " << c.to;
+    }
+}
+
+TEST_F(RentBreakdownTest, StopsBeforeEmptyingWhenNoPassOrTheGateRefuses) {
+    Run();
+    const int written = StoredRowCount("tavot.db");
+    Form26->Hide();
+
+    Form1->editLock = 1;
+    AnswerPrompt(std::nullopt);
+    Run();
+    EXPECT_FALSE(Form26->Visible()) << "the gate refused";
+    EXPECT_EQ(StoredRowCount("tavot.db"), written);
+
+    Form1->editLock = 0;
+    TQuery untick;
+    untick.SetSQL("update tavo3 set m0=''");
+    untick.ExecSQL();
+    Form27->statisticsDone = 0;
+    Run();
+    EXPECT_EQ(BoxTexts().back(), "请选择要统计的账单！");
+    EXPECT_EQ(Form27->statisticsDone, 0);
+    EXPECT_FALSE(Form26->Visible());
+    EXPECT_EQ(StoredRowCount("tavot.db"), written);
+}
+
+TEST_F(RentBreakdownTest, HelpPanelAndClose) {
+    Run();
+    EXPECT_FALSE(Form26->Panel1->Visible());
+    UserInput::Click(Form26->BitBtn2);
+    EXPECT_TRUE(Form26->Panel1->Visible());
+    UserInput::Click(Form26->Button2);
+    EXPECT_FALSE(Form26->Panel1->Visible());
+    UserInput::Click(Form26->BitBtn1);
+    EXPECT_FALSE(Form26->Visible());
+}
+
+// HT-001 (compensation 60 receivable, 30 received): 钢管 out, partly back, partly lost, one line dated
+// in the future; 扣件 out with an explicit nothing back; 模板 back in excess and the excess converted;
+// 木方 never back. HT-002: 钢管 out with nothing back.
+class StillOutTest : public RentBreakdownTest {
+protected:
+    void PrepareFolder() override {
+        RegisterTest::PrepareFolder();
+        auto line = [](const char* contract, const char* name, int kind, double out, double outPieces,
+                       double back, double backPieces) {
+            AddRow("tavo21.DB", {{"M2", name}, {"M10", contract}, {"M18", kind}, {"M8", "2030-01-01"},
+                                 {"M17", kind > 0 ? Variant(out) : Variant()},
+                                 {"M16", kind > 0 ? Variant(outPieces) : Variant()},
+                                 {"M5", kind < 0 ? Variant(back) : Variant()},
+                                 {"M11", kind < 0 ? Variant(backPieces) : Variant()}});
+        };
+        line("HT-001", "钢管", 1, 100, 50, 0, 0);
+        line("HT-001", "钢管", -1, 0, 0, 40, 20);
+        line("HT-001", "钢管", -2, 0, 0, 5, 2);
+        line("HT-001", "扣件", 1, 10.005, 7, 0, 0);
+        line("HT-001", "扣件", -1, 0, 0, 0, 0);
+        line("HT-001", "模板", 1, 20, 10, 0, 0);
+        line("HT-001", "模板", -1, 0, 0, 25, 12);
+        line("HT-001", "模板", -3, 0, 0, -5, -2);
+        line("HT-001", "木方", 1, 3, 3, 0, 0);
+        line("HT-002", "钢管", 1, 10, 5, 0, 0);
+        line("HT-002", "钢管", -1, 0, 0, 0, 0);
+        line("", "钢管", 1, 1000, 1000, 0, 0); // deleted
+    }
+    void SetUp() override {
+        RentBreakdownTest::SetUp();
+        TQuery compensation;
+        compensation.SetSQL("update tavo3 set m12=60, m13=30, m9=null, m10=null where m1='HT-001'");
+        compensation.ExecSQL();
+    }
+    static void Run() { UserInput::Click(Form27->Button5); }
+};
+
+TEST_F(StillOutTest, ThreeLayoutsOfQuantitiesAndPiecesStillOut) {
+    EXPECT_EQ(Form28->Caption(), "未退数量统计");
+    EXPECT_EQ(Form28->Label1, nullptr);
+    Run();
+    EXPECT_TRUE(Form28->Visible());
+    EXPECT_TRUE(Form28->DBGrid3->Visible());
+    EXPECT_EQ(Current(*Form28->Query1, "m1"), "HT-001");
+    EXPECT_EQ(Rows(*Form28->Query1, {"m1", "m13", "m14", "m11", "fgs", "fys"}),
+              (std::vector<std::string>{"HT-001|60|30|钢管|28|55", "HT-001|60|30|扣件|7|10.01",
+                                        "HT-001|60|30|模板|0|0", "HT-001|60|30|木方|0|0", "HT-002|||钢管|5|10"}))
+        << "a loss counts as back, a conversion takes off the excess, no sum back is 0";
+
+    UserInput::Click(Form28->RadioButton1);
+    EXPECT_TRUE(Form28->DBGrid1->Visible());
+    EXPECT_FALSE(Form28->DBGrid3->Visible());
+    EXPECT_EQ(Current(*Form28->Table1, "m1"), "HT-001");
+    EXPECT_EQ(Rows(*Form28->Table1, {"m1", "m13", "m14", "m2", "m3", "m6", "m7", "m4", "m5"}),
+              (std::vector<std::string>{"HT-001|60|30|55|28|0|0|10.01|", "HT-002|||10|5||||",
+                                        "合计|60|30|65|33|0|0|10.01|"}))
+        << "扣件 has no pieces column";
+
+    UserInput::Click(Form28->RadioButton3);
+    EXPECT_TRUE(Form28->DBGrid2->Visible());
+    EXPECT_EQ(Rows(*Form28->Table1, {"m11", "m3", "m2"}),
+              (std::vector<std::string>{"钢管|33|65", "扣件|7|10.01", "模板|0|0", "木方|0|0"}))
+        << "no total row";
+}
+
+TEST_F(StillOutTest, EitherReportClosesTheOthersView) {
+    RentBreakdownTest::Run();
+    EXPECT_TRUE(Form26->Query1->Active());
+    Run();
+    EXPECT_FALSE(Form26->Query1->Active());
+    EXPECT_FALSE(Form26->Table1->Active());
+    RentBreakdownTest::Run();
+    EXPECT_FALSE(Form28->Query1->Active());
+    EXPECT_TRUE(Form28->Visible()) << "each window stays until its own 关    闭";
+}
+
+} // namespace
