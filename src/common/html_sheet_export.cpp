@@ -25,6 +25,7 @@ const char* const kDataTable = "<table cellspacing=0 bordercolordark=#FFFFFF wid
                                "bordercolorlight=#000000 border=1 align='center' cellpadding='2'>";
 const char* const kRightCell = "<td align='right' valign='bottom'>";
 const char* const kLeftCell = "<td align='left' valign='bottom'>";
+const char* const kCenterCell = "<td align='center' valign='bottom'>";
 
 // Length of the UTF-8 sequence that starts with this byte; a stray byte counts as one.
 size_t SequenceLength(unsigned char lead) {
@@ -71,9 +72,12 @@ std::string SheetBytes(const std::string& utf8) {
     return out;
 }
 
-bool RightAligned(SheetAlign align, const std::string& text) {
+const char* CellOpening(SheetAlign align, const std::string& text) {
     double ignored = 0;
-    return align == SheetAlign::Right || (align == SheetAlign::ByNumber && TryStrToFloat(text, ignored));
+    if (align == SheetAlign::Center) return kCenterCell;
+    const bool right =
+        align == SheetAlign::Right || (align == SheetAlign::ByNumber && TryStrToFloat(text, ignored));
+    return right ? kRightCell : kLeftCell;
 }
 
 } // namespace
@@ -141,17 +145,17 @@ bool htmlSheetExport(const HtmlSheetLayout& layout, TDataSet& source, const Shee
         start += row;
     start += std::string("</table>") + kDataTable + "<tr style='color:FFFFFF'>";
     for (const SheetColumn& column : layout.columns)
-        start += "<td width='" + std::to_string(column.width) + "' align='center' valign='bottom'>" +
-                 HtmlEscape(column.heading) + "</td>";
+        start += (column.width ? "<td width='" + std::to_string(column.width) + "' " : std::string("<td ")) +
+                 "align='center' valign='bottom'>" + HtmlEscape(column.heading) + "</td>";
     start += "</tr>";
     file << SheetBytes(start);
 
     for (source.First(); !source.Eof(); source.Next()) {
         const std::vector<std::string> texts = rowTexts(source);
+        if (texts.empty()) continue;
         file << "<tr>";
         for (size_t i = 0; i < layout.columns.size() && i < texts.size(); ++i)
-            file << (RightAligned(layout.columns[i].align, texts[i]) ? kRightCell : kLeftCell)
-                 << SheetBytes(HtmlEscape(texts[i])) << "</td>";
+            file << CellOpening(layout.columns[i].align, texts[i]) << SheetBytes(HtmlEscape(texts[i])) << "</td>";
         file << "</tr>";
     }
     file << "</table>";

@@ -11,11 +11,11 @@
 class TDataSet;
 
 // How a data cell is aligned: by whether its text reads as a floating-point number, or fixed by its column.
-enum class SheetAlign { ByNumber, Left, Right };
+enum class SheetAlign { ByNumber, Left, Right, Center };
 
 struct SheetColumn {
     std::string heading;
-    int width;
+    int width; // 0: the heading cell carries no width
     SheetAlign align;
 };
 
@@ -38,7 +38,8 @@ std::string SheetTitleRow(int span, const std::string& attributes, const std::st
 // The footer of the signed notes: the two parties' signature captions and the company's phone.
 std::vector<std::string> SignatureAndPhoneRows(int span, const std::string& phone);
 
-// The cell texts of the data set's current record, in the order of the layout's columns.
+// The cell texts of the data set's current record, in the order of the layout's columns; none: the
+// record is not written.
 using SheetRowTexts = std::function<std::vector<std::string>(TDataSet& source)>;
 
 // Asks for the file (initial name "R001", extension ".xls"), asks before overwriting, then writes the

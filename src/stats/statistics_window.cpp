@@ -169,6 +169,7 @@ TForm27::TForm27(TComponent* owner) : TForm(owner) {
     BitBtn5->OnClick = [this](TObject* s) { BitBtn5Click(s); };
     Button4->OnClick = [this](TObject* s) { Button4Click(s); };
     Button5->OnClick = [this](TObject* s) { Button5Click(s); };
+    BitBtn7->OnClick = [this](TObject* s) { BitBtn7Click(s); };
     OnShow = [this](TObject* s) { FormShow(s); };
 }
 

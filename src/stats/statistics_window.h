@@ -119,6 +119,8 @@ public:
     // 租赁费明细统计 and 未退数量统计 (statistics_reports.cpp).
     void Button4Click(TObject* sender);
     void Button5Click(TObject* sender);
+    // 生成Excel (statistics_export.cpp).
+    void BitBtn7Click(TObject* sender);
 
     // The common start of the statistics reports: the pass when none has run since the showing, the list's
     // current row posted through its gate, tavot.db emptied. The period, or none when the report stops.

@@ -1,7 +1,12 @@
 // The workbench's reports driven as a user: 租赁费明细统计 in its three layouts over priced lines (class
 // words, apportioned shares, the period, the stops before anything is emptied) and 未退数量统计 over
-// rent-out, return, loss and conversion lines.
+// rent-out, return, loss and conversion lines; 生成Excel of the ticked rows of the list.
+#include <fstream>
+#include <sstream>
+
 #include "contracts/register_fixture.h"
+#include "platform/sys/text.h"
+#include "shell/settings_window.h"
 #include "stats/rent_breakdown_window.h"
 #include "stats/statistics_window.h"
 #include "stats/unreturned_quantities_window.h"
@@ -233,6 +238,84 @@ TEST_F(StillOutTest, EitherReportClosesTheOthersView) {
     RentBreakdownTest::Run();
     EXPECT_FALSE(Form28->Query1->Active());
     EXPECT_TRUE(Form28->Visible()) << "each window stays until its own 关    闭";
+}
+
+std::string FileBytes(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+std::string SheetRow(const std::vector<std::string>& texts) {
+    std::string row = "<tr>";
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const char* align = i == 3 ? "center" : i < 5 ? "left" : "right";
+        row += std::string("<td align='") + align + "' valign='bottom'>" + texts[i] + "</td>";
+    }
+    return row + "</tr>";
+}
+
+std::string ExpectedSheet(const std::string& company, const std::vector<std::string>& rows) {
+    std::string s = "<head><meta http-equiv='Content-Type' content='text/html; charset=gb2312' />"
+                    "<style type='text/css'><!--.STYLE1 {font-size: 12px}.STYLE2 {font-size: 18px}"
+                    "@page{margin:.98in .2in .98in .2in;mso-header-margin:.51in;mso-footer-margin:.51in;"
+                    "mso-horizontal-page-align:center;}"
+                    "body,td,th{font-size:14px;}--></style></head><body>"
+                    "<table width='92%' border='0' align='center'>";
+    s += "<tr><td colspan=13 height=35 align='center' valign='top' style='font-size:20px'>" + company +
+         "报表统计</td></tr>";
+    s += "<tr><td colspan=5 height=20></td><td align='right' colspan=8 height=20>单位：元</td></tr></table>";
+    s += "<table cellspacing=0 bordercolordark=#FFFFFF width='92%' bordercolorlight=#000000 border=1 "
+         "align='center' cellpadding='2'><tr style='color:FFFFFF'>";
+    for (const char* title : {"合同号", "客户名称", "建账日期", "是否终结", "最后结算日期", "应收金额", "实收总额",
+                              "应收租金", "实收租金", "应收赔偿", "实收赔偿", "其它应收（含赔偿）", "假期退费"})
+        s += std::string("<td align='center' valign='bottom'>") + title + "</td>";
+    s += "</tr>";
+    for (const std::string& row : rows)
+        s += row;
+    return s + "</table></body>";
+}
+
+TEST_F(RentBreakdownTest, SheetOfTheTickedRowsInTheListsFilter) {
+    Form16->Edit1->SetText("华建");
+    UserInput::Click(Form27->Button3);   // 全部: six fields, no totals
+    UserInput::Click(Form27->CheckBox5); // every listed contract ticked
+    UserInput::Click(Form27->CheckBox1); // only 否 stays: ab-005 (是) and HT-002 (no mark) leave the list
+    Form27->Query1->First();
+    UserInput::Click(Form27->BitBtn6); // HT-001 unticked
+    ChooseFile(Folder() / "R001.xls");
+    UserInput::Click(Form27->BitBtn7);
+    const std::vector<std::string> empty(8, "");
+    auto row = [&](std::vector<std::string> texts) {
+        texts.insert(texts.end(), empty.begin(), empty.end());
+        return SheetRow(texts);
+    };
+    EXPECT_EQ(FileBytes(Folder() / "R001.xls"),
+              Utf8ToGbk(ExpectedSheet("华建", {row({"RI-003", "丙_建材", "2024-02-01", "否", "2024-03-31"}),
+                                                row({"HT-006", "丙X建材 abc", "2024-06-01", "否", ""})})));
+    EXPECT_EQ(processes.documents, std::vector<std::string>{(Folder() / "R001.xls").string()});
+    EXPECT_TRUE(Form27->Query1->Eof()) << "the list's cursor stays at its end";
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
+}
+
+TEST_F(RentBreakdownTest, SheetAfterAPassCarriesTheTotals) {
+    UserInput::Click(Form27->BitBtn5);
+    Form16->Edit1->SetText("");
+    ChooseFile(Folder() / "after.xls");
+    UserInput::Click(Form27->BitBtn7);
+    const std::string sheet = GbkToUtf8(FileBytes(Folder() / "after.xls"));
+    EXPECT_NE(sheet.find("style='font-size:20px'>报表统计</td>"), std::string::npos) << "no company name";
+    TQuery totals;
+    totals.SetSQL("select m9 from tavo3 where m1='HT-001'");
+    totals.Open();
+    EXPECT_NE(sheet.find("<td align='right' valign='bottom'>" + totals.FieldByName("m9")->AsString() + "</td>"),
+              std::string::npos);
+
+    ChooseFile(Folder() / "after.xls");
+    AnswerBox("文件已存在，是否覆盖？", IDNO);
+    UserInput::Click(Form27->BitBtn7);
+    EXPECT_EQ(processes.documents.size(), 1u) << "a No writes and opens nothing";
 }
 
 } // namespace
