@@ -7,7 +7,6 @@
 #include "contracts/contract_register_window.h"
 #include "contracts/price_list_window.h"
 #include "data/schema_upgrade.h"
-#include "platform/db/filter.h"
 #include "settlement/settlement_window.h"
 #include "shell/backup_window.h"
 #include "shell/main_window.h"
@@ -95,8 +94,7 @@ void TForm2::SpeedButton12Click(TObject*) {
         sales.Edit1->SetText(headers.FieldByName("M1")->AsString());
         sales.Edit2->SetText(headers.FieldByName("M2")->AsString());
         sales.Edit3->SetText(headers.FieldByName("M3")->AsString());
-        sales.Table1->SetFilter("m8=" + QuotedStr(sales.Edit1->Text()));
-        sales.Table1->SetFiltered(true);
+        sales.ShowLinesOf(sales.Edit1->Text());
     }
 
     TStrings& codes = sales.DBGrid1->Columns()[0]->PickList;

@@ -2,9 +2,11 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/db/data_source.h"
 #include "platform/db/table.h"
+#include "platform/vcl/dbctrls.h"
 #include "platform/vcl/dbgrid.h"
 #include "platform/vcl/vcl.h"
 
@@ -18,11 +20,39 @@ public:
     TEdit* Edit3; // customer
     TLabel* Label2;
     TEdit* Edit2;     // document total
+    TLabel* Label4;
+    TDBLookupComboBox* DBLookupComboBox1; // customers of every document, picked by number
     TDBGrid* DBGrid1; // the document's lines; column 0 (编号) offers the catalogue codes
+
+    TBitBtn* BitBtn3; // 增加
+    TBitBtn* BitBtn1; // 打印预览
+    TBitBtn* BitBtn2; // 打印
+    TBitBtn* BitBtn5; // 生成EXCEL
+    TBitBtn* BitBtn4; // save and close
+    TSpeedButton* SpeedButton1; // 添加
+    TSpeedButton* SpeedButton2; // 删除
+    TSpeedButton* SpeedButton3; // 插入
+    TSpeedButton* SpeedButton5; // 撤消
+    TSpeedButton* SpeedButton4; // 帮助
+
+    TPanel* Panel1; // help, hidden until 帮助
+    TLabel* Label5;
+    TLabel* Label6;
+    TLabel* Label7;
+    TButton* Button4;
 
     std::unique_ptr<TTable> Table3; // tavo5.DB, headers
     std::unique_ptr<TTable> Table1; // tavo4.DB, lines, filtered to the shown document
-    std::unique_ptr<TDataSource> DataSource1;
+    std::unique_ptr<TDataSource> DataSource1; // lines, for the grid
+    std::unique_ptr<TDataSource> DataSource2; // headers, for the customer list
+
+    // The line table shows the lines of that document only.
+    void ShowLinesOf(const std::string& number);
+
+    void DBLookupComboBox1CloseUp(TObject* sender);
+    void BitBtn3Click(TObject* sender);
+    void SpeedButton4Click(TObject* sender);
+    void Button4Click(TObject* sender);
 
     // 0 until the window has been opened once: the opener then shows the last document, afterwards the
     // one named in Edit1.
