@@ -172,7 +172,8 @@ PiecesQuantity PiecesToQuantity(const ConversionRule& rule, const std::string& u
         }
     }
     if (!set && rule.otherUnitCopies) put(p);
-    if (rule.zeroTakesOther && line.quantity.value_or(0) == 0) line.quantity = p;
+    if (rule.zeroTakesOther && line.quantity.value_or(0) == 0)
+        line.quantity = line.pieces; // an empty pieces value stays empty
     return line;
 }
 

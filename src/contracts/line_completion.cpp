@@ -2,6 +2,7 @@
 // code lookup, the item's columns, the defaults and numbering, pieces and quantity, the auto-fill fee.
 #include "common/edit_password_gate.h"
 #include "common/flag_during.h"
+#include "common/optional_fields.h"
 #include "contracts/document_window.h"
 #include "settlement/settlement_window.h"
 
@@ -9,18 +10,6 @@ namespace {
 
 const char* const kUnknownCode = "必须输入器材库中已有的编号，如没有可以到器材设置中添加!";
 const char* const kBothDirectionsFee = "3";
-
-std::optional<double> OptionalNumber(TField* field) {
-    if (field->IsNull()) return std::nullopt;
-    return field->AsFloat();
-}
-
-void SetOptionalNumber(TField* field, const std::optional<double>& value) {
-    if (value)
-        field->SetAsFloat(*value);
-    else
-        field->Clear();
-}
 
 void ZeroWhenEmpty(TField* field) {
     if (field->IsNull()) field->SetAsFloat(0);

@@ -1,25 +1,44 @@
 // The sales window: layout, its two tables and the line grid.
 #include "stock/sales_window.h"
 
+#include "common/optional_fields.h"
+#include "common/pieces_quantity.h"
 #include "platform/db/filter.h"
+#include "platform/sys/datetime.h"
 #include "platform/sys/numbers.h"
+#include "platform/sys/text.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/layout.h"
+#include "settlement/settlement_window.h"
 #include "shell/program_pictures.h"
 
 TForm5* Form5 = nullptr;
 
 namespace {
+enum : int { kCodeColumn = 0, kPiecesColumn = 4, kQuantityColumn = 5, kPriceColumn = 7 };
+
 const char* const kNumberPrefix = "S000000";
 const long long kLastNumber = 999999;
 
 // The number after the last one: its six characters after the "S", plus one, padded to six digits.
 // Throws when those characters are not a number.
-long long NumberAfter(const std::string& last) { return StrToInt(last.substr(1, 6)) + 1; }
+long long NumberAfter(const std::string& last) {
+    return StrToInt(last.substr(1, 6)) + 1;
+}
 
 std::string NumberText(long long n) {
     const std::string digits = std::to_string(n);
     return std::string(kNumberPrefix).substr(0, 7 - digits.size()) + digits;
+}
+
+// Walks the catalogue from its first row to the item with that code; the cursor stays there or at the end.
+bool WalkToItem(TTable& catalogue, const std::string& code, bool ignoreCase) {
+    const std::string wanted = ignoreCase ? UpperCase(code) : code;
+    for (catalogue.First(); !catalogue.Eof(); catalogue.Next()) {
+        const std::string itemCode = catalogue.FieldByName("M2")->AsString();
+        if ((ignoreCase ? UpperCase(itemCode) : itemCode) == wanted) return true;
+    }
+    return false;
 }
 
 std::unique_ptr<TTable> OpenTable(const char* name, const char* file) {
@@ -89,13 +108,15 @@ TForm5::TForm5(TComponent* owner) : TForm(owner) {
 
     Panel1 = NewControl<TPanel>(this, this, "Panel1", 140, 120, 450, 130);
     Panel1->SetVisible(false);
-    Label5 = NewControl<TLabel>(this, Panel1, "Label5", 16, 16, 418, 13, "输入编号按Tab或Enter键可调出器材设置中的相应内容。");
+    Label5 = NewControl<TLabel>(this, Panel1, "Label5", 16, 16, 418, 13,
+                                "输入编号按Tab或Enter键可调出器材设置中的相应内容。");
     Label6 = NewControl<TLabel>(this, Panel1, "Label6", 16, 40, 418, 13,
                                 "系统设置中可更改按键设置，决定按 Enter键后是跳入下一列还是跳入");
     Label7 = NewControl<TLabel>(this, Panel1, "Label7", 16, 58, 418, 13, "下一行。");
     Button4 = NewControl<TButton>(this, Panel1, "Button4", (450 - 75) / 2, 92, 75, 25, "关闭");
 
     DBLookupComboBox1->OnCloseUp = [this](TObject* sender) { DBLookupComboBox1CloseUp(sender); };
+    DBGrid1->OnColExit = [this](TObject* sender) { DBGrid1ColExit(sender); };
     BitBtn3->OnClick = [this](TObject* sender) { BitBtn3Click(sender); };
     SpeedButton4->OnClick = [this](TObject* sender) { SpeedButton4Click(sender); };
     Button4->OnClick = [this](TObject* sender) { Button4Click(sender); };
@@ -116,10 +137,104 @@ void TForm5::DBLookupComboBox1CloseUp(TObject*) {
     ShowLinesOf(Edit1->Text());
 }
 
+void TForm5::DBGrid1ColExit(TObject*) {
+    Form1->gridEditing = 0;
+    // Nothing typed and no line: an edit would start one.
+    if (Table1->IsEmpty() && Table1->State() == dsBrowse) return;
+    if (DBGrid1->SelectedIndex() == kCodeColumn) LookUpCode();
+    // Read again: a found code has moved the cursor on to the pieces.
+    const int column = DBGrid1->SelectedIndex();
+    if (column == kCodeColumn || column == kPiecesColumn || column == kQuantityColumn) {
+        try {
+            ConvertLine(column == kQuantityColumn);
+        } catch (const std::exception&) { // the line keeps what was set; the user goes on typing
+        }
+    } else if (column == kPriceColumn) {
+        PriceLine();
+    }
+}
+
+void TForm5::LookUpCode() {
+    TTable& lines = *Table1;
+    auto line = [&](const char* field) { return lines.FieldByName(field); };
+    lines.Edit();
+    const std::string code = line("M7")->AsString();
+    if (!code.empty()) {
+        TTable& catalogue = *Form1->Table1;
+        if (WalkToItem(catalogue, code, true)) {
+            auto item = [&](const char* field) { return catalogue.FieldByName(field); };
+            line("M7")->SetAsString(item("M2")->AsString());
+            line("M1")->SetAsString(item("M1")->AsString());
+            line("M2")->SetAsString(item("M3")->AsString());
+            TField* price = line("M5");
+            const bool samePrice = price->IsNull() || price->AsFloat() == item("M11")->AsFloat();
+            if (samePrice || Application->MessageBox("单价将改为器材设置中的默认数值，是否更改？", "提示",
+                                                     MB_YESNO) == IDYES)
+                SetOptionalNumber(price, OptionalNumber(item("M11")));
+            line("M3")->SetAsString(item("M4")->AsString());
+            DBGrid1->SetSelectedIndex(kPiecesColumn);
+        }
+        line("M9")->SetAsDateTime(Date());
+        line("M8")->SetAsString(Edit1->Text());
+    }
+    lines.Post();
+}
+
+void TForm5::ConvertLine(bool fromQuantity) {
+    TTable& lines = *Table1;
+    TTable& catalogue = *Form1->Table1;
+    auto line = [&](const char* field) { return lines.FieldByName(field); };
+    auto item = [&](const char* field) { return catalogue.FieldByName(field); };
+    if (!WalkToItem(catalogue, line("M7")->AsString(), false)) return;
+
+    lines.Edit();
+    const auto converted = piecesQuantityConversion(
+        fromQuantity ? ConversionDirection::QuantityToPieces : ConversionDirection::PiecesToQuantity,
+        kStockEntryConversion, line("M3")->AsString(),
+        {OptionalNumber(item("M8")), OptionalNumber(item("M10")), OptionalNumber(item("M7"))},
+        {OptionalNumber(line("M10")), OptionalNumber(line("M4"))});
+    if (converted) {
+        SetOptionalNumber(line("M10"), converted->pieces);
+        SetOptionalNumber(line("M4"), converted->quantity);
+    }
+    if (!line("M5")->IsNull() && !line("M4")->IsNull())
+        line("M6")->SetAsFloat(
+            StrToFloat(FormatFloat("0.00", line("M4")->AsFloat() * line("M5")->AsFloat() + 0.000001)));
+    lines.Post();
+    RecomputeTotal(TotalRule::PositiveAmounts);
+}
+
+void TForm5::PriceLine() {
+    TTable& lines = *Table1;
+    auto line = [&](const char* field) { return lines.FieldByName(field); };
+    if (line("M4")->IsNull() || line("M5")->IsNull()) return;
+    lines.Edit();
+    line("M6")->SetAsFloat(line("M4")->AsFloat() * line("M5")->AsFloat());
+    lines.Post();
+    RecomputeTotal(TotalRule::AllAmounts);
+}
+
+void TForm5::RecomputeTotal(TotalRule rule) {
+    TTable& lines = *Table1;
+    const TBookmark current = lines.GetBookmark();
+    double sum = 0;
+    for (lines.First(); !lines.Eof(); lines.Next()) {
+        TField* amount = lines.FieldByName("M6");
+        if (amount->IsNull()) continue;
+        if (rule == TotalRule::AllAmounts || amount->AsFloat() > 0) sum += amount->AsFloat();
+    }
+    if (current != 0) lines.GotoBookmark(current);
+    Edit2->SetText(MoneyText(sum));
+    Table3->Edit();
+    Table3->FieldByName("M2")->SetAsString(Edit2->Text());
+    Table3->Post();
+}
+
 void TForm5::BitBtn3Click(TObject*) {
     Edit3->SetText("");
     Table3->Last();
-    const long long n = NumberAfter(Table3->IsEmpty() ? kNumberPrefix : Table3->FieldByName("M1")->AsString());
+    const long long n =
+        NumberAfter(Table3->IsEmpty() ? kNumberPrefix : Table3->FieldByName("M1")->AsString());
     if (n > kLastNumber) {
         ShowMessage("单据号已用到S999999，不能再增加单据。");
         return;
@@ -137,6 +252,10 @@ void TForm5::BitBtn3Click(TObject*) {
     ShowLinesOf(number);
 }
 
-void TForm5::SpeedButton4Click(TObject*) { Panel1->SetVisible(true); }
+void TForm5::SpeedButton4Click(TObject*) {
+    Panel1->SetVisible(true);
+}
 
-void TForm5::Button4Click(TObject*) { Panel1->SetVisible(false); }
+void TForm5::Button4Click(TObject*) {
+    Panel1->SetVisible(false);
+}

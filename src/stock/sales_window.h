@@ -19,16 +19,16 @@ public:
     TLabel* Label3;
     TEdit* Edit3; // customer
     TLabel* Label2;
-    TEdit* Edit2;     // document total
+    TEdit* Edit2; // document total
     TLabel* Label4;
     TDBLookupComboBox* DBLookupComboBox1; // customers of every document, picked by number
     TDBGrid* DBGrid1; // the document's lines; column 0 (编号) offers the catalogue codes
 
-    TBitBtn* BitBtn3; // 增加
-    TBitBtn* BitBtn1; // 打印预览
-    TBitBtn* BitBtn2; // 打印
-    TBitBtn* BitBtn5; // 生成EXCEL
-    TBitBtn* BitBtn4; // save and close
+    TBitBtn* BitBtn3;           // 增加
+    TBitBtn* BitBtn1;           // 打印预览
+    TBitBtn* BitBtn2;           // 打印
+    TBitBtn* BitBtn5;           // 生成EXCEL
+    TBitBtn* BitBtn4;           // save and close
     TSpeedButton* SpeedButton1; // 添加
     TSpeedButton* SpeedButton2; // 删除
     TSpeedButton* SpeedButton3; // 插入
@@ -41,8 +41,8 @@ public:
     TLabel* Label7;
     TButton* Button4;
 
-    std::unique_ptr<TTable> Table3; // tavo5.DB, headers
-    std::unique_ptr<TTable> Table1; // tavo4.DB, lines, filtered to the shown document
+    std::unique_ptr<TTable> Table3;           // tavo5.DB, headers
+    std::unique_ptr<TTable> Table1;           // tavo4.DB, lines, filtered to the shown document
     std::unique_ptr<TDataSource> DataSource1; // lines, for the grid
     std::unique_ptr<TDataSource> DataSource2; // headers, for the customer list
 
@@ -50,6 +50,7 @@ public:
     void ShowLinesOf(const std::string& number);
 
     void DBLookupComboBox1CloseUp(TObject* sender);
+    void DBGrid1ColExit(TObject* sender);
     void BitBtn3Click(TObject* sender);
     void SpeedButton4Click(TObject* sender);
     void Button4Click(TObject* sender);
@@ -57,6 +58,13 @@ public:
     // 0 until the window has been opened once: the opener then shows the last document, afterwards the
     // one named in Edit1.
     int salesDocumentShown = 0;
+
+private:
+    enum class TotalRule { PositiveAmounts, AllAmounts };
+    void LookUpCode();
+    void ConvertLine(bool fromQuantity);
+    void PriceLine();
+    void RecomputeTotal(TotalRule rule);
 };
 
 extern TForm5* Form5;

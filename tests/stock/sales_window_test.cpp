@@ -33,7 +33,8 @@ protected:
     }
     static Texts Column(TTable& table, const char* field) {
         Texts values;
-        for (table.First(); !table.Eof(); table.Next()) values.push_back(table.FieldByName(field)->AsString());
+        for (table.First(); !table.Eof(); table.Next())
+            values.push_back(table.FieldByName(field)->AsString());
         return values;
     }
     static Texts Shown() { return {Form5->Edit1->Text(), Form5->Edit2->Text(), Form5->Edit3->Text()}; }
@@ -51,8 +52,8 @@ TEST_F(SalesWindowTest, WindowIsAFixedDialogCentredOnTheMainWindow) {
 
 TEST_F(SalesWindowTest, GridColumnsStandInTheirPositions) {
     const std::pair<const char*, const char*> expected[] = {
-        {"M7", "编号"},  {"M9", "日期"}, {"M1", "名称"}, {"M2", "规格"}, {"M10", "件数"},
-        {"M4", "数量"},  {"M3", "单位"}, {"M5", "单价"}, {"M6", "金额"}, {"M11", "备注"}};
+        {"M7", "编号"}, {"M9", "日期"}, {"M1", "名称"}, {"M2", "规格"}, {"M10", "件数"},
+        {"M4", "数量"}, {"M3", "单位"}, {"M5", "单价"}, {"M6", "金额"}, {"M11", "备注"}};
     ASSERT_EQ(Form5->DBGrid1->Columns().Count(), 10);
     for (int i = 0; i < 10; ++i) {
         SCOPED_TRACE(i);
@@ -64,11 +65,11 @@ TEST_F(SalesWindowTest, GridColumnsStandInTheirPositions) {
 
 TEST_F(SalesWindowTest, ControlsCarryTheirCaptions) {
     const std::pair<TControl*, const char*> captions[] = {
-        {Form5->Label1, "单 据 号："},       {Form5->Label3, "客户名称："},     {Form5->Label2, "合计："},
-        {Form5->Label4, "客户列表："},       {Form5->BitBtn3, "增加"},          {Form5->BitBtn1, "打印预览"},
-        {Form5->BitBtn2, "打   印"},         {Form5->BitBtn5, "生成EXCEL"},     {Form5->BitBtn4, ""},
-        {Form5->SpeedButton1, "添加"},       {Form5->SpeedButton2, "删除"},     {Form5->SpeedButton3, "插入"},
-        {Form5->SpeedButton5, "撤消"},       {Form5->SpeedButton4, "帮助"},     {Form5->Button4, "关闭"}};
+        {Form5->Label1, "单 据 号："}, {Form5->Label3, "客户名称："}, {Form5->Label2, "合计："},
+        {Form5->Label4, "客户列表："}, {Form5->BitBtn3, "增加"},      {Form5->BitBtn1, "打印预览"},
+        {Form5->BitBtn2, "打   印"},   {Form5->BitBtn5, "生成EXCEL"}, {Form5->BitBtn4, ""},
+        {Form5->SpeedButton1, "添加"}, {Form5->SpeedButton2, "删除"}, {Form5->SpeedButton3, "插入"},
+        {Form5->SpeedButton5, "撤消"}, {Form5->SpeedButton4, "帮助"}, {Form5->Button4, "关闭"}};
     for (const auto& [control, caption] : captions) {
         SCOPED_TRACE(control->Name);
         EXPECT_EQ(control->Caption(), caption);

@@ -1,0 +1,184 @@
+// Completing a sales line as the cursor leaves its columns: the catalogue lookup and its price question,
+// pieces and quantity, the amount and the document total by the column left.
+#include <gtest/gtest.h>
+
+#include "platform/sys/datetime.h"
+#include "settlement/settlement_window.h"
+#include "stock/sales_window.h"
+#include "support/app_fixture.h"
+#include "support/table_rows.h"
+
+namespace {
+
+enum { kCode = 0, kDate = 1, kPieces = 4, kQuantity = 5, kUnit = 6, kPrice = 7, kAmount = 8 };
+const char* const kPriceQuestion = "单价将改为器材设置中的默认数值，是否更改？";
+
+class SalesLinesTest : public AppTest {
+protected:
+    void PrepareFolder() override {
+        struct Item {
+            const char* code;
+            const char* name;
+            const char* unit;
+            double price;
+            double area;
+        };
+        const Item items[] = {
+            {"AB01", "钢板", "平米", 5, 1.5}, {"K1", "扣件", "根", 0.333, 0}, {"X1", "螺栓", "kg", 2, 0}};
+        for (const Item& i : items)
+            AddRow("tavo.DB", {{"M1", i.name},
+                               {"M2", i.code},
+                               {"M3", "标准"},
+                               {"M4", i.unit},
+                               {"M11", i.price},
+                               {"M8", i.area},
+                               {"M13", "0"}});
+        AddRow("tavo5.DB", {{"M1", "S000001"}, {"M2", "0.00"}, {"M3", "甲公司"}});
+    }
+    void SetUp() override {
+        AppTest::SetUp();
+        Form5->Show();
+        Form5->DBLookupComboBox1->UserPick(0);
+    }
+
+    static TTable& Lines() { return *Form5->Table1; }
+    static TField* Line(const char* field) { return Lines().FieldByName(field); }
+    static void Move(int column) { Form5->DBGrid1->SetSelectedIndex(column); }
+    static void Set(const char* field, const Variant& value) {
+        if (Lines().State() == dsBrowse) Lines().Edit();
+        Line(field)->SetValue(value);
+    }
+    // A new line with that code, its code column left as the user tabs on.
+    static void TypeCode(const std::string& code) {
+        Move(kCode);
+        Lines().Append();
+        Set("M7", code);
+        Move(kDate);
+    }
+    static std::string Total() { return Form5->Edit2->Text(); }
+    static std::string StoredTotal() { return Form5->Table3->FieldByName("M2")->AsString(); }
+};
+
+TEST_F(SalesLinesTest, CodeInAnotherCaseFillsTheLineAndMovesToThePieces) {
+    TypeCode("ab01");
+    EXPECT_EQ(Line("M7")->AsString(), "AB01");
+    EXPECT_EQ(Line("M1")->AsString(), "钢板");
+    EXPECT_EQ(Line("M2")->AsString(), "标准");
+    EXPECT_EQ(Line("M3")->AsString(), "平米");
+    EXPECT_DOUBLE_EQ(Line("M5")->AsFloat(), 5);
+    EXPECT_EQ(Line("M9")->AsDateTime(), Date());
+    EXPECT_EQ(Line("M8")->AsString(), "S000001");
+    EXPECT_EQ(Form5->DBGrid1->SelectedIndex(), kPieces);
+    EXPECT_TRUE(Line("M4")->IsNull());
+    EXPECT_TRUE(Line("M6")->IsNull());
+    EXPECT_EQ(Lines().State(), dsBrowse);
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(SalesLinesTest, AnotherPriceIsQuestionedEveryTime) {
+    TypeCode("AB01");
+    Set("M5", 7.0);
+    Move(kCode);
+    for (const auto& [answer, price] : {std::pair{IDNO, 7.0}, {IDYES, 5.0}}) {
+        Set("M5", 7.0);
+        AnswerBox(kPriceQuestion, answer);
+        const size_t before = Boxes().size();
+        Move(kDate);
+        ASSERT_EQ(Boxes().size(), before + 1);
+        EXPECT_EQ(LastBox().caption, "提示");
+        EXPECT_EQ(LastBox().flags, static_cast<unsigned>(MB_YESNO));
+        EXPECT_DOUBLE_EQ(Line("M5")->AsFloat(), price);
+        Move(kCode);
+    }
+    const size_t before = Boxes().size();
+    Move(kDate); // the catalogue's price now: nothing to ask
+    EXPECT_EQ(Boxes().size(), before);
+}
+
+TEST_F(SalesLinesTest, PiecesGiveQuantityAmountAndTotal) {
+    TypeCode("AB01");
+    Set("M10", 4.0);
+    Move(kQuantity);
+    EXPECT_DOUBLE_EQ(Line("M4")->AsFloat(), 6);
+    EXPECT_DOUBLE_EQ(Line("M6")->AsFloat(), 30);
+    EXPECT_EQ(Total(), StoredTotal());
+    EXPECT_NE(Total().find("30.00"), std::string::npos);
+}
+
+TEST_F(SalesLinesTest, QuantityOfAnAreaItemGivesWholePieces) {
+    const struct { double quantity, pieces, kept; } cases[] = {{10, 6, 9}, {10.5, 7, 10.5}, {-3, -2, -3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.quantity);
+        TypeCode("AB01");
+        Move(kQuantity);
+        Set("M4", c.quantity);
+        Move(kUnit);
+        EXPECT_DOUBLE_EQ(Line("M10")->AsFloat(), c.pieces);
+        EXPECT_DOUBLE_EQ(Line("M4")->AsFloat(), c.kept);
+    }
+}
+
+TEST_F(SalesLinesTest, CountAndOtherUnitsCopyTheValue) {
+    TypeCode("K1");
+    Move(kQuantity);
+    Set("M4", 3.0);
+    Move(kUnit);
+    EXPECT_DOUBLE_EQ(Line("M10")->AsFloat(), 3);
+
+    TypeCode("X1");
+    Set("M10", 0.0);
+    Move(kQuantity);
+    Set("M4", 8.0);
+    Move(kUnit);
+    EXPECT_DOUBLE_EQ(Line("M10")->AsFloat(), 8);
+    Move(kPieces);
+    Set("M10", 5.0);
+    Move(kQuantity);
+    EXPECT_DOUBLE_EQ(Line("M4")->AsFloat(), 8);
+}
+
+TEST_F(SalesLinesTest, PriceColumnKeepsTheExactAmountAndQuantityRoundsIt) {
+    TypeCode("K1");
+    Move(kQuantity);
+    Set("M4", 3.0);
+    Move(kPrice);
+    Move(kAmount);
+    EXPECT_DOUBLE_EQ(Line("M6")->AsFloat(), 0.999);
+    Move(kQuantity);
+    Move(kUnit);
+    EXPECT_DOUBLE_EQ(Line("M6")->AsFloat(), 1.00);
+}
+
+TEST_F(SalesLinesTest, QuantityCountsPositiveAmountsAndPriceCountsAll) {
+    for (double quantity : {-20.0, 50.0, 50.0}) {
+        TypeCode("X1");
+        Move(kPrice);
+        Set("M5", 1.0);
+        Set("M4", quantity);
+        Move(kAmount);
+    }
+    EXPECT_NE(Total().find("80.00"), std::string::npos) << Total();
+    Move(kQuantity);
+    Move(kUnit);
+    EXPECT_NE(Total().find("100.00"), std::string::npos) << Total();
+    EXPECT_EQ(StoredTotal(), Total());
+}
+
+TEST_F(SalesLinesTest, UnknownCodeKeepsWhatWasTyped) {
+    TypeCode("ZZ9");
+    EXPECT_EQ(Line("M7")->AsString(), "ZZ9");
+    EXPECT_TRUE(Line("M1")->IsNull());
+    EXPECT_EQ(Line("M8")->AsString(), "S000001");
+    EXPECT_EQ(Line("M9")->AsDateTime(), Date());
+    EXPECT_EQ(Form5->DBGrid1->SelectedIndex(), kDate);
+}
+
+TEST_F(SalesLinesTest, LineWithoutCodeBelongsToNoDocument) {
+    TypeCode("");
+    EXPECT_EQ(Lines().State(), dsBrowse);
+    EXPECT_TRUE(Line("M8")->IsNull());
+    Form5->DBLookupComboBox1->UserPick(0);
+    EXPECT_EQ(Lines().RecordCount(), 0);
+}
+
+} // namespace
