@@ -21,6 +21,8 @@ inline constexpr GridKeyRule kDocumentGridKeys{true, true, 4, -1, true, true};
 inline constexpr GridKeyRule kCatalogueGridKeys{true, true, -1, -1, true, false};
 // The manual settlement sheet: Enter is always Tab.
 inline constexpr GridKeyRule kSheetGridKeys{};
+// The sales lines: Enter in the amount column always goes to the next line.
+inline constexpr GridKeyRule kSalesGridKeys{true, true, 8, -1, false, false};
 // The holiday window's period grid: the same plainest rule.
 inline constexpr GridKeyRule kPlainGridKeys = kSheetGridKeys;
 

@@ -1,6 +1,7 @@
-// The sales window: layout, its two tables and the line grid.
+// The sales window: picking and numbering documents, completing their lines, 删除/撤消 and saving on close.
 #include "stock/sales_window.h"
 
+#include "common/grid_enter_key.h"
 #include "common/optional_fields.h"
 #include "common/pieces_quantity.h"
 #include "platform/db/filter.h"
@@ -11,6 +12,7 @@
 #include "platform/vcl/layout.h"
 #include "settlement/settlement_window.h"
 #include "shell/program_pictures.h"
+#include "shell/settings_window.h"
 
 TForm5* Form5 = nullptr;
 
@@ -117,7 +119,14 @@ TForm5::TForm5(TComponent* owner) : TForm(owner) {
 
     DBLookupComboBox1->OnCloseUp = [this](TObject* sender) { DBLookupComboBox1CloseUp(sender); };
     DBGrid1->OnColExit = [this](TObject* sender) { DBGrid1ColExit(sender); };
+    DBGrid1->OnKeyDown = [this](TObject* s, WORD& k, TShiftState sh) { DBGrid1KeyDown(s, k, sh); };
     BitBtn3->OnClick = [this](TObject* sender) { BitBtn3Click(sender); };
+    BitBtn4->OnClick = [this](TObject* sender) { BitBtn4Click(sender); };
+    OnCloseQuery = [this](TObject* sender, bool& canClose) { FormCloseQuery(sender, canClose); };
+    SpeedButton1->OnClick = [this](TObject* sender) { SpeedButton1Click(sender); };
+    SpeedButton2->OnClick = [this](TObject* sender) { SpeedButton2Click(sender); };
+    SpeedButton3->OnClick = [this](TObject* sender) { SpeedButton3Click(sender); };
+    SpeedButton5->OnClick = [this](TObject* sender) { SpeedButton5Click(sender); };
     SpeedButton4->OnClick = [this](TObject* sender) { SpeedButton4Click(sender); };
     Button4->OnClick = [this](TObject* sender) { Button4Click(sender); };
 }
@@ -130,6 +139,7 @@ void TForm5::ShowLinesOf(const std::string& number) {
 
 void TForm5::DBLookupComboBox1CloseUp(TObject*) {
     if (Table3->IsEmpty()) return;
+    deletedLine = 0;
     salesDocumentShown = 2;
     Edit1->SetText(Table3->FieldByName("M1")->AsString());
     Edit3->SetText(Table3->FieldByName("M3")->AsString());
@@ -231,6 +241,7 @@ void TForm5::RecomputeTotal(TotalRule rule) {
 }
 
 void TForm5::BitBtn3Click(TObject*) {
+    deletedLine = 0;
     Edit3->SetText("");
     Table3->Last();
     const long long n =
@@ -250,6 +261,60 @@ void TForm5::BitBtn3Click(TObject*) {
     Edit3->SetText(customer);
     Edit2->SetText("");
     ShowLinesOf(number);
+}
+
+void TForm5::DBGrid1KeyDown(TObject*, WORD& key, TShiftState shift) {
+    gridEnterKey(kSalesGridKeys, {}, Form16->RadioGroup1->ItemIndex(), DBGrid1->SelectedIndex(), key, shift);
+}
+
+void TForm5::SpeedButton1Click(TObject*) {
+    Table1->Append();
+}
+
+void TForm5::SpeedButton3Click(TObject*) {
+    Table1->Insert();
+}
+
+void TForm5::SpeedButton2Click(TObject*) {
+    TTable& lines = *Table1;
+    if (lines.IsEmpty()) return;
+    // A line still being typed is saved first, so that it has a row to mark.
+    if (lines.State() == dsInsert) lines.Post();
+    deletedLine = lines.GetBookmark();
+    lines.Edit();
+    lines.FieldByName("M8")->SetAsString("*");
+    lines.Post();
+}
+
+void TForm5::SpeedButton5Click(TObject*) {
+    TTable& lines = *Table1;
+    lines.Cancel();
+    if (deletedLine == 0) return;
+    lines.SetFiltered(false);
+    lines.GotoBookmark(deletedLine);
+    lines.Edit();
+    lines.FieldByName("M8")->SetAsString(Edit1->Text());
+    lines.Post();
+    lines.SetFiltered(true);
+    lines.GotoBookmark(deletedLine);
+    deletedLine = 0;
+}
+
+void TForm5::SaveHeader() {
+    Table3->Edit();
+    Table3->FieldByName("M3")->SetAsString(Edit3->Text());
+    Table3->FieldByName("M1")->SetAsString(Edit1->Text());
+    Table3->FieldByName("M2")->SetAsString(Edit2->Text().empty() ? "0.00" : Edit2->Text());
+    Table3->Post();
+    Table1->CheckBrowseMode();
+}
+
+void TForm5::BitBtn4Click(TObject*) {
+    Close();
+}
+
+void TForm5::FormCloseQuery(TObject*, bool&) {
+    SaveHeader();
 }
 
 void TForm5::SpeedButton4Click(TObject*) {

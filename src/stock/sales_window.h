@@ -51,13 +51,22 @@ public:
 
     void DBLookupComboBox1CloseUp(TObject* sender);
     void DBGrid1ColExit(TObject* sender);
+    void DBGrid1KeyDown(TObject* sender, WORD& key, TShiftState shift);
     void BitBtn3Click(TObject* sender);
+    void BitBtn4Click(TObject* sender);
+    void FormCloseQuery(TObject* sender, bool& canClose);
+    void SpeedButton1Click(TObject* sender);
+    void SpeedButton2Click(TObject* sender);
+    void SpeedButton3Click(TObject* sender);
+    void SpeedButton5Click(TObject* sender);
     void SpeedButton4Click(TObject* sender);
     void Button4Click(TObject* sender);
 
     // 0 until the window has been opened once: the opener then shows the last document, afterwards the
     // one named in Edit1.
     int salesDocumentShown = 0;
+    // The line 删除 marked last, for 撤消; 0 = nothing to undo. Kept while the window is closed.
+    TBookmark deletedLine = 0;
 
 private:
     enum class TotalRule { PositiveAmounts, AllAmounts };
@@ -65,6 +74,7 @@ private:
     void ConvertLine(bool fromQuantity);
     void PriceLine();
     void RecomputeTotal(TotalRule rule);
+    void SaveHeader();
 };
 
 extern TForm5* Form5;

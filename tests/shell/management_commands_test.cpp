@@ -85,6 +85,8 @@ protected:
     struct SalesShown {
         TDataSetState headerState;
         Texts header, boxes, lineCodes, pickList;
+        int storedHeaders; // before the window closes and saves its boxes
+
     };
     SalesShown OpenSales() {
         SalesShown shown;
@@ -98,6 +100,7 @@ protected:
             const TStrings& codes = Form5->DBGrid1->Columns()[0]->PickList;
             for (int i = 0; i < codes.Count(); ++i)
                 shown.pickList.push_back(codes[i]);
+            shown.storedHeaders = StoredRowCount("tavo5.DB");
             Form5->Close();
         });
         UserInput::Click(Form2->SpeedButton12);
@@ -163,7 +166,8 @@ TEST_F(EmptySalesTest, ANewHeaderIsLeftForTheSalesWindowToStore) {
     EXPECT_EQ(shown.headerState, dsInsert);
     EXPECT_EQ(shown.header, (Texts{"S000001", "0", "新客户S000001"}));
     EXPECT_EQ(shown.pickList, (Texts{"G1", "G2"}));
-    EXPECT_EQ(StoredRowCount("tavo5.DB"), 0);
+    EXPECT_EQ(shown.storedHeaders, 0);
+    EXPECT_EQ(StoredRowCount("tavo5.DB"), 1); // closing stored it
 }
 
 class UntouchedSalesTest : public ManagementCommandsTest {

@@ -1,0 +1,128 @@
+// The sales window's line commands and closing: 删除 and 撤消, adding lines, the keys of the line grid,
+// and the header saved when the window closes.
+#include <gtest/gtest.h>
+
+#include "shell/settings_window.h"
+#include "stock/sales_window.h"
+#include "support/app_fixture.h"
+#include "support/table_rows.h"
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+class SalesLineCommandsTest : public AppTest {
+protected:
+    void PrepareFolder() override {
+        for (const auto& [number, customer] : {std::pair{"S000001", "甲公司"}, {"S000002", "乙公司"}})
+            AddRow("tavo5.DB", {{"M1", number}, {"M2", "¥70.00"}, {"M3", customer}});
+        for (const auto& [code, amount] : {std::pair{"G1", 20.0}, {"G2", 50.0}})
+            AddRow("tavo4.DB", {{"M7", code}, {"M6", amount}, {"M8", "S000001"}});
+        AddRow("tavo4.DB", {{"M7", "H1"}, {"M8", "S000002"}});
+    }
+    void SetUp() override {
+        AppTest::SetUp();
+        Form5->Show();
+        Form5->DBLookupComboBox1->UserPick(0);
+    }
+
+    static Texts Codes() {
+        TTable& lines = *Form5->Table1;
+        Texts codes;
+        for (lines.First(); !lines.Eof(); lines.Next())
+            codes.push_back(lines.FieldByName("M7")->AsString());
+        return codes;
+    }
+    static void DeleteLine(const char* code) {
+        Form5->Table1->Locate("M7", {Variant(code)}, 0);
+        UserInput::Click(Form5->SpeedButton2);
+    }
+    static std::string Header(const char* number, const char* field) {
+        TTable& headers = *Form5->Table3;
+        headers.Locate("M1", {Variant(number)}, 0);
+        return headers.FieldByName(field)->AsString();
+    }
+};
+
+TEST_F(SalesLineCommandsTest, DeleteMarksTheLineAndUndoBringsItBack) {
+    DeleteLine("G1");
+    EXPECT_EQ(Codes(), (Texts{"G2"}));
+    EXPECT_EQ(Form5->Edit2->Text(), "¥70.00");
+    EXPECT_EQ(Header("S000001", "M2"), "¥70.00");
+    EXPECT_TRUE(BoxTexts().empty());
+
+    Form5->Table1->First(); // another line current: the undo goes by the line, not by the cursor
+    UserInput::Click(Form5->SpeedButton5);
+    EXPECT_EQ(Codes(), (Texts{"G1", "G2"}));
+    UserInput::Click(Form5->SpeedButton5); // nothing left to undo
+    EXPECT_EQ(Codes(), (Texts{"G1", "G2"}));
+}
+
+TEST_F(SalesLineCommandsTest, UndoAfterPickingOrAddingADocumentDoesNothing) {
+    DeleteLine("G1");
+    Form5->DBLookupComboBox1->UserPick(1);
+    UserInput::Click(Form5->SpeedButton5);
+    EXPECT_EQ(Codes(), (Texts{"H1"}));
+
+    Form5->DBLookupComboBox1->UserPick(0);
+    DeleteLine("G2");
+    UserInput::Click(Form5->BitBtn3);
+    UserInput::Click(Form5->SpeedButton5);
+    EXPECT_TRUE(Codes().empty());
+    Form5->DBLookupComboBox1->UserPick(0);
+    EXPECT_TRUE(Codes().empty());
+}
+
+TEST_F(SalesLineCommandsTest, UndoCancelsALineBeingTyped) {
+    UserInput::Click(Form5->SpeedButton1);
+    EXPECT_EQ(Form5->Table1->State(), dsInsert);
+    UserInput::Click(Form5->SpeedButton5);
+    EXPECT_EQ(Form5->Table1->State(), dsBrowse);
+    EXPECT_EQ(Codes(), (Texts{"G1", "G2"}));
+}
+
+TEST_F(SalesLineCommandsTest, InsertPutsTheNewLineBeforeTheCurrent) {
+    Form5->Table1->Last();
+    UserInput::Click(Form5->SpeedButton3);
+    EXPECT_EQ(Form5->Table1->State(), dsInsert);
+    EXPECT_EQ(Form5->Table1->DisplayIndex(), 1);
+}
+
+TEST_F(SalesLineCommandsTest, ClosingSavesTheBoxesIntoTheHeader) {
+    const struct {
+        const char* total;
+        const char* stored;
+    } cases[] = {{"", "0.00"}, {"123", "123"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.total);
+        Form5->Show();
+        Form5->Edit3->SetText("丙公司");
+        Form5->Edit2->SetText(c.total);
+        UserInput::Click(Form5->BitBtn4);
+        EXPECT_FALSE(Form5->Visible());
+        EXPECT_EQ(Header("S000001", "M3"), "丙公司");
+        EXPECT_EQ(Header("S000001", "M2"), c.stored);
+    }
+    Form5->Show();
+    Form5->Edit3->SetText("丁公司");
+    UserInput::CloseBox(Form5);
+    EXPECT_EQ(Header("S000001", "M3"), "丁公司");
+}
+
+TEST_F(SalesLineCommandsTest, EnterInTheAmountColumnGoesToTheNextLine) {
+    Form16->RadioGroup1->SetItemIndex(0);
+    Form5->Table1->First();
+    Form5->DBGrid1->SetSelectedIndex(8);
+    UserInput::PressKey(Form5->DBGrid1, VK_RETURN);
+    EXPECT_EQ(Form5->DBGrid1->SelectedIndex(), 0);
+    EXPECT_EQ(Form5->Table1->FieldByName("M7")->AsString(), "G2");
+
+    Form5->DBGrid1->SetSelectedIndex(2);
+    UserInput::PressKey(Form5->DBGrid1, VK_RETURN);
+    EXPECT_EQ(Form5->DBGrid1->SelectedIndex(), 3);
+
+    UserInput::PressKey(Form5->DBGrid1, VK_DELETE, ssCtrl);
+    EXPECT_EQ(Codes(), (Texts{"G1", "G2"}));
+}
+
+} // namespace
