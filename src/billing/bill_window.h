@@ -78,6 +78,7 @@ public:
     void BitBtn6Click(TObject* sender); // 汇总统计
     void BitBtn2Click(TObject* sender); // 打印预览
     void BitBtn5Click(TObject* sender); // 打   印
+    void BitBtn3Click(TObject* sender); // 生成Excel2
     void Button3Click(TObject* sender);
     void CheckBox1Click(TObject* sender);
     void CheckBox2Click(TObject* sender);
