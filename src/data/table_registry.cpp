@@ -12,7 +12,7 @@ const std::vector<const TableDef*>& AllTableDefs() {
         &ReturnPoolTableDef(),        &UsersTableDef(),        &PaymentTableDef(),
         &SalesHeaderTableDef(),       &SalesLineTableDef(),    &HolidayPeriodTableDef(),
         &HolidayRefundTableDef(),     &CarryOverTableDef(),    &ReturnSituationTableDef(),
-        &StatisticsReportTableDef(),
+        &StatisticsReportTableDef(),  &PurchaseLineTableDef(), &StockTakeTableDef(),
     };
     return all;
 }

@@ -55,6 +55,8 @@ const Expected kTables[] = {
     {"bkw.db", {"M1", "M2", "M3", "M4", "jzjs", "jzsl", "mpje"}},
     {"bkwt.db", {"M1", "M2", "M3", "M4", "jzjs", "jzsl", "M16", "M17", "M11", "M5", "wtgs", "wtsl"}},
     {"tavot.db", {"m1", "m12", "m16", "m15", "m13", "m14", "m11", "m2", "m3", "m4", "m5", "m6", "m7"}},
+    {"tavogj.DB", {"Bh", "Rq", "Mc", "Gg", "Js", "Sl", "Dw", "Dj", "Jr", "Bz"}},
+    {"tavopd.DB", {"Bh", "Rq", "Mc", "Gg", "Js", "Sl", "Dw", "Lx", "Bz"}},
 };
 
 } // namespace
@@ -76,6 +78,8 @@ TEST(TableDefs, LookupIgnoresLetterCaseAndTakesTheTableName) {
     EXPECT_EQ(FindTableDef("PRIC.DB"), &PriceListTableDef());
     EXPECT_EQ(FindTableDef("tavo21t"), &MovementWorkTableDef());
     EXPECT_EQ(FindTableDef("TAVO4"), &SalesLineTableDef());
+    EXPECT_EQ(FindTableDef("TAVOGJ"), &PurchaseLineTableDef());
+    EXPECT_EQ(FindTableDef("tavopd.db"), &StockTakeTableDef());
     EXPECT_EQ(FindTableDef("tavo44.DB"), nullptr);
     EXPECT_EQ(FindTableDef(""), nullptr);
 }
