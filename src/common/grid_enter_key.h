@@ -23,6 +23,8 @@ inline constexpr GridKeyRule kCatalogueGridKeys{true, true, -1, -1, true, false}
 inline constexpr GridKeyRule kSheetGridKeys{};
 // The sales lines: Enter in the amount column always goes to the next line.
 inline constexpr GridKeyRule kSalesGridKeys{true, true, 8, -1, false, false};
+// The purchase and stock-take registers: Enter in the price or kind column goes to the next line.
+inline constexpr GridKeyRule kStockRegisterGridKeys{true, true, 7, -1, false, false};
 // The holiday window's period grid: the same plainest rule.
 inline constexpr GridKeyRule kPlainGridKeys = kSheetGridKeys;
 

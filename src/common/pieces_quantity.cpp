@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/sys/numbers.h"
+
 using enum FactorUse;
 
 const ConversionRule kReturnLineConversion{true,
@@ -53,6 +55,16 @@ const ConversionRule kStockEntryConversion{true,
                                            PresentMultipliesElseCopies,
                                            true,
                                            false};
+const ConversionRule kPurchaseConversion = [] {
+    ConversionRule rule = kStockEntryConversion;
+    rule.rounding = {true, false, true};
+    return rule;
+}();
+const ConversionRule kStockTakeConversion = [] {
+    ConversionRule rule = kStockEntryConversion;
+    rule.rounding = {true, true, false};
+    return rule;
+}();
 const ConversionRule kSheetConversion{false,
                                       0.001,
                                       0.001,
@@ -144,13 +156,17 @@ PiecesQuantity PiecesToQuantity(const ConversionRule& rule, const std::string& u
     const double p = line.pieces.value_or(0);
     if (rule.positivePiecesOnly && !(p > 0)) return line;
     const UnitClass unitClass = ClassOf(unit, rule.fangToQuantity, rule.longCountList);
+    const bool rounds = unitClass == UnitClass::Area    ? rule.rounding.inAreaProduct
+                        : unitClass == UnitClass::Count ? rule.rounding.inCountCopy
+                                                        : rule.rounding.inProducts;
+    const double whole = rounds ? RoundHalfEven(p) : p; // the pieces a product multiplies
     bool set = false;
     auto put = [&](double value) {
         line.quantity = value;
         set = true;
     };
     if (unitClass == UnitClass::Count) {
-        put(p);
+        put(whole);
     } else if (unitClass != UnitClass::None) {
         const std::optional<double>& f = FactorOf(unitClass, factors);
         const FactorUse use = unitClass == UnitClass::Area     ? rule.area
@@ -158,16 +174,16 @@ PiecesQuantity PiecesToQuantity(const ConversionRule& rule, const std::string& u
                                                                : rule.weight;
         switch (use) {
         case PresentMultipliesElseKeeps:
-            if (f) put(p * *f);
+            if (f) put(whole * *f);
             break;
         case PresentMultipliesElseCopies:
-            put(f ? p * *f : p);
+            put(f ? whole * *f : p);
             break;
         case PositiveMultipliesElseCopies:
-            put(f && *f > 0 ? p * *f : p);
+            put(f && *f > 0 ? whole * *f : p);
             break;
         case PresentThenPositive:
-            if (f) put(*f > 0 ? p * *f : p);
+            if (f) put(*f > 0 ? whole * *f : p);
             break;
         }
     }

@@ -28,6 +28,13 @@ enum class FactorUse {
     PresentThenPositive,          // empty: q kept; above 0: q := p × f; otherwise q := p
 };
 
+// Where pieces are rounded to the nearest whole number before they make a quantity.
+struct PiecesRounding {
+    bool inProducts = false;    // q := p × f of the length and weight classes
+    bool inAreaProduct = false; // q := p × f of the area class
+    bool inCountCopy = false;   // q := p of the count class
+};
+
 struct ConversionRule {
     bool quantityToPieces;   // the copy converts a typed quantity into pieces
     double tolerance;        // added to q / f before truncation (area and length)
@@ -38,13 +45,16 @@ struct ConversionRule {
     FactorUse area, length, weight;
     bool zeroTakesOther;  // afterwards a zero result takes the other value
     bool otherUnitCopies; // pieces to quantity: a unit in no class (or a kept quantity) gets q := p
+    PiecesRounding rounding{};
 };
 
 // The copies. The return window follows the rule exactly; the others differ as named.
 extern const ConversionRule kReturnLineConversion;   // return window, and the rule itself
 extern const ConversionRule kRentOutLineConversion;  // rent-out window
 extern const ConversionRule kDailyRentConversion;    // daily-rent update of a contract's lines
-extern const ConversionRule kStockEntryConversion;   // sales, initial stock, purchases, stock-take
+extern const ConversionRule kStockEntryConversion;   // sales, initial stock
+extern const ConversionRule kPurchaseConversion;     // purchases: stock entry, whole pieces but by area
+extern const ConversionRule kStockTakeConversion;    // stock-take: stock entry, whole pieces in products
 extern const ConversionRule kSheetConversion;        // manual settlement sheet, loss and conversion dialogs
 extern const ConversionRule kOtherFeeConversion;     // other-fee dialogs
 extern const ConversionRule kStockSummaryConversion; // stock summary

@@ -37,6 +37,7 @@ constexpr GridKeyRule kSales{true, true, 8, -1, false, true};
 constexpr GridKeyRule kPurchases{true, true, 7, -1, false, true};
 constexpr GridKeyRule kPayments{false, false, -1, -1, true, false};
 constexpr GridKeyRule kInitialStock{false, false, -1, 4, false, false};
+constexpr GridKeyRule kStock = kStockRegisterGridKeys;
 
 const int kUntouched = -1;
 
@@ -211,6 +212,9 @@ TEST_F(GridEnterKeyTest, KeysInEachGridVariant) {
          kUntouched,
          kUntouched,
          0},
+        {"stock: Enter in 7", kStock, VK_RETURN, 0, 0, 7, 0, {VK_DOWN, VK_HOME}, true, kUntouched, kUntouched, 0},
+        {"stock: Enter in 5", kStock, VK_RETURN, 0, 0, 5, 0, {VK_TAB}, true, kUntouched, kUntouched, 0},
+        {"stock: Ctrl+Delete", kStock, VK_DELETE, ssCtrl, 0, 0, 0, {}, false, kUntouched, kUntouched, 0},
         {"payments: Enter", kPayments, VK_RETURN, 0, 0, 2, 0, {VK_TAB}, true, kUntouched, kUntouched, 0},
         {"initial stock: Enter in column 4",
          kInitialStock,

@@ -60,6 +60,21 @@ TEST(PiecesQuantityConversion, QuantityToPieces) {
         Check(ConversionDirection::QuantityToPieces, c);
 }
 
+TEST(PiecesQuantityConversion, StockRegistersTurnQuantityIntoWholePieces) {
+    for (const ConversionRule* copy : {&kPurchaseConversion, &kStockTakeConversion}) {
+        const Case cases[] = {
+            {"10 of 1.5 are 6 pieces, 9", copy, "平米", {1.5, {}, {}}, {0, 10}, {6, 9}},
+            {"10.5 of 1.5 are 7 pieces, kept", copy, "平米", {1.5, {}, {}}, {0, 10.5}, {7, 10.5}},
+            {"-3 of 1.5 are -2 pieces, kept", copy, "平米", {1.5, {}, {}}, {0, -3}, {-2, -3}},
+            {"count copies the quantity", copy, "根", {}, {1, 4}, {4, 4}},
+            {"kg is no unit: zero pieces take it", copy, "kg", {}, {0, 4}, {4, 4}},
+            {"kg is no unit: pieces kept", copy, "kg", {}, {2, 4}, {2, 4}},
+        };
+        for (const Case& c : cases)
+            Check(ConversionDirection::QuantityToPieces, c);
+    }
+}
+
 TEST(PiecesQuantityConversion, PiecesToQuantity) {
     const Case cases[] = {
         {"16 tubes of 6 m", rule, "米", {{}, 6, {}}, {16, 0}, {16, 96}},
@@ -89,6 +104,31 @@ TEST(PiecesQuantityConversion, PiecesToQuantity) {
          {1.5, {}, {}},
          {empty, empty},
          {empty, empty}},
+        {"purchases: length rounds the pieces", &kPurchaseConversion, "米", {{}, 6, {}}, {2.6, 0}, {2.6, 18}},
+        {"purchases: weight rounds the pieces",
+         &kPurchaseConversion,
+         "吨",
+         {{}, {}, 0.5},
+         {3.4, 1},
+         {3.4, 1.5}},
+        {"purchases: area multiplies as typed",
+         &kPurchaseConversion,
+         "平米",
+         {1.5, {}, {}},
+         {2.5, 0},
+         {2.5, 3.75}},
+        {"purchases: count rounds", &kPurchaseConversion, "根", {}, {2.6, 9}, {2.6, 3}},
+        {"purchases: empty factor copies as typed", &kPurchaseConversion, "米", {}, {2.6, 9}, {2.6, 2.6}},
+        {"stock-take: area rounds the pieces",
+         &kStockTakeConversion,
+         "平米",
+         {1.5, {}, {}},
+         {2.6, 0},
+         {2.6, 4.5}},
+        {"stock-take: 4 pieces of 1.5 are 6", &kStockTakeConversion, "平米", {1.5, {}, {}}, {4, 0}, {4, 6}},
+        {"stock-take: length rounds the pieces", &kStockTakeConversion, "m", {{}, 6, {}}, {1.4, 0}, {1.4, 6}},
+        {"stock-take: count copies as typed", &kStockTakeConversion, "件", {}, {2.6, 9}, {2.6, 2.6}},
+        {"sales: length multiplies as typed", &kStockEntryConversion, "米", {{}, 6, {}}, {2.5, 0}, {2.5, 15}},
         {"sheet: 副 is no unit", &kSheetConversion, "副", {}, {5, 9}, {5, 9}},
         {"sheet: empty factor keeps, no zero rule", &kSheetConversion, "吨", {}, {5, 0}, {5, 0}},
         {"sheet: zero factor gives 0", &kSheetConversion, "平米", {0.0, {}, {}}, {5, 9}, {5, 0}},
