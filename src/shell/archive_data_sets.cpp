@@ -15,7 +15,9 @@
 #include "settlement/settlement_window.h"
 #include "shell/deleted_contracts_window.h"
 #include "shell/login_window.h"
+#include "stock/purchases_window.h"
 #include "stock/sales_window.h"
+#include "stock/stock_take_window.h"
 
 namespace {
 
@@ -52,6 +54,8 @@ std::vector<ArchiveDataSet> ArchiveDataSets(bool backup) {
     Add(sets, Form36, &TForm36::Table1, Reopened);
     Add(sets, Form41, &TForm41::Table1, Reopened);
     Add(sets, Form51, &TForm51::Table1, Reopened);
+    Add<StockRegisterForm>(sets, Form47, &TForm47::Table1, Reopened);
+    Add<StockRegisterForm>(sets, Form48, &TForm48::Table1, Reopened);
     if (backup) Add(sets, Form11, &TForm11::Table2, LeftClosed);
     return sets;
 }

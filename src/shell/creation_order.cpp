@@ -40,7 +40,9 @@
 #include "stats/statistics_window.h"
 #include "stats/unreturned_quantities_window.h"
 #include "stock/initial_stock_window.h"
+#include "stock/purchases_window.h"
 #include "stock/sales_window.h"
+#include "stock/stock_take_window.h"
 #include "stock/stock_window.h"
 
 void CreateSplash() {
@@ -99,6 +101,8 @@ void CreateWindows() {
     Application->CreateForm(Form44);
     Application->CreateForm(Form45);
     Application->CreateForm(Form46);
+    Application->CreateForm(Form47);
+    Application->CreateForm(Form48);
     Application->CreateForm(Form50);
     Application->CreateForm(Form52);
     Application->CreateForm(Form54);

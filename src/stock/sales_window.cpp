@@ -13,6 +13,7 @@
 #include "settlement/settlement_window.h"
 #include "shell/program_pictures.h"
 #include "shell/settings_window.h"
+#include "stock/stock_lines.h"
 
 TForm5* Form5 = nullptr;
 
@@ -31,16 +32,6 @@ long long NumberAfter(const std::string& last) {
 std::string NumberText(long long n) {
     const std::string digits = std::to_string(n);
     return std::string(kNumberPrefix).substr(0, 7 - digits.size()) + digits;
-}
-
-// Walks the catalogue from its first row to the item with that code; the cursor stays there or at the end.
-bool WalkToItem(TTable& catalogue, const std::string& code, bool ignoreCase) {
-    const std::string wanted = ignoreCase ? UpperCase(code) : code;
-    for (catalogue.First(); !catalogue.Eof(); catalogue.Next()) {
-        const std::string itemCode = catalogue.FieldByName("M2")->AsString();
-        if ((ignoreCase ? UpperCase(itemCode) : itemCode) == wanted) return true;
-    }
-    return false;
 }
 
 std::unique_ptr<TTable> OpenTable(const char* name, const char* file) {
@@ -215,25 +206,11 @@ void TForm5::ConvertLine(bool fromQuantity) {
 }
 
 void TForm5::PriceLine() {
-    TTable& lines = *Table1;
-    auto line = [&](const char* field) { return lines.FieldByName(field); };
-    if (line("M4")->IsNull() || line("M5")->IsNull()) return;
-    lines.Edit();
-    line("M6")->SetAsFloat(line("M4")->AsFloat() * line("M5")->AsFloat());
-    lines.Post();
-    RecomputeTotal(TotalRule::AllAmounts);
+    if (StoreExactAmount(*Table1, "M4", "M5", "M6")) RecomputeTotal(TotalRule::AllAmounts);
 }
 
 void TForm5::RecomputeTotal(TotalRule rule) {
-    TTable& lines = *Table1;
-    const TBookmark current = lines.GetBookmark();
-    double sum = 0;
-    for (lines.First(); !lines.Eof(); lines.Next()) {
-        TField* amount = lines.FieldByName("M6");
-        if (amount->IsNull()) continue;
-        if (rule == TotalRule::AllAmounts || amount->AsFloat() > 0) sum += amount->AsFloat();
-    }
-    if (current != 0) lines.GotoBookmark(current);
+    const double sum = SumOfAmounts(*Table1, "M6", rule == TotalRule::PositiveAmounts);
     Edit2->SetText(MoneyText(sum));
     Table3->Edit();
     Table3->FieldByName("M2")->SetAsString(Edit2->Text());

@@ -6,6 +6,12 @@
 class TForm44 : public TForm {
 public:
     explicit TForm44(TComponent* owner);
+
+    TBitBtn* BitBtn4; // 器材购进
+    TBitBtn* BitBtn5; // 盘亏盘盈
+
+    void BitBtn4Click(TObject* sender);
+    void BitBtn5Click(TObject* sender);
 };
 
 extern TForm44* Form44;

@@ -1,0 +1,16 @@
+// Walks the stock windows' lines share: the catalogue item of a code, a line's exact amount and the sum
+// of the amounts.
+#pragma once
+
+#include <string>
+
+#include "platform/db/table.h"
+
+// Walks the catalogue from its first row to the item with that code; the cursor stays there or at the end.
+bool WalkToItem(TTable& catalogue, const std::string& code, bool ignoreCase);
+
+// amount := quantity × price, unrounded, when both are there; saves the line. False when nothing was done.
+bool StoreExactAmount(TTable& lines, const char* quantity, const char* price, const char* amount);
+
+// The amounts of every line (only those above 0 when positiveOnly); the cursor goes back where it was.
+double SumOfAmounts(TTable& lines, const char* amount, bool positiveOnly);

@@ -1,0 +1,60 @@
+// The purchase and stock-take registers with a line each, shown through Qt on the offscreen platform.
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#include "app/qt_shots.h"
+#include "data/ship_tables.h"
+#include "platform/sys/files.h"
+#include "shell/creation_order.h"
+#include "shell/main_window.h"
+#include "stock/purchases_window.h"
+#include "stock/stock_take_window.h"
+#include "stock/stock_window.h"
+#include "support/table_rows.h"
+#include "support/temp_data_dir.h"
+
+namespace {
+
+TEST(StockRegisterScreens, PurchasesAndStockTake) {
+    ScreensApp qt;
+    TempDataDir folder;
+    std::string previous = GetCurrentDir();
+    MakeShippedTables(folder.Path());
+    SetCurrentDir(folder.Path());
+    SetProgramFolder(TAVO_BINARY_DIR "/dist");
+    AddRow("tavogj.DB", {{"Bh", "G1"},
+                         {"Rq", "2024-03-05"},
+                         {"Mc", "钢管"},
+                         {"Gg", "Φ48"},
+                         {"Js", 100},
+                         {"Sl", 600},
+                         {"Dw", "M"},
+                         {"Dj", 2000},
+                         {"Jr", 1200000}});
+    AddRow("tavopd.DB", {{"Bh", "K1"},
+                         {"Rq", "2024-03-05"},
+                         {"Mc", "扣件"},
+                         {"Js", 5},
+                         {"Sl", 5},
+                         {"Dw", "个"},
+                         {"Lx", "盘亏"}});
+    {
+        QtBackend backend;
+        TApplication application;
+        application.Title = kApplicationTitle;
+        CreateSplash();
+        CreateWindows();
+        Form2->Show();
+        Form44->BitBtn4Click(Form44);
+        EXPECT_EQ(Form47->Edit2->Text(), "1,200,000.00");
+        EXPECT_GT(Colours(Shot(backend, Form47, "purchases")), 10);
+        Form47->Close();
+        Form44->BitBtn5Click(Form44);
+        EXPECT_GT(Colours(Shot(backend, Form48, "stock_take")), 10);
+        Form48->Close();
+    }
+    SetProgramFolder("");
+    SetCurrentDir(previous);
+}
+
+} // namespace

@@ -1,0 +1,149 @@
+// The purchase and stock-take registers: a line completed as the cursor leaves its columns, the total of
+// the purchases, 删除 and closing.
+#include <gtest/gtest.h>
+
+#include "platform/sys/datetime.h"
+#include "stock/purchases_window.h"
+#include "stock/stock_take_window.h"
+#include "stock/stock_window.h"
+#include "support/app_fixture.h"
+#include "support/table_rows.h"
+
+namespace {
+
+enum { kCode = 0, kDate = 1, kPieces = 4, kQuantity = 5, kUnit = 6, kPrice = 7, kAmount = 8 };
+const char* const kPriceQuestion = "单价将改为器材设置中的默认数值，是否更改？";
+
+class StockRegistersTest : public AppTest {
+protected:
+    void PrepareFolder() override {
+        AddRow("tavo.DB", {{"M1", "钢板"},
+                           {"M2", "AB01"},
+                           {"M3", "标准"},
+                           {"M4", "平米"},
+                           {"M11", 5.0},
+                           {"M8", 1.5},
+                           {"M13", "0"}});
+        AddRow("tavo.DB",
+               {{"M1", "扣件"}, {"M2", "K1"}, {"M3", "标准"}, {"M4", "根"}, {"M11", 0.333}, {"M13", "0"}});
+    }
+    StockRegisterForm* form = nullptr;
+    void Open(StockRegisterForm* f) {
+        form = f;
+        form->Show();
+    }
+    TTable& Lines() { return *form->Table1; }
+    TField* Line(const char* field) { return Lines().FieldByName(field); }
+    void Move(int column) { form->DBGrid1->SetSelectedIndex(column); }
+    void Set(const char* field, const Variant& value) {
+        if (Lines().State() == dsBrowse) Lines().Edit();
+        Line(field)->SetValue(value);
+    }
+    void TypeCode(const std::string& code) {
+        Move(kCode);
+        Lines().Append();
+        Set("Bh", code);
+        Move(kDate);
+    }
+};
+
+TEST_F(StockRegistersTest, PurchaseCodeInAnotherCaseFillsTheLine) {
+    Open(Form47);
+    TypeCode("ab01");
+    EXPECT_EQ(Line("Bh")->AsString(), "AB01");
+    EXPECT_EQ(Line("Mc")->AsString(), "钢板");
+    EXPECT_EQ(Line("Dw")->AsString(), "平米");
+    EXPECT_DOUBLE_EQ(Line("Dj")->AsFloat(), 5);
+    EXPECT_EQ(Line("Rq")->AsDateTime(), Date());
+    EXPECT_EQ(form->DBGrid1->SelectedIndex(), kPieces);
+    EXPECT_TRUE(Line("Sl")->IsNull());
+    EXPECT_EQ(Lines().State(), dsBrowse);
+    Set("Js", 4.0);
+    Move(kQuantity);
+    EXPECT_DOUBLE_EQ(Line("Sl")->AsFloat(), 6);
+    EXPECT_DOUBLE_EQ(Line("Jr")->AsFloat(), 30);
+    EXPECT_EQ(Form47->Edit2->Text(), "30.00");
+}
+
+TEST_F(StockRegistersTest, AnotherPurchasePriceIsQuestioned) {
+    Open(Form47);
+    TypeCode("AB01");
+    Move(kCode);
+    Set("Dj", 7.0);
+    AnswerBox(kPriceQuestion, IDNO);
+    Move(kDate);
+    EXPECT_EQ(LastBox().caption, "提示");
+    EXPECT_EQ(LastBox().flags, static_cast<unsigned>(MB_YESNO));
+    EXPECT_DOUBLE_EQ(Line("Dj")->AsFloat(), 7);
+}
+
+TEST_F(StockRegistersTest, QuantityCountsPositiveAmountsAndPriceCountsAll) {
+    Open(Form47);
+    for (double amount : {-20.0, 50.0, 50.0}) {
+        Lines().Append();
+        Set("Bh", "K1");
+        Set("Dw", "根");
+        Set("Jr", amount);
+        Lines().Post();
+    }
+    Lines().Last();
+    Move(kQuantity);
+    Move(kUnit);
+    EXPECT_EQ(Form47->Edit2->Text(), "100.00");
+    Move(kPrice);
+    Move(kAmount);
+    EXPECT_EQ(Form47->Edit2->Text(), "100.00"); // no quantity and price: nothing computed
+    Form44->BitBtn4Click(nullptr);
+    EXPECT_EQ(Form47->Edit2->Text(), "80.00");
+}
+
+TEST_F(StockRegistersTest, PriceColumnKeepsTheExactAmountAndQuantityRoundsIt) {
+    Open(Form47);
+    TypeCode("K1");
+    Move(kQuantity);
+    Set("Sl", 3.0);
+    Move(kPrice);
+    Move(kAmount);
+    EXPECT_DOUBLE_EQ(Line("Jr")->AsFloat(), 0.999);
+    Move(kQuantity);
+    Move(kUnit);
+    EXPECT_DOUBLE_EQ(Line("Jr")->AsFloat(), 1.00);
+}
+
+TEST_F(StockRegistersTest, StockTakeSetsALossOnlyIntoAnEmptyKind) {
+    Open(Form48);
+    TypeCode("ab01");
+    EXPECT_EQ(Line("Lx")->AsString(), "盘亏");
+    EXPECT_EQ(Line("Rq")->AsDateTime(), Date());
+    EXPECT_EQ(form->DBGrid1->SelectedIndex(), kPieces);
+    Move(kCode);
+    Set("Lx", "盘盈");
+    Move(kDate);
+    EXPECT_EQ(Line("Lx")->AsString(), "盘盈");
+    Set("Js", 4.0);
+    Move(kUnit);
+    EXPECT_DOUBLE_EQ(Line("Sl")->AsFloat(), 6);
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(StockRegistersTest, UnknownCodeFillsNothing) {
+    Open(Form48);
+    TypeCode("ZZ");
+    EXPECT_TRUE(Line("Lx")->IsNull());
+    EXPECT_TRUE(Line("Rq")->IsNull());
+    EXPECT_EQ(form->DBGrid1->SelectedIndex(), kDate);
+}
+
+TEST_F(StockRegistersTest, DeleteRemovesAtOnceAndClosingAnEmptyRegisterStoresNothing) {
+    for (StockRegisterForm* f :
+         {static_cast<StockRegisterForm*>(Form47), static_cast<StockRegisterForm*>(Form48)}) {
+        Open(f);
+        TypeCode("K1");
+        f->SpeedButton2Click(nullptr);
+        EXPECT_TRUE(Lines().IsEmpty());
+        f->Close();
+        EXPECT_TRUE(Lines().IsEmpty());
+    }
+}
+
+} // namespace
