@@ -1,6 +1,7 @@
 // The stock registers' grid: catalogue lookup, conversion, amount and total as a column is left.
 #include "stock/stock_register_grid.h"
 
+#include "common/flag_during.h"
 #include "common/grid_enter_key.h"
 #include "common/optional_fields.h"
 #include "platform/sys/datetime.h"
@@ -74,6 +75,9 @@ StockRegisterForm::StockRegisterForm(TComponent* owner, const StockRegisterLayou
 }
 
 void StockRegisterForm::DBGrid1ColExit(TObject*) {
+    // Moving the cursor on to the pieces leaves the column once more: that exit completes nothing.
+    if (completingLine_) return;
+    FlagDuring completing(completingLine_, 1);
     if (DBGrid1->SelectedIndex() == kCodeColumn) {
         try {
             LookUpCode();

@@ -47,6 +47,7 @@ public:
 
 private:
     const StockRegisterLayout& layout_;
+    int completingLine_ = 0;
     void LookUpCode();
     void ConvertLine(bool fromQuantity);
     void PriceLine();

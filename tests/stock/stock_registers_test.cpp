@@ -146,4 +146,17 @@ TEST_F(StockRegistersTest, DeleteRemovesAtOnceAndClosingAnEmptyRegisterStoresNot
     }
 }
 
+TEST_F(StockRegistersTest, ClosingCompletesThePendingLine) {
+    Open(Form47);
+    TypeCode("AB01");
+    Move(kCode);
+    Set("Dj", 7.0);
+    AnswerBox(kPriceQuestion, IDNO);
+    const size_t before = Boxes().size();
+    Form47->BitBtn1Click(nullptr);
+    EXPECT_EQ(Boxes().size(), before + 1);
+    EXPECT_EQ(Lines().State(), dsBrowse);
+    EXPECT_DOUBLE_EQ(Line("Dj")->AsFloat(), 7);
+}
+
 } // namespace
