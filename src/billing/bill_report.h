@@ -2,7 +2,7 @@
 // texts, the footer that follows the last row of every page, and the page number.
 #pragma once
 
-#include "billing/bill_report_specs.h"
+#include "billing/bill_report_formats.h"
 #include "platform/report/quick_report.h"
 
 // The labels a caller fills; outHeading only on the straight listing's layout.

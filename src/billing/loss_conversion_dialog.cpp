@@ -22,7 +22,7 @@ namespace {
 
 // The item of the return situation's current row.
 struct SelectedItem {
-    std::string code, name, spec, unit;
+    std::string code, name, size, unit;
 };
 
 SelectedItem CurrentItem() {
@@ -171,7 +171,7 @@ void TLossConversionDialog::BitBtn4Click(TObject*) {
         };
         lines.FieldByName("M1")->SetAsString(item.code);
         lines.FieldByName("M2")->SetAsString(item.name);
-        lines.FieldByName("M3")->SetAsString(item.spec);
+        lines.FieldByName("M3")->SetAsString(item.size);
         lines.FieldByName("M4")->SetAsString(item.unit);
         lines.FieldByName("M8")->SetAsDateTime(date);
         lines.FieldByName("M11")->SetAsFloat(double(sign * pieces));

@@ -81,7 +81,7 @@ std::vector<TForm22::Sum> TForm22::GroupedSums(const std::string& sql, bool byCo
         Sum& sum = sums.emplace_back();
         if (byCode) {
             sum.code = Query1->FieldByName("m1")->AsString();
-            sum.specification = Query1->FieldByName("m3")->AsString();
+            sum.size = Query1->FieldByName("m3")->AsString();
         }
         sum.name = Query1->FieldByName("m2")->AsString();
         sum.rent = Query1->FieldByName("m7")->AsFloat();
@@ -99,7 +99,7 @@ void TForm22::Refill(const std::vector<Sum>& sums) {
         Table1->Append();
         if (!sum.code.empty()) Table1->FieldByName("M1")->SetAsString(sum.code);
         Table1->FieldByName("M2")->SetAsString(sum.name);
-        if (!sum.specification.empty()) Table1->FieldByName("M3")->SetAsString(sum.specification);
+        if (!sum.size.empty()) Table1->FieldByName("M3")->SetAsString(sum.size);
         Table1->FieldByName("mpje")->SetAsFloat(TotalValue(sum.rent));
         Table1->Post();
     }

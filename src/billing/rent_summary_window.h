@@ -1,4 +1,4 @@
-// The rent summary window TForm22 (汇总统计): the rent of the last settlement per code and specification
+// The rent summary window TForm22 (汇总统计): the rent of the last settlement per code and size
 // or per name, from the bill's statement or from the current contract's manual sheet.
 #pragma once
 
@@ -17,7 +17,7 @@ public:
     TRadioButton* RadioButton1; // 按编号规格汇总
     TRadioButton* RadioButton2; // 按名称汇总
     TDBGrid* DBGrid2;           // by name
-    TDBGrid* DBGrid1;           // by code and specification, over the name grid
+    TDBGrid* DBGrid1;           // by code and size, over the name grid
     TBitBtn* BitBtn1;           // close
 
     std::unique_ptr<TTable> Table1; // bkw.db
@@ -35,7 +35,7 @@ public:
 
 private:
     struct Sum {
-        std::string code, name, specification;
+        std::string code, name, size;
         double rent = 0;
     };
     void Refill(const std::vector<Sum>& sums);

@@ -8,7 +8,7 @@
 
 #include "platform/sys/datetime.h"
 
-// An item is the combination of code, name, specification and unit.
+// An item is the combination of code, name, size and unit.
 struct ReturnItem {
     std::string m1, m2, m3, m4;
     bool operator==(const ReturnItem&) const = default;

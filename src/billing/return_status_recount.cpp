@@ -71,7 +71,7 @@ void Reset(TTable& table) {
 }
 
 // Each period row with the carry-over row of the same item (all four item columns), by name, then
-// specification; code and unit settle ties.
+// size; code and unit settle ties.
 std::vector<ReturnCounts> ReadPairedRows(TQuery& query) {
     query.Close();
     query.SetSQL(

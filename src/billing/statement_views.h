@@ -1,4 +1,4 @@
-// The bill's two views of a statement, as plain rows: the listing by name (codes and specifications
+// The bill's two views of a statement, as plain rows: the listing by name (codes and sizes
 // ignored) and the subtotal view (a "小计" row before each new name).
 #pragma once
 

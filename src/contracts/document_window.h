@@ -43,7 +43,7 @@ struct DocumentRules {
     const char* subtotalMessage;
     bool unknownCodeMessage;
     bool clearsGridEditingFirst;
-    bool pricesBeforeItem;       // daily rent and fee price copied before code, name, spec, unit
+    bool pricesBeforeItem;       // daily rent and fee price copied before code, name, size, unit
     bool emptyPiecesSkipsConversion;
     bool dayTyped;               // the line date's day box takes typing
     const char* feeMark;         // auto-fill mark of this direction; "3" serves both

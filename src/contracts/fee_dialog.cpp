@@ -332,7 +332,7 @@ void TFeeDialog::AppendFeeLine(TDocumentWindow& window, const Variant& date, dou
     TTable& lines = LinesOf(window);
     const DocumentRules& side = window.rules;
     const std::string name = lines.FieldByName("M2")->AsString();
-    const std::string spec = lines.FieldByName("M3")->AsString();
+    const std::string size = lines.FieldByName("M3")->AsString();
     const std::string reason = ComboBox3 ? ComboBox3->Text() : "";
     // The add guard may refuse the line: the fee row stays stored, the dialog stays open.
     lines.Append();
@@ -341,7 +341,7 @@ void TFeeDialog::AppendFeeLine(TDocumentWindow& window, const Variant& date, dou
         field("M1")->SetAsString(Edit3->Text());
         field("M8")->SetValue(date);
         field("M2")->SetAsString(name);
-        field("M3")->SetAsString(spec);
+        field("M3")->SetAsString(size);
         field(side.pieces)->SetAsFloat(pieces);
         const bool emptyQuantity = rules.quantityTextAsTyped && Edit4->Text().empty();
         if (!emptyQuantity) field(side.quantity)->SetAsFloat(quantity);

@@ -10,7 +10,7 @@ std::vector<FieldDef> catalogueColumns() {
     return {
         Alpha("M1", kItemNameSize),
         Alpha("M2", kItemCodeSize),
-        Alpha("M3", kSpecificationSize),
+        Alpha("M3", kItemSizeTextSize),
         Alpha("M4", kUnitSize),
         Number("M5"),                      // daily rent
         Number("M6"),                      // carried along, never shown

@@ -23,7 +23,7 @@ const TableDef& HolidayRefundTableDef() {
     static const TableDef def{"tavojrt.DB",
                               {
                                   Alpha("M2", kItemNameSize),
-                                  Alpha("M3", kSpecificationSize),
+                                  Alpha("M3", kItemSizeTextSize),
                                   Alpha("M4", kUnitSize),
                                   Number("M5"),
                                   Number("M6"),

@@ -9,7 +9,7 @@ const TableDef& MovementLineTableDef() {
         {
             Alpha("M1", kItemCodeSize),
             Alpha("M2", kItemNameSize),
-            Alpha("M3", kSpecificationSize),
+            Alpha("M3", kItemSizeTextSize),
             Alpha("M4", kUnitSize),
             Number("M5"), // quantity back
             Number("M6"), // daily rent
@@ -43,7 +43,7 @@ const TableDef& MovementWorkTableDef() {
         {
             Alpha("M1", kItemCodeSize),
             Alpha("M2", kItemNameSize),
-            Alpha("M3", kSpecificationSize),
+            Alpha("M3", kItemSizeTextSize),
             Alpha("M4", kUnitSize),
             Number("M5"),
             Number("M6"),

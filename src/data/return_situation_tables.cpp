@@ -9,7 +9,7 @@ const TableDef& CarryOverTableDef() {
                               {
                                   Alpha("M1", kItemCodeSize),
                                   Alpha("M2", kItemNameSize),
-                                  Alpha("M3", kSpecificationSize),
+                                  Alpha("M3", kItemSizeTextSize),
                                   Alpha("M4", kUnitSize),
                                   Number("jzjs"),
                                   Number("jzsl"),
@@ -25,7 +25,7 @@ const TableDef& ReturnSituationTableDef() {
                               {
                                   Alpha("M1", kItemCodeSize),
                                   Alpha("M2", kItemNameSize),
-                                  Alpha("M3", kSpecificationSize),
+                                  Alpha("M3", kItemSizeTextSize),
                                   Alpha("M4", kUnitSize),
                                   Number("jzjs"), // carry-over
                                   Number("jzsl"),

@@ -26,7 +26,7 @@ const TableDef& SalesLineTableDef() {
         "tavo4.DB",
         {
             Alpha("M1", kItemNameSize),
-            Alpha("M2", kSpecificationSize),
+            Alpha("M2", kItemSizeTextSize),
             Alpha("M3", kUnitSize),
             Number("M4"), // quantity
             Number("M5"), // unit price

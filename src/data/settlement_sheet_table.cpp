@@ -7,7 +7,7 @@ const TableDef& SettlementSheetTableDef() {
     static const TableDef def{
         "tavo2.DB",
         {
-            Alpha("M1", kItemCodeSize), Alpha("M2", kItemNameSize), Alpha("M3", kSpecificationSize),
+            Alpha("M1", kItemCodeSize), Alpha("M2", kItemNameSize), Alpha("M3", kItemSizeTextSize),
             Alpha("M4", kUnitSize),
             Number("M5"), // quantity
             Number("M6"), // daily rent

@@ -14,7 +14,7 @@ TableDef statementTable(const char* name, int extra) {
     f = {
         Alpha("M1", kItemCodeSize),
         Alpha("M2", kItemNameSize + 10), // room for the carry-over suffix "(转)"
-        Alpha("M3", kSpecificationSize),
+        Alpha("M3", kItemSizeTextSize),
         Alpha("M4", kUnitSize),
         Number("M5"),
         Number("M6"),

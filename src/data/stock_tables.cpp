@@ -13,7 +13,7 @@ std::vector<FieldDef> ItemColumnsThen(std::initializer_list<FieldDef> own) {
         Alpha("Bh", kItemCodeSize),
         Date("Rq"),
         Alpha("Mc", kItemNameSize),
-        Alpha("Gg", kSpecificationSize),
+        Alpha("Gg", kItemSizeTextSize),
         Number("Js"), // pieces
         Number("Sl"), // quantity
         Alpha("Dw", kUnitSize),

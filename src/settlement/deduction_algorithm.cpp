@@ -144,7 +144,7 @@ void AppendInRentRows(const PassInput& input, const std::vector<MovementLine>& l
     }
 }
 
-// The statement sorted for the bill: by date, label, name and code, or by name, specification and date.
+// The statement sorted for the bill: by date, label, name and code, or by name, size and date.
 std::vector<StatementRow> Sorted(const std::vector<StatementRow>& rows, bool byDate) {
     TextKeys texts;
     std::vector<size_t> order(rows.size());

@@ -11,11 +11,11 @@
 namespace {
 
 struct InRentGroup {
-    const MovementLine* line; // code, name, specification, unit and daily rent of the group
+    const MovementLine* line; // code, name, size, unit and daily rent of the group
     double pieces = 0, quantity = 0;
 };
 
-// Groups of code, name, specification, unit and daily rent in key order, with a quantity in rent above
+// Groups of code, name, size, unit and daily rent in key order, with a quantity in rent above
 // zero and a daily rent.
 std::vector<InRentGroup> InRentAt(const std::vector<MovementLine>& lines, TDateTime date) {
     TextKeys texts;

@@ -136,7 +136,7 @@ std::vector<const MovementLine*> SourceOrder(std::vector<const MovementLine*> li
 
 std::vector<MovementLine> BuildWorkingSet(const std::vector<MovementLine>& lines, TDateTime periodStart,
                                           TDateTime passEnd, bool byUnitPrice) {
-    // Groups by code, name, specification, unit, daily rent and fee mark (or unit price), in that order;
+    // Groups by code, name, size, unit, daily rent and fee mark (or unit price), in that order;
     // a blank sum counts as 0, so an item whose lines leave a column blank still carries its quantity.
     std::map<CarryKey, CarryGroup> groups;
     TextKeys texts;

@@ -108,7 +108,7 @@ std::vector<const MovementLine*> LinesUpTo(const std::vector<MovementLine>& line
 
 // The carry-over working set: one row per group of the equipment lines before the start, then a copy of
 // every line from the start to the pass end.
-// byUnitPrice: the statistics grouping (code, name, specification, unit, daily rent and unit price, fee
+// byUnitPrice: the statistics grouping (code, name, size, unit, daily rent and unit price, fee
 // lines included, no pieces).
 std::vector<MovementLine> BuildWorkingSet(const std::vector<MovementLine>& lines, TDateTime periodStart,
                                           TDateTime passEnd, bool byUnitPrice = false);
@@ -140,6 +140,6 @@ private:
     std::unordered_map<std::string, TextKey> keys_;
 };
 
-// The algorithms' source order: name, specification and date (by date: date, name and code), then the
+// The algorithms' source order: name, size and date (by date: date, name and code), then the
 // kind descending as text; lines equal in all of that keep their order.
 std::vector<const MovementLine*> SourceOrder(std::vector<const MovementLine*> lines, bool byDate = false);

@@ -272,7 +272,7 @@ void WriteStatisticsWorkingSet(TDatabase& db, const std::string& contractNumber,
         if (l.m18 == "2")
             appender.Append({l.m1, l.m2, l.m3, l.m4, Variant(), Value(l.m6), Value(priced.m7), DateValue(l.m8),
                              Value(l.m9), "", Variant(), Variant(), end, Variant(), Value(l.m17), l.m18});
-        else // a period line: its code, name, specification, unit and unit price stay behind
+        else // a period line: its code, name, size, unit and unit price stay behind
             appender.Append({"", "", "", "", Value(l.m5), Value(l.m6), Value(priced.m7), DateValue(l.m8),
                              Variant(), contractNumber, Value(l.m11), Value(l.m13), end, Value(l.m16),
                              Value(l.m17), l.m18});

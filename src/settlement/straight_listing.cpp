@@ -12,7 +12,7 @@
 
 namespace {
 
-const char* const kNoSpecification = "^&*"; // equals no specification
+const char* const kNoSize = "^&*"; // equals no size
 const char* const kConsumed = "-100";
 const char* const kExcess = "-101";
 
@@ -20,7 +20,7 @@ double Thousandths(double quantity) {
     return std::round(quantity * 1000) / 1000;
 }
 
-// Out list or pool: the lines that pass, by name, specification, code and date.
+// Out list or pool: the lines that pass, by name, size, code and date.
 std::vector<const MovementLine*> Listed(const std::vector<const MovementLine*>& source,
                                         bool (*passes)(const std::string& kind)) {
     std::vector<const MovementLine*> listed;
@@ -72,7 +72,7 @@ private:
         const MovementLine& out = *outs_[index];
         const bool fee = IsFeeLine(out);
         const double quantity = fee ? 0 : out.m17.value_or(0);
-        if (out.m3 != previousSpecification_) {
+        if (out.m3 != previousSize_) {
             nameWritten_ = false;
             groupReturned_ = groupRent_ = 0;
             groupOut_ = remaining_ = Thousandths(quantity);
@@ -80,7 +80,7 @@ private:
             groupOut_ += quantity;
             remaining_ = Thousandths(remaining_ + quantity);
         }
-        previousSpecification_ = out.m3;
+        previousSize_ = out.m3;
 
         StatementRow& header = rows().emplace_back();
         header.m1 = out.m1, header.m4 = out.m4, header.m6 = out.m6, header.m8 = out.m8;
@@ -116,7 +116,7 @@ private:
 
     // True when a later out line of the group takes up the rest of a pool line. A scan reads the whole
     // pool until one has listed every return-side fee line; later scans read only the lines of the out
-    // line's name and specification, in pool order, which are the only ones they can list.
+    // line's name and size, in pool order, which are the only ones they can list.
     bool ScanPool(size_t index) {
         const MovementLine& out = *outs_[index];
         bool outListEnded = false; // the out list ran out during this scan
@@ -206,7 +206,7 @@ private:
         AddOther(row);
     }
 
-    // The row of a line with the group's name and specification when it is the first to carry them.
+    // The row of a line with the group's name and size when it is the first to carry them.
     StatementRow& AppendLine(const MovementLine& line, bool fee) {
         StatementRow& row = rows().emplace_back();
         row.m1 = line.m1, row.m4 = line.m4, row.m6 = line.m6, row.mz = line.mz;
@@ -271,12 +271,12 @@ private:
     const PassInput& input_;
     PassResult& result_;
     std::vector<const MovementLine*> outs_;
-    std::string previousSpecification_ = kNoSpecification;
+    std::string previousSize_ = kNoSize;
     double remaining_ = 0, groupOut_ = 0, groupReturned_ = 0, groupRent_ = 0, otherSinceSubtotal_ = 0;
     bool nameWritten_ = false, carryHeader_ = false;
     bool feesListed_ = false; // by a whole scan
     std::map<std::pair<std::string, std::string>, std::vector<size_t>>
-        poolByName_; // pool lines by name, spec.
+        poolByName_; // pool lines by name, size.
 };
 
 } // namespace

@@ -1,5 +1,5 @@
 // The automatic straight listing: returns, losses and conversions matched first in, first out to the
-// rent-out lines of the same name and specification, each matched quantity charged from its rent-out to
+// rent-out lines of the same name and size, each matched quantity charged from its rent-out to
 // its return, what is still out charged to the end of the pass.
 #pragma once
 

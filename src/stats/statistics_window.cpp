@@ -111,11 +111,11 @@ TForm27::TForm27(TComponent* owner) : TForm(owner) {
     DBGrid1 = NewControl<TDBGrid>(this, this, "DBGrid1", 0, 76, 800, 364);
     DBGrid1->SetAlign(alClient);
     DBGrid1->SetDataSource(DataSource1.get());
-    for (const ListColumn& spec : kListColumns) {
+    for (const ListColumn& size : kListColumns) {
         TColumn* column = DBGrid1->Columns().Add();
-        column->SetFieldName(spec.field);
-        column->Title.SetCaption(spec.title);
-        column->SetWidth(spec.width);
+        column->SetFieldName(size.field);
+        column->Title.SetCaption(size.title);
+        column->SetWidth(size.width);
     }
     for (int i = 1; i < DBGrid1->Columns().Count(); ++i) {
         DBGrid1->Columns()[i]->SetColor(i == 1 ? clInfoBk : clBtnFace);

@@ -148,7 +148,7 @@ TEST(DocumentScreens, RentOutWindowShowsTheSubtotalView) {
         lines.SetTableName("tavo21.DB");
         lines.Open();
         const struct {
-            const char *code, *name, *spec;
+            const char *code, *name, *size;
             double pieces, quantity;
         } rows[] = {
             {"GG6", "钢管", "6米", 2, 12}, {"KJ", "扣件", "直角", 10, 10}, {"GG3", "钢管", "3米", 3, 9}};
@@ -156,7 +156,7 @@ TEST(DocumentScreens, RentOutWindowShowsTheSubtotalView) {
             lines.Append();
             lines.FieldByName("M1")->SetAsString(r.code);
             lines.FieldByName("M2")->SetAsString(r.name);
-            lines.FieldByName("M3")->SetAsString(r.spec);
+            lines.FieldByName("M3")->SetAsString(r.size);
             lines.FieldByName("M8")->SetAsString("2024-03-10");
             lines.FieldByName("M10")->SetAsString("HT'1");
             lines.FieldByName("M16")->SetAsFloat(r.pieces);

@@ -17,7 +17,7 @@
 
 namespace {
 
-void AddLine(const char* code, const char* name, const char* spec, int kind, double pieces, double quantity,
+void AddLine(const char* code, const char* name, const char* size, int kind, double pieces, double quantity,
              double amount = 0) {
     TTable lines;
     lines.SetTableName("tavo21.DB");
@@ -25,7 +25,7 @@ void AddLine(const char* code, const char* name, const char* spec, int kind, dou
     lines.Append();
     lines.FieldByName("M1")->SetAsString(code);
     lines.FieldByName("M2")->SetAsString(name);
-    lines.FieldByName("M3")->SetAsString(spec);
+    lines.FieldByName("M3")->SetAsString(size);
     lines.FieldByName("M4")->SetAsString("米");
     lines.FieldByName("M8")->SetAsDateTime(EncodeDate(2024, 4, kind == 1 ? 1 : 9));
     lines.FieldByName("M10")->SetAsString("HT001");

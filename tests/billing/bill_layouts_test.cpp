@@ -1,7 +1,7 @@
 // The bill's print layouts as data: which one a bill uses, its page totals and label texts.
 #include <gtest/gtest.h>
 
-#include "billing/bill_report_specs.h"
+#include "billing/bill_report_formats.h"
 
 namespace {
 

@@ -29,7 +29,7 @@ class BillViewsTest : public SettlementFixture {
 protected:
     void PrepareFolder() override {
         SettlementFixture::PrepareFolder();
-        // A second specification of the same name, rented out the same day.
+        // A second size of the same name, rented out the same day.
         TTable lines;
         lines.SetTableName("tavo21.DB");
         lines.Open();
@@ -62,7 +62,7 @@ TEST_F(BillViewsTest, ByNameUnderTheCumulativeAlgorithmAndBack) {
     ASSERT_FALSE(Boxes().empty());
     EXPECT_EQ(Boxes().back().text, kWarning);
 
-    // Both specifications rented out on one day make one row; the fee follows the equipment.
+    // Both sizes rented out on one day make one row; the fee follows the equipment.
     EXPECT_EQ(Column(*Form11->Query1, "m2"), (std::vector<std::string>{"钢管", "　", "　", "合计"}));
     EXPECT_EQ(Column(*Form11->Query1, "m18"), (std::vector<std::string>{"出租", "退租", "杂费", ""}));
     EXPECT_EQ(Column(*Form11->Query1, "m5")[0], "150");

@@ -9,7 +9,7 @@
 namespace {
 
 struct SheetLine {
-    const char *code, *name, *specification;
+    const char *code, *name, *size;
     double dailyRent, rent;
     const char* contract;
 };
@@ -21,7 +21,7 @@ void WriteSheetLine(const SheetLine& line) {
     sheet.Append();
     sheet.FieldByName("M1")->SetAsString(line.code);
     sheet.FieldByName("M2")->SetAsString(line.name);
-    sheet.FieldByName("M3")->SetAsString(line.specification);
+    sheet.FieldByName("M3")->SetAsString(line.size);
     sheet.FieldByName("M4")->SetAsString("米");
     sheet.FieldByName("M6")->SetAsFloat(line.dailyRent);
     sheet.FieldByName("M7")->SetAsFloat(line.rent);
@@ -29,7 +29,7 @@ void WriteSheetLine(const SheetLine& line) {
     sheet.Post();
 }
 
-// Rows of bkw.db as "code|name|specification|rent".
+// Rows of bkw.db as "code|name|size|rent".
 std::vector<std::string> Summary() {
     TTable rows;
     rows.SetTableName("bkw.db");

@@ -30,7 +30,7 @@ protected:
             // Quantities to the thousandth.
             {"round", "MB", "模板", "1.5平", "平米", "2024-03-02", 1, 1, 2.0005, 0, 0},
             {"round", "MB", "模板", "1.5平", "平米", "2024-03-03", -1, 0, 0, 0, 1.2344},
-            // Two specifications under one name, then another name.
+            // Two sizes under one name, then another name.
             {"names", "KJ", "扣件", "直角", "个", "2024-03-02", 1, 2, 2, 0, 0},
             {"names", "GG6", "钢管", "6米", "米", "2024-03-02", 1, 1, 6, 0, 0},
             {"names", "GG3", "钢管", "3米", "米", "2024-02-02", 1, 2, 6, 0, 0},

@@ -18,7 +18,7 @@ struct LineRow {
     const char* contract;
     const char* code;
     const char* name;
-    const char* spec;
+    const char* size;
     const char* unit;
     const char* date;
     int kind;
@@ -37,7 +37,7 @@ inline void WriteLines(const std::vector<LineRow>& rows) {
         lines.FieldByName("M10")->SetAsString(r.contract);
         lines.FieldByName("M1")->SetAsString(r.code);
         lines.FieldByName("M2")->SetAsString(r.name);
-        lines.FieldByName("M3")->SetAsString(r.spec);
+        lines.FieldByName("M3")->SetAsString(r.size);
         lines.FieldByName("M4")->SetAsString(r.unit);
         lines.FieldByName("M8")->SetAsString(r.date);
         lines.FieldByName("M18")->SetAsInteger(r.kind);
@@ -50,12 +50,12 @@ inline void WriteLines(const std::vector<LineRow>& rows) {
     }
 }
 
-// Catalogue rows of the general list beyond the movement fixture's: name, code, spec, unit, daily
+// Catalogue rows of the general list beyond the movement fixture's: name, code, size, unit, daily
 // rent, the factor column and its value (empty: none), unit price.
 struct ItemRow {
     const char* name;
     const char* code;
-    const char* spec;
+    const char* size;
     const char* unit;
     const char* factorColumn;
     std::optional<double> factor;
@@ -70,7 +70,7 @@ inline void WriteItems(const std::vector<ItemRow>& rows) {
         catalogue.Append();
         catalogue.FieldByName("M1")->SetAsString(r.name);
         catalogue.FieldByName("M2")->SetAsString(r.code);
-        catalogue.FieldByName("M3")->SetAsString(r.spec);
+        catalogue.FieldByName("M3")->SetAsString(r.size);
         catalogue.FieldByName("M4")->SetAsString(r.unit);
         catalogue.FieldByName("M5")->SetAsFloat(0.1);
         if (r.factor) catalogue.FieldByName(r.factorColumn)->SetAsFloat(*r.factor);
@@ -114,7 +114,7 @@ protected:
         UserInput::Click(Form13->BitBtn7);
     }
     // The rows as shown:
-    // code|name|spec|unit|结转件数|结转数量|出库件数|出库数量|退库件数|退库数量|未退件数|未退数量.
+    // code|name|size|unit|结转件数|结转数量|出库件数|出库数量|退库件数|退库数量|未退件数|未退数量.
     static std::vector<std::string> ShownRows() {
         TTable& rows = *Form13->Table3;
         std::vector<std::string> texts;

@@ -107,7 +107,7 @@ TEST_F(DocumentModesTest, SubtotalViewGroupsBySortedNameWithHalfEvenPieces) {
         std::vector<std::string> rows; // M2|M3|pieces|quantity|M13
     };
     const Case cases[] = {
-        {"a name's specifications stay in one group",
+        {"a name's sizes stay in one group",
          {{"HT'1", "HT'1-1", 1, "2024-03-10", "B", "x", 2.5, 15, 1},
           {"HT'1", "HT'1-1", 1, "2024-03-10", "A", "z", 1, 1, 0},
           {"HT'1", "HT'1-1", 1, "2024-03-10", "B", "y", 3.5, 21, 2.5},

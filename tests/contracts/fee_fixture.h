@@ -12,7 +12,7 @@
 struct DocumentLine {
     const char* code;
     const char* name;
-    const char* spec;
+    const char* size;
     const char* unit;
     double pieces, quantity, rent, price, fee;
     const char* remark;
@@ -28,7 +28,7 @@ inline void WriteDocumentLine(int kind, const DocumentLine& line, const std::str
     };
     set("M1", line.code);
     set("M2", line.name);
-    set("M3", line.spec);
+    set("M3", line.size);
     set("M4", line.unit);
     set("M8", "2024-05-02");
     set("M10", contract);

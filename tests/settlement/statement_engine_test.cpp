@@ -72,7 +72,7 @@ TEST(CumulativeAlgorithm, EdgeCases) {
     std::vector<StatementRow> rows = Rows(RunStatementPass(Pass(1), {Out(1, 100), Out(5, 10, "B")}));
     EXPECT_EQ(rows[1].m11, 10);
 
-    // Two codes of one name and specification interleave; each change of code restarts the quantity.
+    // Two codes of one name and size interleave; each change of code restarts the quantity.
     std::vector<MovementLine> twins = {Out(1, 100, "A1"), Out(5, 50, "A2"), Back(10, 40, "A1")};
     rows = Rows(RunStatementPass(Pass(1), twins));
     ASSERT_EQ(rows.size(), 3u);

@@ -182,7 +182,7 @@ TEST_F(StatementPassTest, StraightListingWithTheBillsOptions) {
     EXPECT_EQ(Form11->Edit1->Text(), "0");
     EXPECT_EQ(Form11->Query1->SQL(),
               "select m1,m18,m8,m14,m15,m2,m3,m4,m16,m17,m11,m5,m6,m7,m9,m13,m19,mz from tavo2t");
-    // Both items have no specification, so they form one group and only the first carries its name.
+    // Both items have no size, so they form one group and only the first carries its name.
     EXPECT_EQ(Rows(*Form11->Query1),
               (std::vector<std::string>{"钢管|||", "||10|4", "||31|18.6", "|||", "||27|54", "合计|||76.6"}));
     EXPECT_EQ(TableRows("tavo21ro.DB"), (std::vector<std::string>{"钢管|-100||"}));

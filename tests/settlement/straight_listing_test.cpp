@@ -1,5 +1,5 @@
 // The automatic straight listing: returns matched first in, first out to the rent-out lines of their name
-// and specification, with the minimum, 负数清零, subtotals and carry-over headers.
+// and size, with the minimum, 负数清零, subtotals and carry-over headers.
 #include <gtest/gtest.h>
 
 #include "platform/sys/numbers.h"
@@ -155,9 +155,9 @@ TEST(StraightListing, SubtotalsFeesAndLosses) {
     EXPECT_EQ(Listed(RunStatementPass(input, {R(11, 3)})), (Shows{"合计||||||||0"}));
 }
 
-TEST(StraightListing, GroupsFollowTheSpecificationOnly) {
-    // Two names of one specification: the second continues the first's group, so the first's return is
-    // not entered as an excess line while the next out line shares the specification.
+TEST(StraightListing, GroupsFollowTheSizeOnly) {
+    // Two names of one size: the second continues the first's group, so the first's return is
+    // not entered as an excess line while the next out line shares the size.
     PassResult result = RunStatementPass(Listing(), {O(1, 10), O(3, 4, "B"), R(11, 13)});
     EXPECT_EQ(Listed(result), (Shows{"钢管|1|10||||||", "|||11|10|||10|5", "|3|4||||||", "|||||31|4|29|5.8",
                                      "合计||||||||10.8"}));

@@ -49,7 +49,7 @@ struct NamedLine {
     int n;
     std::string date;
     std::string name;
-    std::string spec = "";
+    std::string size = "";
     double pieces = 0;
     double quantity = 0;
     double other = 0;
@@ -111,7 +111,7 @@ protected:
         lines.Append();
         lines.FieldByName("M1")->SetAsString(line.code);
         lines.FieldByName("M2")->SetAsString(line.name);
-        lines.FieldByName("M3")->SetAsString(line.spec);
+        lines.FieldByName("M3")->SetAsString(line.size);
         lines.FieldByName("M10")->SetAsString(line.contract);
         lines.FieldByName("M18")->SetAsInteger(w.kind);
         lines.FieldByName("M20")->SetAsString(line.document);

@@ -16,7 +16,7 @@
 struct CatalogueRow {
     const char* name;
     const char* code;
-    const char* spec;
+    const char* size;
     const char* unit;
     double rent;
     std::optional<double> length;
@@ -65,7 +65,7 @@ inline void WriteMovementFixture() {
         catalogue.Append();
         catalogue.FieldByName("M1")->SetAsString(r.name);
         catalogue.FieldByName("M2")->SetAsString(r.code);
-        catalogue.FieldByName("M3")->SetAsString(r.spec);
+        catalogue.FieldByName("M3")->SetAsString(r.size);
         catalogue.FieldByName("M4")->SetAsString(r.unit);
         catalogue.FieldByName("M5")->SetAsFloat(r.rent);
         if (r.length) catalogue.FieldByName("M10")->SetAsFloat(*r.length);

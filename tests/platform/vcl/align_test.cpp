@@ -39,7 +39,7 @@ protected:
 };
 
 TEST_F(Align, ChildrenFillTheParentInTheClassicOrder) {
-    struct Spec {
+    struct Placement {
         TAlign align;
         Rect designed;
         bool visible;
@@ -47,7 +47,7 @@ TEST_F(Align, ChildrenFillTheParentInTheClassicOrder) {
     };
     struct Case {
         const char* name;
-        std::vector<Spec> children; // in creation order
+        std::vector<Placement> children; // in creation order
     };
     const Case cases[] = {
         {"every side, created client first",
@@ -77,7 +77,7 @@ TEST_F(Align, ChildrenFillTheParentInTheClassicOrder) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<TPanel*> panels;
-        for (const Spec& s : c.children)
+        for (const Placement& s : c.children)
             panels.push_back(Child(form, s.align, s.designed, s.visible));
         for (size_t i = 0; i < panels.size(); ++i)
             EXPECT_EQ(BoundsOf(panels[i]), c.children[i].expected) << "child " << i;

@@ -1,4 +1,4 @@
-#include "billing/bill_report_specs.h"
+#include "billing/bill_report_formats.h"
 
 #include "common/amount_in_capitals.h"
 
