@@ -1,14 +1,47 @@
 // The data grid's table view.
 #include "platform/qt/grid_peer.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QTableView>
 
 #include "platform/qt/qt_convert.h"
 #include "platform/vcl/user_input.h"
+
+namespace {
+
+// Cell texts as the classic grid draws them: 2 pixels in from the cell's left edge and cut only where the
+// column ends. Qt's own item margins would shorten a date with "…" at the width its layout gives it.
+class ClassicCellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem cell = option;
+        initStyleOption(&cell, index);
+        const QString text = cell.text;
+        cell.text.clear();
+        QStyle* style = cell.widget ? cell.widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, cell.widget);
+        painter->save();
+        painter->setClipRect(cell.rect);
+        painter->setFont(cell.font);
+        painter->setPen(cell.palette.color(QPalette::Text));
+        painter->drawText(cell.rect.adjusted(kTextIndent, 0, 0, 0), int(cell.displayAlignment) | Qt::TextSingleLine,
+                          text);
+        painter->restore();
+    }
+
+private:
+    static constexpr int kTextIndent = 2;
+};
+
+} // namespace
 
 void GridModel::Refresh() {
     std::vector<int> columns;
@@ -111,6 +144,7 @@ GridPeer::GridPeer(TDBGrid* grid, QWidget* parent)
     model_ = new GridModel(grid);
     model_->setParent(view_);
     view_->setModel(model_);
+    view_->setItemDelegate(new ClassicCellDelegate(view_));
     view_->setFocusPolicy(Qt::ClickFocus);
     view_->setSelectionMode(QAbstractItemView::NoSelection);
     view_->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -1,5 +1,6 @@
-// The data grid's table view: it follows the data set's cursor, a click moves the cursor, and a value
-// typed into a cell is posted through the core when the row is left.
+// The data grid's table view: it follows the data set's cursor, a click moves the cursor, a value typed
+// into a cell is posted through the core when the row is left, and a cell shows its text as the classic
+// grid does.
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
@@ -119,4 +120,22 @@ TEST_F(Grid, AValueTypedIntoACellIsPostedWhenTheRowIsLeft) {
     QTest::keyClicks(View(), "9");
     EXPECT_EQ(Form1->Table1.State(), dsBrowse);
     EXPECT_EQ(Form1->Table1.FieldByName("M1")->AsString(), "A1");
+}
+
+TEST_F(Grid, ADateFillsItsDefaultWidthWhole) {
+    Form1->Table1.Last();
+    Form1->Table1.Edit();
+    Form1->Table1.FieldByName("M1")->SetAsString("2024-02-02");
+    Form1->Table1.Post();
+    Form1->Table1.First();
+    Pump();
+    ASSERT_EQ(Form1->DBGrid1->Columns()[0]->Width(), 64);
+    const QRect cell = View()->visualRect(View()->model()->index(2, 0));
+    const QImage shot = View()->viewport()->grab().toImage();
+    // The last digit, 2 + 9 × 6 pixels in, reaches above the middle of the row; a "…" in its place would not.
+    int dark = 0;
+    for (int y = cell.top() + 1; y < cell.center().y(); ++y)
+        for (int x = cell.left() + 56; x < cell.left() + 62; ++x)
+            if (qGray(shot.pixel(x, y)) < 128) ++dark;
+    EXPECT_GT(dark, 2);
 }
