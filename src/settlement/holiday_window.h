@@ -56,6 +56,9 @@ public:
     void SpeedButton1Click(TObject* sender);
     void SpeedButton2Click(TObject* sender);
     void CheckBox1Click(TObject* sender);
+    void BitBtn1Click(TObject* sender); // the note: preview
+    void BitBtn2Click(TObject* sender); // print
+    void BitBtn3Click(TObject* sender); // HTML sheet
     void BitBtn4Click(TObject* sender);
     void FormCloseQuery(TObject* sender, bool& canClose);
     void SpeedButton4Click(TObject* sender);

@@ -19,6 +19,7 @@
 #include "contracts/rent_out_subtotal_layout.h"
 #include "contracts/return_subtotal_layout.h"
 #include "contracts/termination_window.h"
+#include "settlement/holiday_note_print.h"
 #include "settlement/holiday_window.h"
 #include "settlement/settlement_window.h"
 #include "shell/about_box.h"
@@ -103,6 +104,7 @@ void CreateWindows() {
     Application->CreateForm(Form46);
     Application->CreateForm(Form47);
     Application->CreateForm(Form48);
+    Application->CreateForm(Form49);
     Application->CreateForm(Form50);
     Application->CreateForm(Form52);
     Application->CreateForm(Form54);

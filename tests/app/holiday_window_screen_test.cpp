@@ -1,6 +1,8 @@
 // The holiday suspension window shown through Qt on the offscreen platform: both grids filled, at its
-// size, and not blank.
+// size, and not blank; its note printed to the print-to-file output, the first page drawn as a picture.
 #include <QApplication>
+#include <QFile>
+#include <QPrinter>
 #include <gtest/gtest.h>
 
 #include "app/qt_shots.h"
@@ -8,10 +10,12 @@
 #include "data/ship_tables.h"
 #include "platform/db/table.h"
 #include "platform/sys/files.h"
+#include "settlement/holiday_note_print.h"
 #include "settlement/holiday_window.h"
 #include "settlement/settlement_window.h"
 #include "shell/creation_order.h"
 #include "shell/main_window.h"
+#include "shell/settings_window.h"
 #include "support/temp_data_dir.h"
 
 namespace {
@@ -58,6 +62,19 @@ TEST(HolidayWindowScreen, BothGridsAreDrawn) {
         EXPECT_EQ(Form14->Table1->RecordCount(), 3);
         Form14->SpeedButton4Click(Form14);
         Shot(backend, Form14, "holiday_window_help");
+        Form14->Button2Click(Form14);
+
+        Form16->Edit1->SetText("华达租赁");
+        Form16->Edit2->SetText("0571-88886666");
+        const QString pdf = QString::fromStdString(folder.File("note.pdf"));
+        backend.Printer().setOutputFormat(QPrinter::PdfFormat);
+        backend.Printer().setOutputFileName(pdf);
+        Form14->BitBtn2->Click();
+        EXPECT_TRUE(QFile(pdf).size() > 10000);
+        QImage page = PagePicture(Form49->QuickRep1, "print_holiday_note");
+        EXPECT_GT(DarkPixels(page, QRect(250, 40, 300, 30)), 100) << "the title";
+        EXPECT_GT(DarkPixels(page, QRect(30, 138, 700, 75)), 300) << "the header and two lines";
+        EXPECT_GT(DarkPixels(page, QRect(30, 3 * 25 + 138 + 12, 60, 20)), 20) << "出租方：";
         Form14->Hide();
     }
     SetCurrentDir(previous);

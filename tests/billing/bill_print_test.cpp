@@ -10,6 +10,7 @@
 #include "settlement/settlement_fixture.h"
 #include "settlement/statement_tables.h"
 #include "shell/settings_window.h"
+#include "support/report_texts.h"
 
 namespace {
 
@@ -24,13 +25,6 @@ void FillBill(int count) {
     }
     TWriteBatch batch(Form11->Table1->Database());
     WriteStatement(*Form11->Query1, *Form11->Table1, rows, kStraightListingStatementSql); // every column
-}
-
-std::vector<std::string> Texts(const ReportPage& page, const std::string& name) {
-    std::vector<std::string> out;
-    for (const ReportText& t : page.texts)
-        if (t.name == name) out.push_back(t.text);
-    return out;
 }
 
 int Top(const ReportPage& page, const std::string& name) {

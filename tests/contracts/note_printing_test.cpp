@@ -14,6 +14,7 @@
 #include "shell/settings_window.h"
 #include "support/app_fixture.h"
 #include "support/document_fixture.h"
+#include "support/report_texts.h"
 
 namespace {
 
@@ -51,19 +52,6 @@ protected:
         source.customer = "张三";
         source.documentNumber = "C001-1";
         return source;
-    }
-
-    static Strings Texts(const ReportPage& page, const std::string& name) {
-        Strings out;
-        for (const ReportText& t : page.texts)
-            if (t.name == name) out.push_back(t.text);
-        return out;
-    }
-    static const ReportText& Text(const ReportPage& page, const std::string& name) {
-        auto it = std::find_if(page.texts.begin(), page.texts.end(),
-                               [&](const ReportText& t) { return t.name == name; });
-        if (it == page.texts.end()) throw std::runtime_error("no text " + name);
-        return *it;
     }
 
     static int StoredLines() {

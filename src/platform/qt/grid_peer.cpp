@@ -21,7 +21,8 @@ class ClassicCellDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
         QStyleOptionViewItem cell = option;
         initStyleOption(&cell, index);
         const QString text = cell.text;
@@ -32,8 +33,8 @@ public:
         painter->setClipRect(cell.rect);
         painter->setFont(cell.font);
         painter->setPen(cell.palette.color(QPalette::Text));
-        painter->drawText(cell.rect.adjusted(kTextIndent, 0, 0, 0), int(cell.displayAlignment) | Qt::TextSingleLine,
-                          text);
+        painter->drawText(cell.rect.adjusted(kTextIndent, 0, 0, 0),
+                          int(cell.displayAlignment) | Qt::TextSingleLine, text);
         painter->restore();
     }
 

@@ -7,6 +7,7 @@
 #include "platform/db/db_fixture.h"
 #include "platform/report/ruled_table.h"
 #include "support/headless_test.h"
+#include "support/report_texts.h"
 
 namespace {
 
@@ -34,19 +35,6 @@ protected:
             table.Post();
         }
         table.First();
-    }
-
-    static std::vector<std::string> Texts(const ReportPage& page, const std::string& name) {
-        std::vector<std::string> out;
-        for (const ReportText& t : page.texts)
-            if (t.name == name) out.push_back(t.text);
-        return out;
-    }
-    static const ReportText& Text(const ReportPage& page, const std::string& name) {
-        auto it = std::find_if(page.texts.begin(), page.texts.end(),
-                               [&](const ReportText& t) { return t.name == name; });
-        if (it == page.texts.end()) throw std::runtime_error("no text " + name);
-        return *it;
     }
 
     TTable lines;
