@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFontInfo>
 #include <QImage>
-#include <QPainter>
 #include <QPrinter>
 #include <QRawFont>
 #include <gtest/gtest.h>
@@ -15,7 +14,6 @@
 #include "contracts/rent_out_note_layout.h"
 #include "contracts/return_subtotal_layout.h"
 #include "data/ship_tables.h"
-#include "platform/qt/report_painter.h"
 #include "platform/sys/files.h"
 #include "settlement/settlement_window.h"
 #include "shell/creation_order.h"
@@ -30,19 +28,6 @@ int DarkPixels(const QImage& image, const QRect& area) {
         for (int x = area.left(); x <= area.right(); ++x)
             if (qGray(image.pixel(x, y)) < 128) ++dark;
     return dark;
-}
-
-QImage PagePicture(TQuickRep* report, const std::string& name) {
-    ReportDocument document = report->Layout();
-    QImage page(794, 1123, QImage::Format_RGB32);
-    page.fill(Qt::white);
-    if (document.pages.empty()) return page;
-    QPainter painter(&page);
-    painter.setRenderHint(QPainter::Antialiasing);
-    PaintReportPage(painter, document.pages[0], QSizeF(794, 1123));
-    painter.end();
-    EXPECT_TRUE(page.save(QString::fromStdString(TAVO_BINARY_DIR "/" + name + ".png")));
-    return page;
 }
 
 TEST(NotePrintScreens, RentOutNotePrintsToFileWithChineseText) {

@@ -1,9 +1,10 @@
-// Pictures of windows drawn through Qt on the offscreen platform, written to the build folder for a person
-// to look at, and a rough measure that they are not blank.
+// Pictures of windows and report pages drawn through Qt on the offscreen platform, written to the build
+// folder for a person to look at, and a rough measure that they are not blank.
 #pragma once
 
 #include <QApplication>
 #include <QImage>
+#include <QPainter>
 #include <QSet>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -11,6 +12,8 @@
 #include <string>
 
 #include "platform/qt/qt_backend.h"
+#include "platform/qt/report_painter.h"
+#include "platform/report/quick_report.h"
 
 // The Qt application of one test.
 class ScreensApp {
@@ -40,4 +43,18 @@ inline QImage Shot(QtBackend& backend, TComponent* window, const std::string& na
     QImage shot = widget->grab().toImage();
     EXPECT_TRUE(shot.save(QString::fromStdString(TAVO_BINARY_DIR "/" + name + ".png")));
     return shot;
+}
+
+// The first page of a report run now, drawn by the report painter (white when it has no page).
+inline QImage PagePicture(TQuickRep* report, const std::string& name) {
+    ReportDocument document = report->Layout();
+    QImage page(794, 1123, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    if (document.pages.empty()) return page;
+    QPainter painter(&page);
+    painter.setRenderHint(QPainter::Antialiasing);
+    PaintReportPage(painter, document.pages[0], QSizeF(794, 1123));
+    painter.end();
+    EXPECT_TRUE(page.save(QString::fromStdString(TAVO_BINARY_DIR "/" + name + ".png")));
+    return page;
 }
