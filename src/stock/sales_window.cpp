@@ -257,9 +257,16 @@ void TForm5::SpeedButton3Click(TObject*) {
 
 void TForm5::SpeedButton2Click(TObject*) {
     TTable& lines = *Table1;
+    if (lines.State() == dsInsert) {
+        lines.UpdateRecord();
+        // An untouched new line just goes; a typed one is saved first, so that it has a row to mark.
+        if (!lines.Modified()) {
+            lines.Cancel();
+            return;
+        }
+        lines.Post();
+    }
     if (lines.IsEmpty()) return;
-    // A line still being typed is saved first, so that it has a row to mark.
-    if (lines.State() == dsInsert) lines.Post();
     deletedLine = lines.GetBookmark();
     lines.Edit();
     lines.FieldByName("M8")->SetAsString("*");

@@ -95,6 +95,15 @@ TEST_F(SalesLineCommandsTest, UndoCancelsALineBeingTyped) {
     EXPECT_EQ(Codes(), (Texts{"G1", "G2"}));
 }
 
+TEST_F(SalesLineCommandsTest, DeletingAnUntouchedNewLineDropsItAlone) {
+    UserInput::Click(Form5->SpeedButton1);
+    UserInput::Click(Form5->SpeedButton2);
+    EXPECT_EQ(Form5->Table1->State(), dsBrowse);
+    EXPECT_EQ(Codes(), (Texts{"G1", "G2"}));
+    EXPECT_TRUE(StoredRow("tavo4.DB", "M8", "*").empty());
+    EXPECT_EQ(StoredRowCount("tavo4.DB"), 3);
+}
+
 TEST_F(SalesLineCommandsTest, InsertPutsTheNewLineBeforeTheCurrent) {
     Form5->Table1->Last();
     UserInput::Click(Form5->SpeedButton3);
