@@ -16,6 +16,7 @@
 #include "shell/deleted_contracts_window.h"
 #include "shell/login_window.h"
 #include "stock/purchases_window.h"
+#include "stock/sales_note_layout.h"
 #include "stock/sales_window.h"
 #include "stock/stock_take_window.h"
 
@@ -37,6 +38,8 @@ std::vector<ArchiveDataSet> ArchiveDataSets(bool backup) {
     Add(sets, Form1, &TForm1::Table5, Reopened);
     Add(sets, Form1, &TForm1::Table3, Reopened);
     Add(sets, Form3, &TForm3::Table1, Reopened);
+    Add(sets, Form4, &TForm4::Table1, ReopenedWhenNoFile);
+    Add(sets, Form4, &TForm4::Table2, ReopenedWhenNoFile);
     Add(sets, Form5, &TForm5::Table1, Reopened);
     Add(sets, Form5, &TForm5::Table3, Reopened);
     Add(sets, Form13, &TForm13::Table2, Reopened);

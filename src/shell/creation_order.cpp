@@ -42,6 +42,7 @@
 #include "stats/unreturned_quantities_window.h"
 #include "stock/initial_stock_window.h"
 #include "stock/purchases_window.h"
+#include "stock/sales_note_layout.h"
 #include "stock/sales_window.h"
 #include "stock/stock_take_window.h"
 #include "stock/stock_window.h"
@@ -66,6 +67,7 @@ void CreateWindows() {
     Application->CreateForm(Form2);
     Application->CreateForm(Form1);
     Application->CreateForm(Form3);
+    Application->CreateForm(Form4);
     Application->CreateForm(Form5);
     Application->CreateForm(Form6);
     Application->CreateForm(Form8);

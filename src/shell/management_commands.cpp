@@ -82,20 +82,19 @@ void TForm2::SpeedButton12Click(TObject*) {
         headers.Last();
     }
     if (headers.IsEmpty()) {
-        // Left unposted: the sales window stores it with its first save.
         headers.Append();
         WriteNewSalesHeader(headers);
-    } else {
-        if (headers.FieldByName("M1")->AsString() == "Edit1") { // stored from the window's untouched boxes
-            headers.Edit();
-            WriteNewSalesHeader(headers);
-            headers.Post();
-        }
-        sales.Edit1->SetText(headers.FieldByName("M1")->AsString());
-        sales.Edit2->SetText(headers.FieldByName("M2")->AsString());
-        sales.Edit3->SetText(headers.FieldByName("M3")->AsString());
-        sales.ShowLinesOf(sales.Edit1->Text());
+        headers.Post();
+    } else if (headers.FieldByName("M1")->AsString() == "Edit1") { // stored from the window's untouched boxes
+        headers.Edit();
+        WriteNewSalesHeader(headers);
+        headers.Post();
     }
+    // The boxes always show a stored header: closing saves them into it.
+    sales.Edit1->SetText(headers.FieldByName("M1")->AsString());
+    sales.Edit2->SetText(headers.FieldByName("M2")->AsString());
+    sales.Edit3->SetText(headers.FieldByName("M3")->AsString());
+    sales.ShowLinesOf(sales.Edit1->Text());
 
     TStrings& codes = sales.DBGrid1->Columns()[0]->PickList;
     codes.Clear();

@@ -1,10 +1,11 @@
 // The sales window: picking and numbering documents, completing their lines, 删除/撤消 and saving on close.
 #include "stock/sales_window.h"
 
+#include <algorithm>
+
 #include "common/grid_enter_key.h"
 #include "common/optional_fields.h"
 #include "common/pieces_quantity.h"
-#include "platform/db/filter.h"
 #include "platform/sys/datetime.h"
 #include "platform/sys/numbers.h"
 #include "platform/sys/text.h"
@@ -26,7 +27,7 @@ const long long kLastNumber = 999999;
 // The number after the last one: its six characters after the "S", plus one, padded to six digits.
 // Throws when those characters are not a number.
 long long NumberAfter(const std::string& last) {
-    return StrToInt(last.substr(1, 6)) + 1;
+    return StrToInt(last.substr(std::min<size_t>(1, last.size()), 6)) + 1;
 }
 
 std::string NumberText(long long n) {
@@ -111,6 +112,8 @@ TForm5::TForm5(TComponent* owner) : TForm(owner) {
     DBLookupComboBox1->OnCloseUp = [this](TObject* sender) { DBLookupComboBox1CloseUp(sender); };
     DBGrid1->OnColExit = [this](TObject* sender) { DBGrid1ColExit(sender); };
     DBGrid1->OnKeyDown = [this](TObject* s, WORD& k, TShiftState sh) { DBGrid1KeyDown(s, k, sh); };
+    BitBtn1->OnClick = [this](TObject* sender) { BitBtn1Click(sender); };
+    BitBtn2->OnClick = [this](TObject* sender) { BitBtn2Click(sender); };
     BitBtn3->OnClick = [this](TObject* sender) { BitBtn3Click(sender); };
     BitBtn4->OnClick = [this](TObject* sender) { BitBtn4Click(sender); };
     OnCloseQuery = [this](TObject* sender, bool& canClose) { FormCloseQuery(sender, canClose); };
@@ -123,8 +126,7 @@ TForm5::TForm5(TComponent* owner) : TForm(owner) {
 }
 
 void TForm5::ShowLinesOf(const std::string& number) {
-    Table1->SetFilter("m8=" + QuotedStr(number));
-    Table1->SetFiltered(true);
+    FilterToDocument(*Table1, number);
     Table1->First();
 }
 
@@ -218,8 +220,7 @@ void TForm5::RecomputeTotal(TotalRule rule) {
 }
 
 void TForm5::BitBtn3Click(TObject*) {
-    deletedLine = 0;
-    Edit3->SetText("");
+    // A number that cannot follow leaves the document shown as it is, typed name included.
     Table3->Last();
     const long long n =
         NumberAfter(Table3->IsEmpty() ? kNumberPrefix : Table3->FieldByName("M1")->AsString());
@@ -227,6 +228,8 @@ void TForm5::BitBtn3Click(TObject*) {
         ShowMessage("单据号已用到S999999，不能再增加单据。");
         return;
     }
+    deletedLine = 0;
+    Edit3->SetText("");
     const std::string number = NumberText(n);
     const std::string customer = "新客户" + number;
     Table3->Append();
@@ -254,9 +257,16 @@ void TForm5::SpeedButton3Click(TObject*) {
 
 void TForm5::SpeedButton2Click(TObject*) {
     TTable& lines = *Table1;
+    if (lines.State() == dsInsert) {
+        lines.UpdateRecord();
+        // An untouched new line just goes; a typed one is saved first, so that it has a row to mark.
+        if (!lines.Modified()) {
+            lines.Cancel();
+            return;
+        }
+        lines.Post();
+    }
     if (lines.IsEmpty()) return;
-    // A line still being typed is saved first, so that it has a row to mark.
-    if (lines.State() == dsInsert) lines.Post();
     deletedLine = lines.GetBookmark();
     lines.Edit();
     lines.FieldByName("M8")->SetAsString("*");
@@ -278,11 +288,14 @@ void TForm5::SpeedButton5Click(TObject*) {
 }
 
 void TForm5::SaveHeader() {
-    Table3->Edit();
-    Table3->FieldByName("M3")->SetAsString(Edit3->Text());
-    Table3->FieldByName("M1")->SetAsString(Edit1->Text());
-    Table3->FieldByName("M2")->SetAsString(Edit2->Text().empty() ? "0.00" : Edit2->Text());
-    Table3->Post();
+    // Without a header the boxes belong to no document: an edit would create one from them.
+    if (!Table3->IsEmpty()) {
+        Table3->Edit();
+        Table3->FieldByName("M3")->SetAsString(Edit3->Text());
+        Table3->FieldByName("M1")->SetAsString(Edit1->Text());
+        Table3->FieldByName("M2")->SetAsString(Edit2->Text().empty() ? "0.00" : Edit2->Text());
+        Table3->Post();
+    }
     Table1->CheckBrowseMode();
 }
 

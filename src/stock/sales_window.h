@@ -49,6 +49,10 @@ public:
     // The line table shows the lines of that document only.
     void ShowLinesOf(const std::string& number);
 
+    // 打印预览 and 打   印 of the sales note (sales_note_printing.cpp).
+    void BitBtn1Click(TObject* sender);
+    void BitBtn2Click(TObject* sender);
+
     void DBLookupComboBox1CloseUp(TObject* sender);
     void DBGrid1ColExit(TObject* sender);
     void DBGrid1KeyDown(TObject* sender, WORD& key, TShiftState shift);

@@ -1,6 +1,7 @@
 // The stock windows' shared walks over catalogue and lines.
 #include "stock/stock_lines.h"
 
+#include "platform/db/filter.h"
 #include "platform/sys/text.h"
 
 bool WalkToItem(TTable& catalogue, const std::string& code, bool ignoreCase) {
@@ -31,4 +32,9 @@ double SumOfAmounts(TTable& lines, const char* amount, bool positiveOnly) {
     }
     if (current != 0) lines.GotoBookmark(current);
     return sum;
+}
+
+void FilterToDocument(TTable& lines, const std::string& number) {
+    lines.SetFilter("m8=" + QuotedStr(number));
+    lines.SetFiltered(true);
 }

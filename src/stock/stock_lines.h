@@ -1,5 +1,5 @@
 // Walks the stock windows' lines share: the catalogue item of a code, a line's exact amount and the sum
-// of the amounts.
+// of the amounts; and the sales lines of one document.
 #pragma once
 
 #include <string>
@@ -14,3 +14,6 @@ bool StoreExactAmount(TTable& lines, const char* quantity, const char* price, co
 
 // The amounts of every line (only those above 0 when positiveOnly); the cursor goes back where it was.
 double SumOfAmounts(TTable& lines, const char* amount, bool positiveOnly);
+
+// Shows only the sales lines (tavo4.DB) of that document number.
+void FilterToDocument(TTable& lines, const std::string& number);

@@ -1,6 +1,8 @@
-// The sales window with a document of two lines, and its help panel, shown through Qt on the offscreen
-// platform.
+// The sales window with a document of two lines, its help panel and its note printed to a file, drawn
+// through Qt on the offscreen platform.
 #include <QApplication>
+#include <QFile>
+#include <QPrinter>
 #include <gtest/gtest.h>
 
 #include "app/qt_shots.h"
@@ -8,6 +10,8 @@
 #include "platform/sys/files.h"
 #include "shell/creation_order.h"
 #include "shell/main_window.h"
+#include "shell/settings_window.h"
+#include "stock/sales_note_layout.h"
 #include "stock/sales_window.h"
 #include "support/table_rows.h"
 #include "support/temp_data_dir.h"
@@ -57,6 +61,15 @@ TEST(SalesScreens, DocumentWithLinesAndItsHelp) {
         QImage help = Shot(backend, Form5, "sales_help");
         EXPECT_GT(Colours(help), 10);
         Form5->Button4Click(Form5);
+
+        Form16->Edit1->SetText("华达租赁");
+        const QString pdf = QString::fromStdString(folder.File("note.pdf"));
+        backend.Printer().setOutputFormat(QPrinter::PdfFormat);
+        backend.Printer().setOutputFileName(pdf);
+        Form5->BitBtn2Click(Form5);
+        EXPECT_TRUE(QFile(pdf).size() > 10000);
+        Form4->pageCount = 0; // as the print buttons set it
+        EXPECT_GT(Colours(PagePicture(Form4->QuickRep1, "print_sales_note")), 10);
         Form5->Close();
     }
     SetProgramFolder("");

@@ -13,6 +13,7 @@
 #include "shell/backup_fixture.h"
 #include "shell/settings_window.h"
 #include "stats/statistics_window.h"
+#include "stock/sales_note_layout.h"
 
 using Args = std::vector<std::string>;
 
@@ -106,6 +107,7 @@ TEST_F(BackupTest, UnwritableFolderIsRefusedBeforeAnythingCloses) {
 TEST_F(BackupTest, MenuBackupPacksChecksTheMarkerAndReopens) {
     WriteFile("backup.db", "old");
     WriteFile("com/wetcn.db", "stale");
+    Form4->Table1->Open();                    // as a sales note left them
     processes.scriptedExits = {std::nullopt}; // the pack runs until the test ends it
     Run(true, Archive());
 
@@ -143,6 +145,7 @@ TEST_F(BackupTest, MenuBackupPacksChecksTheMarkerAndReopens) {
         EXPECT_TRUE(reopened->Active());
     EXPECT_FALSE(Form23->Query1->Active()); // until the register lists again
     EXPECT_FALSE(Form11->Table2->Active());
+    EXPECT_FALSE(Form4->Table1->Active()); // until the next sales note
     EXPECT_EQ(LoggedInUser(), "张三");
     EXPECT_EQ(CurrentContract(), "HT-001");
     EXPECT_FALSE(Application->Terminated());
@@ -185,6 +188,8 @@ TEST_F(BackupTest, FailedRunsReopenAndSayWhy) {
 }
 
 TEST_F(BackupTest, MissingRestoreFileReopensAndSaysSo) {
+    Form4->Table1->Open(); // as a sales note left them
+    Form4->Table2->Open();
     Run(false, Data("备份/none.de"));
     EXPECT_EQ(LastBox().text, "没有发现备份文件！");
     EXPECT_TRUE(processes.programs.empty());
@@ -192,6 +197,7 @@ TEST_F(BackupTest, MissingRestoreFileReopensAndSaysSo) {
     EXPECT_FALSE(Form20->Visible());
     EXPECT_TRUE(Form1->Table1->Active());
     EXPECT_TRUE(Form36->Table1->Active());
+    EXPECT_TRUE(Form4->Table1->Active() && Form4->Table2->Active());
     EXPECT_EQ(LoggedInUser(), "张三");
     EXPECT_EQ(CurrentContract(), "HT-001");
 }

@@ -86,7 +86,6 @@ protected:
         TDataSetState headerState;
         Texts header, boxes, lineCodes, pickList;
         int storedHeaders; // before the window closes and saves its boxes
-
     };
     SalesShown OpenSales() {
         SalesShown shown;
@@ -161,13 +160,21 @@ protected:
     }
 };
 
-TEST_F(EmptySalesTest, ANewHeaderIsLeftForTheSalesWindowToStore) {
+TEST_F(EmptySalesTest, TheFirstHeaderIsStoredAndShownWhateverTheBoxesHeld) {
+    // Boxes of a document that a restore took away.
+    Form5->salesDocumentShown = 1;
+    Form5->Edit1->SetText("S000007");
+    Form5->Edit2->SetText("¥9.00");
+    Form5->Edit3->SetText("旧客户");
     SalesShown shown = OpenSales();
-    EXPECT_EQ(shown.headerState, dsInsert);
+    EXPECT_EQ(shown.headerState, dsBrowse);
     EXPECT_EQ(shown.header, (Texts{"S000001", "0", "新客户S000001"}));
+    EXPECT_EQ(shown.boxes, shown.header);
+    EXPECT_EQ(shown.lineCodes, (Texts{"G1"}));
     EXPECT_EQ(shown.pickList, (Texts{"G1", "G2"}));
-    EXPECT_EQ(shown.storedHeaders, 0);
-    EXPECT_EQ(StoredRowCount("tavo5.DB"), 1); // closing stored it
+    EXPECT_EQ(shown.storedHeaders, 1);
+    EXPECT_EQ(StoredRowCount("tavo5.DB"), 1); // closing stored no other header
+    EXPECT_EQ(StoredRow("tavo5.DB", "M1", "S000001")["M3"], "新客户S000001");
 }
 
 class UntouchedSalesTest : public ManagementCommandsTest {

@@ -58,6 +58,20 @@ TEST_F(SalesLineCommandsTest, DeleteMarksTheLineAndUndoBringsItBack) {
     EXPECT_EQ(Codes(), (Texts{"G1", "G2"}));
 }
 
+TEST_F(SalesLineCommandsTest, UndoBringsBackTheDeletedLineAfterAnInsert) {
+    DeleteLine("G2");
+    Form5->Table1->First();
+    Form5->DBGrid1->SetSelectedIndex(0);
+    UserInput::Click(Form5->SpeedButton3); // a line typed before G1 moves every later line on
+    Form5->Table1->FieldByName("M7")->SetAsString("N1");
+    Form5->DBGrid1->SetSelectedIndex(1);
+    UserInput::Click(Form5->SpeedButton5);
+    EXPECT_EQ(Form5->Table1->FieldByName("M7")->AsString(), "G2");
+    EXPECT_EQ(Codes(), (Texts{"N1", "G1", "G2"}));
+    EXPECT_EQ(StoredRow("tavo4.DB", "M7", "H1")["M8"], "S000002");
+    EXPECT_TRUE(StoredRow("tavo4.DB", "M8", "*").empty());
+}
+
 TEST_F(SalesLineCommandsTest, UndoAfterPickingOrAddingADocumentDoesNothing) {
     DeleteLine("G1");
     Form5->DBLookupComboBox1->UserPick(1);
@@ -79,6 +93,15 @@ TEST_F(SalesLineCommandsTest, UndoCancelsALineBeingTyped) {
     UserInput::Click(Form5->SpeedButton5);
     EXPECT_EQ(Form5->Table1->State(), dsBrowse);
     EXPECT_EQ(Codes(), (Texts{"G1", "G2"}));
+}
+
+TEST_F(SalesLineCommandsTest, DeletingAnUntouchedNewLineDropsItAlone) {
+    UserInput::Click(Form5->SpeedButton1);
+    UserInput::Click(Form5->SpeedButton2);
+    EXPECT_EQ(Form5->Table1->State(), dsBrowse);
+    EXPECT_EQ(Codes(), (Texts{"G1", "G2"}));
+    EXPECT_TRUE(StoredRow("tavo4.DB", "M8", "*").empty());
+    EXPECT_EQ(StoredRowCount("tavo4.DB"), 3);
 }
 
 TEST_F(SalesLineCommandsTest, InsertPutsTheNewLineBeforeTheCurrent) {
@@ -123,6 +146,9 @@ TEST_F(SalesLineCommandsTest, EnterInTheAmountColumnGoesToTheNextLine) {
 
     UserInput::PressKey(Form5->DBGrid1, VK_DELETE, ssCtrl);
     EXPECT_EQ(Codes(), (Texts{"G1", "G2"}));
+
+    Form5->DBGrid1->UserClickCell(0, 2);
+    EXPECT_FALSE(Form5->DBGrid1->EditorMode()) << "a click opens no editor";
 }
 
 } // namespace

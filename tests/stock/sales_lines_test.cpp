@@ -21,17 +21,21 @@ protected:
             const char* name;
             const char* unit;
             double price;
-            double area;
+            const char* factorField; // area M8, length M10, weight M7
+            double factor;
         };
-        const Item items[] = {
-            {"AB01", "钢板", "平米", 5, 1.5}, {"K1", "扣件", "根", 0.333, 0}, {"X1", "螺栓", "kg", 2, 0}};
+        const Item items[] = {{"AB01", "钢板", "平米", 5, "M8", 1.5},
+                              {"K1", "扣件", "根", 0.333, "M8", 0},
+                              {"X1", "螺栓", "kg", 2, "M8", 0},
+                              {"L1", "钢管", "米", 1, "M10", 6},
+                              {"W1", "型钢", "吨", 1, "M7", 0.5}};
         for (const Item& i : items)
             AddRow("tavo.DB", {{"M1", i.name},
                                {"M2", i.code},
                                {"M3", "标准"},
                                {"M4", i.unit},
                                {"M11", i.price},
-                               {"M8", i.area},
+                               {i.factorField, i.factor},
                                {"M13", "0"}});
         AddRow("tavo5.DB", {{"M1", "S000001"}, {"M2", "0.00"}, {"M3", "甲公司"}});
     }
@@ -103,6 +107,20 @@ TEST_F(SalesLinesTest, PiecesGiveQuantityAmountAndTotal) {
     EXPECT_DOUBLE_EQ(Line("M6")->AsFloat(), 30);
     EXPECT_EQ(Total(), StoredTotal());
     EXPECT_NE(Total().find("30.00"), std::string::npos);
+}
+
+TEST_F(SalesLinesTest, PiecesGiveTheQuantityByTheClassOfTheUnit) {
+    const struct {
+        const char* code;
+        double quantity;
+    } cases[] = {{"AB01", 6}, {"L1", 24}, {"W1", 2}, {"K1", 4}, {"X1", 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        TypeCode(c.code);
+        Set("M10", 4.0);
+        Move(kQuantity);
+        EXPECT_DOUBLE_EQ(Line("M4")->AsFloat(), c.quantity);
+    }
 }
 
 TEST_F(SalesLinesTest, QuantityOfAnAreaItemGivesWholePieces) {

@@ -137,18 +137,39 @@ TEST_F(SalesWindowTest, NewDocumentTakesTheNumberAfterTheLast) {
 }
 
 TEST_F(SalesWindowTest, NewDocumentCreatesNothingWithoutDigitsOrRoom) {
-    for (const char* last : {"SX00001", "S999999"}) {
+    for (const char* last : {"SX00001", "", "S999999"}) {
         SCOPED_TRACE(last);
         AddHeader(last);
         const int before = Form5->Table3->RecordCount();
         const std::string number = Form5->Edit1->Text();
+        Form5->Edit3->SetText("丙公司");
         UserInput::Click(Form5->BitBtn3);
         EXPECT_EQ(Form5->Table3->RecordCount(), before);
         EXPECT_EQ(Form5->Edit1->Text(), number);
+        EXPECT_EQ(Form5->Edit3->Text(), "丙公司") << "the typed name stays";
     }
-    ASSERT_EQ(Boxes().size(), 2u);
+    ASSERT_EQ(Boxes().size(), 3u);
     EXPECT_EQ(Boxes()[0].kind, BoxKind::Exception);
-    EXPECT_EQ(Boxes()[1].kind, BoxKind::ShowMessage);
+    EXPECT_EQ(Boxes()[1].kind, BoxKind::Exception);
+    EXPECT_EQ(Boxes()[2].kind, BoxKind::ShowMessage);
+    EXPECT_EQ(Boxes()[2].text, "单据号已用到S999999，不能再增加单据。");
+}
+
+// No header at all: what the boxes hold belongs to no document.
+class EmptySalesWindowTest : public AppTest {};
+
+TEST_F(EmptySalesWindowTest, ClosingStoresNoHeaderAndTheFirstNumberIsS000001) {
+    Form5->Show();
+    Form5->Edit1->SetText("S000007");
+    Form5->Edit3->SetText("旧客户");
+    UserInput::Click(Form5->BitBtn4);
+    EXPECT_EQ(StoredRowCount("tavo5.DB"), 0);
+
+    Form5->Show();
+    UserInput::Click(Form5->BitBtn3);
+    EXPECT_EQ(Form5->Edit1->Text(), "S000001");
+    EXPECT_EQ(StoredRow("tavo5.DB", "M1", "S000001")["M3"], "新客户S000001");
+    EXPECT_EQ(StoredRowCount("tavo5.DB"), 1);
 }
 
 } // namespace
