@@ -5,11 +5,7 @@
 #include <filesystem>
 #include <set>
 
-#include "billing/bill_window.h"
-#include "platform/db/database.h"
-#include "settlement/settlement_fixture.h"
-#include "settlement/statement_tables.h"
-#include "shell/settings_window.h"
+#include "billing/bill_export_fixture.h"
 #include "support/sheet_file.h"
 #include "support/workbook_file.h"
 
@@ -17,17 +13,7 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-const TDateTime kMar1 = EncodeDate(2024, 3, 1);
-const TDateTime kApr30 = EncodeDate(2024, 4, 30);
-
-// A statement row of the bill, every column filled; the remark reads as a formula.
-StatementRow BillRow(const std::string& name) {
-    StatementRow row;
-    row.m2 = name, row.m3 = "48*3.5", row.m4 = "米", row.m5 = 40, row.m6 = 0.5, row.m7 = 100;
-    row.m8 = kMar1, row.m9 = 2.5, row.m11 = 60, row.m13 = 30, row.m14 = kApr30, row.m15 = kApr30;
-    row.m16 = 61, row.m17 = 100, row.m18 = "出租", row.m19 = "=SUM(A1:A9)";
-    return row;
-}
+const char* const kRemark = "=SUM(A1:A9)"; // reads as a formula
 
 // The texts of the numeric fields of BillRow.
 const std::set<std::string> kNumbers{"100", "40", "61", "60", "0.5", "2.5", "30"};
@@ -39,38 +25,9 @@ std::string Place(int row, int column) {
     return Column(column) + std::to_string(row);
 }
 
-class BillWorkbookTest : public SettlementFixture {
+class BillWorkbookTest : public BillExportTest {
 protected:
-    // The bill as a settlement by `algorithm` leaves it, with these rows and its footer.
-    void Bill(SettlementAlgorithm algorithm, bool byName, const std::vector<StatementRow>& rows) {
-        if (!Form11->Visible()) {
-            Form1->ChooseAlgorithm(5);
-            Form1->Show();
-            Settle(kMar1, kApr30);
-        }
-        Form11->billAlgorithm = algorithm;
-        Form11->CheckBox1->SetChecked(byName);
-        {
-            TWriteBatch batch(Form11->Table1->Database());
-            WriteStatement(*Form11->Query1, *Form11->Table1, rows, kStraightListingStatementSql);
-        }
-        Form1->DateTimePicker2->SetDate(kMar1);
-        Form1->DateTimePicker1->SetDate(kApr30);
-        Form16->Edit1->SetText("华达");
-        Form16->Edit2->SetText("0571-1");
-        Form11->Edit5->SetText("客户甲");
-        Form11->Edit6->SetText("C1");
-        Form11->Edit4->SetText("550.00");
-        Form11->Label5->SetCaption("其它应收=运费30.00");
-        Form11->Label10->SetCaption("欠款");
-    }
-    std::filesystem::path Export() {
-        const std::filesystem::path book = Folder() / "结算.xlsx";
-        std::filesystem::remove(book);
-        ChooseFile(book.string());
-        UserInput::Click(Form11->BitBtn7);
-        return book;
-    }
+    std::filesystem::path Export() { return BillExportTest::Export(Form11->BitBtn7, "结算.xlsx"); }
 };
 
 TEST_F(BillWorkbookTest, EachTemplateHoldsItsHeadingRowAndFooter) {
@@ -89,7 +46,7 @@ TEST_F(BillWorkbookTest, EachTemplateHoldsItsHeadingRowAndFooter) {
          {"名称", "规格", "类别", "件数", "数量", "单位", "发生日期", "截止日期", "天数", "在租数量",
           "日租金", "租金", "单价", "其他应收", "备注"},
          {"钢管", "48*3.5", "出租", "100", "40", "米", "2024-03-01", "2024-04-30", "61", "60", "0.5", "100",
-          "2.5", "30", "=SUM(A1:A9)"}},
+          "2.5", "30", kRemark}},
         {SettlementAlgorithm::Cumulative,
          true,
          11,
@@ -98,7 +55,7 @@ TEST_F(BillWorkbookTest, EachTemplateHoldsItsHeadingRowAndFooter) {
          {"名称", "类别", "数量", "单位", "发生日期", "截止日期", "天数", "在租数量", "日租金", "租金",
           "单价", "其他应收", "备注"},
          {"钢管", "出租", "40", "米", "2024-03-01", "2024-04-30", "61", "60", "0.5", "100", "2.5", "30",
-          "=SUM(A1:A9)"}},
+          kRemark}},
         {SettlementAlgorithm::Deduction,
          false,
          11,
@@ -107,24 +64,28 @@ TEST_F(BillWorkbookTest, EachTemplateHoldsItsHeadingRowAndFooter) {
          {"名称", "规格", "类别", "发生日期", "天数", "件数", "数量", "单位", "日租金", "租金", "单价",
           "其他应收", "备注"},
          {"钢管", "48*3.5", "出租", "2024-03-01", "61", "60", "40", "米", "0.5", "100", "2.5", "30",
-          "=SUM(A1:A9)"}},
+          kRemark}},
         {SettlementAlgorithm::Deduction,
          true,
          9,
          5,
          8,
          {"名称", "类别", "发生日期", "天数", "数量", "单位", "日租金", "租金", "单价", "其他应收", "备注"},
-         {"钢管", "出租", "2024-03-01", "61", "40", "米", "0.5", "100", "2.5", "30", "=SUM(A1:A9)"}},
+         {"钢管", "出租", "2024-03-01", "61", "40", "米", "0.5", "100", "2.5", "30", kRemark}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(static_cast<int>(c.algorithm)) + (c.byName ? " by name" : ""));
-        Bill(c.algorithm, c.byName, {BillRow("钢管")});
+        Bill(c.algorithm, c.byName, {BillRow("钢管", kRemark)});
+        Form11->Label5->SetCaption("其它应收=运费30.00");
         const WorkbookFile book(Export());
-        std::filesystem::copy_file(Folder() / "结算.xlsx", "/tmp/wb/bill" + std::to_string(static_cast<int>(c.algorithm)) + (c.byName ? "m" : "") + ".xlsx", std::filesystem::copy_options::overwrite_existing);
-        EXPECT_EQ(book.Text("A1"), "华达租赁结算单");
+        std::filesystem::copy_file(Folder() / "结算.xlsx",
+                                   "/tmp/wb/bill" + std::to_string(static_cast<int>(c.algorithm)) +
+                                       (c.byName ? "m" : "") + ".xlsx",
+                                   std::filesystem::copy_options::overwrite_existing);
+        EXPECT_EQ(book.Text("A1"), "华达&子租赁结算单");
         const std::pair<std::string, std::string> heading[] = {
             {"A2", "客户名称："},
-            {"B2", "客户甲"},
+            {"B2", "客户<甲>"},
             {Place(2, c.timeColumn - 1), "打印时间："},
             {Place(2, c.timeColumn), "2024-05-07 10:00:00"},
             {"A3", "合同号："},
@@ -188,7 +149,7 @@ TEST_F(BillWorkbookTest, FooterFollowsTheLastRowAndLeavesItsFifthRowAlone) {
 }
 
 TEST_F(BillWorkbookTest, TheStraightListingIsRefused) {
-    Bill(SettlementAlgorithm::StraightListing, false, {BillRow("钢管")});
+    Bill(SettlementAlgorithm::StraightListing, false, {BillRow("钢管", kRemark)});
     AnswerBox("直列算法不提供生成excel1", IDOK);
     UserInput::Click(Form11->BitBtn7);
     EXPECT_EQ(LastBox().caption, "");
@@ -197,7 +158,7 @@ TEST_F(BillWorkbookTest, TheStraightListingIsRefused) {
 }
 
 TEST_F(BillWorkbookTest, RefusingToOverwriteLeavesTheFile) {
-    Bill(SettlementAlgorithm::Cumulative, false, {BillRow("钢管")});
+    Bill(SettlementAlgorithm::Cumulative, false, {BillRow("钢管", kRemark)});
     const std::filesystem::path book = Folder() / "结算.xlsx";
     { std::ofstream(book) << "旧"; }
     ChooseFile(book.string());
