@@ -1,4 +1,5 @@
 // 生成Excel2 of the bill: the statement as the HTML sheet, its columns by the bill's algorithm.
+#include "billing/bill_sheet_columns.h"
 #include "billing/bill_window.h"
 #include "common/amount_in_capitals.h"
 #include "common/html_sheet_export.h"
@@ -6,51 +7,11 @@
 #include "settlement/settlement_window.h"
 #include "shell/settings_window.h"
 
-namespace {
-
-struct BillSheetColumn {
-    const char* field;
-    const char* heading;
-    int width;
-    bool byNameDropped;
-};
-
-const std::vector<BillSheetColumn> kStraightColumns{
-    {"M2", "名称", 72, false},     {"M3", "规格", 70, false},      {"M4", "单位", 38, false},
-    {"M8", "出库日期", 85, false}, {"M17", "出库数量", 70, false}, {"M14", "退库日期", 85, false},
-    {"M5", "退库数量", 70, false}, {"M15", "结算日期", 85, false}, {"M11", "在用数量", 70, false},
-    {"M16", "天数", 50, false},    {"M6", "日租金", 55, false},    {"M7", "租金", 85, false},
-    {"M9", "单价", 38, false},     {"M13", "其他应收", 80, false}, {"M19", "备注", 80, false}};
-const std::vector<BillSheetColumn> kDeductionColumns{
-    {"M2", "名称", 72, false},      {"M3", "规格", 70, true},       {"M18", "类别", 70, false},
-    {"M8", "发生日期", 85, false},  {"M14", "结算日期", 85, false}, {"M16", "天数", 50, false},
-    {"M11", "件数", 70, true},      {"M5", "数量", 70, false},      {"M4", "单位", 38, false},
-    {"M6", "日租金", 55, false},    {"M7", "租金", 85, false},      {"M9", "单价", 38, false},
-    {"M13", "其他应收", 80, false}, {"M19", "备注", 80, false}};
-const std::vector<BillSheetColumn> kCumulativeColumns{
-    {"M2", "名称", 72, false},      {"M3", "规格", 70, true},       {"M18", "类别", 70, false},
-    {"M17", "件数", 70, true},      {"M5", "数量", 70, false},      {"M4", "单位", 38, false},
-    {"M8", "发生日期", 85, false},  {"M14", "截止日期", 85, false}, {"M16", "天数", 50, false},
-    {"M11", "在租数量", 80, false}, {"M6", "日租金", 55, false},    {"M7", "租金", 85, false},
-    {"M9", "单价", 38, false},      {"M13", "其他应收", 80, false}, {"M19", "备注", 80, false}};
-
-std::vector<BillSheetColumn> WrittenColumns(SettlementAlgorithm algorithm, bool byName) {
-    const auto& all = algorithm == SettlementAlgorithm::StraightListing ? kStraightColumns
-                      : algorithm == SettlementAlgorithm::Deduction     ? kDeductionColumns
-                                                                        : kCumulativeColumns;
-    std::vector<BillSheetColumn> written;
-    for (const BillSheetColumn& column : all)
-        if (!(byName && column.byNameDropped)) written.push_back(column);
-    return written;
-}
-
-} // namespace
-
 void TForm11::BitBtn3Click(TObject*) {
     const bool straight = billAlgorithm == SettlementAlgorithm::StraightListing;
     const bool deduction = billAlgorithm == SettlementAlgorithm::Deduction;
     const std::vector<BillSheetColumn> columns =
-        WrittenColumns(billAlgorithm, !straight && CheckBox1->Checked());
+        BillWrittenColumns(billAlgorithm, !straight && CheckBox1->Checked());
     const int n = static_cast<int>(columns.size());
     const std::string span = "<tr><td colspan=" + std::to_string(n);
     const int contractSpan = straight || (deduction && !CheckBox1->Checked()) ? 5 : 4;

@@ -164,6 +164,7 @@ TForm11::TForm11(TComponent* owner) : TForm(owner) {
     BitBtn2->OnClick = [this](TObject* s) { BitBtn2Click(s); };
     BitBtn5->OnClick = [this](TObject* s) { BitBtn5Click(s); };
     BitBtn3->OnClick = [this](TObject* s) { BitBtn3Click(s); };
+    BitBtn7->OnClick = [this](TObject* s) { BitBtn7Click(s); };
     Button3->OnClick = [this](TObject* s) { Button3Click(s); };
     CheckBox1->OnClick = [this](TObject* s) { CheckBox1Click(s); };
     CheckBox2->OnClick = [this](TObject* s) { CheckBox2Click(s); };

@@ -79,6 +79,7 @@ public:
     void BitBtn2Click(TObject* sender); // 打印预览
     void BitBtn5Click(TObject* sender); // 打   印
     void BitBtn3Click(TObject* sender); // 生成Excel2
+    void BitBtn7Click(TObject* sender); // 生成Excel1
     void Button3Click(TObject* sender);
     void CheckBox1Click(TObject* sender);
     void CheckBox2Click(TObject* sender);

@@ -1,16 +1,13 @@
-// htmlSheetExport: the save dialog, the overwrite question and the GBK markup of the sheet.
+// htmlSheetExport: the GBK markup of the sheet, written to the file the user chose.
 #include "common/html_sheet_export.h"
 
 #include <algorithm>
 #include <fstream>
 
+#include "common/export_file.h"
 #include "platform/db/dataset.h"
-#include "platform/sys/files.h"
 #include "platform/sys/numbers.h"
-#include "platform/sys/process.h"
 #include "platform/sys/text.h"
-#include "platform/vcl/application.h"
-#include "platform/vcl/dialogs.h"
 
 namespace {
 
@@ -121,53 +118,41 @@ std::vector<std::string> SignatureAndPhoneRows(int span, const std::string& phon
 }
 
 bool htmlSheetExport(const HtmlSheetLayout& layout, TDataSet& source, const SheetRowTexts& rowTexts) {
-    TSaveDialog dialog(nullptr);
-    dialog.Title = layout.dialogTitle;
-    dialog.Filter = layout.filter;
-    dialog.DefaultExt = "xls";
-    dialog.FileName = "R001";
-    if (!dialog.Execute()) return false;
-    const std::string path = dialog.FileName;
-    if (FileExists(path) &&
-        Application->MessageBox("文件已存在，是否覆盖？", "提示信息", MB_YESNO | MB_ICONQUESTION) != IDYES)
-        return false;
+    const ExportFileDialog dialog{layout.dialogTitle, layout.filter, "xls"};
+    return exportToChosenFile(dialog, layout.openAfterwards, [&](const std::string& path) {
+        std::ofstream file(path, std::ios::binary | std::ios::trunc);
+        if (!file) return false;
 
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file) {
-        Application->MessageBox("无法写入文件“" + path +
-                                    "”，请确认文件没有被其它程序打开，且文件夹可以写入。",
-                                "提示信息", MB_OK | MB_ICONERROR);
-        return false;
-    }
+        std::string start = std::string(kHead) + kPlainTable;
+        for (const std::string& row : layout.headingRows)
+            start += row;
+        start += std::string("</table>") + kDataTable + "<tr style='color:FFFFFF'>";
+        for (const SheetColumn& column : layout.columns)
+            start +=
+                (column.width ? "<td width='" + std::to_string(column.width) + "' " : std::string("<td ")) +
+                "align='center' valign='bottom'>" + HtmlEscape(column.heading) + "</td>";
+        start += "</tr>";
+        file << SheetBytes(start);
 
-    std::string start = std::string(kHead) + kPlainTable;
-    for (const std::string& row : layout.headingRows)
-        start += row;
-    start += std::string("</table>") + kDataTable + "<tr style='color:FFFFFF'>";
-    for (const SheetColumn& column : layout.columns)
-        start += (column.width ? "<td width='" + std::to_string(column.width) + "' " : std::string("<td ")) +
-                 "align='center' valign='bottom'>" + HtmlEscape(column.heading) + "</td>";
-    start += "</tr>";
-    file << SheetBytes(start);
+        for (source.First(); !source.Eof(); source.Next()) {
+            const std::vector<std::string> texts = rowTexts(source);
+            if (texts.empty()) continue;
+            file << "<tr>";
+            for (size_t i = 0; i < layout.columns.size() && i < texts.size(); ++i)
+                file << CellOpening(layout.columns[i].align, texts[i]) << SheetBytes(HtmlEscape(texts[i]))
+                     << "</td>";
+            file << "</tr>";
+        }
+        file << "</table>";
 
-    for (source.First(); !source.Eof(); source.Next()) {
-        const std::vector<std::string> texts = rowTexts(source);
-        if (texts.empty()) continue;
-        file << "<tr>";
-        for (size_t i = 0; i < layout.columns.size() && i < texts.size(); ++i)
-            file << CellOpening(layout.columns[i].align, texts[i]) << SheetBytes(HtmlEscape(texts[i])) << "</td>";
-        file << "</tr>";
-    }
-    file << "</table>";
-
-    if (!layout.footerRows.empty()) {
-        std::string footer = kPlainTable;
-        for (const std::string& row : layout.footerRows)
-            footer += row;
-        file << SheetBytes(footer) << "</table>";
-    }
-    file << "</body>";
-    file.close();
-    if (layout.openAfterwards) Processes().openDocument(path);
-    return true;
+        if (!layout.footerRows.empty()) {
+            std::string footer = kPlainTable;
+            for (const std::string& row : layout.footerRows)
+                footer += row;
+            file << SheetBytes(footer) << "</table>";
+        }
+        file << "</body>";
+        file.close();
+        return !file.fail();
+    });
 }

@@ -1,7 +1,7 @@
 // The HTML sheet that spreadsheet programs open as a workbook: one GBK file without line breaks, a title
 // table, a bordered data table over a data set and an optional footer table. Every exporting window
-// describes its copy in an HtmlSheetLayout; the frame, the dialog, the overwrite question, escaping,
-// encoding and the walk over the rows are this one writer's.
+// describes its copy in an HtmlSheetLayout; the frame, escaping, encoding and the walk over the rows are
+// this one writer's, the choice of the file is exportToChosenFile's.
 #pragma once
 
 #include <functional>
@@ -42,6 +42,6 @@ std::vector<std::string> SignatureAndPhoneRows(int span, const std::string& phon
 // record is not written.
 using SheetRowTexts = std::function<std::vector<std::string>(TDataSet& source)>;
 
-// Asks for the file (initial name "R001", extension ".xls"), asks before overwriting, then writes the
-// sheet, walking the source from its first record to its end as a user's moves would. True when written.
+// Asks for the file (extension ".xls") as exportToChosenFile does, then writes the sheet, walking the
+// source from its first record to its end as a user's moves would. True when written.
 bool htmlSheetExport(const HtmlSheetLayout& layout, TDataSet& source, const SheetRowTexts& rowTexts);

@@ -116,6 +116,7 @@ TForm5::TForm5(TComponent* owner) : TForm(owner) {
     BitBtn2->OnClick = [this](TObject* sender) { BitBtn2Click(sender); };
     BitBtn3->OnClick = [this](TObject* sender) { BitBtn3Click(sender); };
     BitBtn4->OnClick = [this](TObject* sender) { BitBtn4Click(sender); };
+    BitBtn5->OnClick = [this](TObject* sender) { BitBtn5Click(sender); };
     OnCloseQuery = [this](TObject* sender, bool& canClose) { FormCloseQuery(sender, canClose); };
     SpeedButton1->OnClick = [this](TObject* sender) { SpeedButton1Click(sender); };
     SpeedButton2->OnClick = [this](TObject* sender) { SpeedButton2Click(sender); };

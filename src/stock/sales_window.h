@@ -58,6 +58,7 @@ public:
     void DBGrid1KeyDown(TObject* sender, WORD& key, TShiftState shift);
     void BitBtn3Click(TObject* sender);
     void BitBtn4Click(TObject* sender);
+    void BitBtn5Click(TObject* sender); // 生成EXCEL
     void FormCloseQuery(TObject* sender, bool& canClose);
     void SpeedButton1Click(TObject* sender);
     void SpeedButton2Click(TObject* sender);

@@ -3,28 +3,11 @@
 
 #include <filesystem>
 
-#include "billing/bill_window.h"
-#include "platform/db/database.h"
+#include "billing/bill_export_fixture.h"
 #include "platform/sys/text.h"
-#include "settlement/settlement_fixture.h"
-#include "settlement/statement_tables.h"
-#include "shell/settings_window.h"
 #include "support/sheet_file.h"
 
 namespace {
-
-const TDateTime kMar1 = EncodeDate(2024, 3, 1);
-const TDateTime kApr30 = EncodeDate(2024, 4, 30);
-
-// One statement row of the bill, every column filled except the remark.
-void FillBill(const std::string& name) {
-    StatementRow row;
-    row.m2 = name, row.m3 = "48*3.5", row.m4 = "米", row.m5 = 40, row.m6 = 0.5, row.m7 = 100;
-    row.m8 = kMar1, row.m9 = 2.5, row.m11 = 60, row.m13 = 30, row.m14 = kApr30, row.m15 = kApr30;
-    row.m16 = 61, row.m17 = 100, row.m18 = "出租";
-    TWriteBatch batch(Form11->Table1->Database());
-    WriteStatement(*Form11->Query1, *Form11->Table1, {row}, kStraightListingStatementSql);
-}
 
 std::string Heading(int width, const std::string& text) {
     return "<td width='" + std::to_string(width) + "' align='center' valign='bottom'>" + text + "</td>";
@@ -67,36 +50,12 @@ std::string ExpectedSheet(const Expected& e, const std::string& otherReceivables
     return s;
 }
 
-class BillSheetTest : public SettlementFixture {
+class BillSheetTest : public BillExportTest {
 protected:
-    // The bill as a settlement by `algorithm` leaves it, with one row and its footer.
     void Bill(SettlementAlgorithm algorithm, bool byName, const std::string& name = "钢管") {
-        if (!Form11->Visible()) {
-            Form1->ChooseAlgorithm(5);
-            Form1->Show();
-            Settle(kMar1, kApr30);
-        }
-        Form11->billAlgorithm = algorithm;
-        Form11->CheckBox1->SetChecked(byName);
-        FillBill(name);
-        Form1->DateTimePicker2->SetDate(kMar1);
-        Form1->DateTimePicker1->SetDate(kApr30);
-        Form16->Edit1->SetText("华达&子");
-        Form16->Edit2->SetText("0571-1");
-        Form11->Edit5->SetText("客户<甲>");
-        Form11->Edit6->SetText("C1");
-        Form11->Edit4->SetText("550.00");
-        Form11->Label8->SetCaption("=A");
-        Form11->Label5->SetCaption("");
-        Form11->Label10->SetCaption("欠款");
+        BillExportTest::Bill(algorithm, byName, {BillRow(name)});
     }
-    std::filesystem::path Export() {
-        const std::filesystem::path sheet = Folder() / "结算.xls";
-        std::filesystem::remove(sheet);
-        ChooseFile(sheet.string());
-        UserInput::Click(Form11->BitBtn3);
-        return sheet;
-    }
+    std::filesystem::path Export() { return BillExportTest::Export(Form11->BitBtn3, "结算.xls"); }
 };
 
 TEST_F(BillSheetTest, WritesTheColumnsOfTheBillsAlgorithmAndView) {

@@ -1,0 +1,19 @@
+// Where an exported file goes: the save dialog, the question before overwriting, the message for a file
+// that cannot be written and the hand-over to the desktop. Every writer of an exported file uses it.
+#pragma once
+
+#include <functional>
+#include <string>
+
+struct ExportFileDialog {
+    std::string title; // empty: the dialog's own
+    std::string filter;
+    std::string defaultExt;
+};
+
+// Writes the file at the path; false when it could not be written.
+using ExportFileWriter = std::function<bool(const std::string& path)>;
+
+// Asks for the file (initial name "R001") and before overwriting one, then writes it; a file that could
+// not be written is reported and never opened. True when written.
+bool exportToChosenFile(const ExportFileDialog& dialog, bool openAfterwards, const ExportFileWriter& write);
