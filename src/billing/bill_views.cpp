@@ -129,11 +129,8 @@ void TForm11::BitBtn6Click(TObject*) {
     Form22->openedFromBill = 1;
     if (CheckBox1->Checked()) {
         Form22->SummariseListingByName();
+        Form22->Show();
     } else {
-        Form22->RadioButton1->Show();
-        Form22->RadioButton2->Show();
-        if (Form22->RadioButton1->Checked()) Form22->RadioButton1Click(this);
-        else Form22->RadioButton1->SetChecked(true);
+        Form22->ShowWithChoices();
     }
-    Form22->Show();
 }

@@ -140,6 +140,16 @@ void TForm22::SummariseListingByName() {
     DBGrid1->Hide();
 }
 
+void TForm22::ShowWithChoices() {
+    RadioButton1->Show();
+    RadioButton2->Show();
+    if (RadioButton1->Checked())
+        RadioButton1Click(this);
+    else
+        RadioButton1->SetChecked(true);
+    Show();
+}
+
 void TForm22::BitBtn1Click(TObject*) {
     Hide();
     if (openedFromBill == 1) Form11->Show();

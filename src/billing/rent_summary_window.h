@@ -32,6 +32,8 @@ public:
     void BitBtn1Click(TObject* sender);
     // The bill listed by name: its rows summed per name, the choices hidden.
     void SummariseListingByName();
+    // Both choices shown, 按编号规格汇总 chosen and built, and the window shown.
+    void ShowWithChoices();
 
 private:
     struct Sum {

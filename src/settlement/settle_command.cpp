@@ -59,9 +59,7 @@ void TForm1::BitBtn1Click(TObject* sender) {
         BitBtn4Click(sender);
         return;
     }
-    // The manual sheet keeps its lines as typed; closing it is all that is left here.
-    gridEditing = 0;
-    Hide();
+    SaveSheetAndHide();
 }
 
 void TForm1::Settle(SettlementAlgorithm algorithm) {

@@ -3,10 +3,10 @@
 #include "settlement/settlement_window.h"
 
 #include "common/flag_during.h"
-#include "common/grid_enter_key.h"
 #include "platform/sys/datetime.h"
 #include "platform/sys/files.h"
 #include "platform/vcl/layout.h"
+#include "settlement/manual_sheet.h"
 #include "shell/main_window.h"
 
 TForm1* Form1 = nullptr;
@@ -20,7 +20,7 @@ DateRowControls MakePeriodRow(TForm1* form, int top, const DateRowNames& names) 
     return row;
 }
 
-// The manual sheet's columns; the pieces column is the sixth.
+// The manual sheet's columns, in the order of SheetColumn.
 void AddSheetColumns(TDBGrid* grid) {
     const char* const columns[][2] = {{"M1", "编号"}, {"M14", "出库日期"}, {"M8", "退库日期"},
                                       {"M2", "名称"}, {"M3", "规格"},      {"M11", "件数"},
@@ -32,9 +32,9 @@ void AddSheetColumns(TDBGrid* grid) {
         column->Title.SetCaption(title);
         column->Title.SetColor(clYellow);
     }
-    grid->Columns()[0]->SetColor(clInfoBk);
-    grid->Columns()[7]->PickList.Assign({"M2", "吨", "块", "M", "根", "个"});
-    grid->Columns()[11]->SetReadOnly(true);
+    grid->Columns()[kSheetCode]->SetColor(clInfoBk);
+    grid->Columns()[kSheetUnit]->PickList.Assign({"M2", "吨", "块", "M", "根", "个"});
+    grid->Columns()[kSheetRemark]->SetReadOnly(true);
 }
 
 std::unique_ptr<TTable> OpenTable(const char* name, const char* file, const char* filter) {
@@ -164,8 +164,8 @@ TForm1::TForm1(TComponent* owner) : TForm(owner) {
     DataSource3->SetDataSet(Table3.get());
     AddSheetColumns(DBGrid3);
     DBGrid3->SetDataSource(DataSource3.get());
-    DBGrid3->OnKeyDown = [this](TObject* s, WORD& k, TShiftState sh) { DBGrid3KeyDown(s, k, sh); };
     ConnectSharedDataSetEvents();
+    ConnectSheetEvents();
 
     OnCreate = [this](TObject* s) { FormCreate(s); };
     BitBtn3->OnClick = [this](TObject* s) { BitBtn3Click(s); };
@@ -210,11 +210,6 @@ void TForm1::RadioButton5Click(TObject*) {
 
 void TForm1::RadioButton6Click(TObject*) {
     ShowParameters();
-}
-
-void TForm1::DBGrid3KeyDown(TObject*, WORD& key, TShiftState shift) {
-    // The sheet's rule reads neither the key mode nor any flag.
-    gridEnterKey(kSheetGridKeys, {}, 0, DBGrid3->SelectedIndex(), key, shift);
 }
 
 SettlementAlgorithm TForm1::ChosenAlgorithm() const {

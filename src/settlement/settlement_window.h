@@ -125,8 +125,26 @@ public:
     void RadioButton2Click(TObject* sender);
     void RadioButton5Click(TObject* sender);
     void RadioButton6Click(TObject* sender);
-    void DBGrid3KeyDown(TObject* sender, WORD& key, TShiftState shift);
     void SpeedButton13Click(TObject* sender); // 选择合同
+
+    // The manual sheet (manual_sheet.cpp): completion on leaving a column and before leaving a line, the
+    // Enter key and the contract stamp, 计算, 汇总统计, help, and the sheet shown and saved.
+    void DBGrid3ColExit(TObject* sender);
+    void DBGrid3KeyDown(TObject* sender, WORD& key, TShiftState shift);
+    void DBGrid3KeyPress(TObject* sender, char32_t& key);
+    void DBGrid3CellClick(TColumn* column);
+    void Table3BeforeScroll(TDataSet* dataSet);
+    void Button1Click(TObject* sender); // 计算
+    void Button4Click(TObject* sender); // 汇总统计
+    void Button7Click(TObject* sender); // 帮助
+    void Button8Click(TObject* sender); // 关闭 of the help
+    void RadioButton1Click(TObject* sender);
+    void FormCloseQuery(TObject* sender, bool& canClose);
+    // The current contract's sheet lines and stored total, in place of the parameters.
+    void ShowSheet();
+    // 打印预览 and 打印 (sheet_printing.cpp).
+    void Button3Click(TObject* sender);
+    void Button5Click(TObject* sender);
 
     // The events of the shared data sets: completion before the cursor leaves a line, the gates of the
     // edit password, the date guard, the shown document number in 合并显示 and the modified mark.
@@ -149,6 +167,12 @@ public:
 
 private:
     void ShowParameters();
+    void ConnectSheetEvents();
+    // The bottom button and closing in manual mode: the current line completed and stored, then hidden.
+    void SaveSheetAndHide();
+    // The sheet total into Edit2 and into the contract; the pending line is stored first.
+    void TotalSheet();
+    void PrintSheet(bool preview);
     void WirePeriodHandlers();
     void BoxIntoPicker(const DateEntryTriple& box, TDateTimePicker* picker);
     void StartBoxChanged();

@@ -13,6 +13,7 @@
 #include "contracts/termination_window.h"
 #include "settlement/holiday_window.h"
 #include "settlement/settlement_window.h"
+#include "settlement/sheet_print_layout.h"
 #include "shell/deleted_contracts_window.h"
 #include "shell/login_window.h"
 #include "stock/purchases_window.h"
@@ -42,6 +43,9 @@ std::vector<ArchiveDataSet> ArchiveDataSets(bool backup) {
     Add(sets, Form4, &TForm4::Table2, ReopenedWhenNoFile);
     Add(sets, Form5, &TForm5::Table1, Reopened);
     Add(sets, Form5, &TForm5::Table3, Reopened);
+    // The sheet print opens its tables again at its next run.
+    Add(sets, Form7, &TForm7::Table1, LeftClosed);
+    Add(sets, Form7, &TForm7::Table2, LeftClosed);
     Add(sets, Form13, &TForm13::Table2, Reopened);
     // The return situation's work tables are opened again by its next recount.
     Add(sets, Form13, &TForm13::Table1, LeftClosed);

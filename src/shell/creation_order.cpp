@@ -22,6 +22,7 @@
 #include "settlement/holiday_note_print.h"
 #include "settlement/holiday_window.h"
 #include "settlement/settlement_window.h"
+#include "settlement/sheet_print_layout.h"
 #include "shell/about_box.h"
 #include "shell/backup_window.h"
 #include "shell/clean_data_window.h"
@@ -70,6 +71,7 @@ void CreateWindows() {
     Application->CreateForm(Form4);
     Application->CreateForm(Form5);
     Application->CreateForm(Form6);
+    Application->CreateForm(Form7);
     Application->CreateForm(Form8);
     Application->CreateForm(Form9);
     Application->CreateForm(Form11);

@@ -6,7 +6,6 @@
 #include "contracts/contract_details_window.h"
 #include "contracts/document_window.h"
 #include "contracts/movement_lines.h"
-#include "platform/db/filter.h"
 #include "platform/sys/numbers.h"
 #include "settlement/settlement_window.h"
 #include "shell/main_window.h"
@@ -65,12 +64,7 @@ void TForm2::SpeedButton6Click(TObject*) {
         if (Form1->startMode == -2) Form1->startMode = -1;
     } catch (const std::exception&) {
     }
-    if (Form1->RadioButton1->Checked()) {
-        Form1->Table3->SetFilter("m10=" + QuotedStr(contract));
-        Form1->Edit2->SetText(contracts.FieldByName("M3")->AsString());
-        Form1->Panel1->Show();
-        Form1->Panel2->Hide();
-    }
+    if (Form1->RadioButton1->Checked()) Form1->ShowSheet();
     // The earliest-date search runs only when the user chooses it again.
     if (Form1->RadioGroup1->ItemIndex() == 0) Form1->RadioGroup1->SetItemIndex(-1);
     Form1->Show();

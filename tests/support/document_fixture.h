@@ -13,6 +13,7 @@
 #include "shell/password_prompt.h"
 #include "support/app_fixture.h"
 #include "support/movement_fixture.h"
+#include "support/password_answer.h"
 
 struct DocumentWindowCase {
     const char* name;
@@ -81,13 +82,7 @@ protected:
         UserInput::Pick(w.command());
     }
     // The next password prompt: typed and confirmed, or cancelled (nullopt).
-    void AnswerPassword(const std::optional<std::string>& typed) {
-        OnModal(Form24, [typed] {
-            if (!typed) return UserInput::Click(Form24->Button2);
-            UserInput::Type(Form24->Edit1, *typed);
-            UserInput::Click(Form24->Button1);
-        });
-    }
+    void AnswerPassword(const std::optional<std::string>& typed) { AnswerPasswordPrompt(backend, typed); }
     int Prompts() const {
         int shown = 0;
         for (TForm* form : backend.ModalsShown())

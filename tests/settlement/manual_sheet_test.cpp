@@ -1,0 +1,229 @@
+// The manual settlement sheet as a user types it: completion on leaving a column and before leaving a line,
+// the contract stamp, the edit password, 计算, 汇总统计, help, the switch to the sheet and its saving.
+#include <gtest/gtest.h>
+
+#include "billing/rent_summary_window.h"
+#include "platform/sys/numbers.h"
+#include "settlement/sheet_fixture.h"
+#include "support/edit_password_home.h"
+#include "support/password_answer.h"
+
+namespace {
+
+TEST_F(SheetTest, ChoosingTheSheetShowsTheContractsLinesAndStoredTotal) {
+    EXPECT_TRUE(Form1->Panel1->Visible());
+    EXPECT_FALSE(Form1->Panel2->Visible());
+    EXPECT_EQ(Sheet().Filter(), "m10='C1'");
+    EXPECT_EQ(Form1->Edit2->Text(), "250.00");
+    UserInput::Click(Form1->Button7);
+    EXPECT_TRUE(Form1->Panel3->Visible());
+    UserInput::Click(Form1->Button8);
+    EXPECT_FALSE(Form1->Panel3->Visible());
+}
+
+TEST_F(SheetTest, ANewCodeLeftGetsTheDefaultsTheStampAndTheCatalogueItem) {
+    TypeCell(kSheetCode, "ab01");
+    EXPECT_EQ(StoredLines(), 1);
+    EXPECT_EQ(Cell("M10"), "C1");
+    EXPECT_EQ(Cell("M14"), "2024-05-06");
+    EXPECT_EQ(Cell("M8"), "2024-05-07");
+    EXPECT_EQ(Cell("M1"), "AB01");
+    EXPECT_EQ(Cell("M2"), "钢模板");
+    EXPECT_EQ(Cell("M3"), "1.5平");
+    EXPECT_EQ(Cell("M4"), "平米");
+    EXPECT_EQ(Cell("M6"), "0.02");
+    for (const char* zero : {"M5", "M7", "M12"})
+        EXPECT_EQ(Cell(zero), "0") << zero;
+
+    // Typed again: the name comes back, what the user changed stays.
+    TypeCell(kSheetName, "别名");
+    TypeCell(kSheetSize, "特制");
+    TypeCell(kSheetRent, "0.05");
+    TypeCell(kSheetCode, "AB01");
+    EXPECT_EQ(Cell("M2"), "钢模板");
+    EXPECT_EQ(Cell("M3"), "特制");
+    EXPECT_EQ(Cell("M6"), "0.05");
+
+    // A code the catalogue lacks keeps what was typed.
+    TypeCell(kSheetCode, "XX9");
+    EXPECT_EQ(Cell("M1"), "XX9");
+    EXPECT_EQ(Cell("M2"), "钢模板");
+}
+
+TEST_F(SheetTest, TheAmountCountsTheDaysByTheDateRule) {
+    TypeCell(kSheetCode, "AB01");
+    TypeCell(kSheetOutDate, "2024-03-01");
+    TypeCell(kSheetReturnDate, "2024-03-10");
+    struct Case {
+        const char* rule;
+        int tag;
+        const char* amount;
+    };
+    for (const Case& c : {Case{"只算头, 只算尾", 0, "18.00"}, Case{"算两头", 1, "20.00"}, Case{"两头都不算", -1, "16.00"}}) {
+        SCOPED_TRACE(c.rule);
+        Form1->Tag = c.tag;
+        TypeCell(kSheetQuantity, "100");
+        EXPECT_EQ(Money("M7"), c.amount);
+        EXPECT_EQ(Cell("M12"), "0");
+    }
+    // An earlier return date gives a negative amount; columns outside the pricing ones compute nothing.
+    TypeCell(kSheetReturnDate, "2024-02-29");
+    EXPECT_EQ(Money("M7"), "-4.00");
+    Form1->Tag = 0;
+    for (int column : {kSheetName, kSheetUnit, kSheetAmount, kSheetCompensation})
+        TypeCell(column, column == kSheetUnit ? "M2" : "1");
+    EXPECT_EQ(Money("M7"), "1.00");
+}
+
+TEST_F(SheetTest, PiecesMakeTheQuantityByTheUnitAndTheItemsFactor) {
+    TypeCell(kSheetCode, "AB01");
+    struct Case {
+        const char* unit;
+        const char* quantity;
+    };
+    for (const Case& c : {Case{"平米", "15"}, Case{"根", "10"}, Case{"副", "7"}, Case{"吨", "7"}}) {
+        SCOPED_TRACE(c.unit);
+        TypeCell(kSheetUnit, c.unit);
+        TypeCell(kSheetQuantity, "7");
+        TypeCell(kSheetPieces, "10");
+        EXPECT_EQ(Cell("M5"), c.quantity);
+    }
+    // Leaving the quantity derives no pieces.
+    TypeCell(kSheetQuantity, "4");
+    EXPECT_EQ(Cell("M11"), "10");
+}
+
+TEST_F(SheetTest, ALossLineChargesItsCompensationOnceInEveryTotal) {
+    Form1->Tag = 0;
+    TypeCell(kSheetCode, "AB01");
+    TypeCell(kSheetOutDate, "2024-03-01");
+    TypeCell(kSheetReturnDate, "2024-03-10");
+    TypeCell(kSheetQuantity, "100");
+    DBGridInput::PressKey(Grid(), VK_DOWN);
+    TypeCell(kSheetCode, "AB01");
+    TypeCell(kSheetSize, "丢失");
+    EXPECT_EQ(Cell("M12"), "") << "no 赔付额 yet";
+    TypeCell(kSheetCompensation, "50");
+    EXPECT_EQ(Cell("M12"), "") << "leaving 赔付额 computes nothing";
+    TypeCell(kSheetQuantity, "3");
+    EXPECT_EQ(Money("M7"), "0.00");
+    EXPECT_EQ(Money("M12"), "150.00");
+
+    UserInput::Click(Form1->Button1);
+    EXPECT_EQ(Form1->Edit2->Text(), "￥168.00");
+    EXPECT_EQ(StoredTotal(), "￥168.00");
+}
+
+TEST_F(SheetTest, CompletionBeforeLeavingALine) {
+    TypeCell(kSheetCode, "AB01");
+    // Typed, not left: moving to another line completes it first.
+    DBGridInput::ClickCell(Grid(), 0, kSheetQuantity);
+    DBGridInput::TypeText(Grid(), "100");
+    DBGridInput::PressKey(Grid(), VK_DOWN);
+    Sheet().First();
+    EXPECT_EQ(Money("M7"), "2.00");
+
+    // The remark column left empty gets 0 before the line is left.
+    Sheet().Edit();
+    Sheet().FieldByName("M12")->Clear();
+    Sheet().Post();
+    DBGridInput::ClickCell(Grid(), 0, kSheetRemark);
+    DBGridInput::PressKey(Grid(), VK_DOWN);
+    Sheet().First();
+    EXPECT_EQ(Cell("M12"), "0");
+}
+
+TEST_F(SheetTest, TheBottomButtonAndClosingStoreTheTypedLine) {
+    auto storedName = [] {
+        TTable lines;
+        lines.SetTableName("tavo2.DB");
+        lines.Open();
+        return lines.FieldByName("M2")->AsString();
+    };
+    TypeCell(kSheetCode, "AB01");
+    DBGridInput::ClickCell(Grid(), 0, kSheetName);
+    DBGridInput::TypeText(Grid(), "改名");
+    UserInput::Click(Form1->BitBtn1);
+    EXPECT_FALSE(Form1->Visible());
+    EXPECT_EQ(Form1->gridEditing, 0);
+    EXPECT_EQ(storedName(), "改名");
+
+    UserInput::Click(Form2->SpeedButton6);
+    TypeCell(kSheetSize, "特制");
+    DBGridInput::ClickCell(Grid(), 0, kSheetName);
+    DBGridInput::TypeText(Grid(), "再改");
+    DBGridInput::PressKey(Grid(), VK_DOWN); // a new line, nothing typed into it
+    UserInput::CloseBox(Form1);
+    EXPECT_FALSE(Form1->Visible());
+    EXPECT_EQ(storedName(), "再改");
+    EXPECT_EQ(StoredLines(), 1) << "the untouched new line is not stored";
+}
+
+TEST_F(SheetTest, TheFirstKeyStampsTheContractIntoTheLine) {
+    Form1->contractStampGuard = 0; // as 新建合同 leaves it
+    UserInput::Focus(Grid());
+    DBGridInput::PressKey(Grid(), VK_RIGHT);
+    EXPECT_EQ(Form1->contractStampGuard, 1);
+    EXPECT_EQ(Sheet().State(), dsInsert);
+    EXPECT_EQ(Cell("M10"), "C1");
+    Sheet().Cancel();
+    DBGridInput::PressKey(Grid(), VK_RIGHT);
+    EXPECT_EQ(Sheet().State(), dsBrowse) << "only once";
+}
+
+TEST_F(SheetTest, AnEmptySheetTotalsToZeroAndAddsNoLine) {
+    UserInput::Click(Form1->Button1);
+    EXPECT_EQ(Form1->Edit2->Text(), "￥0.00");
+    EXPECT_EQ(StoredTotal(), "￥0.00");
+    EXPECT_EQ(StoredLines(), 0);
+}
+
+TEST_F(SheetTest, TheSummaryShowsTheSheetByCodeInPlaceOfTheWindow) {
+    TypeCell(kSheetCode, "AB01");
+    TypeCell(kSheetQuantity, "100");
+    UserInput::Click(Form1->Button4);
+    EXPECT_FALSE(Form1->Visible());
+    EXPECT_TRUE(Form22->Visible());
+    EXPECT_EQ(Form22->openedFromBill, 0);
+    EXPECT_TRUE(Form22->RadioButton1->Checked());
+    EXPECT_TRUE(Form22->DBGrid1->Visible());
+    Form22->Table1->First();
+    EXPECT_EQ(Form22->Table1->FieldByName("M1")->AsString(), "AB01");
+    EXPECT_EQ(FormatFixed(Form22->Table1->FieldByName("mpje")->AsFloat(), 2), "2.00");
+    UserInput::Click(Form22->BitBtn1);
+    EXPECT_TRUE(Form1->Visible());
+}
+
+class SheetGateTest : public SheetTest {
+protected:
+    void SetUp() override {
+        SheetTest::SetUp();
+        home.emplace(Folder() / "home");
+        home->Set("pw");
+    }
+    void TearDown() override {
+        home.reset();
+        SheetTest::TearDown();
+    }
+    std::optional<EditPasswordHome> home;
+};
+
+TEST_F(SheetGateTest, TypingIntoALineWithPiecesAsksTheEditPassword) {
+    TypeCell(kSheetCode, "AB01");
+    TypeCell(kSheetPieces, "10");
+    Form1->editLock = 1;
+    for (const auto& [answer, kept] : {std::pair<std::optional<std::string>, bool>{std::nullopt, true},
+                                       {std::string("x"), true},
+                                       {std::string("pw"), false}}) {
+        SCOPED_TRACE(answer.value_or("cancelled"));
+        AnswerPasswordPrompt(backend, answer);
+        TypeCell(kSheetName, "改");
+        DBGridInput::PressKey(Grid(), VK_UP); // the line is stored when it is left
+        TTable lines;
+        lines.SetTableName("tavo2.DB");
+        lines.Open();
+        EXPECT_EQ(lines.FieldByName("M2")->AsString(), kept ? "钢模板" : "改");
+    }
+}
+
+} // namespace
