@@ -165,9 +165,8 @@ void TForm1::DBGrid3CellClick(TColumn*) {
 }
 
 void TForm1::TotalSheet() {
-    TTable& sheet = *Table3;
-    if (sheet.State() == dsEdit || sheet.State() == dsInsert) sheet.Post();
-    Edit2->SetText(MoneyText(SheetTotal(sheet)));
+    Table3->CheckBrowseMode();
+    Edit2->SetText(MoneyText(SheetTotal(*Table3)));
     TTable& contract = *Form15->Table1;
     contract.Edit();
     contract.FieldByName("M3")->SetAsString(Edit2->Text());
@@ -206,12 +205,8 @@ void TForm1::RadioButton1Click(TObject*) {
 
 void TForm1::SaveSheetAndHide() {
     DBGrid3ColExit(this);
-    TTable& sheet = *Table3;
     // A new line nothing was typed into is dropped, not stored blank.
-    if (sheet.State() == dsInsert && !sheet.Modified())
-        sheet.Cancel();
-    else if (sheet.State() == dsEdit || sheet.State() == dsInsert)
-        sheet.Post();
+    Table3->CheckBrowseMode();
     gridEditing = 0;
     Hide();
 }

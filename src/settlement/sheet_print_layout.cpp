@@ -13,7 +13,8 @@ constexpr auto R = ReportAlignment::Right;
 constexpr int kRowHeight = 25;
 constexpr int kTextHeight = 17;
 
-// 实际应付 is the tenth column: its cell is filled from the amount and 赔付额 of the row.
+// 实际应付, the tenth column, is no field of the line: its cell (bound to M11 only to exist) prints the
+// amount plus 赔付额 of the row.
 const std::vector<RuledColumn>& SheetColumns() {
     static const std::vector<RuledColumn> columns{
         {"名称", "M2", L, 68},     {"规格", "M3", L, 92},     {"出库日期", "M14", L, 76}, {"结算日期", "M8", L, 74},

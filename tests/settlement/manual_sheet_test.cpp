@@ -227,3 +227,31 @@ TEST_F(SheetGateTest, TypingIntoALineWithPiecesAsksTheEditPassword) {
 }
 
 } // namespace
+
+namespace {
+
+// 手动直列 kept in the settings file: chosen at start-up, and the settlement window opens on the sheet.
+class RememberedSheetTest : public SheetTest {
+protected:
+    void PrepareFolder() override {
+        SheetTest::PrepareFolder();
+        WriteFile("vsxut.db", "[sec1]\nzlsf=1\n");
+    }
+    void SetUp() override {
+        AppTest::SetUp();
+        Form2->Show();
+        UserInput::Type(Form2->Edit1, "C1");
+        UserInput::PressKey(Form2->Edit1, VK_RETURN);
+    }
+};
+
+TEST_F(RememberedSheetTest, OpensOnTheCurrentContractsSheet) {
+    EXPECT_TRUE(Form1->RadioButton1->Checked());
+    UserInput::Click(Form2->SpeedButton6);
+    EXPECT_TRUE(Form1->Panel1->Visible());
+    EXPECT_FALSE(Form1->Panel2->Visible());
+    EXPECT_EQ(Sheet().Filter(), "m10='C1'");
+    EXPECT_EQ(Form1->Edit2->Text(), "250.00");
+}
+
+} // namespace

@@ -10,6 +10,7 @@
 #include "platform/sys/inifile.h"
 #include "settlement/holiday_window.h"
 #include "settlement/settlement_window.h"
+#include "settlement/sheet_print_layout.h"
 #include "shell/backup_fixture.h"
 #include "shell/settings_window.h"
 #include "stats/statistics_window.h"
@@ -109,6 +110,7 @@ TEST_F(BackupTest, MenuBackupPacksChecksTheMarkerAndReopens) {
     WriteFile("com/wetcn.db", "stale");
     Form4->Table1->Open();                    // as a sales note left them
     processes.scriptedExits = {std::nullopt}; // the pack runs until the test ends it
+    Form7->Table1->Open(); // as a print of the manual sheet leaves it
     Run(true, Archive());
 
     EXPECT_EQ(Form29->Caption(), "  正在备份数据，请稍等...");
@@ -118,6 +120,7 @@ TEST_F(BackupTest, MenuBackupPacksChecksTheMarkerAndReopens) {
     EXPECT_FALSE(fs::exists(Data("com/wetcn.db")));
     EXPECT_FALSE(Form1->Table2->Active());
     EXPECT_FALSE(Form11->Table2->Active());
+    EXPECT_FALSE(Form7->Table1->Active()); // until the next print opens it
     EXPECT_EQ(Form20->runIsBackup, 1);
     ASSERT_EQ(processes.programs.size(), 1u);
     const RecordedProcesses::Program& pack = processes.programs[0];
