@@ -48,6 +48,7 @@ void TForm11::BitBtn3Click(TObject*) {
     layout.footerRows.push_back(span + " height=30 valign='bottom'>出租方联系电话：" +
                                 HtmlEscape(Form16->Edit2->Text()) + "</td> </tr>");
     layout.openAfterwards = true;
+    layout.keptFileName = &sheetFileName;
     htmlSheetExport(layout, *Query1, [&](TDataSet& rows) {
         std::vector<std::string> texts;
         for (const BillSheetColumn& column : columns)

@@ -66,6 +66,7 @@ public:
 
     int billReady = 0;
     std::string totalInCapitals;
+    std::string sheetFileName = "R001"; // SaveDialog1 proposes the last chosen file again
     // The algorithm the rows were computed with: reruns, views and help follow it, not the settlement
     // window's current choice.
     SettlementAlgorithm billAlgorithm = SettlementAlgorithm::Cumulative;

@@ -11,9 +11,10 @@ bool exportToChosenFile(const ExportFileDialog& dialog, bool openAfterwards, con
     save.Title = dialog.title;
     save.Filter = dialog.filter;
     save.DefaultExt = dialog.defaultExt;
-    save.FileName = "R001";
+    save.FileName = dialog.keptFileName ? *dialog.keptFileName : "R001";
     if (!save.Execute()) return false;
     const std::string path = save.FileName;
+    if (dialog.keptFileName) *dialog.keptFileName = path;
     if (FileExists(path) &&
         Application->MessageBox("文件已存在，是否覆盖？", "提示信息", MB_YESNO | MB_ICONQUESTION) != IDYES)
         return false;

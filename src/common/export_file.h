@@ -9,11 +9,13 @@ struct ExportFileDialog {
     std::string title; // empty: the dialog's own
     std::string filter;
     std::string defaultExt;
+    // A window's dialog that proposes the last chosen file again; none: every export starts from "R001".
+    std::string* keptFileName = nullptr;
 };
 
 // Writes the file at the path; false when it could not be written.
 using ExportFileWriter = std::function<bool(const std::string& path)>;
 
-// Asks for the file (initial name "R001") and before overwriting one, then writes it; a file that could
+// Asks for the file (initial name "R001" or the kept one) and before overwriting one, then writes it; a file that could
 // not be written is reported and never opened. True when written.
 bool exportToChosenFile(const ExportFileDialog& dialog, bool openAfterwards, const ExportFileWriter& write);

@@ -118,7 +118,7 @@ std::vector<std::string> SignatureAndPhoneRows(int span, const std::string& phon
 }
 
 bool htmlSheetExport(const HtmlSheetLayout& layout, TDataSet& source, const SheetRowTexts& rowTexts) {
-    const ExportFileDialog dialog{layout.dialogTitle, layout.filter, "xls"};
+    const ExportFileDialog dialog{layout.dialogTitle, layout.filter, "xls", layout.keptFileName};
     return exportToChosenFile(dialog, layout.openAfterwards, [&](const std::string& path) {
         std::ofstream file(path, std::ios::binary | std::ios::trunc);
         if (!file) return false;

@@ -28,6 +28,7 @@ struct HtmlSheetLayout {
     // Rows of the footer table; none: the sheet ends right after the data table.
     std::vector<std::string> footerRows;
     bool openAfterwards = false; // hands the written file to the desktop
+    std::string* keptFileName = nullptr; // as ExportFileDialog
 };
 
 // The value as markup text: & < > " ' become entities.

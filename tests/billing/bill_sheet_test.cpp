@@ -166,4 +166,13 @@ TEST_F(BillSheetTest, RefusingToOverwriteLeavesTheFile) {
     EXPECT_EQ(processes.documents, std::vector<std::string>{sheet.string()});
 }
 
+TEST_F(BillSheetTest, TheDialogProposesTheLastChosenFile) {
+    Bill(SettlementAlgorithm::Cumulative, false);
+    const std::filesystem::path first = Export();
+    Export();
+    ASSERT_EQ(backend.FileDialogs().size(), 2u);
+    EXPECT_EQ(backend.FileDialogs()[0].fileName, "R001");
+    EXPECT_EQ(backend.FileDialogs()[1].fileName, first.string());
+}
+
 } // namespace
