@@ -9,6 +9,11 @@
 
 TForm44* Form44 = nullptr;
 
+namespace {
+// The general list's equipment rows (no fee rows, no deleted rows): where the stock windows find items.
+const char* const kStockCatalogueFilter = "m2<>'*' and m13='0' and (mz is null or mz=0)";
+} // namespace
+
 TForm44::TForm44(TComponent* owner) : TForm(owner) {
     Name = "Form44";
     SetCaption("库存管理");
@@ -30,7 +35,7 @@ TForm44::TForm44(TComponent* owner) : TForm(owner) {
 // The opening stock is typed into the general list's equipment rows; closing this window puts the
 // catalogue's filter back.
 void TForm44::BitBtn2Click(TObject*) {
-    Form1->Table1->SetFilter("m2<>'*' and m13='0' and (mz is null or mz=0)");
+    Form1->Table1->SetFilter(kStockCatalogueFilter);
     Form46->ShowModal();
 }
 

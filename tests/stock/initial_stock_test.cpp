@@ -125,6 +125,7 @@ TEST_F(InitialStockTest, LeavingAColumnConvertsTheTypedValue) {
             else
                 DBGridInput::PressKey(Grid(), VK_TAB, ssShift);
             EXPECT_EQ(Form1->Table1->State(), dsBrowse);
+            EXPECT_EQ(Grid()->SelectedIndex(), c.column == kPieces ? kQuantity : kPieces);
             EXPECT_EQ(Stored(c.code, "Mcs"), c.storedPieces);
             EXPECT_EQ(Stored(c.code, "Msl"), c.storedQuantity);
             DBGridInput::PressKey(Grid(), VK_ESCAPE); // out of the cell editor before the next case
@@ -180,6 +181,18 @@ TEST_F(InitialStockTest, WithoutPiecesLeavingTheQuantityConvertsNothing) {
         DBGridInput::PressKey(Grid(), VK_TAB, ssShift);
         EXPECT_TRUE(Form1->Table1->FieldByName("Mcs")->IsNull());
         EXPECT_EQ(Form1->Table1->FieldByName("Msl")->AsString(), "7");
+        UserInput::Click(Form46->BitBtn4);
+    });
+}
+
+TEST_F(InitialStockTest, AQuantityBeyondWholePiecesIsKeptAsTypedWithAMessage) {
+    Start("P1", 4, 6);
+    InWindow([&] {
+        TypeInto(kPlate, kQuantity, "9000000000");
+        DBGridInput::PressKey(Grid(), VK_TAB, ssShift);
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{"数量超出范围，无法换算件数！"});
+        EXPECT_EQ(Stored("P1", "Mcs"), "4");
+        EXPECT_EQ(Stored("P1", "Msl"), "9000000000");
         UserInput::Click(Form46->BitBtn4);
     });
 }
