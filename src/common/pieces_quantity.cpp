@@ -55,6 +55,11 @@ const ConversionRule kStockEntryConversion{true,
                                            PresentMultipliesElseCopies,
                                            true,
                                            false};
+const ConversionRule kInitialStockConversion = [] {
+    ConversionRule rule = kStockEntryConversion;
+    rule.recomputesMatchingQuantity = true;
+    return rule;
+}();
 const ConversionRule kPurchaseConversion = [] {
     ConversionRule rule = kStockEntryConversion;
     rule.rounding = {true, false, true};
@@ -137,7 +142,7 @@ std::optional<PiecesQuantity> QuantityToPieces(const ConversionRule& rule, const
         const double f = FactorOf(unitClass, factors).value_or(0);
         if (f <= 0) {
             line.pieces = p = q;
-        } else if (q != p * f) {
+        } else if (rule.recomputesMatchingQuantity || q != p * f) {
             const double tolerance = unitClass == UnitClass::Weight ? rule.weightTolerance : rule.tolerance;
             const double exact = q > 0 ? q / f + tolerance : q / f - tolerance;
             // Truncation keeps a 32-bit whole number; anything beyond it is no count of pieces.

@@ -46,13 +46,15 @@ struct ConversionRule {
     bool zeroTakesOther;  // afterwards a zero result takes the other value
     bool otherUnitCopies; // pieces to quantity: a unit in no class (or a kept quantity) gets q := p
     PiecesRounding rounding{};
+    bool recomputesMatchingQuantity = false; // quantity to pieces also when q already equals p × f
 };
 
 // The copies. The return window follows the rule exactly; the others differ as named.
 extern const ConversionRule kReturnLineConversion;   // return window, and the rule itself
 extern const ConversionRule kRentOutLineConversion;  // rent-out window
 extern const ConversionRule kDailyRentConversion;    // daily-rent update of a contract's lines
-extern const ConversionRule kStockEntryConversion;   // sales, initial stock
+extern const ConversionRule kStockEntryConversion;   // sales
+extern const ConversionRule kInitialStockConversion; // initial stock: stock entry, every quantity converted
 extern const ConversionRule kPurchaseConversion;     // purchases: stock entry, whole pieces but by area
 extern const ConversionRule kStockTakeConversion;    // stock-take: stock entry, whole pieces in products
 extern const ConversionRule kSheetConversion;        // manual settlement sheet, loss and conversion dialogs

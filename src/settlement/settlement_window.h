@@ -149,6 +149,7 @@ public:
     // The events of the shared data sets: completion before the cursor leaves a line, the gates of the
     // edit password, the date guard, the shown document number in 合并显示 and the modified mark.
     void Table1BeforeScroll(TDataSet* dataSet);
+    void Table1NewRecord(TDataSet* dataSet);
     void Table2BeforeScroll(TDataSet* dataSet);
     void Table5BeforeScroll(TDataSet* dataSet);
     void Table2AfterEdit(TDataSet* dataSet);

@@ -1,6 +1,7 @@
 // The settlement window's shared data sets as the document, initial-stock and sheet grids edit them: the
-// completion before the cursor leaves a line, the edit password gates, the date guard of the document
-// grids, the document number in 合并显示 and the modified mark.
+// completion before the cursor leaves a line, no new catalogue row from the initial-stock grid, the edit
+// password gates, the date guard of the document grids, the document number in 合并显示 and the
+// modified mark.
 #include "common/edit_password_gate.h"
 #include "contracts/document_window.h"
 #include "platform/sys/exception.h"
@@ -13,6 +14,7 @@ const char* const kDateByCommands = "请用上面的日期控件选择日期，�
 
 void TForm1::ConnectSharedDataSetEvents() {
     Table1->BeforeScroll = [this](TDataSet* d) { Table1BeforeScroll(d); };
+    Table1->OnNewRecord = [this](TDataSet* d) { Table1NewRecord(d); };
     Table2->BeforeScroll = [this](TDataSet* d) { Table2BeforeScroll(d); };
     Table5->BeforeScroll = [this](TDataSet* d) { Table5BeforeScroll(d); };
     Table2->AfterEdit = [this](TDataSet* d) { Table2AfterEdit(d); };
@@ -33,6 +35,11 @@ void TForm1::ConnectSharedDataSetEvents() {
 // The completions do not look at their sender.
 void TForm1::Table1BeforeScroll(TDataSet*) {
     if (Form46 && Form46->Visible()) Form46->DBGrid1ColExit(this);
+}
+
+// Catalogue rows are added in the catalogue editor, never in the initial-stock grid.
+void TForm1::Table1NewRecord(TDataSet*) {
+    if (Form46 && Form46->Visible()) Abort();
 }
 
 void TForm1::Table2BeforeScroll(TDataSet*) {

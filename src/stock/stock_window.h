@@ -7,9 +7,11 @@ class TForm44 : public TForm {
 public:
     explicit TForm44(TComponent* owner);
 
+    TBitBtn* BitBtn2; // 初始库存
     TBitBtn* BitBtn4; // 器材购进
     TBitBtn* BitBtn5; // 盘亏盘盈
 
+    void BitBtn2Click(TObject* sender);
     void BitBtn4Click(TObject* sender);
     void BitBtn5Click(TObject* sender);
 };

@@ -55,6 +55,12 @@ TEST(PiecesQuantityConversion, QuantityToPieces) {
          {{}, 6, {}},
          {0, 100},
          {16, 96}},
+        {"initial stock converts a consistent quantity again",
+         &kInitialStockConversion,
+         "平米",
+         {2, {}, {}},
+         {2.5, 5},
+         {2, 4}},
     };
     for (const Case& c : cases)
         Check(ConversionDirection::QuantityToPieces, c);

@@ -126,6 +126,7 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
         const TColumnTitle& title = grid_->Columns()[column]->Title;
         if (role == Qt::DisplayRole) return QStr(title.Caption());
         if (role == Qt::FontRole) return QtFont(title.Font);
+        if (role == Qt::BackgroundRole && title.Color() != clBtnFace) return QtColor(title.Color());
         return {};
     }
     TDataSet* ds = grid_->DataSet();
