@@ -8,6 +8,7 @@
 #include "platform/vcl/layout.h"
 #include "settlement/manual_sheet.h"
 #include "shell/main_window.h"
+#include "shell/program_pictures.h"
 
 TForm1* Form1 = nullptr;
 
@@ -146,6 +147,7 @@ TForm1::TForm1(TComponent* owner) : TForm(owner) {
     Button8 = NewControl<TButton>(this, Panel3, "Button8", 200, 166, 75, 25, "关闭");
 
     BitBtn1 = NewControl<TBitBtn>(this, this, "BitBtn1", 358, 428, 75, 38);
+    BitBtn1->SetGlyph(ProgramPicture("button_ok.png"));
     WirePeriodHandlers();
 
     RadioButton5->SetChecked(true);

@@ -53,15 +53,15 @@ inline int DarkPixels(const QImage& image, const QRect& area) {
     return dark;
 }
 
-// The first page of the report as the Qt renderer draws it on an A4 sheet at 96 dpi.
-inline QImage PagePicture(TQuickRep* report, const std::string& name) {
+// The first page of the report as the Qt renderer draws it at 96 dpi (A4 unless told).
+inline QImage PagePicture(TQuickRep* report, const std::string& name, QSize size = QSize(794, 1123)) {
     ReportDocument document = report->Layout();
-    QImage page(794, 1123, QImage::Format_RGB32);
+    QImage page(size, QImage::Format_RGB32);
     page.fill(Qt::white);
     if (document.pages.empty()) return page;
     QPainter painter(&page);
     painter.setRenderHint(QPainter::Antialiasing);
-    PaintReportPage(painter, document.pages[0], QSizeF(794, 1123));
+    PaintReportPage(painter, document.pages[0], QSizeF(size));
     painter.end();
     EXPECT_TRUE(page.save(QString::fromStdString(TAVO_BINARY_DIR "/" + name + ".png")));
     return page;

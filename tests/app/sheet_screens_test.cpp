@@ -1,13 +1,11 @@
 // The manual settlement sheet with lines and its printed first page through Qt on the offscreen platform
 // (pictures written to the build folder for a person to look at).
 #include <QImage>
-#include <QPainter>
 #include <QPrinter>
 #include <gtest/gtest.h>
 
 #include "app/qt_shots.h"
 #include "data/ship_tables.h"
-#include "platform/qt/report_painter.h"
 #include "platform/sys/files.h"
 #include "settlement/settlement_fixture.h"
 #include "settlement/sheet_print_layout.h"
@@ -44,6 +42,7 @@ TEST(SheetScreens, TheSheetWithLinesAndItsPrintedPage) {
     const std::string previous = GetCurrentDir();
     MakeShippedTables(folder.Path());
     SetCurrentDir(folder.Path());
+    SetProgramFolder(TAVO_BINARY_DIR "/dist");
     WriteContract({"C1", "否", ""});
     WriteSheetLine("钢管", "6米", 600, 108, 0);
     WriteSheetLine("钢管", "3米", 300, 54, 0);
@@ -65,15 +64,7 @@ TEST(SheetScreens, TheSheetWithLinesAndItsPrintedPage) {
         backend.Printer().setOutputFormat(QPrinter::PdfFormat);
         backend.Printer().setOutputFileName(QString::fromStdString(folder.File("sheet.pdf")));
         UserInput::Click(Form1->Button5);
-        const ReportDocument document = Form7->QuickRep1->Layout();
-        QImage page(688, 971, QImage::Format_RGB32);
-        page.fill(Qt::white);
-        {
-            QPainter painter(&page);
-            painter.setRenderHint(QPainter::Antialiasing);
-            PaintReportPage(painter, document.pages.at(0), QSizeF(688, 971));
-        }
-        EXPECT_TRUE(page.save(TAVO_BINARY_DIR "/print_settlement_sheet.png"));
+        const QImage page = PagePicture(Form7->QuickRep1, "print_settlement_sheet", QSize(688, 971));
         EXPECT_GT(Colours(page), 2);
         Form1->Hide();
     }
