@@ -217,8 +217,12 @@ void GridPeer::ShowEditor() {
         for (const std::string& item : grid_->Columns()[column]->PickList.Values())
             picker_->addItem(QStr(item));
         picker_->setEditText(text);
-    } else if (editor_->text() != text) {
-        editor_->setText(text);
+    } else {
+        if (editor_->text() != text) editor_->setText(text);
+        if (grid_->EditorTextSelected())
+            editor_->selectAll();
+        else
+            editor_->end(false);
     }
     shown->setFont(QtFont(grid_->Columns()[column]->Font));
     shown->setGeometry(view_->visualRect(view_->currentIndex()));

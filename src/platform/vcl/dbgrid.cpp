@@ -185,6 +185,7 @@ void TDBGrid::LoadEditor() {
     TField* f = SelectedField();
     editorText_ = f ? f->AsString() : "";
     editorModified_ = false;
+    editorSelected_ = true; // a cell taken into the editor comes in selected, as a classic grid does
 }
 
 // The typed text goes into the field (before a move, a post or Enter).
@@ -373,13 +374,12 @@ void TDBGrid::DefaultKeyPress(char32_t key) {
     }
     if (key == 9 || key == 27 || (key < 0x20 && key != 8)) return;
     if (!CanEditCell()) return;
-    if (!editorMode_) { // the first character replaces the cell's text
-        editorMode_ = true;
-        editorText_.clear();
-    }
-    std::string typed = TypedText(editorText_, key);
+    // The first character into a cell replaces its text, whether or not the editor stayed open.
+    std::string typed = TypedText(editorMode_ && !editorSelected_ ? editorText_ : std::string(), key);
     TField* f = SelectedField();
     if (f && !FitsColumn(f->Def(), typed)) return; // the editor holds at most what the column holds
+    editorMode_ = true;
+    editorSelected_ = false;
     editorText_ = typed;
     editorModified_ = true;
     Changed("EditorText");

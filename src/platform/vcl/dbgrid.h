@@ -150,6 +150,7 @@ public:
     bool EditorMode() const { return editorMode_; }
     void SetEditorMode(bool value);
     const std::string& EditorText() const { return editorText_; }
+    bool EditorTextSelected() const { return editorSelected_; }
 
     TNotifyEvent OnColEnter;
     TNotifyEvent OnColExit;
@@ -198,6 +199,7 @@ private:
     bool editorMode_ = false;
     std::string editorText_;
     bool editorModified_ = false;
+    bool editorSelected_ = false; // the editor's whole text is selected: the next key replaces it
     bool updating_ = false;
     bool inColExit_ = false;
     bool autoColumns_ = false; // columns made for every field because none were set

@@ -96,6 +96,20 @@ TEST_F(GridTest, FirstKeyStartsTheEditAndTheTextReachesTheFieldBeforeColExit) {
     EXPECT_EQ(T().FieldByName("M1")->AsString(), "XY");
 }
 
+TEST_F(GridTest, TheFirstKeyIntoACellReplacesItsTextThoughTheEditorStayedOpen) {
+    DBGridInput::PressKey(G(), VK_RETURN); // the editor opens on A
+    DBGridInput::TypeText(G(), "X");
+    EXPECT_EQ(G()->EditorText(), "X");
+    DBGridInput::PressKey(G(), VK_DOWN); // the editor stays open on B
+    EXPECT_TRUE(G()->EditorMode());
+    EXPECT_TRUE(G()->EditorTextSelected());
+    DBGridInput::TypeText(G(), "YZ");
+    DBGridInput::PressKey(G(), VK_RETURN);
+    EXPECT_EQ(T().FieldByName("M1")->AsString(), "YZ");
+    T().First();
+    EXPECT_EQ(T().FieldByName("M1")->AsString(), "X");
+}
+
 TEST_F(GridTest, TheCellEditorHoldsNoMoreThanTheColumn) {
     DBGridInput::TypeText(G(), "钢管钢管钢X"); // M1 holds 10 GBK bytes
     EXPECT_EQ(G()->EditorText(), "钢管钢管钢");
