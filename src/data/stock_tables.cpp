@@ -46,3 +46,31 @@ const TableDef& StockTakeTableDef() {
     };
     return def;
 }
+
+// kc.DB: the stock of every item as the last summary computed it, a "小计" row after each name's rows.
+// Key-less: rows stay in the order written.
+const TableDef& StockSummaryTableDef() {
+    static const TableDef def{
+        "kc.DB",
+        {
+            Alpha("bh", kItemCodeSize), // "小计" on a subtotal row
+            Alpha("mc", kItemNameSize),
+            Alpha("gg", kItemSizeTextSize),
+            Alpha("dw", kUnitSize),
+            Number("cs"),  // opening
+            Number("jzr"), // net rented in
+            Number("pk"),  // stock-take losses
+            Number("py"),  // stock-take gains
+            Number("xs"),  // sold
+            Number("gj"),  // bought
+            Number("zy"),  // in use at customers
+            Number("ds"),  // lost
+            Number("zs"),  // converted
+            Number("kcjs"),
+            Number("kcsl"),
+        },
+        {},
+        {},
+    };
+    return def;
+}

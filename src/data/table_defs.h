@@ -24,6 +24,7 @@ const TableDef& SalesHeaderTableDef();       // tavo5.DB
 const TableDef& SalesLineTableDef();         // tavo4.DB
 const TableDef& PurchaseLineTableDef();      // tavogj.DB
 const TableDef& StockTakeTableDef();         // tavopd.DB
+const TableDef& StockSummaryTableDef();      // kc.DB
 const TableDef& CarryOverTableDef();         // bkw.db
 const TableDef& ReturnSituationTableDef();   // bkwt.db
 const TableDef& StatisticsReportTableDef();  // tavot.db

@@ -13,6 +13,7 @@ const std::vector<const TableDef*>& AllTableDefs() {
         &SalesHeaderTableDef(),       &SalesLineTableDef(),    &HolidayPeriodTableDef(),
         &HolidayRefundTableDef(),     &CarryOverTableDef(),    &ReturnSituationTableDef(),
         &StatisticsReportTableDef(),  &PurchaseLineTableDef(), &StockTakeTableDef(),
+        &StockSummaryTableDef(),
     };
     return all;
 }

@@ -20,6 +20,7 @@
 #include "stock/sales_note_layout.h"
 #include "stock/sales_window.h"
 #include "stock/stock_take_window.h"
+#include "stock/stock_window.h"
 
 namespace {
 
@@ -63,6 +64,8 @@ std::vector<ArchiveDataSet> ArchiveDataSets(bool backup) {
     Add(sets, Form51, &TForm51::Table1, Reopened);
     Add<StockRegisterForm>(sets, Form47, &TForm47::Table1, Reopened);
     Add<StockRegisterForm>(sets, Form48, &TForm48::Table1, Reopened);
+    Add(sets, Form44, &TForm44::Table1, Reopened);
+    Add(sets, Form44, &TForm44::Query2, Reopened);
     if (backup) Add(sets, Form11, &TForm11::Table2, LeftClosed);
     return sets;
 }

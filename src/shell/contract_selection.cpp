@@ -70,9 +70,13 @@ void TForm2::PanelC() {
     for (int row = 0; row < 5; ++row)
         ListView2->Items(row).SubItems().SetString(0, text(shown[row]));
 
+    Form1->Table1->SetFilter(CurrentContractCatalogueFilter());
+}
+
+std::string CurrentContractCatalogueFilter() {
+    if (Form1->Edit3->Text().empty()) return "m2<>'*'";
     // The id comes from the record as an integer, so nothing typed reaches the filter.
-    Form1->Table1->SetFilter("m2<>'*' and m13='" + std::to_string(contracts.FieldByName("M15")->AsInteger()) +
-                             "'");
+    return "m2<>'*' and m13='" + std::to_string(Form15->Table1->FieldByName("M15")->AsInteger()) + "'";
 }
 
 void TForm2::Panel3Click(TObject*) {

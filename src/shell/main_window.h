@@ -118,5 +118,8 @@ public:
 
 extern TForm2* Form2;
 
+// The catalogue's filter for the current contract's price list; "m2<>'*'" while no contract is current.
+std::string CurrentContractCatalogueFilter();
+
 // The settlement window's terminated mark and date rule from the contract under the cursor.
 void ShowSettlementMarks(TDataSet& contracts);

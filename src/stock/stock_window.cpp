@@ -1,8 +1,10 @@
-// The stock window: its frame.
+// The stock window: its layout, the catalogue filter while it is open, the name list and its buttons.
 #include "stock/stock_window.h"
 
+#include "platform/db/filter.h"
 #include "platform/vcl/layout.h"
 #include "settlement/settlement_window.h"
+#include "shell/main_window.h"
 #include "stock/initial_stock_window.h"
 #include "stock/purchases_window.h"
 #include "stock/stock_take_window.h"
@@ -10,8 +12,18 @@
 TForm44* Form44 = nullptr;
 
 namespace {
-// The general list's equipment rows (no fee rows, no deleted rows): where the stock windows find items.
-const char* const kStockCatalogueFilter = "m2<>'*' and m13='0' and (mz is null or mz=0)";
+
+struct StockColumn {
+    const char* field;
+    const char* title;
+};
+const StockColumn kColumns[] = {
+    {"bh", "编号"},         {"mc", "名称"},         {"gg", "规格"},         {"cs", "初始件数"},
+    {"jzr", "+ 净租入件数"}, {"pk", "- 盘亏件数"},   {"py", "+ 盘盈件数"},   {"xs", "- 销售件数"},
+    {"gj", "+ 购进件数"},    {"zy", "- 在用件数"},   {"ds", "- 丢失件数"},   {"zs", "+ 折算件数"},
+    {"kcjs", "库存件数"},    {"kcsl", "库存数量"},   {"dw", "单位"},
+};
+
 } // namespace
 
 TForm44::TForm44(TComponent* owner) : TForm(owner) {
@@ -21,15 +33,72 @@ TForm44::TForm44(TComponent* owner) : TForm(owner) {
     SetPosition(poDesktopCenter);
     SetClientWidth(792);
     SetClientHeight(473);
+    SetWindowState(wsMaximized);
 
-    BitBtn4 = NewControl<TBitBtn>(this, this, "BitBtn4", 8, 436, 90, 28, "器材购进");
-    BitBtn5 = NewControl<TBitBtn>(this, this, "BitBtn5", 104, 436, 90, 28, "盘亏盘盈");
-    BitBtn4->OnClick = [this](TObject* sender) { BitBtn4Click(sender); };
-    BitBtn5->OnClick = [this](TObject* sender) { BitBtn5Click(sender); };
+    Table1 = std::make_unique<TTable>("Table1");
+    Table1->SetTableName("kc.DB");
+    Table1->SetFiltered(true);
+    Table1->SetFilterOptions(foNoPartialCompare); // a name ending in "*" is that name only
+    Query1 = std::make_unique<TQuery>("Query1");
+    Query2 = std::make_unique<TQuery>("Query2");
+    Query2->SetSQL("select mc from kc group by mc");
+    DataSource1 = std::make_unique<TDataSource>("DataSource1");
+    DataSource1->SetDataSet(Table1.get());
+    DataSource2 = std::make_unique<TDataSource>("DataSource2");
+    DataSource2->SetDataSet(Query2.get());
 
-    // First in the top bar.
-    BitBtn2 = NewControl<TBitBtn>(this, this, "BitBtn2", 8, 6, 90, 28, "初始库存");
-    BitBtn2->OnClick = [this](TObject* sender) { BitBtn2Click(sender); };
+    Panel1 = NewControl<TPanel>(this, this, "Panel1", 0, 0, 792, 41);
+    Panel1->SetAlign(alTop);
+    const std::pair<TBitBtn**, const char*> buttons[] = {
+        {&BitBtn2, "初始库存"}, {&BitBtn4, "器材购进"}, {&BitBtn5, "盘亏盘盈"},
+        {&BitBtn1, "汇总统计"}, {&BitBtn6, "生成Excel"}, {&BitBtn3, "关    闭"},
+    };
+    const char* const names[] = {"BitBtn2", "BitBtn4", "BitBtn5", "BitBtn1", "BitBtn6", "BitBtn3"};
+    int left = 8;
+    for (size_t i = 0; i < std::size(buttons); ++i, left += 96)
+        *buttons[i].first = NewControl<TBitBtn>(this, Panel1, names[i], left, 6, 90, 28, buttons[i].second);
+
+    DBLookupListBox1 = NewControl<TDBLookupListBox>(this, this, "DBLookupListBox1", 0, 41, 140, 432);
+    DBLookupListBox1->SetAlign(alLeft);
+    DBLookupListBox1->Font().SetSize(11); // 15 px
+    DBLookupListBox1->SetListSource(DataSource2.get());
+    DBLookupListBox1->SetKeyField("mc");
+    DBLookupListBox1->SetListField("mc");
+
+    DBGrid1 = NewControl<TDBGrid>(this, this, "DBGrid1", 140, 41, 652, 432);
+    DBGrid1->SetAlign(alClient);
+    DBGrid1->SetReadOnly(true);
+    for (const StockColumn& c : kColumns) {
+        TColumn* column = DBGrid1->Columns().Add();
+        column->SetFieldName(c.field);
+        column->Title.SetCaption(c.title);
+        column->Title.SetColor(clInfoBk);
+    }
+    DBGrid1->SetDataSource(DataSource1.get());
+
+    OnShow = [this](TObject* s) { FormShow(s); };
+    OnCloseQuery = [this](TObject* s, bool& canClose) { FormCloseQuery(s, canClose); };
+    BitBtn1->OnClick = [this](TObject* s) { BitBtn1Click(s); };
+    BitBtn2->OnClick = [this](TObject* s) { BitBtn2Click(s); };
+    BitBtn4->OnClick = [this](TObject* s) { BitBtn4Click(s); };
+    BitBtn5->OnClick = [this](TObject* s) { BitBtn5Click(s); };
+    BitBtn6->OnClick = [this](TObject* s) { BitBtn6Click(s); };
+    BitBtn3->OnClick = [this](TObject* s) { BitBtn3Click(s); };
+    DBLookupListBox1->OnClick = [this](TObject* s) { DBLookupListBox1Click(s); };
+}
+
+void TForm44::FormShow(TObject*) {
+    Form1->Table1->SetFilter(kStockCatalogueFilter);
+}
+
+// The catalogue goes back to the current contract's price list, also when a contract was picked while
+// the window was open.
+void TForm44::FormCloseQuery(TObject*, bool&) {
+    Form1->Table1->SetFilter(CurrentContractCatalogueFilter());
+}
+
+void TForm44::DBLookupListBox1Click(TObject*) {
+    Table1->SetFilter("mc=" + QuotedStr(DBLookupListBox1->KeyValue().Text()));
 }
 
 // The opening stock is typed into the general list's equipment rows; closing this window puts the
@@ -46,4 +115,8 @@ void TForm44::BitBtn4Click(TObject*) {
 
 void TForm44::BitBtn5Click(TObject*) {
     Form48->Show();
+}
+
+void TForm44::BitBtn3Click(TObject*) {
+    Close();
 }

@@ -57,6 +57,8 @@ const Expected kTables[] = {
     {"tavot.db", {"m1", "m12", "m16", "m15", "m13", "m14", "m11", "m2", "m3", "m4", "m5", "m6", "m7"}},
     {"tavogj.DB", {"Bh", "Rq", "Mc", "Gg", "Js", "Sl", "Dw", "Dj", "Jr", "Bz"}},
     {"tavopd.DB", {"Bh", "Rq", "Mc", "Gg", "Js", "Sl", "Dw", "Lx", "Bz"}},
+    {"kc.DB",
+     {"bh", "mc", "gg", "dw", "cs", "jzr", "pk", "py", "xs", "gj", "zy", "ds", "zs", "kcjs", "kcsl"}},
 };
 
 } // namespace
