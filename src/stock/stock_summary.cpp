@@ -12,14 +12,21 @@ namespace {
 
 // Every source in one statement; the movement lines of live contracts in one pass, each component
 // under its own condition. A difference counts an empty side as 0: pieces out with no return booked
-// stay out. Rent-in losses lower jzr once, as the returned pieces they are.
+// stay out. Rent-in losses lower jzr once, as the returned pieces they are. Texts equal in GBK order
+// are equal in bytes, so the lines are matched and grouped by their bytes, which is cheaper; only the
+// final order is GBK's.
 const std::string& TotalsSql() {
     static const std::string sql = [] {
-        const std::string rentIn = "tavo3.M20='租入合同'";
-        const std::string rentOut = "(tavo3.M20='租出合同' or tavo3.M20='' or tavo3.M20 is null)";
+        const std::string rentIn = "tavo3.M20='租入合同' collate binary";
+        const std::string rentOut =
+            "(tavo3.M20='租出合同' collate binary or tavo3.M20='' collate binary or tavo3.M20 is null)";
         const std::string equipment = "(tavo21.mz is null or tavo21.mz=0)";
         auto sumWhen = [](const std::string& condition, const std::string& value) {
             return "sum(case when " + condition + " then " + value + " end)";
+        };
+        auto byItem = [](const char* code, const char* name, const char* size) {
+            return std::string(" group by ") + code + " collate binary," + name + " collate binary," + size +
+                   " collate binary ";
         };
         const std::string difference = "ifnull(tavo21.M16,0)-ifnull(tavo21.M11,0)";
         return "select bh,mc,gg,sum(cs) as cs,sum(jzr) as jzr,sum(jzr3) as jzr3,sum(pk) as pk,sum(py) as py,"
@@ -29,20 +36,21 @@ const std::string& TotalsSql() {
                "where M13='0' and (Mz is null or Mz=0) "
                "union all select Bh,Mc,Gg,null,null,null," +
                sumWhen("Lx='盘亏'", "Js") + "," + sumWhen("Lx='盘盈'", "Js") +
-               ",null,null,null,null,null from tavopd where Lx='盘亏' or Lx='盘盈' group by Bh,Mc,Gg "
-               "union all select Bh,Mc,Gg,null,null,null,null,null,null,sum(Js),null,null,null from tavogj "
-               "group by Bh,Mc,Gg "
+               ",null,null,null,null,null from tavopd where Lx='盘亏' or Lx='盘盈'" + byItem("Bh", "Mc", "Gg") +
+               "union all select Bh,Mc,Gg,null,null,null,null,null,null,sum(Js),null,null,null from tavogj" +
+               byItem("Bh", "Mc", "Gg") +
                "union all select M7,M1,M2,null,null,null,null,null,sum(M10),null,null,null,null from tavo4 "
-               "where M8 in (select M1 from tavo5) group by M7,M1,M2 "
-               "union all select tavo21.M1,tavo21.M2,tavo21.M3,null," +
+               "where M8 in (select M1 from tavo5)" +
+               byItem("M7", "M1", "M2") + "union all select tavo21.M1,tavo21.M2,tavo21.M3,null," +
                sumWhen(rentIn + " and " + equipment, difference) + "," +
                sumWhen(rentIn + " and tavo21.M18=-3", "tavo21.M11") + ",null,null,null,null," +
                sumWhen(rentOut + " and " + equipment, difference) + "," +
                sumWhen(rentOut + " and tavo21.M18=-2", "tavo21.M11") + ",0-" +
                sumWhen(rentOut + " and tavo21.M18=-3", "tavo21.M11") +
-               " from tavo21,tavo3 where tavo3.M1=tavo21.M10 and tavo3.M15<1 and ((" + rentIn + " and (" +
-               equipment + " or tavo21.M18=-3)) or (" + rentOut + " and (" + equipment +
-               " or tavo21.M18=-2 or tavo21.M18=-3))) group by tavo21.M1,tavo21.M2,tavo21.M3"
+               // Each line looks its contract up, not each contract its lines.
+               " from tavo21 cross join tavo3 on tavo3.M1=tavo21.M10 collate binary where tavo3.M15<1 and ((" +
+               rentIn + " and (" + equipment + " or tavo21.M18=-3)) or (" + rentOut + " and (" + equipment +
+               " or tavo21.M18=-2 or tavo21.M18=-3)))" + byItem("tavo21.M1", "tavo21.M2", "tavo21.M3") +
                ") group by bh,mc,gg order by mc collate GBK,gg collate GBK,bh collate GBK";
     }();
     return sql;
