@@ -57,7 +57,8 @@ void Fill(const std::string& folder) {
         return std::vector<Variant>{Name(i), Code(i), Size(i), units[i % 5], 0.02, 1.5, 6.0, "0", 0, 100.0};
     });
     Insert(db, "tavo3.DB", "M1,M2,M15,M20", kContracts, [](int c) {
-        return std::vector<Variant>{Contract(c), "客户", c % 50 == 49 ? 1 : 0, c % 4 == 3 ? "租入合同" : "租出合同"};
+        return std::vector<Variant>{Contract(c), "客户", c % 50 == 49 ? 1 : 0,
+                                    c % 4 == 3 ? "租入合同" : "租出合同"};
     });
     const int kinds[] = {1, -1, 1, -1, -2, -3};
     Insert(db, "tavo21.DB", "M1,M2,M3,M10,M16,M11,M18,mz,M8", kLines, [&](int i) {
@@ -82,8 +83,8 @@ void Fill(const std::string& folder) {
     });
     Insert(db, "tavo5.DB", "M1", 100, [](int i) { return std::vector<Variant>{"S" + std::to_string(i)}; });
     Insert(db, "tavo4.DB", "M7,M1,M2,M8,M10", kRegisterLines, [](int i) {
-        return std::vector<Variant>{Code(i % kItems), Name(i % kItems), Size(i % kItems), "S" + std::to_string(i % 100),
-                                    2.0};
+        return std::vector<Variant>{Code(i % kItems), Name(i % kItems), Size(i % kItems),
+                                    "S" + std::to_string(i % 100), 2.0};
     });
 }
 

@@ -36,7 +36,8 @@ const std::string& TotalsSql() {
                "where M13='0' and (Mz is null or Mz=0) "
                "union all select Bh,Mc,Gg,null,null,null," +
                sumWhen("Lx='盘亏'", "Js") + "," + sumWhen("Lx='盘盈'", "Js") +
-               ",null,null,null,null,null from tavopd where Lx='盘亏' or Lx='盘盈'" + byItem("Bh", "Mc", "Gg") +
+               ",null,null,null,null,null from tavopd where Lx='盘亏' or Lx='盘盈'" +
+               byItem("Bh", "Mc", "Gg") +
                "union all select Bh,Mc,Gg,null,null,null,null,null,null,sum(Js),null,null,null from tavogj" +
                byItem("Bh", "Mc", "Gg") +
                "union all select M7,M1,M2,null,null,null,null,null,sum(M10),null,null,null,null from tavo4 "
@@ -48,9 +49,10 @@ const std::string& TotalsSql() {
                sumWhen(rentOut + " and tavo21.M18=-2", "tavo21.M11") + ",0-" +
                sumWhen(rentOut + " and tavo21.M18=-3", "tavo21.M11") +
                // Each line looks its contract up, not each contract its lines.
-               " from tavo21 cross join tavo3 on tavo3.M1=tavo21.M10 collate binary where tavo3.M15<1 and ((" +
-               rentIn + " and (" + equipment + " or tavo21.M18=-3)) or (" + rentOut + " and (" + equipment +
-               " or tavo21.M18=-2 or tavo21.M18=-3)))" + byItem("tavo21.M1", "tavo21.M2", "tavo21.M3") +
+               " from tavo21 cross join tavo3 on tavo3.M1=tavo21.M10 collate binary where tavo3.M15<1 and " +
+               "((" + rentIn + " and (" + equipment + " or tavo21.M18=-3)) or (" + rentOut + " and (" +
+               equipment + " or tavo21.M18=-2 or tavo21.M18=-3)))" +
+               byItem("tavo21.M1", "tavo21.M2", "tavo21.M3") +
                ") group by bh,mc,gg order by mc collate GBK,gg collate GBK,bh collate GBK";
     }();
     return sql;
@@ -114,9 +116,10 @@ void WriteRows(TTable& table, const std::vector<StockRow>& rows) {
         table.FieldByName("gg")->SetAsString(row.gg);
         table.FieldByName("dw")->SetAsString(row.dw);
         const StockComponents& p = row.parts;
-        for (const auto& [column, value] : {std::pair{"cs", p.cs}, {"jzr", p.jzr}, {"pk", p.pk}, {"py", p.py},
-                                            {"xs", p.xs}, {"gj", p.gj}, {"zy", p.zy}, {"ds", p.ds},
-                                            {"zs", p.zs}, {"kcjs", row.kcjs}, {"kcsl", row.kcsl}})
+        const std::pair<const char*, std::optional<double>> numbers[] = {
+            {"cs", p.cs}, {"jzr", p.jzr}, {"pk", p.pk}, {"py", p.py},       {"xs", p.xs},      {"gj", p.gj},
+            {"zy", p.zy}, {"ds", p.ds},   {"zs", p.zs}, {"kcjs", row.kcjs}, {"kcsl", row.kcsl}};
+        for (const auto& [column, value] : numbers)
             SetOptionalNumber(table.FieldByName(column), value);
         table.Post();
     }

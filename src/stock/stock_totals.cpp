@@ -11,8 +11,9 @@ double StockPieces(const StockComponents& p) {
 }
 
 double StockQuantity(double pieces, const StockItem& item) {
-    const std::optional<PiecesQuantity> converted = piecesQuantityConversion(
-        ConversionDirection::PiecesToQuantity, kStockSummaryConversion, item.unit, item.factors, {pieces, {}});
+    const std::optional<PiecesQuantity> converted =
+        piecesQuantityConversion(ConversionDirection::PiecesToQuantity, kStockSummaryConversion, item.unit,
+                                 item.factors, {pieces, {}});
     return converted->quantity.value_or(pieces);
 }
 

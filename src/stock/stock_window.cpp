@@ -16,12 +16,13 @@ namespace {
 struct StockColumn {
     const char* field;
     const char* title;
+    int width; // the whole title shown
 };
 const StockColumn kColumns[] = {
-    {"bh", "编号"},         {"mc", "名称"},         {"gg", "规格"},         {"cs", "初始件数"},
-    {"jzr", "+ 净租入件数"}, {"pk", "- 盘亏件数"},   {"py", "+ 盘盈件数"},   {"xs", "- 销售件数"},
-    {"gj", "+ 购进件数"},    {"zy", "- 在用件数"},   {"ds", "- 丢失件数"},   {"zs", "+ 折算件数"},
-    {"kcjs", "库存件数"},    {"kcsl", "库存数量"},   {"dw", "单位"},
+    {"bh", "编号", 70},          {"mc", "名称", 80},       {"gg", "规格", 80},       {"cs", "初始件数", 64},
+    {"jzr", "+ 净租入件数", 88}, {"pk", "- 盘亏件数", 76}, {"py", "+ 盘盈件数", 76}, {"xs", "- 销售件数", 76},
+    {"gj", "+ 购进件数", 76},    {"zy", "- 在用件数", 76}, {"ds", "- 丢失件数", 76}, {"zs", "+ 折算件数", 76},
+    {"kcjs", "库存件数", 64},    {"kcsl", "库存数量", 64}, {"dw", "单位", 40},
 };
 
 } // namespace
@@ -49,14 +50,18 @@ TForm44::TForm44(TComponent* owner) : TForm(owner) {
 
     Panel1 = NewControl<TPanel>(this, this, "Panel1", 0, 0, 792, 41);
     Panel1->SetAlign(alTop);
-    const std::pair<TBitBtn**, const char*> buttons[] = {
-        {&BitBtn2, "初始库存"}, {&BitBtn4, "器材购进"}, {&BitBtn5, "盘亏盘盈"},
-        {&BitBtn1, "汇总统计"}, {&BitBtn6, "生成Excel"}, {&BitBtn3, "关    闭"},
-    };
-    const char* const names[] = {"BitBtn2", "BitBtn4", "BitBtn5", "BitBtn1", "BitBtn6", "BitBtn3"};
     int left = 8;
-    for (size_t i = 0; i < std::size(buttons); ++i, left += 96)
-        *buttons[i].first = NewControl<TBitBtn>(this, Panel1, names[i], left, 6, 90, 28, buttons[i].second);
+    auto button = [&](const char* name, const char* caption) {
+        TBitBtn* made = NewControl<TBitBtn>(this, Panel1, name, left, 6, 90, 28, caption);
+        left += 96;
+        return made;
+    };
+    BitBtn2 = button("BitBtn2", "初始库存");
+    BitBtn4 = button("BitBtn4", "器材购进");
+    BitBtn5 = button("BitBtn5", "盘亏盘盈");
+    BitBtn1 = button("BitBtn1", "汇总统计");
+    BitBtn6 = button("BitBtn6", "生成Excel");
+    BitBtn3 = button("BitBtn3", "关    闭");
 
     DBLookupListBox1 = NewControl<TDBLookupListBox>(this, this, "DBLookupListBox1", 0, 41, 140, 432);
     DBLookupListBox1->SetAlign(alLeft);
@@ -73,6 +78,7 @@ TForm44::TForm44(TComponent* owner) : TForm(owner) {
         column->SetFieldName(c.field);
         column->Title.SetCaption(c.title);
         column->Title.SetColor(clInfoBk);
+        column->SetWidth(c.width);
     }
     DBGrid1->SetDataSource(DataSource1.get());
 

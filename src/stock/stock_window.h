@@ -16,12 +16,12 @@ public:
     explicit TForm44(TComponent* owner);
 
     TPanel* Panel1;
-    TBitBtn* BitBtn2; // 初始库存
-    TBitBtn* BitBtn4; // 器材购进
-    TBitBtn* BitBtn5; // 盘亏盘盈
-    TBitBtn* BitBtn1; // 汇总统计
-    TBitBtn* BitBtn6; // 生成Excel
-    TBitBtn* BitBtn3; // 关    闭
+    TBitBtn* BitBtn2;                   // 初始库存
+    TBitBtn* BitBtn4;                   // 器材购进
+    TBitBtn* BitBtn5;                   // 盘亏盘盈
+    TBitBtn* BitBtn1;                   // 汇总统计
+    TBitBtn* BitBtn6;                   // 生成Excel
+    TBitBtn* BitBtn3;                   // 关    闭
     TDBLookupListBox* DBLookupListBox1; // the names of kc.DB
     TDBGrid* DBGrid1;
 

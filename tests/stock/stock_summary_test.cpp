@@ -30,18 +30,12 @@ struct Item {
 // Under one name the units 平米 and 块; each unit class with and without its factor; a fee row, a
 // deleted row and an item of a special list only.
 const Item kItems[] = {
-    {"钢管", "GG6", "6米", "米", {}, {}, 6.0, 100.0},
-    {"钢管", "GG3", "3米", "米", {}, {}, 3.0, {}},
-    {"模板", "MB1", "1200", "平米", {}, 1.5, {}, 10.0},
-    {"模板", "MB2", "600", "平米", {}, {}, {}, 10.0},
-    {"模板", "MB3", "300", "平米", {}, 0.0, {}, 10.0},
-    {"模板", "MBK", "小块", "块", {}, 2.0, {}, 4.0},
-    {"扣件", "KJ", "直角", "个", {}, {}, {}, 50.0},
-    {"钢板", "GB", "10mm", "吨", 0.02, {}, {}, 100.0},
-    {"方木", "FM", "4米", "方", {}, 0.1, {}, 7.0},
-    {"顶托", "DT", "可调", "副", {}, 2.0, {}, 3.0},
-    {"运费", "F1", "", "元", {}, {}, {}, 9.0, "0", 1},
-    {"旧管", "*", "", "米", {}, {}, 6.0, 5.0},
+    {"钢管", "GG6", "6米", "米", {}, {}, 6.0, 100.0},     {"钢管", "GG3", "3米", "米", {}, {}, 3.0, {}},
+    {"模板", "MB1", "1200", "平米", {}, 1.5, {}, 10.0},   {"模板", "MB2", "600", "平米", {}, {}, {}, 10.0},
+    {"模板", "MB3", "300", "平米", {}, 0.0, {}, 10.0},    {"模板", "MBK", "小块", "块", {}, 2.0, {}, 4.0},
+    {"扣件", "KJ", "直角", "个", {}, {}, {}, 50.0},       {"钢板", "GB", "10mm", "吨", 0.02, {}, {}, 100.0},
+    {"方木", "FM", "4米", "方", {}, 0.1, {}, 7.0},        {"顶托", "DT", "可调", "副", {}, 2.0, {}, 3.0},
+    {"运费", "F1", "", "元", {}, {}, {}, 9.0, "0", 1},    {"旧管", "*", "", "米", {}, {}, 6.0, 5.0},
     {"钢管", "SP", "6米", "米", {}, {}, 6.0, 20.0, "-1"},
 };
 
@@ -79,8 +73,8 @@ void WriteStockSources() {
                            {"Mcs", i.opening},
                            {"M13", i.list},
                            {"Mz", i.fee}});
-    for (const auto& [number, direction, mark] : {std::tuple{"C1", "租出合同", 0}, {"C2", "", 0},
-                                                 {"R1", "租入合同", 0}, {"D1", "租出合同", 1}})
+    for (const auto& [number, direction, mark] :
+         {std::tuple{"C1", "租出合同", 0}, {"C2", "", 0}, {"R1", "租入合同", 0}, {"D1", "租出合同", 1}})
         AddRow("tavo3.DB", {{"M1", number}, {"M20", direction}, {"M15", mark}});
     for (const Line& l : kLines)
         AddRow("tavo21.DB", {{"M10", l.contract},
@@ -127,22 +121,14 @@ std::vector<std::string> ShownRows() {
 }
 
 const std::vector<std::string> kStock{
-    "DT|顶托|可调|3|||||||||3|3|副",
-    "小计|顶托|||||||||||3|3|副",
-    "FM|方木|4米|7|||||||||7|7|方",
-    "小计|方木|||||||||||7|7|方",
-    "GB|钢板|10mm|100|||||||||100|2|吨",
-    "小计|钢板|||||||||||100|2|吨",
-    "GG3|钢管|3米||16||||||||16|48|米",
-    "GG6|钢管|6米|100||2|1|3|10|12|4|1|91|546|米",
-    "小计|钢管|||||||||||107|594|米",
-    "KJ|扣件|直角|50||||||10|||40|40|个",
-    "小计|扣件|||||||||||40|40|个",
-    "MB1|模板|1200|10|||||||||10|15|平米",
-    "MB3|模板|300|10|||||||||10|0|平米",
-    "MB2|模板|600|10|||||||||10|10|平米",
-    "MBK|模板|小块|4|||||||||4|4|块",
-    "小计|模板|||||||||||4|4|块",
+    "DT|顶托|可调|3|||||||||3|3|副",     "小计|顶托|||||||||||3|3|副",
+    "FM|方木|4米|7|||||||||7|7|方",      "小计|方木|||||||||||7|7|方",
+    "GB|钢板|10mm|100|||||||||100|2|吨", "小计|钢板|||||||||||100|2|吨",
+    "GG3|钢管|3米||16||||||||16|48|米",  "GG6|钢管|6米|100||2|1|3|10|12|4|1|91|546|米",
+    "小计|钢管|||||||||||107|594|米",    "KJ|扣件|直角|50||||||10|||40|40|个",
+    "小计|扣件|||||||||||40|40|个",      "MB1|模板|1200|10|||||||||10|15|平米",
+    "MB3|模板|300|10|||||||||10|0|平米", "MB2|模板|600|10|||||||||10|10|平米",
+    "MBK|模板|小块|4|||||||||4|4|块",    "小计|模板|||||||||||4|4|块",
 };
 
 class StockSummaryTest : public AppTest {
@@ -180,16 +166,28 @@ TEST_F(StockSummaryTest, ExportsThePickedNameAndOpensTheSheet) {
     const std::filesystem::path sheet = Folder() / "stock.xls";
     ChooseFile(sheet.string());
     UserInput::Click(Form44->BitBtn6);
-    std::string expected = kSheetStart +
-                           "<tr><td colspan=15 height=35 align='center' valign='top' style='font-size:20px'>"
-                           "岚石库存情况表</td></tr></table>"
-                           "<table cellspacing=0 bordercolordark=#FFFFFF width='92%' bordercolorlight=#000000 "
-                           "border=1 align='center' cellpadding='2'><tr style='color:FFFFFF'>";
-    for (const auto& [width, title] :
-         {std::pair{72, "编号"}, {72, "名称"}, {70, "规格"}, {80, "初始件数"}, {70, "净租入件数"},
-          {70, "盘亏件数"}, {38, "盘盈件数"}, {50, "销售件数"}, {60, "购进件数"}, {60, "在用件数"},
-          {50, "丢失件数"}, {50, "折算件数"}, {50, "库存件数"}, {50, "库存数量"}, {50, "单位"}})
-        expected += "<td width='" + std::to_string(width) + "' align='center' valign='bottom'>" + title + "</td>";
+    std::string expected =
+        kSheetStart + "<tr><td colspan=15 height=35 align='center' valign='top' style='font-size:20px'>"
+                      "岚石库存情况表</td></tr></table>"
+                      "<table cellspacing=0 bordercolordark=#FFFFFF width='92%' bordercolorlight=#000000 "
+                      "border=1 align='center' cellpadding='2'><tr style='color:FFFFFF'>";
+    for (const auto& [width, title] : {std::pair{72, "编号"},
+                                       {72, "名称"},
+                                       {70, "规格"},
+                                       {80, "初始件数"},
+                                       {70, "净租入件数"},
+                                       {70, "盘亏件数"},
+                                       {38, "盘盈件数"},
+                                       {50, "销售件数"},
+                                       {60, "购进件数"},
+                                       {60, "在用件数"},
+                                       {50, "丢失件数"},
+                                       {50, "折算件数"},
+                                       {50, "库存件数"},
+                                       {50, "库存数量"},
+                                       {50, "单位"}})
+        expected +=
+            "<td width='" + std::to_string(width) + "' align='center' valign='bottom'>" + title + "</td>";
     expected += "</tr>";
     for (int row : {6, 7, 8}) {
         expected += "<tr>";
