@@ -3,7 +3,6 @@
 #include "common/optional_fields.h"
 #include "common/please_wait.h"
 #include "platform/db/database.h"
-#include "platform/sys/datetime.h"
 #include "settlement/settlement_window.h"
 #include "stock/stock_totals.h"
 #include "stock/stock_window.h"
@@ -14,7 +13,7 @@ namespace {
 // under its own condition. A difference counts an empty side as 0: pieces out with no return booked
 // stay out. Rent-in losses lower jzr once, as the returned pieces they are. Texts equal in GBK order
 // are equal in bytes, so the lines are matched and grouped by their bytes, which is cheaper; only the
-// final order is GBK's.
+// final order is GBK's. jzr3 holds the rent-in conversions, which count in jzr.
 const std::string& TotalsSql() {
     static const std::string sql = [] {
         const std::string rentIn = "tavo3.M20='租入合同' collate binary";
