@@ -2,6 +2,7 @@
 #include "billing/loss_conversion_dialog.h"
 
 #include "billing/return_status_window.h"
+#include "common/optional_fields.h"
 #include "common/pieces_quantity.h"
 #include "platform/sys/numbers.h"
 #include "platform/vcl/keys.h"
@@ -31,11 +32,6 @@ SelectedItem CurrentItem() {
             rows.FieldByName("M3")->AsString(), rows.FieldByName("M4")->AsString()};
 }
 
-std::optional<double> Optional(TField* field) {
-    if (field->IsNull()) return std::nullopt;
-    return field->AsFloat();
-}
-
 // Walks the catalogue data set from its first row to the first row of the code; the cursor stays there
 // (or at the end when there is none).
 bool FindCatalogueRow(const std::string& code) {
@@ -43,12 +39,6 @@ bool FindCatalogueRow(const std::string& code) {
     for (catalogue.First(); !catalogue.Eof(); catalogue.Next())
         if (catalogue.FieldByName("M2")->AsString() == code) return true;
     return false;
-}
-
-ItemFactors CatalogueFactors() {
-    TTable& catalogue = *Form1->Table1;
-    return {Optional(catalogue.FieldByName("M8")), Optional(catalogue.FieldByName("M10")),
-            Optional(catalogue.FieldByName("M7"))};
 }
 
 // The pieces as typed: 0 when the box holds no whole number.
@@ -59,7 +49,7 @@ long long PiecesOf(const TEdit* box) {
 // Pieces × the factor of the unit's class; nothing for a unit without class or an empty factor.
 std::optional<double> QuantityOfPieces(const std::string& unit, long long pieces) {
     const auto line = piecesQuantityConversion(ConversionDirection::PiecesToQuantity, kSheetConversion, unit,
-                                               CatalogueFactors(), {double(pieces), std::nullopt});
+                                               CatalogueItemFactors(*Form1->Table1), {double(pieces), std::nullopt});
     return line ? line->quantity : std::nullopt;
 }
 
@@ -148,8 +138,8 @@ void TLossConversionDialog::BitBtn4Click(TObject*) {
     std::optional<double> rent, price, booked, amount;
     if (found) {
         TTable& catalogue = *Form1->Table1;
-        rent = Optional(catalogue.FieldByName("M5"));
-        price = Optional(catalogue.FieldByName("M11"));
+        rent = OptionalNumber(catalogue.FieldByName("M5"));
+        price = OptionalNumber(catalogue.FieldByName("M11"));
         if (const auto fromPieces = QuantityOfPieces(item.unit, pieces)) {
             booked = quantity != 0 ? quantity : *fromPieces;
             amount = StrToFloat(Edit5->Text()) * quantity;

@@ -3,6 +3,8 @@
 
 #include <optional>
 
+#include "common/pieces_quantity.h"
+#include "platform/db/dataset.h"
 #include "platform/db/field.h"
 
 inline std::optional<double> OptionalNumber(TField* field) {
@@ -15,4 +17,10 @@ inline void SetOptionalNumber(TField* field, const std::optional<double>& value)
         field->SetAsFloat(*value);
     else
         field->Clear();
+}
+
+// The factors of the catalogue row the data set stands on.
+inline ItemFactors CatalogueItemFactors(TDataSet& catalogue) {
+    return {OptionalNumber(catalogue.FieldByName("M8")), OptionalNumber(catalogue.FieldByName("M10")),
+            OptionalNumber(catalogue.FieldByName("M7"))};
 }

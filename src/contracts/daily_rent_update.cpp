@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "common/flag_during.h"
+#include "common/optional_fields.h"
 #include "common/pieces_quantity.h"
 #include "common/please_wait.h"
 #include "contracts/document_window.h"
@@ -22,12 +23,6 @@ struct CatalogueItem {
     ItemFactors factors;
 };
 
-std::optional<double> Factor(TDataSet& rows, const char* column) {
-    TField* field = rows.FieldByName(column);
-    if (field->IsNull()) return std::nullopt;
-    return field->AsFloat();
-}
-
 // The first row of each upper-cased code in the catalogue's order, as a walk from the top finds it.
 std::unordered_map<std::string, CatalogueItem> FirstRowPerCode(TDataSet& catalogue) {
     std::unordered_map<std::string, CatalogueItem> items;
@@ -38,8 +33,7 @@ std::unordered_map<std::string, CatalogueItem> FirstRowPerCode(TDataSet& catalog
         if (items.contains(code)) continue;
         items.emplace(code, CatalogueItem{catalogue.FieldByName("M5")->AsFloat(),
                                           catalogue.FieldByName("M4")->AsString(),
-                                          {Factor(catalogue, "M8"), Factor(catalogue, "M10"),
-                                           Factor(catalogue, "M7")}});
+                                          CatalogueItemFactors(catalogue)});
     }
     if (place != 0 && catalogue.BookmarkValid(place)) catalogue.GotoBookmark(place);
     catalogue.EnableControls();

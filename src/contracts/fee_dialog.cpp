@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "common/optional_fields.h"
 #include "common/pieces_quantity.h"
 #include "contracts/contract_details_window.h"
 #include "contracts/document_window.h"
@@ -222,14 +223,9 @@ void TFeeDialog::Edit4Enter(TObject*) {
     TTable& lines = LinesOf(*window);
     TTable& catalogue = Catalogue();
     if (lines.IsEmpty() || !catalogue.Locate("M2", {Variant(lines.FieldByName("M1")->AsString())})) return;
-    auto factor = [&](const char* field) -> std::optional<double> {
-        TField* f = catalogue.FieldByName(field);
-        if (f->IsNull()) return std::nullopt;
-        return f->AsFloat();
-    };
     const auto converted = piecesQuantityConversion(
         ConversionDirection::PiecesToQuantity, kOtherFeeConversion, ComboBox2->Text(),
-        {factor("M8"), factor("M10"), factor("M7")}, {double(pieces), std::nullopt});
+        CatalogueItemFactors(catalogue), {double(pieces), std::nullopt});
     if (converted && converted->quantity) Edit4->SetText(FloatToStr(*converted->quantity));
     const double itemPrice = catalogue.FieldByName("M6")->AsFloat();
     if (itemPrice > 0) Edit1->SetText(FloatToStr(itemPrice));

@@ -148,7 +148,7 @@ void TDocumentWindow::ConvertAndFillFee(int column) {
         column == kQuantityColumn ? ConversionDirection::QuantityToPieces : ConversionDirection::PiecesToQuantity;
     const auto converted = piecesQuantityConversion(
         direction, rules.conversion, line("M4")->AsString(),
-        {OptionalNumber(item("M8")), OptionalNumber(item("M10")), OptionalNumber(item("M7"))},
+        CatalogueItemFactors(catalogue),
         {OptionalNumber(line(rules.pieces)), OptionalNumber(line(rules.quantity))});
     if (converted) {
         SetOptionalNumber(line(rules.pieces), converted->pieces);

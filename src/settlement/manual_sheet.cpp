@@ -38,11 +38,6 @@ bool PricesLine(int column) {
     }
 }
 
-ItemFactors CatalogueFactors(TDataSet& catalogue) {
-    return {OptionalNumber(catalogue.FieldByName("M8")), OptionalNumber(catalogue.FieldByName("M10")),
-            OptionalNumber(catalogue.FieldByName("M7"))};
-}
-
 } // namespace
 
 double SheetTotal(const TDataSet& sheet) {
@@ -107,7 +102,7 @@ void TForm1::DBGrid3ColExit(TObject*) {
         catalogue.Locate("M2", {Variant(line("M1")->AsString())})) {
         const auto converted =
             piecesQuantityConversion(ConversionDirection::PiecesToQuantity, kSheetConversion, line("M4")->AsString(),
-                                     CatalogueFactors(catalogue), {line("M11")->AsFloat(), OptionalNumber(line("M5"))});
+                                     CatalogueItemFactors(catalogue), {line("M11")->AsFloat(), OptionalNumber(line("M5"))});
         if (converted) {
             sheet.Edit();
             SetOptionalNumber(line("M5"), converted->quantity);

@@ -107,7 +107,7 @@ void TForm46::DBGrid1ColExit(TObject*) {
         DBGrid1->SelectedIndex() == kQuantityColumn ? ConversionDirection::QuantityToPieces
                                                     : ConversionDirection::PiecesToQuantity,
         kInitialStockConversion, item("M4")->AsString(),
-        {OptionalNumber(item("M8")), OptionalNumber(item("M10")), OptionalNumber(item("M7"))},
+        CatalogueItemFactors(catalogue),
         {OptionalNumber(item("Mcs")), OptionalNumber(item("Msl"))});
     if (converted) {
         SetOptionalNumber(item("Mcs"), converted->pieces);

@@ -188,14 +188,13 @@ void TForm5::ConvertLine(bool fromQuantity) {
     TTable& lines = *Table1;
     TTable& catalogue = *Form1->Table1;
     auto line = [&](const char* field) { return lines.FieldByName(field); };
-    auto item = [&](const char* field) { return catalogue.FieldByName(field); };
     if (!WalkToItem(catalogue, line("M7")->AsString(), false)) return;
 
     lines.Edit();
     const auto converted = piecesQuantityConversion(
         fromQuantity ? ConversionDirection::QuantityToPieces : ConversionDirection::PiecesToQuantity,
         kStockEntryConversion, line("M3")->AsString(),
-        {OptionalNumber(item("M8")), OptionalNumber(item("M10")), OptionalNumber(item("M7"))},
+        CatalogueItemFactors(catalogue),
         {OptionalNumber(line("M10")), OptionalNumber(line("M4"))});
     if (converted) {
         SetOptionalNumber(line("M10"), converted->pieces);

@@ -102,8 +102,8 @@ void StockRegisterForm::LookUpCode() {
     const std::string code = line("Bh")->AsString();
     if (code.empty()) return;
     TTable& catalogue = *Form1->Table1;
-    if (!WalkToItem(catalogue, code, true)) return;
     auto item = [&](const char* field) { return catalogue.FieldByName(field); };
+    if (!WalkToItem(catalogue, code, true)) return;
     lines.Edit();
     line("Bh")->SetAsString(item("M2")->AsString());
     line("Mc")->SetAsString(item("M1")->AsString());
@@ -126,14 +126,13 @@ void StockRegisterForm::ConvertLine(bool fromQuantity) {
     TTable& lines = *Table1;
     TTable& catalogue = *Form1->Table1;
     auto line = [&](const char* field) { return lines.FieldByName(field); };
-    auto item = [&](const char* field) { return catalogue.FieldByName(field); };
     if (!WalkToItem(catalogue, line("Bh")->AsString(), false)) return;
 
     lines.Edit();
     const auto converted = piecesQuantityConversion(
         fromQuantity ? ConversionDirection::QuantityToPieces : ConversionDirection::PiecesToQuantity,
         *layout_.conversion, line("Dw")->AsString(),
-        {OptionalNumber(item("M8")), OptionalNumber(item("M10")), OptionalNumber(item("M7"))},
+        CatalogueItemFactors(catalogue),
         {OptionalNumber(line("Js")), OptionalNumber(line("Sl"))});
     if (converted) {
         SetOptionalNumber(line("Js"), converted->pieces);

@@ -90,10 +90,7 @@ StockCatalogue ReadGeneralList(TTable& catalogue) {
         catalogue.SetFilter("m2<>'*' and m13='0'");
         for (catalogue.First(); !catalogue.Eof(); catalogue.Next())
             items.emplace(catalogue.FieldByName("M2")->AsString(),
-                          StockItem{catalogue.FieldByName("M4")->AsString(),
-                                    {OptionalNumber(catalogue.FieldByName("M8")),
-                                     OptionalNumber(catalogue.FieldByName("M10")),
-                                     OptionalNumber(catalogue.FieldByName("M7"))}});
+                          StockItem{catalogue.FieldByName("M4")->AsString(), CatalogueItemFactors(catalogue)});
     } catch (...) {
         catalogue.SetFilter(noted);
         catalogue.EnableControls();
