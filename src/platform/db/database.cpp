@@ -140,20 +140,24 @@ std::string TStatement::ColumnOrigin(int column) const {
     return n ? n : "";
 }
 
+Variant TStatement::Column(int column) const {
+    return ColumnRef(column).Value();
+}
+
 // One call into the statement per value: a connection is never shared between threads, so the value
 // it hands out is read directly.
-Variant TStatement::Column(int column) const {
+VariantRef TStatement::ColumnRef(int column) const {
     sqlite3_value* v = sqlite3_column_value(stmt_, column);
     switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER:
-        return Variant(static_cast<long long>(sqlite3_value_int64(v)));
+        return VariantRef(static_cast<long long>(sqlite3_value_int64(v)));
     case SQLITE_FLOAT:
-        return Variant(sqlite3_value_double(v));
+        return VariantRef(sqlite3_value_double(v));
     case SQLITE_NULL:
-        return Variant();
+        return VariantRef();
     default: {
         auto text = reinterpret_cast<const char*>(sqlite3_value_text(v));
-        return Variant(std::string(text, sqlite3_value_bytes(v)));
+        return VariantRef(std::string_view(text, sqlite3_value_bytes(v)));
     }
     }
 }

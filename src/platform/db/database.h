@@ -41,6 +41,7 @@ public:
     std::string ColumnDeclaredType(int column) const; // "" for an expression
     std::string ColumnOrigin(int column) const;       // table column a result column comes from, or ""
     Variant Column(int column) const;
+    VariantRef ColumnRef(int column) const; // valid until the statement steps or resets
     long long Int(int column) const; // an integer column without making a Variant
     bool IsReadOnly() const;
     sqlite3_stmt* Handle() const { return stmt_; }

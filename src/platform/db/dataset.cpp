@@ -370,12 +370,12 @@ bool TDataSet::Locate(const std::string& keyFields, const std::vector<Variant>& 
     }
     auto matches = [&](int row) {
         for (size_t k = 0; k < keys.size(); ++k) {
-            const Variant& have = ValueAt(row, keys[k]->Index());
+            VariantRef have = ValueAt(row, keys[k]->Index());
             if (!wanted[k].IsText()) {
-                if (CompareStored(have.IsNull() ? Variant() : have, wanted[k]) != 0) return false;
+                if (CompareStored(have, wanted[k]) != 0) return false;
                 continue;
             }
-            std::string a = have.IsText() ? have.Text() : StoredText(keys[k]->Def(), have),
+            std::string a = have.IsText() ? std::string(have.Text()) : StoredText(keys[k]->Def(), have),
                         b = wanted[k].Text();
             if (options & loCaseInsensitive) {
                 a = UpperCase(a);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/db/column_values.h"
 #include "platform/db/db_error.h"
 #include "platform/db/field.h"
 #include "platform/db/filter.h"
@@ -142,7 +143,7 @@ protected:
     // Reads some columns of rows loaded by id alone: values[k][i] = column columns[k] of the row ids[i].
     // The entries of a row no longer in the file stay as they were.
     virtual void DoFetchColumns(const std::vector<long long>& ids, const std::vector<int>& columns,
-                                std::vector<std::vector<Variant>>& values);
+                                std::vector<TColumnValues>& values);
     virtual bool ReadsRowsById() const { return false; }
     // Writes; before = the stored row the new one goes before (Insert), nullptr for the end. An update
     // or delete that finds its row no longer there raises RowChangedError.
@@ -168,10 +169,11 @@ private:
     struct TBlock {
         int first = 0, count = 0;
         std::vector<int> columns;
-        std::vector<std::vector<Variant>> values; // values[k][i]: column columns[k] of view row first + i
+        std::vector<TColumnValues> values; // values[k][i]: column columns[k] of view row first + i
     };
-    const Variant& CurrentValue(int index) const;
-    const Variant& ValueAt(int viewIndex, int column) const;
+    VariantRef CurrentValue(int index) const;
+    VariantRef ValueAt(int viewIndex, int column) const;
+    VariantRef BlockValue(int viewIndex, int column) const; // the value from its block, read when needed
     TBlock& BlockAt(int viewIndex) const;
     void ReadColumns(TBlock& block, const std::vector<int>& columns) const;
     void ShiftBlocks(int position, int by) const;

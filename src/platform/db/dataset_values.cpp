@@ -13,7 +13,7 @@ constexpr size_t kWholeRows = 256;  // rows read whole together (a grid shows a 
 constexpr size_t kCacheRows = 4096; // rows whose values stay in memory, in blocks and whole
 } // namespace
 
-const Variant& TDataSet::CurrentValue(int index) const {
+VariantRef TDataSet::CurrentValue(int index) const {
     if (paintRow_ >= 0) {
         int row = ShownRow(paintRow_);
         return row < 0 ? buffer_.values[index] : ValueAt(row, index);
@@ -24,10 +24,21 @@ const Variant& TDataSet::CurrentValue(int index) const {
 }
 
 // A row's own values (read whole, or written by this data set) come first; they are never older than
-// a block's.
-const Variant& TDataSet::ValueAt(int viewIndex, int column) const {
+// a block's. A walk finds its row in the newest block, which holds every column read so far.
+VariantRef TDataSet::ValueAt(int viewIndex, int column) const {
     TRecord* record = view_.at(viewIndex);
     if (!record->values.empty() || !ReadsRowsById()) return Values(record, viewIndex)[column];
+    if (!blocks_.empty()) {
+        const TBlock& b = blocks_.front();
+        int row = viewIndex - b.first;
+        if (row >= 0 && row < b.count)
+            for (size_t k = 0; k < b.columns.size(); ++k)
+                if (b.columns[k] == column) return b.values[k][row];
+    }
+    return BlockValue(viewIndex, column);
+}
+
+VariantRef TDataSet::BlockValue(int viewIndex, int column) const {
     if (std::find(readColumns_.begin(), readColumns_.end(), column) == readColumns_.end())
         readColumns_.push_back(column);
     TBlock& block = BlockAt(viewIndex);
@@ -66,9 +77,9 @@ void TDataSet::ShiftBlocks(int position, int by) const {
         }
         for (auto& column : b.values)
             if (by > 0)
-                column.emplace(column.begin() + (position - b.first));
+                column.Insert(position - b.first);
             else
-                column.erase(column.begin() + (position - b.first));
+                column.Erase(position - b.first);
         b.count += by;
     }
 }
@@ -77,9 +88,9 @@ void TDataSet::ReadColumns(TBlock& block, const std::vector<int>& columns) const
     std::vector<long long> ids(block.count);
     for (int i = 0; i < block.count; ++i)
         ids[i] = view_[block.first + i]->rowid;
-    std::vector<std::vector<Variant>> values;
+    std::vector<TColumnValues> values;
     for (int c : columns) // a row no longer in the file shows blank until the rows are read again
-        values.emplace_back(block.count, BlankValue(defs_[c]));
+        values.emplace_back(block.count, IsTextType(defs_[c].type));
     const_cast<TDataSet*>(this)->DoFetchColumns(ids, columns, values);
     for (size_t k = 0; k < columns.size(); ++k) {
         block.columns.push_back(columns[k]);
@@ -150,4 +161,4 @@ void TDataSet::Forget(TRecord* record) {
 void TDataSet::DoFetch(const std::vector<TRecord*>&) {}
 
 void TDataSet::DoFetchColumns(const std::vector<long long>&, const std::vector<int>&,
-                              std::vector<std::vector<Variant>>&) {}
+                              std::vector<TColumnValues>&) {}

@@ -7,11 +7,15 @@
 #include "platform/sys/numbers.h"
 
 void TField::CheckUsable() const {
-    if (retired_) DatabaseError(dataSet_->Name + ": Field '" + def_.name + "' no longer belongs to the dataset");
-    if (!dataSet_->Active()) DatabaseError(dataSet_->Name + ": Cannot perform this operation on a closed dataset");
+    if (retired_ || !dataSet_->Active()) Unusable();
 }
 
-const Variant& TField::Stored() const {
+void TField::Unusable() const {
+    if (retired_) DatabaseError(dataSet_->Name + ": Field '" + def_.name + "' no longer belongs to the dataset");
+    DatabaseError(dataSet_->Name + ": Cannot perform this operation on a closed dataset");
+}
+
+VariantRef TField::Stored() const {
     CheckUsable();
     return dataSet_->CurrentValue(index_);
 }
@@ -40,14 +44,15 @@ std::string TField::AsString() const {
 }
 
 double TField::AsFloat() const {
-    const Variant& v = Stored();
+    VariantRef v = Stored();
     return IsDateType(def_.type) ? StoredDateTime(def_, v) : StoredNumber(v);
 }
 
 long long TField::AsInteger() const {
-    const Variant& v = Stored();
+    VariantRef v = Stored();
     if (v.IsInt()) return v.Int();
-    if (v.IsText() && !IsNumericType(def_.type)) return v.Text().empty() ? 0 : StrToInt(v.Text());
+    if (v.IsText() && !IsNumericType(def_.type))
+        return v.Text().empty() ? 0 : StrToInt(std::string(v.Text()));
     return static_cast<long long>(RoundHalfEven(StoredNumber(v)));
 }
 
@@ -61,13 +66,14 @@ TDateTime TField::AsDateTime() const {
 }
 
 bool TField::AsBoolean() const {
-    const Variant& v = Stored();
-    if (v.IsText()) return StoreText({def_.name, TFieldType::ftBoolean, 0}, v.Text()) == Variant(true);
+    VariantRef v = Stored();
+    if (v.IsText())
+        return StoreText({def_.name, TFieldType::ftBoolean, 0}, std::string(v.Text())) == Variant(true);
     return StoredNumber(v) != 0;
 }
 
 Variant TField::Value() const {
-    return Stored();
+    return Stored().Value();
 }
 
 void TField::SetAsString(const std::string& value) {

@@ -53,8 +53,9 @@ public:
 
 private:
     friend class TDataSet;
-    const Variant& Stored() const;
+    VariantRef Stored() const;
     void CheckUsable() const;
+    [[noreturn]] void Unusable() const;
     void Store(const Variant& value);
 
     TDataSet* dataSet_;

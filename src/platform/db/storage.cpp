@@ -118,40 +118,39 @@ Variant StoreValue(const FieldDef& field, const Variant& value) {
     return StoreNumber(field, value.Number());
 }
 
-std::string StoredText(const FieldDef& field, const Variant& value) {
+std::string StoredText(const FieldDef& field, VariantRef value) {
+    if (value.IsText() && !IsDateType(field.type)) return std::string(value.Text());
     if (value.IsNull()) return "";
     if (value.IsInt()) {
         if (field.type == TFieldType::ftBoolean) return value.Int() ? "True" : "False";
         return IntToStr(value.Int());
     }
     if (value.IsReal()) return FloatToStr(value.Real());
-    if (IsDateType(field.type)) {
-        TDateTime d = 0;
-        if (field.type == TFieldType::ftTime)
-            return TryParseTime(value.Text(), d) ? TimeToStr(d) : value.Text();
-        if (!TryIsoToDate(value.Text(), d)) return value.Text();
-        return field.type == TFieldType::ftDate ? DateToStr(d) : DateTimeToStr(d);
-    }
-    return value.Text();
+    std::string text(value.Text()); // a date's
+    TDateTime d = 0;
+    if (field.type == TFieldType::ftTime) return TryParseTime(text, d) ? TimeToStr(d) : text;
+    if (!TryIsoToDate(text, d)) return text;
+    return field.type == TFieldType::ftDate ? DateToStr(d) : DateTimeToStr(d);
 }
 
-double StoredNumber(const Variant& value) {
+double StoredNumber(VariantRef value) {
     if (value.IsNumber()) return value.Number();
     double result = 0;
-    if (value.IsText() && TryStrToFloat(value.Text(), result)) return result;
+    if (value.IsText() && TryStrToFloat(std::string(value.Text()), result)) return result;
     return 0;
 }
 
-TDateTime StoredDateTime(const FieldDef& field, const Variant& value) {
+TDateTime StoredDateTime(const FieldDef& field, VariantRef value) {
     if (value.IsNumber()) return value.Number();
     if (!value.IsText() || value.Text().empty()) return 0;
+    std::string text(value.Text());
     TDateTime result = 0;
-    if (field.type == TFieldType::ftTime && TryParseTime(value.Text(), result)) return result;
-    if (TryParseDateTime(value.Text(), result)) return result;
-    throw EConvertError("'" + value.Text() + "' is not a valid date");
+    if (field.type == TFieldType::ftTime && TryParseTime(text, result)) return result;
+    if (TryParseDateTime(text, result)) return result;
+    throw EConvertError("'" + text + "' is not a valid date");
 }
 
-bool IsBlank(const Variant& value) {
+bool IsBlank(VariantRef value) {
     return value.IsNull() || (value.IsText() && value.Text().empty());
 }
 
@@ -170,7 +169,7 @@ int CompareText(std::string_view a, std::string_view b) {
     return a.compare(i, std::string::npos, b, i, std::string::npos) < 0 ? -1 : 1;
 }
 
-int CompareStored(const Variant& a, const Variant& b) {
+int CompareStored(VariantRef a, VariantRef b) {
     if (a.IsNull() || b.IsNull()) return a.IsNull() == b.IsNull() ? 0 : (a.IsNull() ? -1 : 1);
     if (a.IsNumber() && b.IsNumber()) {
         if (a.IsInt() && b.IsInt()) return a.Int() < b.Int() ? -1 : (a.Int() > b.Int() ? 1 : 0);

@@ -26,12 +26,12 @@ Variant StoreValue(const FieldDef& field, const Variant& value); // text, number
 Variant BlankValue(const FieldDef& field);                       // '' for alpha, else null
 
 // Stored value -> program value. A null reads as "", 0 or 0.0.
-std::string StoredText(const FieldDef& field, const Variant& value);
-double StoredNumber(const Variant& value);
-TDateTime StoredDateTime(const FieldDef& field, const Variant& value);
-bool IsBlank(const Variant& value); // null or ''
+std::string StoredText(const FieldDef& field, VariantRef value);
+double StoredNumber(VariantRef value);
+TDateTime StoredDateTime(const FieldDef& field, VariantRef value);
+bool IsBlank(VariantRef value); // null or ''
 
 // Text order by GBK bytes (as the original engine sorted Chinese names); equal GBK, then UTF-8 bytes.
 int CompareText(std::string_view a, std::string_view b);
 // Stored values in table order: null first, numbers by value, texts by CompareText, numbers before texts.
-int CompareStored(const Variant& a, const Variant& b);
+int CompareStored(VariantRef a, VariantRef b);

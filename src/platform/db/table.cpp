@@ -86,6 +86,7 @@ void TTable::DoLoad(std::vector<FieldDef>& defs, std::vector<TRecord>& rows,
         st.Bind(static_cast<int>(i + 1), pre.values[i]);
     std::vector<Variant> probe(filter ? defs.size() : 0);
     std::vector<double> keys; // the stored order of a key-less table with rows inserted between others
+    std::vector<long long> ids; // the records are made once, when their number is known
     bool moved = false;
     while (st.Step()) {
         if (filter) {
@@ -94,22 +95,19 @@ void TTable::DoLoad(std::vector<FieldDef>& defs, std::vector<TRecord>& rows,
             if (!filter->Matches(probe, FilterOptions())) continue;
         }
         long long id = st.Int(0);
-        rows.emplace_back().rowid = id;
+        ids.push_back(id);
         if (!hidden) continue;
         Variant key = st.Column(1);
         moved = moved || !key.IsNull();
         keys.push_back(key.IsNull() ? static_cast<double>(id) : key.Number());
     }
-    if (!moved) return;
-    std::vector<size_t> at(rows.size());
+    std::vector<size_t> at(ids.size());
     for (size_t i = 0; i < at.size(); ++i)
         at[i] = i;
-    std::stable_sort(at.begin(), at.end(), [&](size_t a, size_t b) { return keys[a] < keys[b]; });
-    std::vector<TRecord> sorted;
-    sorted.reserve(rows.size());
-    for (size_t i : at)
-        sorted.push_back(std::move(rows[i]));
-    rows = std::move(sorted);
+    if (moved) std::stable_sort(at.begin(), at.end(), [&](size_t a, size_t b) { return keys[a] < keys[b]; });
+    rows.resize(ids.size());
+    for (size_t i = 0; i < at.size(); ++i)
+        rows[i].rowid = ids[at[i]];
 }
 
 // Rows close together in the file are read as one range, scattered ones by their ids. The rows come in
@@ -166,13 +164,13 @@ void TTable::DoFetch(const std::vector<TRecord*>& records) {
 }
 
 void TTable::DoFetchColumns(const std::vector<long long>& ids, const std::vector<int>& columns,
-                            std::vector<std::vector<Variant>>& values) {
+                            std::vector<TColumnValues>& values) {
     std::string select;
     for (int c : columns)
         select += ", " + QuoteName(def_.fields[c].name);
     ReadById(ids, select, [&](size_t i, const TStatement& st) {
         for (size_t k = 0; k < columns.size(); ++k)
-            values[k][i] = st.Column(static_cast<int>(k + 1));
+            values[k].Set(static_cast<int>(i), st.ColumnRef(static_cast<int>(k + 1)));
     });
 }
 

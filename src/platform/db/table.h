@@ -42,7 +42,7 @@ protected:
     bool FilterOnLoad() const override { return true; }
     void DoFetch(const std::vector<TRecord*>& records) override;
     void DoFetchColumns(const std::vector<long long>& ids, const std::vector<int>& columns,
-                        std::vector<std::vector<Variant>>& values) override;
+                        std::vector<TColumnValues>& values) override;
     bool ReadsRowsById() const override { return true; }
     void DoInsert(TRecord& record, const TRecord* before) override;
     void DoUpdate(const TRecord& record, const std::vector<bool>& changed) override;

@@ -530,6 +530,49 @@ TEST_F(DataSetTest, LongWalksReadEachRowsOwnValues) {
     EXPECT_EQ(t.FieldByName("M2")->AsString(), "s17");
 }
 
+// A walk reads each value as the file holds it, whatever the column's other rows hold: a text or an
+// integer in a number column, a null, a blank and a long text, on both sides of a block's edge (1,024).
+TEST_F(DataSetTest, AWalkReadsEveryValueAsTheFileHoldsIt) {
+    constexpr int kRows = 1100;
+    MakeBig(kRows);
+    TDatabase& db = TDatabase::ForDirectory(dir.Path());
+    std::string path = db.FindFile("big.DB"), big = db.Attach(path) + ".big";
+    std::string longText(100000, 'x');
+    const std::vector<std::pair<std::string, std::vector<Variant>>> changes = {
+        {"M13 = 2.5", {"r1022"}},
+        {"M13 = 'abc'", {"r1023"}},
+        {"M13 = NULL", {"r1024"}},
+        {"M13 = CAST(7 AS INTEGER), M2 = ''", {"r1021"}},
+        {"M2 = ?", {longText, "r1025"}},
+        {"M2 = 'r1026 long'", {"r0"}},
+    };
+    for (const auto& [set, values] : changes)
+        db.Execute("UPDATE " + big + " SET " + set + " WHERE M1 = ?", values, {path});
+    TQuery q;
+    q.SetDatabaseName(dir.Path());
+    q.SetSQL("select M1, M2, M13 from big");
+    q.Open();
+    std::vector<std::vector<Variant>> expected, seen;
+    for (q.First(); !q.Eof(); q.Next())
+        expected.push_back({q.Fields(0)->Value(), q.Fields(1)->Value(), q.Fields(2)->Value()});
+    TTable t;
+    OpenTable(t, "big.DB");
+    for (t.First(); !t.Eof(); t.Next()) // M1 first: a block of one column, then the others join it
+        seen.push_back(
+            {t.FieldByName("M1")->Value(), t.FieldByName("M2")->Value(), t.FieldByName("M13")->Value()});
+    ASSERT_EQ(seen.size(), static_cast<size_t>(kRows));
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(seen[1023][2], Variant("abc"));
+    EXPECT_TRUE(seen[1024][2].IsNull());
+    EXPECT_EQ(seen[1025][1].Text().size(), longText.size());
+    for (t.Last(); !t.Bof(); t.Prior()) // backward, the blocks read again from the end
+        seen[t.RecNo() - 1][2] = t.FieldByName("M13")->AsString();
+    EXPECT_EQ(seen[1022][2], Variant("2.5"));
+    EXPECT_EQ(seen[1023][2], Variant("abc"));
+    EXPECT_EQ(seen[1024][2], Variant(""));
+    EXPECT_EQ(seen[1021][2], Variant("7"));
+}
+
 // Another program deletes rows without this program knowing: the rows still listed read blank, never
 // another row's values, whether a field or a grid reads them.
 TEST_F(DataSetTest, RowsDeletedBehindTheTablesBackReadBlank) {
