@@ -101,13 +101,20 @@ void TTable::DoLoad(std::vector<FieldDef>& defs, std::vector<TRecord>& rows,
         moved = moved || !key.IsNull();
         keys.push_back(key.IsNull() ? static_cast<double>(id) : key.Number());
     }
-    std::vector<size_t> at(ids.size());
-    for (size_t i = 0; i < at.size(); ++i)
-        at[i] = i;
-    if (moved) std::stable_sort(at.begin(), at.end(), [&](size_t a, size_t b) { return keys[a] < keys[b]; });
+    if (moved) {
+        std::vector<size_t> at(ids.size());
+        for (size_t i = 0; i < at.size(); ++i)
+            at[i] = i;
+        std::stable_sort(at.begin(), at.end(), [&](size_t a, size_t b) { return keys[a] < keys[b]; });
+        std::vector<long long> sorted;
+        sorted.reserve(ids.size());
+        for (size_t i : at)
+            sorted.push_back(ids[i]);
+        ids = std::move(sorted);
+    }
     rows.resize(ids.size());
-    for (size_t i = 0; i < at.size(); ++i)
-        rows[i].rowid = ids[at[i]];
+    for (size_t i = 0; i < ids.size(); ++i)
+        rows[i].rowid = ids[i];
 }
 
 // Rows close together in the file are read as one range, scattered ones by their ids. The rows come in
