@@ -7,7 +7,6 @@
 #include <malloc.h>
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -214,10 +213,10 @@ void OpenTableMemory(benchmark::State& state) {
         extra = static_cast<double>(mallinfo2().uordblks - before);
     }
     state.counters["extra_MB"] = extra / (1024 * 1024);
+    // SQLite's own memory, the page caches that stay with the attached files included.
+    state.counters["sqlite_MB"] = static_cast<double>(sqlite3_memory_used()) / (1024 * 1024);
 }
 BENCHMARK(OpenTableMemory)->Iterations(3)->Unit(benchmark::kMillisecond);
-
-
 
 void TTableEditPost(benchmark::State& state) {
     TTable t;

@@ -268,6 +268,7 @@ std::string TDatabase::Attach(const std::string& path) {
         Attachment a{"file" + std::to_string(++aliasCounter_), static_cast<unsigned long long>(st.st_dev),
                      static_cast<unsigned long long>(st.st_ino), 0};
         Execute("ATTACH ? AS " + a.alias, {path}, {path});
+        Execute("PRAGMA " + a.alias + ".cache_size = -16384", {}, {path});
         it = attached_.emplace(path, a).first;
         try {
             CheckTable(path, a.alias);
