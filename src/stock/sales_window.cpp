@@ -220,10 +220,13 @@ void TForm5::RecomputeTotal(TotalRule rule) {
 }
 
 void TForm5::BitBtn3Click(TObject*) {
-    // A number that cannot follow leaves the document shown as it is, typed name included.
+    // A number that cannot follow leaves the document shown as it is, typed name included, and the
+    // header cursor on it: closing stores the boxes into the header under the cursor.
+    const TBookmark shown = Table3->IsEmpty() ? 0 : Table3->GetBookmark();
     Table3->Last();
-    const long long n =
-        NumberAfter(Table3->IsEmpty() ? kNumberPrefix : Table3->FieldByName("M1")->AsString());
+    const std::string last = Table3->IsEmpty() ? kNumberPrefix : Table3->FieldByName("M1")->AsString();
+    if (shown != 0) Table3->GotoBookmark(shown);
+    const long long n = NumberAfter(last);
     if (n > kLastNumber) {
         ShowMessage("单据号已用到S999999，不能再增加单据。");
         return;

@@ -155,6 +155,20 @@ TEST_F(SalesWindowTest, NewDocumentCreatesNothingWithoutDigitsOrRoom) {
     EXPECT_EQ(Boxes()[2].text, "单据号已用到S999999，不能再增加单据。");
 }
 
+TEST_F(SalesWindowTest, ARefusedNewDocumentLeavesTheShownHeaderToBeSaved) {
+    for (const char* last : {"SX00001", "S999999"}) {
+        SCOPED_TRACE(last);
+        AddHeader(last);
+        Form5->DBLookupComboBox1->UserPick(0);
+        Form5->Edit3->SetText(std::string("丙公司") + last);
+        UserInput::Click(Form5->BitBtn3);
+        UserInput::Click(Form5->BitBtn4);
+        EXPECT_EQ(StoredRow("tavo5.DB", "M1", "S000001")["M3"], std::string("丙公司") + last);
+        EXPECT_FALSE(StoredRow("tavo5.DB", "M1", last).empty()) << "the last header keeps its number";
+        Form5->Show();
+    }
+}
+
 // No header at all: what the boxes hold belongs to no document.
 class EmptySalesWindowTest : public AppTest {};
 
