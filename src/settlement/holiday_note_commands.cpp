@@ -71,6 +71,7 @@ void TForm14::BitBtn3Click(TObject*) {
         SignatureAndPhoneRows(n, Form16->Edit2->Text()).back(),
     };
     layout.openAfterwards = true;
+    layout.keptFileName = &sheetFileName;
     htmlSheetExport(layout, *Table1, [](TDataSet& rows) {
         std::vector<std::string> texts;
         for (const NoteSheetColumn& column : kNoteSheetColumns)

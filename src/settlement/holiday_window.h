@@ -48,6 +48,7 @@ public:
 
     int gridEditing = 0; // 1: a key was typed in the period grid since 确定
     int savedRecNo = 0;  // the period a refused delete or edit returns to
+    std::string sheetFileName = "R001"; // SaveDialog1 proposes the last chosen file again
 
     // Shows the window for a contract: its equipment lines copied, its periods and their refunds.
     void OpenFor(const std::string& contractNumber, const std::string& customer);

@@ -194,6 +194,18 @@ TEST_F(HolidayNoteTest, TheSheetListsTheNoteWithItsMaker) {
     EXPECT_EQ(processes.documents, Strings{sheet.string()});
 }
 
+TEST_F(HolidayNoteTest, TheDialogProposesTheLastChosenFile) {
+    OpenNote(false);
+    const std::string first = (Folder() / "报停.xls").string();
+    ChooseFile(first);
+    UserInput::Click(Form14->BitBtn3);
+    ChooseFile((Folder() / "报停2.xls").string());
+    UserInput::Click(Form14->BitBtn3);
+    ASSERT_EQ(backend.FileDialogs().size(), 2u);
+    EXPECT_EQ(backend.FileDialogs()[0].fileName, "R001");
+    EXPECT_EQ(backend.FileDialogs()[1].fileName, first);
+}
+
 TEST_F(HolidayNoteTest, AnUnwritablePathGivesAMessageAndOpensNothing) {
     OpenNote(false);
     const std::string path = (Folder() / "无此文件夹" / "报停.xls").string();
