@@ -14,7 +14,7 @@ constexpr int kRowHeight = 25;
 constexpr int kTextHeight = 17;
 
 // 实际应付, the tenth column, is no field of the line: its cell (bound to M11 only to exist) prints the
-// amount plus 赔付额 of the row.
+// amount plus the compensation total of the row, so that the column adds up to the printed total.
 const std::vector<RuledColumn>& SheetColumns() {
     static const std::vector<RuledColumn> columns{
         {"名称", "M2", L, 68},     {"规格", "M3", L, 92},     {"出库日期", "M14", L, 76}, {"结算日期", "M8", L, 74},
@@ -54,7 +54,7 @@ TForm7::TForm7(TComponent* owner) : TForm(owner) {
     TQRDBText* payable = PayableCell(QuickRep1);
     payable->Name = "QuickRep1.payable";
     payable->OnPrint = [this](const TQRDBText*, std::string& value) {
-        value = FloatToStr(Table1->FieldByName("M7")->AsFloat() + Table1->FieldByName("M13")->AsFloat());
+        value = FloatToStr(Table1->FieldByName("M7")->AsFloat() + Table1->FieldByName("M12")->AsFloat());
     };
 
     auto text = [this](const char* name, int left, int top, int width, const char* caption) {

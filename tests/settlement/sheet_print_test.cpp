@@ -124,7 +124,7 @@ TEST_F(SheetPrintTest, ALossLinePrintsItsCompensationAndThePreviewLetsTheWindowS
     const ReportPage& page = backend.Previews().back().pages.at(0);
     EXPECT_EQ(Text(page, "QuickRep1.M7"), "0");
     EXPECT_EQ(Text(page, "QuickRep1.M13"), "50");
-    EXPECT_EQ(Text(page, "QuickRep1.payable"), "50");
+    EXPECT_EQ(Text(page, "QuickRep1.payable"), "150") << "3 lost at 50 each";
     EXPECT_EQ(Text(page, "QRDBText2"), "C1");
     EXPECT_EQ(Text(page, "QRDBText3"), "￥150.00");
     EXPECT_EQ(Text(page, "QRLabel13"), "壹佰伍拾元整");
