@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "app/qt_shots.h"
-#include "data/ship_tables.h"
 #include "platform/sys/files.h"
 #include "shell/backup_window.h"
 #include "shell/clean_data_window.h"
@@ -12,16 +11,12 @@
 #include "shell/deleted_contracts_window.h"
 #include "shell/main_window.h"
 #include "support/table_rows.h"
-#include "support/temp_data_dir.h"
 
 namespace {
 
 TEST(BackupWindows, BothModesAndTheDataDialogsAreDrawn) {
     ScreensApp qt;
-    TempDataDir folder;
-    std::string previous = GetCurrentDir();
-    MakeShippedTables(folder.Path());
-    SetCurrentDir(folder.Path());
+    ScreensFolder folder;
     AddRow("tavo3.DB", {{"M1", "DEL-004"},
                         {"M2", "甲公司分部"},
                         {"M4", "东大街1号"},
@@ -59,7 +54,6 @@ TEST(BackupWindows, BothModesAndTheDataDialogsAreDrawn) {
         EXPECT_GT(Colours(Shot(backend, Form30, "deleted_contracts_window")), 10);
         Form30->Hide();
     }
-    SetCurrentDir(previous);
 }
 
 } // namespace

@@ -11,22 +11,17 @@
 #include "billing/rent_summary_window.h"
 #include "common/flag_during.h"
 #include "billing/payments_window.h"
-#include "data/ship_tables.h"
 #include "platform/qt/report_painter.h"
 #include "platform/sys/files.h"
 #include "settlement/settlement_fixture.h"
 #include "settlement/statement_tables.h"
 #include "shell/creation_order.h"
-#include "support/temp_data_dir.h"
 
 namespace {
 
 TEST(BillScreens, BillAndPaymentsOfASettledContract) {
     ScreensApp qt;
-    TempDataDir folder;
-    const std::string previous = GetCurrentDir();
-    MakeShippedTables(folder.Path());
-    SetCurrentDir(folder.Path());
+    ScreensFolder folder;
     WriteContract({"C1", "否", ""});
     WriteLine("C1", 1, "2024-03-01", 100);
     WriteLine("C1", -1, "2024-04-10", 40);
@@ -98,7 +93,6 @@ TEST(BillScreens, BillAndPaymentsOfASettledContract) {
         EXPECT_GT(Colours(Shot(backend, Form36, "payments_totals")), 4);
         Form36->Close();
     }
-    SetCurrentDir(previous);
 }
 
 } // namespace

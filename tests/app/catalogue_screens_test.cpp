@@ -7,12 +7,10 @@
 #include "app/qt_shots.h"
 #include "contracts/catalogue_window.h"
 #include "contracts/price_list_window.h"
-#include "data/ship_tables.h"
 #include "platform/db/table.h"
 #include "platform/sys/files.h"
 #include "shell/creation_order.h"
 #include "shell/main_window.h"
-#include "support/temp_data_dir.h"
 
 namespace {
 
@@ -31,10 +29,7 @@ void AddItem(const char* code, const char* name, const char* unit, double rent) 
 
 TEST(CatalogueScreens, PriceListsAndCatalogueEditorAreDrawn) {
     ScreensApp qt;
-    TempDataDir folder;
-    const std::string previous = GetCurrentDir();
-    MakeShippedTables(folder.Path());
-    SetCurrentDir(folder.Path());
+    ScreensFolder folder;
     AddItem("G1", "钢管", "米", 0.015);
     AddItem("K1", "直角扣件", "个", 0.01);
     AddItem("P3012", "钢模板", "平米", 0.2);
@@ -67,7 +62,6 @@ TEST(CatalogueScreens, PriceListsAndCatalogueEditorAreDrawn) {
         Form3->Hide();
     }
     SetProgramFolder("");
-    SetCurrentDir(previous);
 }
 
 } // namespace

@@ -7,7 +7,6 @@
 
 #include "app/qt_shots.h"
 #include "contracts/contract_details_window.h"
-#include "data/ship_tables.h"
 #include "platform/db/table.h"
 #include "platform/sys/files.h"
 #include "settlement/holiday_note_print.h"
@@ -16,7 +15,6 @@
 #include "shell/creation_order.h"
 #include "shell/main_window.h"
 #include "shell/settings_window.h"
-#include "support/temp_data_dir.h"
 
 namespace {
 
@@ -39,10 +37,7 @@ void AddRentOut(const char* code, const char* name, double quantity) {
 
 TEST(HolidayWindowScreen, BothGridsAreDrawn) {
     ScreensApp qt;
-    TempDataDir folder;
-    std::string previous = GetCurrentDir();
-    MakeShippedTables(folder.Path());
-    SetCurrentDir(folder.Path());
+    ScreensFolder folder;
     {
         QtBackend backend;
         TApplication application;
@@ -77,7 +72,6 @@ TEST(HolidayWindowScreen, BothGridsAreDrawn) {
         EXPECT_GT(DarkPixels(page, QRect(30, 3 * 25 + 138 + 12, 60, 20)), 20) << "出租方：";
         Form14->Hide();
     }
-    SetCurrentDir(previous);
 }
 
 } // namespace

@@ -4,23 +4,18 @@
 #include <gtest/gtest.h>
 
 #include "app/qt_shots.h"
-#include "data/ship_tables.h"
 #include "platform/sys/files.h"
 #include "settlement/settlement_window.h"
 #include "shell/creation_order.h"
 #include "shell/main_window.h"
 #include "stock/initial_stock_window.h"
 #include "support/table_rows.h"
-#include "support/temp_data_dir.h"
 
 namespace {
 
 TEST(InitialStockScreen, ItemsAndHelp) {
     ScreensApp qt;
-    TempDataDir folder;
-    const std::string previous = GetCurrentDir();
-    MakeShippedTables(folder.Path());
-    SetCurrentDir(folder.Path());
+    ScreensFolder folder;
     SetProgramFolder(TAVO_BINARY_DIR "/dist");
     AddRow("tavo.DB", {{"M2", "G1"},
                        {"M1", "钢管"},
@@ -53,7 +48,6 @@ TEST(InitialStockScreen, ItemsAndHelp) {
         Form46->Close();
     }
     SetProgramFolder("");
-    SetCurrentDir(previous);
 }
 
 } // namespace

@@ -12,21 +12,16 @@
 #include "contracts/note_printing.h"
 #include "contracts/rent_out_note_layout.h"
 #include "contracts/return_subtotal_layout.h"
-#include "data/ship_tables.h"
 #include "platform/sys/files.h"
 #include "settlement/settlement_window.h"
 #include "shell/creation_order.h"
 #include "shell/settings_window.h"
-#include "support/temp_data_dir.h"
 
 namespace {
 
 TEST(NotePrintScreens, RentOutNotePrintsToFileWithChineseText) {
     ScreensApp qt;
-    TempDataDir folder;
-    std::string previous = GetCurrentDir();
-    MakeShippedTables(folder.Path());
-    SetCurrentDir(folder.Path());
+    ScreensFolder folder;
     {
         QtBackend backend;
         TApplication application;
@@ -77,7 +72,6 @@ TEST(NotePrintScreens, RentOutNotePrintsToFileWithChineseText) {
             << QFontInfo(song).family().toStdString();
         EXPECT_TRUE(QRawFont::fromFont(song).supportsCharacter(QChar(0x79DF))); // 租
     }
-    SetCurrentDir(previous);
 }
 
 } // namespace

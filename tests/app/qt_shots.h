@@ -13,7 +13,10 @@
 
 #include "platform/qt/qt_backend.h"
 #include "platform/qt/report_painter.h"
+#include "data/ship_tables.h"
 #include "platform/report/quick_report.h"
+#include "platform/sys/files.h"
+#include "support/temp_data_dir.h"
 
 // The Qt application of one test.
 class ScreensApp {
@@ -25,6 +28,19 @@ private:
     static inline char program_[] = "test_app";
     static inline char* argv_[] = {program_, nullptr};
     QApplication qt_;
+};
+
+// A program folder of the shipped tables, current for the test's time.
+class ScreensFolder : public TempDataDir {
+public:
+    ScreensFolder() : previous_(GetCurrentDir()) {
+        MakeShippedTables(Path());
+        SetCurrentDir(Path());
+    }
+    ~ScreensFolder() { SetCurrentDir(previous_); }
+
+private:
+    std::string previous_;
 };
 
 inline int Colours(const QImage& image) {

@@ -6,21 +6,16 @@
 #include "app/qt_shots.h"
 #include "contracts/contract_register_window.h"
 #include "contracts/termination_window.h"
-#include "data/ship_tables.h"
 #include "platform/sys/files.h"
 #include "shell/creation_order.h"
 #include "shell/main_window.h"
 #include "support/table_rows.h"
-#include "support/temp_data_dir.h"
 
 namespace {
 
 TEST(RegisterWindows, RegisterAndTerminationAreDrawn) {
     ScreensApp qt;
-    TempDataDir folder;
-    std::string previous = GetCurrentDir();
-    MakeShippedTables(folder.Path());
-    SetCurrentDir(folder.Path());
+    ScreensFolder folder;
     SetProgramFolder(TAVO_BINARY_DIR "/dist"); // the button pictures
     AddRow("tavo3.DB", {{"M1", "HT-001"},
                         {"M2", "甲建筑公司"},
@@ -61,7 +56,6 @@ TEST(RegisterWindows, RegisterAndTerminationAreDrawn) {
         Form23->Close();
     }
     SetProgramFolder("");
-    SetCurrentDir(previous);
 }
 
 } // namespace

@@ -7,13 +7,11 @@
 #include "billing/loss_conversion_dialog.h"
 #include "billing/return_status_window.h"
 #include "contracts/movement_lines.h"
-#include "data/ship_tables.h"
 #include "platform/db/table.h"
 #include "platform/sys/files.h"
 #include "settlement/settlement_window.h"
 #include "shell/creation_order.h"
 #include "shell/main_window.h"
-#include "support/temp_data_dir.h"
 
 namespace {
 
@@ -41,10 +39,7 @@ void AddLine(const char* code, const char* name, const char* size, int kind, dou
 
 TEST(ReturnSituationScreen, RowsAndTheLossDialogAreDrawn) {
     ScreensApp qt;
-    TempDataDir folder;
-    std::string previous = GetCurrentDir();
-    MakeShippedTables(folder.Path());
-    SetCurrentDir(folder.Path());
+    ScreensFolder folder;
     {
         QtBackend backend;
         TApplication application;
@@ -80,7 +75,6 @@ TEST(ReturnSituationScreen, RowsAndTheLossDialogAreDrawn) {
         Form35->Hide();
         Form13->Hide();
     }
-    SetCurrentDir(previous);
 }
 
 } // namespace

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include "app/qt_shots.h"
-#include "data/ship_tables.h"
 #include "platform/sys/files.h"
 #include "shell/creation_order.h"
 #include "shell/main_window.h"
@@ -14,16 +13,12 @@
 #include "stock/sales_note_layout.h"
 #include "stock/sales_window.h"
 #include "support/table_rows.h"
-#include "support/temp_data_dir.h"
 
 namespace {
 
 TEST(SalesScreens, DocumentWithLinesAndItsHelp) {
     ScreensApp qt;
-    TempDataDir folder;
-    std::string previous = GetCurrentDir();
-    MakeShippedTables(folder.Path());
-    SetCurrentDir(folder.Path());
+    ScreensFolder folder;
     SetProgramFolder(TAVO_BINARY_DIR "/dist");
     AddRow("tavo5.DB", {{"M1", "S000001"}, {"M2", "¥1,250.00"}, {"M3", "甲建筑公司"}});
     AddRow("tavo4.DB", {{"M7", "G1"},
@@ -73,7 +68,6 @@ TEST(SalesScreens, DocumentWithLinesAndItsHelp) {
         Form5->Close();
     }
     SetProgramFolder("");
-    SetCurrentDir(previous);
 }
 
 } // namespace

@@ -5,13 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "app/qt_shots.h"
-#include "data/ship_tables.h"
 #include "platform/sys/files.h"
 #include "settlement/settlement_fixture.h"
 #include "settlement/sheet_print_layout.h"
 #include "shell/creation_order.h"
 #include "shell/settings_window.h"
-#include "support/temp_data_dir.h"
 
 namespace {
 
@@ -38,10 +36,7 @@ void WriteSheetLine(const char* name, const char* size, double quantity, double 
 
 TEST(SheetScreens, TheSheetWithLinesAndItsPrintedPage) {
     ScreensApp qt;
-    TempDataDir folder;
-    const std::string previous = GetCurrentDir();
-    MakeShippedTables(folder.Path());
-    SetCurrentDir(folder.Path());
+    ScreensFolder folder;
     SetProgramFolder(TAVO_BINARY_DIR "/dist");
     WriteContract({"C1", "否", ""});
     WriteSheetLine("钢管", "6米", 600, 108, 0);
@@ -68,7 +63,6 @@ TEST(SheetScreens, TheSheetWithLinesAndItsPrintedPage) {
         EXPECT_GT(Colours(page), 2);
         Form1->Hide();
     }
-    SetCurrentDir(previous);
 }
 
 } // namespace

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include "app/qt_shots.h"
-#include "data/ship_tables.h"
 #include "platform/sys/files.h"
 #include "shell/creation_order.h"
 #include "shell/login_window.h"
@@ -17,16 +16,12 @@
 #include "shell/password_prompt.h"
 #include "shell/settings_window.h"
 #include "shell/splash_window.h"
-#include "support/temp_data_dir.h"
 
 namespace {
 
 TEST(StartupScreens, SplashLoginAndMainWindowAreDrawn) {
     ScreensApp qt;
-    TempDataDir folder;
-    std::string previous = GetCurrentDir();
-    MakeShippedTables(folder.Path());
-    SetCurrentDir(folder.Path());
+    ScreensFolder folder;
     {
         QtBackend backend;
         TApplication application;
@@ -88,7 +83,6 @@ TEST(StartupScreens, SplashLoginAndMainWindowAreDrawn) {
                   list->viewport()->width())
             << "内容 fills the rest of the list";
     }
-    SetCurrentDir(previous);
 }
 
 } // namespace

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "app/qt_shots.h"
-#include "data/ship_tables.h"
 #include "platform/sys/files.h"
 #include "shell/creation_order.h"
 #include "shell/main_window.h"
@@ -12,16 +11,12 @@
 #include "stats/statistics_window.h"
 #include "stats/unreturned_quantities_window.h"
 #include "support/table_rows.h"
-#include "support/temp_data_dir.h"
 
 namespace {
 
 TEST(StatisticsScreens, WorkbenchAfterAPassAndItsHelp) {
     ScreensApp qt;
-    TempDataDir folder;
-    std::string previous = GetCurrentDir();
-    MakeShippedTables(folder.Path());
-    SetCurrentDir(folder.Path());
+    ScreensFolder folder;
     SetProgramFolder(TAVO_BINARY_DIR "/dist");
     for (const auto& [number, customer] : {std::pair{"HT-001", "甲建筑公司"}, std::pair{"HT-002", "乙工程队"}}) {
         AddRow("tavo3.DB", {{"M1", number}, {"M2", customer}, {"M6", "2024-03-05"}, {"M11", "否"},
@@ -60,7 +55,6 @@ TEST(StatisticsScreens, WorkbenchAfterAPassAndItsHelp) {
         Form27->BitBtn1Click(Form27);
     }
     SetProgramFolder("");
-    SetCurrentDir(previous);
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "app/qt_shots.h"
-#include "data/ship_tables.h"
 #include "platform/sys/files.h"
 #include "shell/creation_order.h"
 #include "shell/main_window.h"
@@ -12,16 +11,12 @@
 #include "stock/stock_take_window.h"
 #include "stock/stock_window.h"
 #include "support/table_rows.h"
-#include "support/temp_data_dir.h"
 
 namespace {
 
 TEST(StockRegisterScreens, PurchasesAndStockTake) {
     ScreensApp qt;
-    TempDataDir folder;
-    std::string previous = GetCurrentDir();
-    MakeShippedTables(folder.Path());
-    SetCurrentDir(folder.Path());
+    ScreensFolder folder;
     SetProgramFolder(TAVO_BINARY_DIR "/dist");
     AddRow("tavogj.DB", {{"Bh", "G1"},
                          {"Rq", "2024-03-05"},
@@ -68,7 +63,6 @@ TEST(StockRegisterScreens, PurchasesAndStockTake) {
         Form48->Close();
     }
     SetProgramFolder("");
-    SetCurrentDir(previous);
 }
 
 } // namespace

@@ -4,13 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "app/qt_shots.h"
-#include "data/ship_tables.h"
 #include "platform/sys/files.h"
 #include "shell/creation_order.h"
 #include "shell/main_window.h"
 #include "shell/password_recovery_window.h"
 #include "shell/permission_window.h"
-#include "support/temp_data_dir.h"
 
 namespace {
 
@@ -19,10 +17,7 @@ TEST(UserWindows, PermissionAndRecoveryWindowsAreDrawn) {
     static char program[] = "test_app";
     static char* argv[] = {program, nullptr};
     QApplication qt(argc, argv);
-    TempDataDir folder;
-    std::string previous = GetCurrentDir();
-    MakeShippedTables(folder.Path());
-    SetCurrentDir(folder.Path());
+    ScreensFolder folder;
     {
         QtBackend backend;
         TApplication application;
@@ -50,7 +45,6 @@ TEST(UserWindows, PermissionAndRecoveryWindowsAreDrawn) {
         EXPECT_GT(Colours(recovery), 20);
         EXPECT_FALSE(Form55->Image1->Picture().Empty());
     }
-    SetCurrentDir(previous);
 }
 
 } // namespace
