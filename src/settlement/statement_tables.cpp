@@ -30,21 +30,22 @@ Variant DateValue(const std::optional<TDateTime>& date) {
     return date ? Variant(DateToIso(*date)) : Variant();
 }
 
-std::optional<double> Number(const Variant& value) {
+// Read in place from the statement's row: a line's values make no Variant.
+std::optional<double> Number(VariantRef value) {
     if (value.IsNumber()) return value.Number();
     double number = 0;
-    if (value.IsText() && TryStrToFloat(value.Text(), number)) return number;
+    if (value.IsText() && TryStrToFloat(std::string(value.Text()), number)) return number;
     return std::nullopt;
 }
 
-std::optional<TDateTime> Date(const Variant& value) {
+std::optional<TDateTime> Date(VariantRef value) {
     TDateTime date = 0;
-    if (value.IsText() && TryIsoToDate(value.Text(), date)) return date;
+    if (value.IsText() && TryIsoToDate(std::string(value.Text()), date)) return date;
     return std::nullopt;
 }
 
-std::string Text(const Variant& value) {
-    if (value.IsText()) return value.Text();
+std::string Text(VariantRef value) {
+    if (value.IsText()) return std::string(value.Text());
     if (value.IsNumber()) return FloatToStr(value.Number());
     return "";
 }
@@ -84,16 +85,17 @@ public:
     RowAppender& operator=(const RowAppender&) = delete;
 
     // Every value is bound anew for each row, and the texts live until the row is written.
-    void Append(std::initializer_list<Variant> values) { Append(std::vector<Variant>(values)); }
-    void Append(const std::vector<Variant>& values) {
+    void Append(std::initializer_list<Variant> values) { Insert(values.begin(), values.end()); }
+    void Append(const std::vector<Variant>& values) { Insert(values.data(), values.data() + values.size()); }
+
+private:
+    void Insert(const Variant* begin, const Variant* end) {
         int index = 0;
-        for (const Variant& value : values)
-            insert_->BindBorrowed(++index, value);
+        for (const Variant* value = begin; value != end; ++value)
+            insert_->BindBorrowed(++index, *value);
         insert_->Step();
         insert_->Rewind();
     }
-
-private:
     void Prepare(const char* const* columns, size_t count) {
         std::string marks;
         for (size_t i = 0; i < count; ++i)
@@ -143,14 +145,14 @@ void SelectLines(TDatabase& db, const std::string& condition, const std::vector<
         select.Bind(static_cast<int>(i) + 1, values[i]);
     while (select.Step()) {
         MovementLine l;
-        l.m1 = Text(select.Column(0)), l.m2 = Text(select.Column(1)), l.m3 = Text(select.Column(2));
-        l.m4 = Text(select.Column(3));
-        l.m5 = Number(select.Column(4)), l.m6 = Number(select.Column(5)), l.m8 = Date(select.Column(6));
-        l.m9 = Number(select.Column(7)), l.m11 = Number(select.Column(8)), l.m13 = Number(select.Column(9));
-        l.m16 = Number(select.Column(10)), l.m17 = Number(select.Column(11));
-        l.m18 = Text(select.Column(12)), l.m19 = Text(select.Column(13)), l.mz = Number(select.Column(14));
-        l.id = static_cast<long long>(select.Column(15).Number());
-        each(Text(select.Column(16)), std::move(l));
+        l.m1 = Text(select.ColumnRef(0)), l.m2 = Text(select.ColumnRef(1)), l.m3 = Text(select.ColumnRef(2));
+        l.m4 = Text(select.ColumnRef(3));
+        l.m5 = Number(select.ColumnRef(4)), l.m6 = Number(select.ColumnRef(5)), l.m8 = Date(select.ColumnRef(6));
+        l.m9 = Number(select.ColumnRef(7)), l.m11 = Number(select.ColumnRef(8)), l.m13 = Number(select.ColumnRef(9));
+        l.m16 = Number(select.ColumnRef(10)), l.m17 = Number(select.ColumnRef(11));
+        l.m18 = Text(select.ColumnRef(12)), l.m19 = Text(select.ColumnRef(13)), l.mz = Number(select.ColumnRef(14));
+        l.id = static_cast<long long>(select.ColumnRef(15).Number());
+        each(Text(select.ColumnRef(16)), std::move(l));
     }
 }
 
@@ -166,10 +168,10 @@ void SelectHolidayPeriods(TDatabase& db, const std::string& condition, const std
         select.Bind(static_cast<int>(i) + 1, values[i]);
     while (select.Step()) {
         HolidayPeriod period;
-        period.start = Date(select.Column(0)).value_or(0);
-        period.end = Date(select.Column(1)).value_or(0);
-        period.refund = Number(select.Column(2));
-        each(Text(select.Column(3)), period);
+        period.start = Date(select.ColumnRef(0)).value_or(0);
+        period.end = Date(select.ColumnRef(1)).value_or(0);
+        period.refund = Number(select.ColumnRef(2));
+        each(Text(select.ColumnRef(3)), period);
     }
 }
 

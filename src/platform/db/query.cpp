@@ -113,7 +113,8 @@ void TQuery::DoLoad(std::vector<FieldDef>& defs, std::vector<TRecord>& rows,
     while (st.Step()) {
         TRecord& r = rows.emplace_back();
         // a result row without a stored row gets an id of its own, for bookmarks
-        r.rowid = live_ && st.Column(0).IsInt() ? st.Column(0).Int() : -static_cast<long long>(rows.size());
+        const VariantRef id = live_ ? st.ColumnRef(0) : VariantRef();
+        r.rowid = id.IsInt() ? id.Int() : -static_cast<long long>(rows.size());
         r.values.reserve(columns.size());
         for (int c : columns)
             r.values.push_back(st.Column(c));

@@ -317,10 +317,17 @@ std::string FormatDateTime(const std::string& format, TDateTime value) {
 }
 
 // As FormatDateTime("yyyy-mm-dd") without reading a format: statement rows write thousands of dates.
+// Written in place: statement rows turn every date into this text.
 std::string DateToIso(TDateTime value) {
     int year, month, day;
     DecodeDate(value, year, month, day);
-    return Padded(year, 4) + "-" + Padded(month, 2) + "-" + Padded(day, 2);
+    if (year < 0 || year > 9999) return Padded(year, 4) + "-" + Padded(month, 2) + "-" + Padded(day, 2);
+    std::string iso = "0000-00-00";
+    for (int i = 3; i >= 0; --i, year /= 10)
+        iso[i] = static_cast<char>('0' + year % 10);
+    iso[5] = static_cast<char>('0' + month / 10), iso[6] = static_cast<char>('0' + month % 10);
+    iso[8] = static_cast<char>('0' + day / 10), iso[9] = static_cast<char>('0' + day % 10);
+    return iso;
 }
 
 bool TryIsoToDate(const std::string& text, TDateTime& result) {
