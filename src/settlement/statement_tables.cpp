@@ -144,15 +144,14 @@ void SelectLines(TDatabase& db, const std::string& condition, const std::vector<
     for (size_t i = 0; i < values.size(); ++i)
         select.Bind(static_cast<int>(i) + 1, values[i]);
     while (select.Step()) {
+        const auto at = [&select](int column) { return select.ColumnRef(column); };
         MovementLine l;
-        l.m1 = Text(select.ColumnRef(0)), l.m2 = Text(select.ColumnRef(1)), l.m3 = Text(select.ColumnRef(2));
-        l.m4 = Text(select.ColumnRef(3));
-        l.m5 = Number(select.ColumnRef(4)), l.m6 = Number(select.ColumnRef(5)), l.m8 = Date(select.ColumnRef(6));
-        l.m9 = Number(select.ColumnRef(7)), l.m11 = Number(select.ColumnRef(8)), l.m13 = Number(select.ColumnRef(9));
-        l.m16 = Number(select.ColumnRef(10)), l.m17 = Number(select.ColumnRef(11));
-        l.m18 = Text(select.ColumnRef(12)), l.m19 = Text(select.ColumnRef(13)), l.mz = Number(select.ColumnRef(14));
-        l.id = static_cast<long long>(select.ColumnRef(15).Number());
-        each(Text(select.ColumnRef(16)), std::move(l));
+        l.m1 = Text(at(0)), l.m2 = Text(at(1)), l.m3 = Text(at(2)), l.m4 = Text(at(3));
+        l.m5 = Number(at(4)), l.m6 = Number(at(5)), l.m8 = Date(at(6)), l.m9 = Number(at(7));
+        l.m11 = Number(at(8)), l.m13 = Number(at(9)), l.m16 = Number(at(10)), l.m17 = Number(at(11));
+        l.m18 = Text(at(12)), l.m19 = Text(at(13)), l.mz = Number(at(14));
+        l.id = static_cast<long long>(at(15).Number());
+        each(Text(at(16)), std::move(l));
     }
 }
 

@@ -208,6 +208,9 @@ double StrToFloat(const std::string& text) {
 
 std::string FloatToStr(double value) {
     if (!std::isfinite(value)) return NonFinite(value);
+    // A whole number of up to 15 digits is its integer text (stored kinds and counts are mostly such).
+    if (std::fabs(value) < 1e15 && value == std::trunc(value))
+        return std::to_string(static_cast<long long>(value));
     Decimal d = ToDecimal(value);
     RoundDigits(d, 15);
     if (d.digits.empty()) return "0";

@@ -126,8 +126,10 @@ TEST_F(DateTimeTest, ClockIsReplaceable) {
 
 TEST_F(DateTimeTest, IsoStorageForm) {
     EXPECT_EQ(DateToIso(45419.5), "2024-05-07");
-    const std::pair<TDateTime, const char*> edges[] = {{0, "1899-12-30"},          {-693593, "0001-01-01"},
-                                                       {-693594, "0000-12-31"},    {2958465, "9999-12-31"},
+    const std::pair<TDateTime, const char*> edges[] = {{0, "1899-12-30"},
+                                                       {-693593, "0001-01-01"},
+                                                       {-693594, "0000-12-31"},
+                                                       {2958465, "9999-12-31"},
                                                        {2958466, "10000-01-01"}};
     for (const auto& [day, iso] : edges)
         EXPECT_EQ(DateToIso(day), iso) << day;
