@@ -14,14 +14,15 @@ TForm30::TForm30(TComponent* owner) : TForm(owner) {
     SetBorderStyle(bsDialog);
     SetFormStyle(fsStayOnTop);
     SetPosition(poScreenCenter);
-    SetClientWidth(640);
+    SetClientWidth(704);
     SetClientHeight(360);
 
     Label1 = NewControl<TLabel>(this, this, "Label1", 8, 8, 80, 13, "已删除合同：");
     Query1 = std::make_unique<TQuery>("Query1");
     DataSource1 = std::make_unique<TDataSource>("DataSource1");
     DataSource1->SetDataSet(Query1.get());
-    DBGrid1 = NewControl<TDBGrid>(this, this, "DBGrid1", 8, 26, 624, 280);
+    // Wide enough for all seven columns beside a vertical scroll bar.
+    DBGrid1 = NewControl<TDBGrid>(this, this, "DBGrid1", 8, 26, 688, 280);
     DBGrid1->SetDataSource(DataSource1.get());
     DBGrid1->SetReadOnly(true);
     struct Column {
@@ -39,9 +40,9 @@ TForm30::TForm30(TComponent* owner) : TForm(owner) {
         if (c.width) column->SetWidth(c.width);
     }
     DBGrid1->Columns()[0]->SetColor(clBtnFace);
-    Button1 = NewControl<TButton>(this, this, "Button1", 200, 320, 75, 25, "恢复还原");
-    Button3 = NewControl<TButton>(this, this, "Button3", 300, 320, 75, 25, "彻底删除");
-    Button2 = NewControl<TButton>(this, this, "Button2", 400, 320, 75, 25, "确定");
+    Button1 = NewControl<TButton>(this, this, "Button1", 232, 320, 75, 25, "恢复还原");
+    Button3 = NewControl<TButton>(this, this, "Button3", 332, 320, 75, 25, "彻底删除");
+    Button2 = NewControl<TButton>(this, this, "Button2", 432, 320, 75, 25, "确定");
 
     Button1->OnClick = [this](TObject* s) { Button1Click(s); };
     Button3->OnClick = [this](TObject* s) { Button3Click(s); };
