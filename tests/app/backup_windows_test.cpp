@@ -25,6 +25,7 @@ TEST(BackupWindows, BothModesAndTheDataDialogsAreDrawn) {
                         {"M14", "2024-04-30"},
                         {"M15", 1},
                         {"M20", "租出合同"}});
+    AddRow("tavo3.DB", {{"M1", "DEL-005"}, {"M2", "乙工程队"}, {"M6", "2024-03-01"}, {"M15", 1}, {"M20", "租入合同"}});
     {
         QtBackend backend;
         TApplication application;
@@ -46,6 +47,7 @@ TEST(BackupWindows, BothModesAndTheDataDialogsAreDrawn) {
         EXPECT_GT(Colours(prompt), 10);
         Form20->Hide();
 
+        Form33->Edit1->SetText("abc");
         Form33->Show();
         EXPECT_GT(Colours(Shot(backend, Form33, "clean_data_window")), 10);
         Form33->Hide();
