@@ -22,6 +22,7 @@ namespace {
 TEST(BillScreens, BillAndPaymentsOfASettledContract) {
     ScreensApp qt;
     ScreensFolder folder;
+    SetProgramFolder(TAVO_BINARY_DIR "/dist"); // the button pictures
     WriteContract({"C1", "否", ""});
     WriteLine("C1", 1, "2024-03-01", 100);
     WriteLine("C1", -1, "2024-04-10", 40);
@@ -93,6 +94,7 @@ TEST(BillScreens, BillAndPaymentsOfASettledContract) {
         EXPECT_GT(Colours(Shot(backend, Form36, "payments_totals")), 4);
         Form36->Close();
     }
+    SetProgramFolder("");
 }
 
 } // namespace

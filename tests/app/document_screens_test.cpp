@@ -32,6 +32,7 @@ public:
     explicit FixtureProgram(const std::function<void()>& write = [] {}) : previous_(GetCurrentDir()) {
         MakeShippedTables(folder_.Path());
         SetCurrentDir(folder_.Path());
+        SetProgramFolder(TAVO_BINARY_DIR "/dist"); // the button pictures
         WriteMovementFixture();
         write();
         backend_.emplace();
@@ -45,6 +46,7 @@ public:
     ~FixtureProgram() {
         application_.reset();
         backend_.reset();
+        SetProgramFolder("");
         SetCurrentDir(previous_);
     }
     QtBackend& backend() { return *backend_; }
