@@ -127,6 +127,7 @@ TEST(DocumentScreens, ReturnFeeDialogAndItsHelp) {
                                       std::pair{"M18", "-1"}, std::pair{"M20", "HT'1-1"}})
         lines.FieldByName(field)->SetAsString(text);
     lines.Post();
+    EXPECT_GT(Colours(Shot(program.backend(), Form19, "return_document")), 8);
 
     Form19->SpeedButton10Click(Form19);
     ASSERT_TRUE(Form37->Visible());
