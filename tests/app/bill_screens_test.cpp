@@ -92,6 +92,9 @@ TEST(BillScreens, BillAndPaymentsOfASettledContract) {
         UserInput::Click(Form2->SpeedButton13);
         UserInput::Click(Form36->BitBtn3);
         EXPECT_GT(Colours(Shot(backend, Form36, "payments_totals")), 4);
+        UserInput::Click(Form36->BitBtn2);
+        EXPECT_GT(Colours(Shot(backend, Form36, "payments_help")), 4);
+        UserInput::Click(Form36->Button1);
         Form36->Close();
     }
     SetProgramFolder("");

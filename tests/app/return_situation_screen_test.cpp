@@ -63,6 +63,9 @@ TEST(ReturnSituationScreen, RowsAndTheLossDialogAreDrawn) {
         EXPECT_EQ(shot.width(), 782);
         EXPECT_GT(Colours(shot), 20);
         EXPECT_EQ(Form13->Table3->RecordCount(), 5);
+        UserInput::Click(Form13->BitBtn6);
+        EXPECT_GT(Colours(Shot(backend, Form13, "return_situation_help")), 4);
+        UserInput::Click(Form13->Button3);
 
         Form13->Table3->First();
         Form35->Edit2->SetText("48");
