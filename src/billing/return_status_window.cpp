@@ -154,12 +154,13 @@ TForm13::TForm13(TComponent* owner) : TForm(owner) {
         left += 72;
     }
 
-    Panel3 = NewControl<TPanel>(this, this, "Panel3", 176, 3, 470, 360);
+    // Tall enough for every help line: the memo does not scroll.
+    Panel3 = NewControl<TPanel>(this, this, "Panel3", 176, 2, 470, 516);
     Panel3->SetVisible(false);
-    Memo1 = NewControl<TMemo>(this, Panel3, "Memo1", 8, 8, 454, 310);
+    Memo1 = NewControl<TMemo>(this, Panel3, "Memo1", 8, 6, 454, 478);
     Memo1->SetReadOnly(true);
     Memo1->Lines().Assign(HelpLines());
-    Button3 = NewControl<TButton>(this, Panel3, "Button3", 198, 326, 75, 25, "关闭");
+    Button3 = NewControl<TButton>(this, Panel3, "Button3", 198, 488, 75, 24, "关闭");
 
     Table3 = WorkTable("Table3", "bkwt.db");
     Table3->SetFilter(kOpenBalanceFilter);
