@@ -116,7 +116,7 @@ TForm23::TForm23(TComponent* owner) : TForm(owner) {
     }
     DBGrid1->Columns()[0]->SetReadOnly(true);
     DBGrid1->Columns()[0]->SetColor(clBtnFace);
-    const int widths[] = {64, 126, 120, 80, 112, 74, 78, 64, 56};
+    const int widths[] = {64, 126, 96, 80, 112, 74, 78, 64, 56}; // all within the grid, no column cut
     for (int i = 0; i < DBGrid1->Columns().Count(); ++i)
         DBGrid1->Columns()[i]->SetWidth(widths[i]);
 
