@@ -108,15 +108,11 @@ void TForm13::BitBtn7Click(TObject*) {
     TWriteBatch batch(Form11->Table3->Database());
     const std::vector<CountedLine> lines = ReadCountedLines(*Query1, contract, end);
     CopyCountedLines(*Form11->Table3, *Query1, contract, end);
-    Table1->Close();
-    Table1->EmptyTable();
-    Table3->Close();
-    Table3->EmptyTable();
+    Reset(*Table1);
+    Reset(*Table3);
     Edit1->SetText(Form1->Edit1->Text());
     Edit3->SetText(contract);
 
-    Table1->Open();
-    Table3->Open();
     for (const ReturnCounts& c : CountReturnItems(lines, start, end)) {
         Table1->Append();
         PutItem(*Table1, c.item);
