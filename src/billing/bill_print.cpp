@@ -4,6 +4,7 @@
 #include "common/flag_during.h"
 #include "common/stay_on_top_pause.h"
 #include "contracts/contract_details_window.h"
+#include "contracts/contract_rules.h"
 #include "platform/vcl/dialogs.h"
 #include "settlement/settlement_window.h"
 #include "shell/settings_window.h"
@@ -50,7 +51,8 @@ void TForm11::PrintBill(bool preview) {
     const StayOnTopPause pause(this);
     BillReportLabels& l = parts.labels;
     if (l.outHeading) {
-        const bool rentIn = Form15->Table1->FieldByName("M20")->AsString() == "租入合同";
+        const bool rentIn =
+            ContractDirectionOf(Form15->Table1->FieldByName("M20")->AsString()) == ContractDirection::RentIn;
         const OutHeading heading = StraightOutHeading(Form1->startMode != 0, rentIn);
         l.outHeading->Left = heading.left;
         l.outHeading->Caption = heading.text;

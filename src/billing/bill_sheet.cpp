@@ -49,10 +49,5 @@ void TForm11::BitBtn3Click(TObject*) {
                                 HtmlEscape(Form16->Edit2->Text()) + "</td> </tr>");
     layout.openAfterwards = true;
     layout.keptFileName = &sheetFileName;
-    htmlSheetExport(layout, *Query1, [&](TDataSet& rows) {
-        std::vector<std::string> texts;
-        for (const BillSheetColumn& column : columns)
-            texts.push_back(rows.FieldByName(column.field)->AsString());
-        return texts;
-    });
+    htmlSheetExport(layout, *Query1, [&](TDataSet& rows) { return BillRowTexts(rows, columns); });
 }

@@ -33,3 +33,10 @@ std::vector<BillSheetColumn> BillWrittenColumns(SettlementAlgorithm algorithm, b
         if (!(byName && column.byNameDropped)) written.push_back(column);
     return written;
 }
+
+std::vector<std::string> BillRowTexts(TDataSet& rows, const std::vector<BillSheetColumn>& columns) {
+    std::vector<std::string> texts;
+    for (const BillSheetColumn& column : columns)
+        texts.push_back(rows.FieldByName(column.field)->AsString());
+    return texts;
+}

@@ -2,8 +2,10 @@
 // its heading and its width in pixels.
 #pragma once
 
+#include <string>
 #include <vector>
 
+#include "platform/db/dataset.h"
 #include "settlement/statement_engine.h"
 
 struct BillSheetColumn {
@@ -14,3 +16,6 @@ struct BillSheetColumn {
 };
 
 std::vector<BillSheetColumn> BillWrittenColumns(SettlementAlgorithm algorithm, bool byName);
+
+// The current row's texts in the columns' order.
+std::vector<std::string> BillRowTexts(TDataSet& rows, const std::vector<BillSheetColumn>& columns);

@@ -5,6 +5,7 @@
 #include "common/alternate_row_colours.h"
 #include "common/flag_during.h"
 #include "contracts/contract_details_window.h"
+#include "contracts/contract_rules.h"
 #include "platform/vcl/layout.h"
 #include "settlement/settlement_window.h"
 
@@ -184,7 +185,8 @@ void TForm11::FormShow(TObject* sender) {
     const bool straight = billAlgorithm == SettlementAlgorithm::StraightListing;
     for (TControl* control : std::initializer_list<TControl*>{CheckBox8, Edit1, Label18})
         control->SetVisible(straight);
-    const bool rentIn = Form15->Table1->FieldByName("M20")->AsString() == "租入合同";
+    const bool rentIn =
+        ContractDirectionOf(Form15->Table1->FieldByName("M20")->AsString()) == ContractDirection::RentIn;
     DBGrid3->Columns()[3]->Title.SetCaption(rentIn ? "租入日期" : "出库日期");
     DBGrid3->Columns()[4]->Title.SetCaption(rentIn ? "租入数量" : "出库数量");
     if (straight) return;

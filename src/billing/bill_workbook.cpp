@@ -71,10 +71,5 @@ void TForm11::BitBtn7Click(TObject*) {
                           {4, 1, "出租单位（盖章/经手人签字）："},
                           {4, at.signatureColumn, "承租单位（盖章/签字）："},
                           {6, 1, "出租方联系电话：" + Form16->Edit2->Text()}};
-    workbookExport(layout, *Query1, [&](TDataSet& rows) {
-        std::vector<std::string> texts;
-        for (const BillSheetColumn& column : columns)
-            texts.push_back(rows.FieldByName(column.field)->AsString());
-        return texts;
-    });
+    workbookExport(layout, *Query1, [&](TDataSet& rows) { return BillRowTexts(rows, columns); });
 }

@@ -3,15 +3,11 @@
 #include "billing/bill_window.h"
 #include "billing/return_recount.h"
 #include "billing/return_status_window.h"
+#include "common/optional_fields.h"
 #include "platform/db/database.h"
 #include "settlement/settlement_window.h"
 
 namespace {
-
-std::optional<double> Optional(TField* field) {
-    if (field->IsNull()) return std::nullopt;
-    return field->AsFloat();
-}
 
 const char* const kCountedLines = " from tavo21 where M10=:contract and (mz is null or mz=0) and M8<=:date1";
 
@@ -33,8 +29,10 @@ std::vector<CountedLine> ReadCountedLines(TQuery& query, const std::string& cont
         line.item = {query.FieldByName("M1")->AsString(), query.FieldByName("M2")->AsString(),
                      query.FieldByName("M3")->AsString(), query.FieldByName("M4")->AsString()};
         line.m8 = query.FieldByName("M8")->AsDateTime();
-        line.m16 = Optional(query.FieldByName("M16")), line.m17 = Optional(query.FieldByName("M17"));
-        line.m11 = Optional(query.FieldByName("M11")), line.m5 = Optional(query.FieldByName("M5"));
+        line.m16 = OptionalNumber(query.FieldByName("M16"));
+        line.m17 = OptionalNumber(query.FieldByName("M17"));
+        line.m11 = OptionalNumber(query.FieldByName("M11"));
+        line.m5 = OptionalNumber(query.FieldByName("M5"));
     }
     return lines;
 }
@@ -110,15 +108,11 @@ void TForm13::BitBtn7Click(TObject*) {
     TWriteBatch batch(Form11->Table3->Database());
     const std::vector<CountedLine> lines = ReadCountedLines(*Query1, contract, end);
     CopyCountedLines(*Form11->Table3, *Query1, contract, end);
-    Table1->Close();
-    Table1->EmptyTable();
-    Table3->Close();
-    Table3->EmptyTable();
+    Reset(*Table1);
+    Reset(*Table3);
     Edit1->SetText(Form1->Edit1->Text());
     Edit3->SetText(contract);
 
-    Table1->Open();
-    Table3->Open();
     for (const ReturnCounts& c : CountReturnItems(lines, start, end)) {
         Table1->Append();
         PutItem(*Table1, c.item);

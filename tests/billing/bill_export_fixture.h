@@ -6,17 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "bill_fixture.h"
 #include "billing/bill_window.h"
 #include "platform/db/database.h"
-#include "settlement/settlement_fixture.h"
 #include "settlement/statement_tables.h"
 #include "shell/settings_window.h"
 
-class BillExportTest : public SettlementFixture {
+class BillExportTest : public BillFixture {
 protected:
-    static inline const TDateTime kMar1 = EncodeDate(2024, 3, 1);
-    static inline const TDateTime kApr30 = EncodeDate(2024, 4, 30);
-
     // One statement row, every column filled but the remark.
     static StatementRow BillRow(const std::string& name, const std::string& remark = "") {
         StatementRow row;
@@ -27,11 +24,7 @@ protected:
     }
 
     void Bill(SettlementAlgorithm algorithm, bool byName, const std::vector<StatementRow>& rows) {
-        if (!Form11->Visible()) {
-            Form1->ChooseAlgorithm(5);
-            Form1->Show();
-            Settle(kMar1, kApr30);
-        }
+        if (!Form11->Visible()) SettleBy(5);
         Form11->billAlgorithm = algorithm;
         Form11->CheckBox1->SetChecked(byName);
         {

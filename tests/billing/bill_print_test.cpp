@@ -2,20 +2,17 @@
 // 打印预览 / 打   印 of the bill window (limits, layout, labels, the window's state around the run).
 #include <gtest/gtest.h>
 
+#include "bill_fixture.h"
 #include "billing/bill_layouts.h"
 #include "billing/bill_window.h"
 #include "contracts/contract_details_window.h"
 #include "platform/db/database.h"
 #include "platform/sys/numbers.h"
-#include "settlement/settlement_fixture.h"
 #include "settlement/statement_tables.h"
 #include "shell/settings_window.h"
 #include "support/report_texts.h"
 
 namespace {
-
-const TDateTime kMar1 = EncodeDate(2024, 3, 1);
-const TDateTime kApr30 = EncodeDate(2024, 4, 30);
 
 // The bill's query over `count` statement rows.
 void FillBill(int count) {
@@ -33,15 +30,7 @@ int Top(const ReportPage& page, const std::string& name) {
     return -1;
 }
 
-class BillPrintTest : public SettlementFixture {
-protected:
-    void SettleBy(int algorithmCode) {
-        Form1->ChooseAlgorithm(algorithmCode);
-        Form1->Show();
-        Settle(kMar1, kApr30);
-        ASSERT_TRUE(Form11->Visible());
-    }
-};
+class BillPrintTest : public BillFixture {};
 
 TEST_F(BillPrintTest, FooterFollowsTheLastRowOfEveryPage) {
     struct Case {

@@ -1,14 +1,12 @@
 // The bill's 仅按名称 and 显示小计 on a settled contract: what the grid shows, the footer and the tables.
 #include <gtest/gtest.h>
 
+#include "bill_fixture.h"
 #include "billing/bill_window.h"
 #include "platform/sys/numbers.h"
-#include "settlement/settlement_fixture.h"
 
 namespace {
 
-const TDateTime kMar1 = EncodeDate(2024, 3, 1);
-const TDateTime kApr30 = EncodeDate(2024, 4, 30);
 const char* const kWarning = "注意，如果是以根为计量单位的钢管等则不适合用仅按名称计算！";
 
 std::vector<std::string> Column(TDataSet& rows, const char* field) {
@@ -25,7 +23,7 @@ std::vector<std::string> Titles(TDBGrid* grid) {
     return titles;
 }
 
-class BillViewsTest : public SettlementFixture {
+class BillViewsTest : public BillFixture {
 protected:
     void PrepareFolder() override {
         SettlementFixture::PrepareFolder();
@@ -45,12 +43,6 @@ protected:
         lines.FieldByName("M17")->SetAsFloat(50);
         lines.FieldByName("mz")->SetAsInteger(0);
         lines.Post();
-    }
-    void SettleBy(int algorithmCode) {
-        Form1->ChooseAlgorithm(algorithmCode);
-        Form1->Show();
-        Settle(kMar1, kApr30);
-        ASSERT_TRUE(Form11->Visible());
     }
 };
 

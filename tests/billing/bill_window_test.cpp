@@ -2,27 +2,16 @@
 // options rerun what, and the alternate row colours.
 #include <gtest/gtest.h>
 
+#include "bill_fixture.h"
 #include "billing/bill_window.h"
 #include "common/alternate_row_colours.h"
 #include "common/please_wait.h"
 #include "contracts/contract_details_window.h"
 #include "settlement/settlement_pass.h"
-#include "settlement/settlement_fixture.h"
 
 namespace {
 
-const TDateTime kMar1 = EncodeDate(2024, 3, 1);
-const TDateTime kApr30 = EncodeDate(2024, 4, 30);
-
-class BillWindowTest : public SettlementFixture {
-protected:
-    void SettleBy(int algorithmCode) {
-        Form1->ChooseAlgorithm(algorithmCode);
-        Form1->Show();
-        Settle(kMar1, kApr30);
-        ASSERT_TRUE(Form11->Visible());
-    }
-};
+class BillWindowTest : public BillFixture {};
 
 TEST_F(BillWindowTest, OptionsGridAndHelpFollowTheAlgorithm) {
     struct Case {
