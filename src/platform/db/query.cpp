@@ -165,7 +165,7 @@ void TQuery::DoFetch(const std::vector<TRecord*>& records) {
 }
 
 std::string TQuery::Target() {
-    return Database().Attach(liveFile_) + "." + QuoteName(TDatabase::TableNameOf(liveFile_));
+    return Database().QualifiedTable(liveFile_);
 }
 
 void TQuery::DoInsert(TRecord& record, const TRecord* before) {
