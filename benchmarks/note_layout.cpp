@@ -1,18 +1,13 @@
 // Laying out a rent-out note of 2,000 lines (58 pages) through the real layout window, headless: the
 // rows read from the rent-out lines, the footer placed on every page. Goal: at most 200 ms.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <string>
 
 #include "contracts/rent_out_note_layout.h"
-#include "data/ship_tables.h"
 #include "platform/db/database.h"
-#include "platform/vcl/application.h"
-#include "platform/vcl/headless_backend.h"
+#include "program_bench.h"
 #include "settlement/settlement_window.h"
-#include "shell/creation_order.h"
 
 namespace {
 constexpr int kLines = 2000;
@@ -35,17 +30,7 @@ void FillRentOutLines(TTable& lines) {
 }
 
 void RentOutNoteLayout(benchmark::State& state) {
-    namespace fs = std::filesystem;
-    fs::path folder = fs::temp_directory_path() / ("tavo-bench-note-" + std::to_string(getpid()));
-    fs::path previous = fs::current_path();
-    fs::create_directories(folder);
-    MakeShippedTables(folder.string());
-    fs::current_path(folder);
-    HeadlessBackend backend;
-    SetBackend(&backend);
-    new TApplication;
-    CreateSplash();
-    CreateWindows();
+    BenchProgram program("tavo-bench-note", [](const std::string&) {});
     FillRentOutLines(*Form1->Table2);
     size_t pages = 0;
     for (auto _ : state) {
@@ -54,10 +39,6 @@ void RentOutNoteLayout(benchmark::State& state) {
         benchmark::DoNotOptimize(document);
     }
     state.counters["pages"] = static_cast<double>(pages);
-    delete Application;
-    SetBackend(nullptr);
-    fs::current_path(previous);
-    fs::remove_all(folder);
 }
 BENCHMARK(RentOutNoteLayout)->Unit(benchmark::kMillisecond);
 

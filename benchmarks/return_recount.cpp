@@ -2,20 +2,14 @@
 // other contracts, in a program folder with every window created.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <string>
 
 #include "billing/return_status_window.h"
-#include "data/ship_tables.h"
 #include "platform/db/database.h"
-#include "platform/vcl/application.h"
-#include "platform/vcl/headless_backend.h"
+#include "program_bench.h"
 #include "settlement/settlement_window.h"
-#include "shell/creation_order.h"
 
 namespace {
-namespace fs = std::filesystem;
-
 constexpr int kContractLines = 10000;
 constexpr int kOtherLines = 20000;
 constexpr int kItems = 40;
@@ -47,17 +41,7 @@ void Fill(const std::string& folder) {
 }
 
 void ReturnRecount(benchmark::State& state) {
-    const fs::path folder = fs::temp_directory_path() / ("tavo-bench-recount-" + std::to_string(getpid()));
-    const fs::path previous = fs::current_path();
-    fs::create_directories(folder);
-    MakeShippedTables(folder.string());
-    Fill(folder.string());
-    fs::current_path(folder);
-    HeadlessBackend backend;
-    SetBackend(&backend);
-    new TApplication;
-    CreateSplash();
-    CreateWindows();
+    BenchProgram program("tavo-bench-recount", Fill);
     Form1->Edit3->SetText("C1");
     Form13->DateTimePicker1->SetDate(EncodeDate(2024, 3, 1));
     Form13->DateTimePicker2->SetDate(EncodeDate(2024, 5, 31));
@@ -65,11 +49,6 @@ void ReturnRecount(benchmark::State& state) {
     for (auto _ : state)
         Form13->BitBtn7Click(Form13);
     state.counters["rows"] = Form13->Table3->RecordCount();
-
-    delete Application;
-    SetBackend(nullptr);
-    fs::current_path(previous);
-    fs::remove_all(folder);
 }
 BENCHMARK(ReturnRecount)->Iterations(10)->Unit(benchmark::kMillisecond);
 

@@ -34,7 +34,7 @@ std::string Contract(int c) {
 template <class Row>
 void Insert(TDatabase& db, const char* file, const std::string& columns, int count, Row row) {
     const std::string path = db.FindFile(file);
-    const std::string table = db.Attach(path) + "." + TDatabase::TableNameOf(path);
+    const std::string table = db.QualifiedTable(path);
     const size_t n = static_cast<size_t>(std::count(columns.begin(), columns.end(), ',')) + 1;
     std::string marks;
     for (size_t i = 0; i < n; ++i)

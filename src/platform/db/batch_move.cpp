@@ -34,8 +34,7 @@ void TBatchMove::Execute() {
     {
         TWriteBatch batch(db);
         TStatement st(db,
-                      "INSERT INTO " + db.Attach(path) + "." + QuoteName(TDatabase::TableNameOf(path)) +
-                          " (" + columns + ") VALUES (" + marks + ")",
+                      "INSERT INTO " + db.QualifiedTable(path) + " (" + columns + ") VALUES (" + marks + ")",
                       {path});
         const auto& from = Source->FieldDefs();
         for (int r = 0; r < Source->RecordCount(); ++r) {

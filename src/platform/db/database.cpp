@@ -250,6 +250,10 @@ void TDatabase::SetWorkTables(const std::vector<std::string>& fileNames) {
         WorkTables().push_back(LowerCase(name));
 }
 
+std::string TDatabase::QualifiedTable(const std::string& path) {
+    return Attach(path) + "." + QuoteName(TableNameOf(path));
+}
+
 std::string TDatabase::TableNameOf(const std::string& path) {
     return fs::path(path).stem().string();
 }

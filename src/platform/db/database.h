@@ -71,6 +71,8 @@ public:
     // Attaches an existing table file and returns its schema name. A file that is no table file raises
     // "Corrupt table/index header. File: <name>"; a missing file "Table does not exist. File: <name>".
     std::string Attach(const std::string& path);
+    // The attached file's table as statements name it: schema."table".
+    std::string QualifiedTable(const std::string& path);
     void Detach(const std::string& path); // before the file is replaced or deleted
     void DetachAll();                     // before the files are packed or replaced together
     // Files that computations empty and refill (their rows can always be made again), by file name,

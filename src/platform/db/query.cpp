@@ -154,18 +154,20 @@ void TQuery::DoFetch(const std::vector<TRecord*>& records) {
     std::string columns = "rowid";
     for (const auto& o : origins_)
         columns += ", " + (o.empty() ? std::string("NULL") : QuoteName(o));
+    TStatement row(Database(), "SELECT " + columns + " FROM " + Target() + " WHERE rowid = ?", {liveFile_});
     for (TRecord* r : records) {
-        TStatement row(Database(), "SELECT " + columns + " FROM " + Target() + " WHERE rowid = ?", {liveFile_});
         row.Bind(1, r->rowid);
-        if (!row.Step()) continue;
-        r->values.clear();
-        for (size_t i = 0; i < origins_.size(); ++i)
-            r->values.push_back(row.Column(static_cast<int>(i + 1)));
+        if (row.Step()) {
+            r->values.clear();
+            for (size_t i = 0; i < origins_.size(); ++i)
+                r->values.push_back(row.Column(static_cast<int>(i + 1)));
+        }
+        row.Reset();
     }
 }
 
 std::string TQuery::Target() {
-    return Database().Attach(liveFile_) + "." + QuoteName(TDatabase::TableNameOf(liveFile_));
+    return Database().QualifiedTable(liveFile_);
 }
 
 void TQuery::DoInsert(TRecord& record, const TRecord* before) {

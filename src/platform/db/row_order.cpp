@@ -11,10 +11,6 @@ const char* const kOrderColumn = "__order";
 
 namespace {
 
-std::string TableOf(TDatabase& db, const std::string& path) {
-    return db.Attach(path) + "." + QuoteName(TDatabase::TableNameOf(path));
-}
-
 double KeyOf(TDatabase& db, const std::string& table, const std::string& path, long long rowid) {
     TStatement st(db, "SELECT coalesce(" + QuoteName(kOrderColumn) + ", rowid) FROM " + table + " WHERE rowid = ?",
                   {path});
@@ -64,7 +60,7 @@ std::string OrderKey(TDatabase& db, const std::string& path) {
 
 long long InsertRow(TDatabase& db, const std::string& path, const std::vector<std::string>& columns,
                     const std::vector<Variant>& values, long long before) {
-    std::string table = TableOf(db, path);
+    std::string table = db.QualifiedTable(path);
     TWriteBatch batch(db);
     std::string names, marks;
     for (const auto& c : columns) {

@@ -44,12 +44,8 @@ std::string TTable::FilePath() const {
     return Database().FindFile(fs::path(name).filename().string());
 }
 
-std::string TTable::Alias() {
-    return Database().Attach(path_);
-}
-
 std::string TTable::TableRef() {
-    return Alias() + "." + QuoteName(TDatabase::TableNameOf(path_));
+    return Database().QualifiedTable(path_);
 }
 
 // Reads the row ids in table order (key order, or the stored order of a key-less table) and, when a
@@ -242,7 +238,7 @@ void TTable::EmptyTable() {
     if (path.empty())
         DatabaseError("Table does not exist. File: " + fs::path(tableName_).filename().string());
     TDatabase& db = Database();
-    db.Execute("DELETE FROM " + db.Attach(path) + "." + QuoteName(TDatabase::TableNameOf(path)), {}, {path});
+    db.Execute("DELETE FROM " + db.QualifiedTable(path), {}, {path});
     db.Touch(path);
     if (Active()) Refresh();
 }

@@ -53,7 +53,6 @@ protected:
 
 private:
     std::string Directory() const;
-    std::string Alias();
     std::string TableRef(); // schema.table of the attached file
     void Wrote();
     // Reads the columns (named in select) of the rows with these ids; row(i, statement) for each found ids[i].

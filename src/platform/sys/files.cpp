@@ -108,10 +108,7 @@ void SetProgramFolder(const std::string& folder) {
 }
 
 std::string ProgramFolder() {
-    if (!programFolderOverride.empty()) return programFolderOverride;
-    char buffer[PATH_MAX];
-    ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    return n > 0 ? ExtractFilePath(std::string(buffer, static_cast<size_t>(n))) : "";
+    return ExtractFilePath(ProgramFile());
 }
 
 std::string ProgramFile() {
