@@ -71,11 +71,12 @@ TEST(Processes, OpenDocumentUsesTheDesktopOpener) {
     chmod((folder / "xdg-open").c_str(), 0755);
     std::string path = getenv("PATH");
     setenv("PATH", (folder.Path() + ":" + path).c_str(), 1);
-    {
+    // One opener at a time: two detached openers may write in either order.
+    for (const auto& [target, passed] : {std::pair{"/tmp/账单 1.html", "/tmp/账单 1.html|"},
+                                         std::pair{"-x.html", "./-x.html|"}}) {
         Channel channel;
-        EXPECT_TRUE(Processes().openDocument("/tmp/账单 1.html"));
-        EXPECT_TRUE(Processes().openDocument("-x.html"));
-        EXPECT_EQ(channel.Collect(), "/tmp/账单 1.html|./-x.html|");
+        EXPECT_TRUE(Processes().openDocument(target));
+        EXPECT_EQ(channel.Collect(), passed);
     }
     setenv("PATH", path.c_str(), 1);
 }
