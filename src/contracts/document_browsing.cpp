@@ -46,10 +46,14 @@ void TDocumentWindow::ReopenDocumentList(const std::optional<DateRange>& range) 
     OpenDocumentList(*Query1, Form1->Edit3->Text(), rules.kind, range);
 }
 
+void TDocumentWindow::EnableDocumentArrows(bool enabled) {
+    SpeedButton8->SetEnabled(enabled);
+    SpeedButton7->SetEnabled(enabled);
+}
+
 void TDocumentWindow::ShowListOpened() {
     lineGrid->Hide();
-    SpeedButton8->SetEnabled(true);
-    SpeedButton7->SetEnabled(true);
+    EnableDocumentArrows(true);
 }
 
 void TDocumentWindow::Button1Click(TObject*) {
@@ -111,8 +115,7 @@ void TDocumentWindow::DocumentListDblClick() {
     lineGrid->Show();
     RadioGroup1->SetItemIndex(kOneDocument);
     FilterShownDocument();
-    SpeedButton8->SetEnabled(true);
-    SpeedButton7->SetEnabled(true);
+    EnableDocumentArrows(true);
 }
 
 std::optional<int> TDocumentWindow::LastReadableSequence() {
