@@ -45,16 +45,10 @@ void ConvertPair(TDataSet& line, const char* piecesColumn, const char* quantityC
                  const CatalogueItem& item) {
     TField* pieces = line.FieldByName(piecesColumn);
     TField* quantity = line.FieldByName(quantityColumn);
-    PiecesQuantity pair{pieces->IsNull() ? std::nullopt : std::optional(pieces->AsFloat()),
-                        quantity->IsNull() ? std::nullopt : std::optional(quantity->AsFloat())};
+    const PiecesQuantity pair{OptionalNumber(pieces), OptionalNumber(quantity)};
     const std::optional<PiecesQuantity> converted = piecesQuantityConversion(
         ConversionDirection::PiecesToQuantity, kDailyRentConversion, item.unit, item.factors, pair);
-    if (converted && converted->quantity != pair.quantity) {
-        if (converted->quantity)
-            quantity->SetAsFloat(*converted->quantity);
-        else
-            quantity->Clear();
-    }
+    if (converted && converted->quantity != pair.quantity) SetOptionalNumber(quantity, converted->quantity);
 }
 
 void Reprice(TDataSet& line, const CatalogueItem& item) {

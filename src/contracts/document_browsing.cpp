@@ -9,7 +9,7 @@
 #include "settlement/settlement_window.h"
 
 void TDocumentWindow::ShowDocumentNumber(const std::string& documentNumber) {
-    const std::string contract = Form1->Edit3->Text();
+    const std::string contract = Contract();
     const std::string shown = documentNumber.empty() ? DocumentNumber(contract, 1) : documentNumber;
     Label7->SetCaption(shown);
     // A number that does not continue with a whole number (typed by hand, older data) counts as none.
@@ -43,13 +43,17 @@ void TDocumentWindow::FilterShownDocument() {
 }
 
 void TDocumentWindow::ReopenDocumentList(const std::optional<DateRange>& range) {
-    OpenDocumentList(*Query1, Form1->Edit3->Text(), rules.kind, range);
+    OpenDocumentList(*Query1, Contract(), rules.kind, range);
+}
+
+void TDocumentWindow::EnableDocumentArrows(bool enabled) {
+    SpeedButton8->SetEnabled(enabled);
+    SpeedButton7->SetEnabled(enabled);
 }
 
 void TDocumentWindow::ShowListOpened() {
     lineGrid->Hide();
-    SpeedButton8->SetEnabled(true);
-    SpeedButton7->SetEnabled(true);
+    EnableDocumentArrows(true);
 }
 
 void TDocumentWindow::Button1Click(TObject*) {
@@ -111,12 +115,11 @@ void TDocumentWindow::DocumentListDblClick() {
     lineGrid->Show();
     RadioGroup1->SetItemIndex(kOneDocument);
     FilterShownDocument();
-    SpeedButton8->SetEnabled(true);
-    SpeedButton7->SetEnabled(true);
+    EnableDocumentArrows(true);
 }
 
 std::optional<int> TDocumentWindow::LastReadableSequence() {
-    const std::string contract = Form1->Edit3->Text();
+    const std::string contract = Contract();
     std::optional<int> n;
     Query1->Last();
     for (;;) {
@@ -136,7 +139,7 @@ void TDocumentWindow::SpeedButton9Click(TObject*) {
     const std::optional<int> last = LastReadableSequence();
     lineDate->SetDate(Date());
     documentListStale = 1;
-    const std::string contract = Form1->Edit3->Text();
+    const std::string contract = Contract();
     documentSequence = last ? *last + 1 : 1;
     Label7->SetCaption(DocumentNumber(contract, documentSequence));
 
@@ -169,7 +172,7 @@ void TDocumentWindow::FormShow(TObject*) {
     }
     documentListStale = 0;
     if (lineGrid->Visible()) {
-        if (RadioGroup1->ItemIndex() == kCombined) ShowCombinedLines({});
+        if (Mode() == kCombined) ShowCombinedLines({});
         FocusControl(lineGrid);
     }
     InjectKey(VK_HOME);

@@ -52,16 +52,14 @@ void TDocumentWindow::RadioGroup1Click(TObject*) {
         lineGrid->SetReadOnly(false);
     }
     FilterShownDocument();
-    SpeedButton8->SetEnabled(true);
-    SpeedButton7->SetEnabled(true);
+    EnableDocumentArrows(true);
 }
 
 void TDocumentWindow::ShowCombinedLines(const DateTextRange& range) {
     TTable& lines = Lines();
     lines.SetFilter(ContractLinesFilter(Contract(), rules.kind, range));
     ShowDocumentNumber(lines.IsEmpty() ? "" : lines.FieldByName("M20")->AsString());
-    SpeedButton8->SetEnabled(false);
-    SpeedButton7->SetEnabled(false);
+    EnableDocumentArrows(false);
 }
 
 void TDocumentWindow::CheckBox1Click(TObject*) {

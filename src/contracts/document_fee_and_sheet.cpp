@@ -9,7 +9,7 @@
 void TDocumentWindow::OpenFeeDialog(TFeeDialog& dialog) {
     if (!editPasswordGate(Form1->editLock, GateKind::PromptOnly)) return;
     if (CheckBox1->Checked()) CheckBox1->SetChecked(false);
-    if (RadioGroup1->ItemIndex() == kAllDocuments) {
+    if (Mode() == kAllDocuments) {
         ShowMessage("请在分单显示状态下进行！");
         return;
     }

@@ -208,9 +208,10 @@ private:
     void LeaveSubtotalViewOrComplete();
     void FilterShownDocument();
     void ReopenDocumentList(const std::optional<DateRange>& range = std::nullopt);
-    void ShowListOpened();
+    void EnableDocumentArrows(bool enabled); // 前单 and 后单
+    void ShowListOpened(); // the list shown in place of the line grid, 前单 and 后单 usable
     // The search range starts at the list's first date, else at the contract's opening date.
-    void RangeStartFromList(); // the list shown in place of the line grid, 前单 and 后单 usable
+    void RangeStartFromList();
     // n of the last row of the list whose number reads as one; the list ends on its last row.
     std::optional<int> LastReadableSequence();
 

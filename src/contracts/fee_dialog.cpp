@@ -84,6 +84,11 @@ void FillAndPost(TTable& table, const std::function<void()>& fill) {
     }
 }
 
+// The fee type, with the defect reason after a dash when one is given.
+std::string TypeAndReason(const std::string& type, const std::string& reason) {
+    return reason.empty() ? type : type + "-" + reason;
+}
+
 double NumberOrZero(const std::string& text) {
     double value = 0;
     return TryStrToFloat(text, value) ? value : 0;
@@ -108,7 +113,7 @@ FeeRemarkParts SplitFeeRemark(const std::string& remark) {
 
 std::string FeeRemark(const std::string& type, const std::string& reason, double feeQuantity,
                       const std::string& unit, double lineQuantity) {
-    std::string remark = reason.empty() ? type : type + "-" + reason;
+    std::string remark = TypeAndReason(type, reason);
     if (FloatToStr(feeQuantity) != FloatToStr(lineQuantity)) remark += "|" + FloatToStr(feeQuantity) + unit;
     return remark;
 }
@@ -345,7 +350,7 @@ void TFeeDialog::AppendFeeLine(TDocumentWindow& window, const Variant& date, dou
         field("M6")->SetAsFloat(0);
         field("M9")->SetAsFloat(price);
         field("M13")->SetAsFloat(price * quantity);
-        field("M19")->SetAsString(reason.empty() ? ComboBox1->Text() : ComboBox1->Text() + "-" + reason);
+        field("M19")->SetAsString(TypeAndReason(ComboBox1->Text(), reason));
         field("M10")->SetAsString(Form1->Edit3->Text());
         field("M18")->SetAsInteger(side.kind);
         field("mz")->SetAsInteger(1);

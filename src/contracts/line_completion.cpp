@@ -103,18 +103,18 @@ void TDocumentWindow::LookUpCode() {
     line(rules.otherQuantity)->SetAsFloat(0);
     line(rules.otherPieces)->SetAsFloat(0);
     line("M18")->SetAsInteger(rules.kind);
-    if (RadioGroup1->ItemIndex() == 1) NumberInShownDocument();
+    if (Mode() == kOneDocument) NumberInShownDocument();
     ZeroWhenEmpty(line(rules.quantity));
     // An invalid line date ends the completion here, with the line still being edited.
     if (line("M8")->IsNull()) line("M8")->SetAsDateTime(StrToDate(lineDate->JoinedText()));
     ZeroWhenEmpty(line("M6"));
     lines.Post();
-    if (RadioGroup1->ItemIndex() == 2) Label7->SetCaption(line("M20")->AsString());
+    if (Mode() == kCombined) Label7->SetCaption(line("M20")->AsString());
 }
 
 void TDocumentWindow::NumberInShownDocument() {
     TTable& lines = Lines();
-    const std::string contract = Form1->Edit3->Text();
+    const std::string contract = Contract();
     lines.FieldByName("M10")->SetAsString(contract);
     lines.FieldByName("M20")->SetAsString(DocumentNumber(contract, documentSequence));
     lines.FieldByName("M21")->SetAsInteger(documentSequence);
@@ -122,7 +122,7 @@ void TDocumentWindow::NumberInShownDocument() {
 
 void TDocumentWindow::KeepNewLineInShownDocument() {
     TTable& lines = Lines();
-    if (!Visible() || RadioGroup1->ItemIndex() != 1 || lines.State() != dsInsert) return;
+    if (!Visible() || Mode() != kOneDocument || lines.State() != dsInsert) return;
     if (!lines.FieldByName("M20")->AsString().empty()) return;
     lines.FieldByName("M18")->SetAsInteger(rules.kind);
     NumberInShownDocument();

@@ -53,3 +53,17 @@ TQRSysData* NotePrintTime(TQuickRep* report, const std::string& name, int left, 
     time->Text = "打印时间：";
     return time;
 }
+
+NoteFooter AddNoteFooter(TQuickRep* report, const std::array<const char*, 4>& names, int left, int top,
+                         int tenantLeft, int phoneTop) {
+    return {NoteText(report, names[0], left, top, 70, "出租方："),
+            NoteText(report, names[1], tenantLeft, top, 70, "承租方："),
+            NoteText(report, names[2], left, phoneTop, 70, "联系电话："),
+            NoteText(report, names[3], left + 70, phoneTop, 209, "     ")};
+}
+
+void PlaceNoteFooter(const NoteFooter& footer, int page, int records) {
+    const auto& [owner, tenant, phoneCaption, phone] = footer;
+    footerPlacement(kNoteFooterRule, page, records,
+                    {{owner, 150}, {tenant, 150}, {phoneCaption, 185}, {phone, 185}});
+}

@@ -2,7 +2,9 @@
 // rows of 25 pixels, 35 rows a page with the footer block under the last row, and their columns.
 #pragma once
 
+#include <array>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "common/footer_placement.h"
@@ -22,3 +24,11 @@ TQRLabel* NoteTitle(TQuickRep* report, const std::string& name, int top, const s
 TQRLabel* NoteText(TQuickRep* report, const std::string& name, int left, int top, int width,
                    const std::string& caption);
 TQRSysData* NotePrintTime(TQuickRep* report, const std::string& name, int left, int top);
+
+// The signature lines: 出租方：, 承租方：, 联系电话： and the phone (caller), in that order.
+using NoteFooter = std::tuple<TQRLabel*, TQRLabel*, TQRLabel*, TQRLabel*>;
+// 出租方： at left, top and 承租方： at tenantLeft beside it; 联系电话： at left, phoneTop, the phone 70 on.
+NoteFooter AddNoteFooter(TQuickRep* report, const std::array<const char*, 4>& names, int left, int top,
+                         int tenantLeft, int phoneTop);
+// At a page's start: the signatures 150 under its last row, the phone line 185.
+void PlaceNoteFooter(const NoteFooter& footer, int page, int records);

@@ -42,10 +42,8 @@ TForm6::TForm6(TComponent* owner) : TForm(owner) {
     QRLabel34 = NoteText(QuickRep1, "QRLabel34", 100, 92, 340, "     ");
     QRLabel5 = NoteText(QuickRep1, "QRLabel5", 691, 92, 80, "单位 ：元");
     QRLabel5->Alignment = R;
-    QRLabel12 = NoteText(QuickRep1, "QRLabel12", 30, 1045, 70, "出租方：");
-    QRLabel13 = NoteText(QuickRep1, "QRLabel13", 424, 1045, 70, "承租方：");
-    QRLabel31 = NoteText(QuickRep1, "QRLabel31", 30, 1069, 70, "联系电话：");
-    QRLabel40 = NoteText(QuickRep1, "QRLabel40", 100, 1069, 209, "     ");
+    std::tie(QRLabel12, QRLabel13, QRLabel31, QRLabel40) =
+        AddNoteFooter(QuickRep1, {"QRLabel12", "QRLabel13", "QRLabel31", "QRLabel40"}, 30, 1045, 424, 1069);
 
     QuickRep2 = NewNoteReport(this, "QuickRep2", {30, 24.87, 12, 12}, "租赁出库单");
     BuildRuledTable(*QuickRep2, BalanceSheetColumns(), kNoteRowHeight, kNoteRowHeight);
@@ -57,10 +55,8 @@ TForm6::TForm6(TComponent* owner) : TForm(owner) {
     QRLabel33 = NoteText(QuickRep2, "QRLabel33", 115, 93, 200, "     ");
     QRLabel38 = NoteText(QuickRep2, "QRLabel38", 330, 93, 70, "起止日期：");
     QRLabel39 = NoteText(QuickRep2, "QRLabel39", 400, 93, 250, "起止时间：");
-    QRLabel43 = NoteText(QuickRep2, "QRLabel43", 45, 1045, 70, "出租方：");
-    QRLabel46 = NoteText(QuickRep2, "QRLabel46", 424, 1045, 70, "承租方：");
-    QRLabel44 = NoteText(QuickRep2, "QRLabel44", 45, 1069, 70, "联系电话：");
-    QRLabel45 = NoteText(QuickRep2, "QRLabel45", 115, 1069, 209, "     ");
+    std::tie(QRLabel43, QRLabel46, QRLabel44, QRLabel45) =
+        AddNoteFooter(QuickRep2, {"QRLabel43", "QRLabel46", "QRLabel44", "QRLabel45"}, 45, 1045, 424, 1069);
 
     QuickRep1->BeforePrint = [this](TObject* s) { QuickRep1BeforePrint(s); };
     QuickRep1->OnStartPage = [this](TObject* s) { QuickRep1StartPage(s); };
@@ -74,8 +70,7 @@ void TForm6::QuickRep1BeforePrint(TObject*) {
 
 void TForm6::QuickRep1StartPage(TObject*) {
     ++pageCount;
-    footerPlacement(kNoteFooterRule, pageCount, QuickRep1->RecordCount(),
-                    {{QRLabel12, 150}, {QRLabel13, 150}, {QRLabel31, 185}, {QRLabel40, 185}});
+    PlaceNoteFooter({QRLabel12, QRLabel13, QRLabel31, QRLabel40}, pageCount, QuickRep1->RecordCount());
 }
 
 void TForm6::QuickRep2BeforePrint(TObject*) {
@@ -84,6 +79,5 @@ void TForm6::QuickRep2BeforePrint(TObject*) {
 
 void TForm6::QuickRep2StartPage(TObject*) {
     ++pageCount;
-    footerPlacement(kNoteFooterRule, pageCount, QuickRep2->RecordCount(),
-                    {{QRLabel43, 150}, {QRLabel46, 150}, {QRLabel44, 185}, {QRLabel45, 185}});
+    PlaceNoteFooter({QRLabel43, QRLabel46, QRLabel44, QRLabel45}, pageCount, QuickRep2->RecordCount());
 }

@@ -20,10 +20,8 @@ TForm40::TForm40(TComponent* owner) : TForm(owner) {
     QRLabel80 = NoteText(QuickRep3, "QRLabel80", 100, 96, 340, "     ");
     QRLabel25 = NoteText(QuickRep3, "QRLabel25", 684, 96, 80, "单位：元");
     QRLabel25->Alignment = ReportAlignment::Right;
-    QRLabel49 = NoteText(QuickRep3, "QRLabel49", 30, 1047, 70, "出租方：");
-    QRLabel50 = NoteText(QuickRep3, "QRLabel50", 437, 1047, 70, "承租方：");
-    QRLabel85 = NoteText(QuickRep3, "QRLabel85", 30, 1077, 70, "联系电话：");
-    QRLabel5 = NoteText(QuickRep3, "QRLabel5", 100, 1077, 209, "     ");
+    std::tie(QRLabel49, QRLabel50, QRLabel85, QRLabel5) =
+        AddNoteFooter(QuickRep3, {"QRLabel49", "QRLabel50", "QRLabel85", "QRLabel5"}, 30, 1047, 437, 1077);
 
     QuickRep3->BeforePrint = [this](TObject* s) { QuickRep3BeforePrint(s); };
     QuickRep3->OnStartPage = [this](TObject* s) { QuickRep3StartPage(s); };
@@ -35,6 +33,5 @@ void TForm40::QuickRep3BeforePrint(TObject*) {
 
 void TForm40::QuickRep3StartPage(TObject*) {
     ++pageCount;
-    footerPlacement(kNoteFooterRule, pageCount, QuickRep3->RecordCount(),
-                    {{QRLabel49, 150}, {QRLabel50, 150}, {QRLabel85, 185}, {QRLabel5, 185}});
+    PlaceNoteFooter({QRLabel49, QRLabel50, QRLabel85, QRLabel5}, pageCount, QuickRep3->RecordCount());
 }

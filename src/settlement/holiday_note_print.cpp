@@ -41,10 +41,8 @@ TForm49::TForm49(TComponent* owner) : TForm(owner) {
     QRLabel34 = NoteText(QuickRep1, "QRLabel34", 100, 92, 340, "     ");
     QRLabel5 = NoteText(QuickRep1, "QRLabel5", 691, 92, 80, "单位 ：元");
     QRLabel5->Alignment = R;
-    QRLabel12 = NoteText(QuickRep1, "QRLabel12", 30, 1045, 70, "出租方：");
-    QRLabel13 = NoteText(QuickRep1, "QRLabel13", 424, 1045, 70, "承租方：");
-    QRLabel31 = NoteText(QuickRep1, "QRLabel31", 30, 1069, 70, "联系电话：");
-    QRLabel40 = NoteText(QuickRep1, "QRLabel40", 100, 1069, 209, "     ");
+    std::tie(QRLabel12, QRLabel13, QRLabel31, QRLabel40) =
+        AddNoteFooter(QuickRep1, {"QRLabel12", "QRLabel13", "QRLabel31", "QRLabel40"}, 30, 1045, 424, 1069);
 
     QuickRep1->BeforePrint = [this](TObject* s) { QuickRep1BeforePrint(s); };
     QuickRep1->OnStartPage = [this](TObject* s) { QuickRep1StartPage(s); };
@@ -57,6 +55,5 @@ void TForm49::QuickRep1BeforePrint(TObject*) {
 
 void TForm49::QuickRep1StartPage(TObject*) {
     ++pageCount;
-    footerPlacement(kNoteFooterRule, pageCount, QuickRep1->RecordCount(),
-                    {{QRLabel12, 150}, {QRLabel13, 150}, {QRLabel31, 185}, {QRLabel40, 185}});
+    PlaceNoteFooter({QRLabel12, QRLabel13, QRLabel31, QRLabel40}, pageCount, QuickRep1->RecordCount());
 }

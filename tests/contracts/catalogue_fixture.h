@@ -15,6 +15,7 @@
 #include "shell/password_prompt.h"
 #include "support/app_fixture.h"
 #include "support/edit_password_home.h"
+#include "support/password_answer.h"
 
 using Row = std::map<std::string, std::string>;
 
@@ -85,14 +86,7 @@ protected:
     }
     // The password prompt: answered with this password, or cancelled (nullopt).
     void AnswerPassword(const std::optional<std::string>& password) {
-        OnModal(Form24, [password] {
-            if (!password) {
-                UserInput::Click(Form24->Button2);
-                return;
-            }
-            UserInput::Type(Form24->Edit1, *password);
-            UserInput::Click(Form24->Button1);
-        });
+        AnswerPasswordPrompt(backend, password);
     }
     int Prompts() const {
         int shown = 0;

@@ -8,12 +8,12 @@
 #include "platform/db/table.h"
 #include "settlement/settlement_window.h"
 #include "shell/main_window.h"
-#include "shell/password_prompt.h"
 #include "shell/settings_window.h"
 #include "stats/statistics_window.h"
 #include "support/app_fixture.h"
 #include "support/edit_password_home.h"
 #include "support/older_tables.h"
+#include "support/password_answer.h"
 #include "support/table_rows.h"
 
 namespace {
@@ -295,10 +295,7 @@ TEST_F(ContractDetailsTest, NumberOfAContractWithDocumentsCannotChange) {
 TEST_F(ContractDetailsTest, EditLockOnlyPrompts) {
     Form1->editLock = 1;
     NewContract(cnZSequence);
-    OnModal(Form24, [] {
-        UserInput::Type(Form24->Edit1, "Ab1");
-        UserInput::Click(Form24->Button1);
-    });
+    AnswerPasswordPrompt(backend, "Ab1");
     Confirm();
     EXPECT_TRUE(Stored("Z1").empty());
     EXPECT_TRUE(Form15->Visible());
@@ -307,24 +304,18 @@ TEST_F(ContractDetailsTest, EditLockOnlyPrompts) {
 TEST_F(ContractDetailsTest, DeleteLockChecksThePassword) {
     Form1->deleteLock = 1;
     NewContract(cnZSequence);
-    OnModal(Form24, [] {
-        UserInput::Type(Form24->Edit1, "ab1");
-        UserInput::Click(Form24->Button1);
-    });
+    AnswerPasswordPrompt(backend, "ab1");
     Confirm();
     EXPECT_EQ(LastBox().text, "密码错误!");
     EXPECT_TRUE(Stored("Z1").empty());
-    OnModal(Form24, [] {
-        UserInput::Type(Form24->Edit1, "Ab1");
-        UserInput::Click(Form24->Button1);
-    });
+    AnswerPasswordPrompt(backend, "Ab1");
     Confirm();
     EXPECT_FALSE(Stored("Z1").empty());
 }
 
 TEST_F(ContractDetailsTest, AddLockGuardsTheNewContractCommand) {
     Form1->addLock = 1;
-    OnModal(Form24, [] { UserInput::Click(Form24->Button2); });
+    AnswerPasswordPrompt(backend, std::nullopt);
     UserInput::Click(Form2->SpeedButton5);
     EXPECT_FALSE(Form15->Visible());
     EXPECT_TRUE(Boxes().empty());

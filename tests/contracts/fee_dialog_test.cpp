@@ -421,7 +421,7 @@ TEST_F(FeeDialogTest, RefusedNewLineKeepsTheStoredFeeRow) {
             d.Edit1->SetText("3");
             d.CheckBox1->SetChecked(true);
             Form1->addLock = 1;
-            OnModal(Form24, [] { UserInput::Click(Form24->Button2); }); // no password given
+            AnswerPassword(std::nullopt); // no password given
             UserInput::Click(d.BitBtn4);
             Form1->addLock = 0;
             EXPECT_TRUE(d.Visible());

@@ -6,7 +6,6 @@
 #include "contracts/document_window.h"
 #include "settlement/settlement_window.h"
 #include "shell/main_window.h"
-#include "shell/password_prompt.h"
 #include "support/app_fixture.h"
 #include "support/document_fixture.h"
 #include "support/edit_password_home.h"
@@ -180,27 +179,20 @@ TEST_F(LineCompletionTest, EditLockAsksForEachPrice) {
     EditPasswordHome home(Folder() / "home");
     home.Set("pw");
     Form1->editLock = 1;
-    auto answer = [this](std::optional<std::string> typed) {
-        OnModal(Form24, [typed] {
-            if (!typed) return UserInput::Click(Form24->Button2);
-            UserInput::Type(Form24->Edit1, *typed);
-            UserInput::Click(Form24->Button1);
-        });
-    };
     for (const Window& w : kWindows) {
         SCOPED_TRACE(w.name);
         const size_t before = Boxes().size();
         InWindow(w, [&] {
-            answer(std::nullopt);
-            answer(std::nullopt);
+            AnswerPassword(std::nullopt);
+            AnswerPassword(std::nullopt);
             TypeCode(w, "kj");
             EXPECT_EQ(Text(w, "M2"), "扣件");
             EXPECT_EQ(Number(w, "M6"), 0) << "the default";
             EXPECT_TRUE(Empty(w, "M9"));
             EXPECT_EQ(Boxes().size(), before) << "a cancel says nothing";
 
-            answer("wrong");
-            answer("pw");
+            AnswerPassword("wrong");
+            AnswerPassword("pw");
             DBGridInput::PressKey(w.grid(), VK_ESCAPE);
             TypeCode(w, "KJ");
             ASSERT_EQ(Boxes().size(), before + 1);

@@ -10,9 +10,9 @@
 #include "platform/vcl/dbgrid.h"
 #include "settlement/settlement_window.h"
 #include "shell/main_window.h"
-#include "shell/password_prompt.h"
 #include "support/app_fixture.h"
 #include "support/edit_password_home.h"
+#include "support/password_answer.h"
 #include "support/table_rows.h"
 
 using Numbers = std::vector<std::string>;
@@ -79,16 +79,7 @@ protected:
     static void ChooseRow(TDBGrid* grid, int row) { DBGridInput::ClickCell(grid, row, 0); }
 
     // The password prompt answered with the text, or cancelled.
-    void AnswerPrompt(const std::optional<std::string>& answer) {
-        OnModal(Form24, [answer] {
-            if (answer) {
-                UserInput::Type(Form24->Edit1, *answer);
-                UserInput::Click(Form24->Button1);
-            } else {
-                UserInput::Click(Form24->Button2);
-            }
-        });
-    }
+    void AnswerPrompt(const std::optional<std::string>& answer) { AnswerPasswordPrompt(backend, answer); }
 
     std::optional<EditPasswordHome> home;
 };
