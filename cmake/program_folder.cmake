@@ -26,7 +26,7 @@ set(TAVO_ICONS
     tool_statistics actions/32/office-chart-pie 32   tool_sales mimetypes/32/package-x-generic 32
     tool_exit actions/32/application-exit 32
     button_ok actions/22/dialog-ok 22                button_close actions/22/window-close 22
-    button_date actions/22/go-next 22
+    button_date actions/22/go-next 22             button_edit actions/16/document-edit 16
     row_number mimetypes/16/x-office-document 16     row_customer actions/16/im-user 16
     row_address actions/16/go-home 16                row_phone devices/16/phone 16
     row_date mimetypes/16/x-office-calendar 16

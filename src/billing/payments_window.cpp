@@ -3,6 +3,7 @@
 
 #include "platform/db/filter.h"
 #include "platform/vcl/layout.h"
+#include "shell/program_pictures.h"
 
 TForm36* Form36 = nullptr;
 
@@ -30,6 +31,7 @@ TForm36::TForm36(TComponent* owner) : TForm(owner) {
     row.AssignTo(Edit6, UpDown1, ComboBox1, Edit7);
     SpeedButton6 = NewControl<TSpeedButton>(this, this, "SpeedButton6", 280, 36, 60, 25, "更改");
     SpeedButton6->SetHint("更改");
+    SpeedButton6->SetGlyph(ProgramPicture("button_edit.png"));
     SpeedButton1 = NewControl<TSpeedButton>(this, this, "SpeedButton1", 350, 36, 60, 25, "添加");
     SpeedButton2 = NewControl<TSpeedButton>(this, this, "SpeedButton2", 415, 36, 60, 25, "删除");
 

@@ -113,8 +113,10 @@ TForm2::TForm2(TComponent* owner) : TForm(owner) {
         {SpeedButton6, "tool_settle.png"},      {SpeedButton1, "tool_return_status.png"},
         {SpeedButton10, "tool_statistics.png"}, {SpeedButton12, "tool_sales.png"},
         {SpeedButton14, "tool_exit.png"}};
-    for (const auto& [button, file] : pictures)
+    for (const auto& [button, file] : pictures) {
         button->SetGlyph(ProgramPicture(file));
+        button->SetLayout(blGlyphTop);
+    }
 
     // Left panel: the management commands.
     Panel1 = NewControl<TPanel>(this, this, "Panel1", 0, 89, 196, 438);

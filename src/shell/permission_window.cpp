@@ -27,6 +27,7 @@ TSpeedButton* ToolButton(TForm* form, TWinControl* bar, const char* name, const 
     auto* button = NewControl<TSpeedButton>(form, bar, name, left, 2, 64, 42, caption);
     button->SetFlat(true);
     button->SetGlyph(ProgramPicture(picture));
+    button->SetLayout(blGlyphTop);
     return button;
 }
 

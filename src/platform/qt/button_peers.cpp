@@ -56,8 +56,12 @@ void SpeedButtonPeer::Update(std::string_view property) {
     if (all || property == "Glyph") {
         tool_->setIcon(GlyphIcon(button_->Glyph()));
         tool_->setIconSize(tool_->icon().actualSize(QSize(48, 48)));
-        tool_->setToolButtonStyle(tool_->icon().isNull() ? Qt::ToolButtonTextOnly
-                                                         : Qt::ToolButtonTextUnderIcon);
+    }
+    if (all || property == "Glyph" || property == "Text" || property == "Layout") {
+        tool_->setToolButtonStyle(tool_->icon().isNull()             ? Qt::ToolButtonTextOnly
+                                  : button_->Caption().empty()        ? Qt::ToolButtonIconOnly
+                                  : button_->Layout() == blGlyphTop ? Qt::ToolButtonTextUnderIcon
+                                                                     : Qt::ToolButtonTextBesideIcon);
     }
     if (all || property == "Flat") tool_->setAutoRaise(button_->Flat());
     if (all || property == "Down" || property == "Value") {

@@ -38,6 +38,11 @@ void TSpeedButton::SetGlyph(const std::string& fileName) {
     Changed("Glyph");
 }
 
+void TSpeedButton::SetLayout(TButtonLayout value) {
+    layout_ = value;
+    Changed("Layout");
+}
+
 void TSpeedButton::SetFlat(bool value) {
     if (flat_ == value) return;
     flat_ = value;

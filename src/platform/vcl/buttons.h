@@ -50,12 +50,17 @@ private:
     std::string glyph_;
 };
 
+// Where a button's picture stands against its caption.
+enum TButtonLayout { blGlyphLeft, blGlyphTop };
+
 class TSpeedButton : public TGraphicControl {
 public:
     explicit TSpeedButton(TComponent* owner);
 
     const std::string& Glyph() const { return glyph_; }
     void SetGlyph(const std::string& fileName);
+    TButtonLayout Layout() const { return layout_; }
+    void SetLayout(TButtonLayout value);
     bool Flat() const { return flat_; }
     void SetFlat(bool value);
     bool Down() const { return down_; }
@@ -63,6 +68,7 @@ public:
 
 private:
     std::string glyph_;
+    TButtonLayout layout_ = blGlyphLeft;
     bool flat_ = false;
     bool down_ = false;
 };
