@@ -88,12 +88,7 @@ protected:
     void AnswerPassword(const std::optional<std::string>& password) {
         AnswerPasswordPrompt(backend, password);
     }
-    int Prompts() const {
-        int shown = 0;
-        for (TForm* form : backend.ModalsShown())
-            shown += form == Form24;
-        return shown;
-    }
+    int Prompts() const { return PasswordPromptsShown(backend); }
 
     std::optional<EditPasswordHome> home;
 };

@@ -83,12 +83,7 @@ protected:
     }
     // The next password prompt: typed and confirmed, or cancelled (nullopt).
     void AnswerPassword(const std::optional<std::string>& typed) { AnswerPasswordPrompt(backend, typed); }
-    int Prompts() const {
-        int shown = 0;
-        for (TForm* form : backend.ModalsShown())
-            shown += form == Form24;
-        return shown;
-    }
+    int Prompts() const { return PasswordPromptsShown(backend); }
     // The rows of a grid as drawn, each row's cells joined by a blank.
     static std::vector<std::string> Rows(TDBGrid* grid) {
         std::vector<std::string> rows;

@@ -15,3 +15,11 @@ inline void AnswerPasswordPrompt(HeadlessBackend& backend, const std::optional<s
         UserInput::Click(Form24->Button1);
     });
 }
+
+// How many times the edit password prompt has been shown so far.
+inline int PasswordPromptsShown(const HeadlessBackend& backend) {
+    int shown = 0;
+    for (TForm* form : backend.ModalsShown())
+        shown += form == Form24;
+    return shown;
+}
