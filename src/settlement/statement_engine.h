@@ -116,6 +116,10 @@ std::vector<MovementLine> BuildWorkingSet(const std::vector<MovementLine>& lines
 // Adds an amount to the fee totals by the characters of a remark.
 void feeKeywordClass(const std::string& remark, double amount, PassTotals& totals);
 
+// Label and remark of a loss line (loss) or a conversion line, its amount added to the matching total.
+void LabelLossOrConversion(const MovementLine& line, bool loss, double amount, StatementRow& row,
+                           PassTotals& totals);
+
 // The kind of a line read as a number (0 when it is no number).
 double KindOf(const MovementLine& line);
 bool IsFeeLine(const MovementLine& line);
