@@ -47,6 +47,9 @@ struct PassTotals {
     double packingTotal = 0;
     double conversionRefundTotal = 0;
     double otherFeesTotal = 0;
+
+    // What the pass makes receivable: rent and other receivables, less the holiday refund.
+    double Receivable() const { return rentTotal + otherReceivables - holidayRefundTotal; }
 };
 
 // Statistics: the statistics workbench's deduction scheme (DeductionScheme::Statistics).
