@@ -41,15 +41,8 @@ void LabelRow(const PassInput& input, const MovementLine& line, bool newItem, St
     if (Is(kind, lkReturn)) {
         if (row.m19.find("打") != std::string::npos) totals.packingTotal += amount;
         row.m18 = fee ? "杂费" : input.rentIn ? "返还" : "退租";
-    } else if (Is(kind, lkLoss)) {
-        row.m18 = "丢失";
-        row.m19 = "丢失赔偿";
-        totals.lossCompensationTotal += amount;
     } else {
-        const bool priced = line.m9.value_or(0) != 0;
-        row.m18 = priced ? "折算" : "退回";
-        row.m19 = priced ? "折算退款" : "退回处理";
-        totals.conversionRefundTotal += amount;
+        LabelLossOrConversion(line, Is(kind, lkLoss), amount, row, totals);
     }
     const double back = line.m5.value_or(0);
     row.m5 = LineValue(back);

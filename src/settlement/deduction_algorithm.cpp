@@ -34,16 +34,7 @@ bool LabelRow(const PassInput& input, const MovementLine& line, StatementRow& ro
         const double amount = LineValue(line.m13.value_or(0));
         row.m11 = LineValue(line.m11.value_or(0));
         row.m13 = amount;
-        if (Is(kind, lkLoss)) {
-            row.m18 = "丢失";
-            row.m19 = "丢失赔偿";
-            totals.lossCompensationTotal += amount;
-        } else {
-            const bool priced = line.m9.value_or(0) != 0;
-            row.m18 = priced ? "折算" : "退回";
-            row.m19 = priced ? "折算退款" : "退回处理";
-            totals.conversionRefundTotal += amount;
-        }
+        LabelLossOrConversion(line, Is(kind, lkLoss), amount, row, totals);
         return false;
     }
     row.m18 = fee ? "杂费" : input.rentIn ? "返还" : "退租";

@@ -114,11 +114,11 @@ double SettlementHolidayRefund(const PassInput& input, const std::vector<Movemen
     for (const HolidayPeriod& period : input.holidays) {
         const TDateTime p = period.start, q = period.end;
         if (q > e && p <= e)
-            refund += ClippedSpanRefund(lines, e, Days(p >= s ? p : s, e) + 1); // A, B
+            refund += ClippedSpanRefund(lines, e, Days(p >= s ? p : s, e) + 1); // runs past the pass's end
         else if (q <= e && p >= s)
-            refund += period.refund.value_or(0); // C
+            refund += period.refund.value_or(0); // wholly inside the pass
         else if (q <= e && p < s && q >= s)
-            refund += ClippedSpanRefund(lines, q, Days(s, q) + 1); // D
+            refund += ClippedSpanRefund(lines, q, Days(s, q) + 1); // began before the pass
     }
     return refund;
 }

@@ -38,10 +38,6 @@ PaymentSums CountPayments(TQuery& query, const std::string& contract, TDateTime 
     return sums;
 }
 
-double Receivable(const PassTotals& totals) {
-    return totals.rentTotal + totals.otherReceivables - totals.holidayRefundTotal;
-}
-
 // Stops the command with a message, the popup gone; the settlement window stays hidden.
 void StopWith(const std::string& message) {
     Form29->Hide();
@@ -133,7 +129,7 @@ void TForm1::Settle(SettlementAlgorithm algorithm) {
             passStartText = DateToStr(start);
             jsum();
         }
-        const double periodReceivable = Receivable(passTotals);
+        const double periodReceivable = passTotals.Receivable();
         Form11->Edit4->SetText(MoneyText(periodReceivable));
         Form11->Panel2->Show();
         for (TControl* enabled :
@@ -145,7 +141,7 @@ void TForm1::Settle(SettlementAlgorithm algorithm) {
         const bool deposits = Form11->CheckBox2->Checked();
         const PaymentSums before = CountPayments(*Form11->Query2, number, start, std::nullopt, deposits);
         const PaymentSums during = CountPayments(*Form11->Query2, number, start, end, deposits);
-        const double priorArrears = Receivable(prior) - before.received - before.waived;
+        const double priorArrears = prior.Receivable() - before.received - before.waived;
         footerFigures = {priorArrears, periodReceivable, during.received, during.waived};
         const FormulaLines formula = BillFormula(passTotals, suspensionRefundText, footerFigures);
         Form11->Label5->SetCaption(formula.otherReceivables);

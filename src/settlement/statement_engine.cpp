@@ -106,6 +106,20 @@ void feeKeywordClass(const std::string& remark, double amount, PassTotals& total
     if (ContainsAny(remark, {"包", "袋"})) totals.packingTotal += amount;
 }
 
+void LabelLossOrConversion(const MovementLine& line, bool loss, double amount, StatementRow& row,
+                           PassTotals& totals) {
+    if (loss) {
+        row.m18 = "丢失";
+        row.m19 = "丢失赔偿";
+        totals.lossCompensationTotal += amount;
+        return;
+    }
+    const bool priced = line.m9.value_or(0) != 0;
+    row.m18 = priced ? "折算" : "退回";
+    row.m19 = priced ? "折算退款" : "退回处理";
+    totals.conversionRefundTotal += amount;
+}
+
 std::vector<const MovementLine*> SourceOrder(std::vector<const MovementLine*> lines, bool byDate) {
     struct Key {
         const TextKey *name, *second;

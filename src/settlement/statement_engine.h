@@ -47,6 +47,9 @@ struct PassTotals {
     double packingTotal = 0;
     double conversionRefundTotal = 0;
     double otherFeesTotal = 0;
+
+    // What the pass makes receivable: rent and other receivables, less the holiday refund.
+    double Receivable() const { return rentTotal + otherReceivables - holidayRefundTotal; }
 };
 
 // Statistics: the statistics workbench's deduction scheme (DeductionScheme::Statistics).
@@ -115,6 +118,10 @@ std::vector<MovementLine> BuildWorkingSet(const std::vector<MovementLine>& lines
 
 // Adds an amount to the fee totals by the characters of a remark.
 void feeKeywordClass(const std::string& remark, double amount, PassTotals& totals);
+
+// Label and remark of a loss line (loss) or a conversion line, its amount added to the matching total.
+void LabelLossOrConversion(const MovementLine& line, bool loss, double amount, StatementRow& row,
+                           PassTotals& totals);
 
 // The kind of a line read as a number (0 when it is no number).
 double KindOf(const MovementLine& line);

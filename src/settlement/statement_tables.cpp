@@ -128,9 +128,13 @@ void AppendLines(TTable& table, const std::vector<MovementLine>& lines) {
                          Value(l.m11), Value(l.m13), Value(l.m16), Value(l.m17), l.m18, l.m19, Value(l.mz)});
 }
 
-} // namespace
-
-namespace {
+// Every column of kStatementColumns.
+void AppendStatementRows(RowAppender& appender, const std::vector<StatementRow>& rows) {
+    for (const StatementRow& r : rows)
+        appender.Append({r.m1, r.m2, r.m3, r.m4, Value(r.m5), Value(r.m6), Value(r.m7), DateValue(r.m8),
+                         Value(r.m9), Value(r.m11), Value(r.m13), DateValue(r.m14), DateValue(r.m15),
+                         Value(r.m16), Value(r.m17), r.m18, r.m19, Value(r.mz)});
+}
 
 // Lines of tavo21.DB with their row id, in stored order; condition over its columns, bound to values.
 template <typename Each>
@@ -227,10 +231,7 @@ void WriteStatement(TQuery& reader, TTable& table, const std::vector<StatementRo
     reader.Close();
     {
         RowAppender appender(table, kStatementColumns);
-        for (const StatementRow& r : rows)
-            appender.Append({r.m1, r.m2, r.m3, r.m4, Value(r.m5), Value(r.m6), Value(r.m7), DateValue(r.m8),
-                             Value(r.m9), Value(r.m11), Value(r.m13), DateValue(r.m14), DateValue(r.m15),
-                             Value(r.m16), Value(r.m17), r.m18, r.m19, Value(r.mz)});
+        AppendStatementRows(appender, rows);
     }
     OpenReader(reader, selectSql);
 }
@@ -256,10 +257,7 @@ void WriteSortedStatement(TQuery& reader, TTable& table, const std::vector<State
 
 void WriteStatisticsScratch(TDatabase& db, const std::vector<StatementRow>& rows) {
     RowAppender appender(db, "tavo2t.DB", kStatementColumns);
-    for (const StatementRow& r : rows)
-        appender.Append({r.m1, r.m2, r.m3, r.m4, Value(r.m5), Value(r.m6), Value(r.m7), DateValue(r.m8),
-                         Value(r.m9), Value(r.m11), Value(r.m13), DateValue(r.m14), DateValue(r.m15),
-                         Value(r.m16), Value(r.m17), r.m18, r.m19, Value(r.mz)});
+    AppendStatementRows(appender, rows);
 }
 
 void WriteStatisticsWorkingSet(TDatabase& db, const std::string& contractNumber, const PassResult& result) {

@@ -142,7 +142,7 @@ void TForm27::BitBtn5Click(TObject*) {
             const PassTotals& totals = result.totals;
             const std::pair<const char*, double> values[] = {
                 {"M9", totals.rentTotal},
-                {"M16", totals.rentTotal + totals.otherReceivables - totals.holidayRefundTotal},
+                {"M16", totals.Receivable()},
                 {"M17", totals.otherReceivables},
                 {"M18", totals.holidayRefundTotal},
                 {"M12", totals.lossCompensationTotal},

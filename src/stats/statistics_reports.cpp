@@ -5,6 +5,7 @@
 #include <optional>
 #include <strings.h>
 
+#include "common/optional_fields.h"
 #include "contracts/contract_register_window.h"
 #include "platform/db/database.h"
 #include "platform/sys/numbers.h"
@@ -72,11 +73,6 @@ void SetMoney(TDataSet& table, const char* column, std::optional<double> value) 
     table.FieldByName(column)->SetAsFloat(StrToFloat(MoneyText(value.value_or(0))));
 }
 
-std::optional<double> Optional(TField* field) {
-    if (field->IsNull()) return std::nullopt;
-    return field->AsFloat();
-}
-
 void BindPeriod(TQuery& query, const OpeningRange& period) {
     query.ParamByName("date1").SetAsDate(period.from);
     query.ParamByName("date2").SetAsDate(period.to);
@@ -100,11 +96,11 @@ std::vector<ItemGroup> ReadGroups(TQuery& query, const ReportKind& kind, const O
         group.settled = query.FieldByName("c14")->Value();
         group.amount1 = query.FieldByName("c9")->Value();
         group.amount2 = query.FieldByName("c10")->Value();
-        group.value1 = Optional(query.FieldByName("v1"));
-        group.value2 = Optional(query.FieldByName("v2"));
+        group.value1 = OptionalNumber(query.FieldByName("v1"));
+        group.value2 = OptionalNumber(query.FieldByName("v2"));
         if (!kind.apportion) continue;
-        const std::optional<double> due = Optional(query.FieldByName("c9"));
-        const std::optional<double> paid = Optional(query.FieldByName("c10"));
+        const std::optional<double> due = OptionalNumber(query.FieldByName("c9"));
+        const std::optional<double> paid = OptionalNumber(query.FieldByName("c10"));
         // Nothing receivable leaves nothing to apportion.
         group.value2.reset();
         if (group.value1 && due && paid) group.value2 = *due == 0 ? 0 : *group.value1 / *due * *paid;

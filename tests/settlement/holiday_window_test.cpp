@@ -17,6 +17,7 @@
 #include "shell/password_prompt.h"
 #include "support/app_fixture.h"
 #include "support/edit_password_home.h"
+#include "support/table_rows.h"
 
 namespace {
 
@@ -102,12 +103,6 @@ protected:
                            table.FieldByName("M7")->AsString());
         return rows;
     }
-    static int Count(const char* file) {
-        TTable table;
-        table.SetTableName(file);
-        table.Open();
-        return table.RecordCount();
-    }
 
     std::optional<EditPasswordHome> home;
 };
@@ -126,7 +121,7 @@ TEST_F(HolidayWindowTest, OpensForTheCurrentContractFromTheMainMenu) {
     EXPECT_EQ(Note(), (std::vector<std::string>{"合计|||0"}));
     EXPECT_EQ(Form14->Edit2->Text(), "￥0.00");
     // The contract's equipment lines only: no fee line, no other contract.
-    EXPECT_EQ(Count("tavo21t.DB"), 3);
+    EXPECT_EQ(StoredRowCount("tavo21t.DB"), 3);
     Form14->Button2Click(Form14);
     Form14->SpeedButton4Click(Form14);
     EXPECT_TRUE(Form14->Panel1->Visible());

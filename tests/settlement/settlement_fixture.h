@@ -9,6 +9,7 @@
 #include "settlement/settlement_window.h"
 #include "shell/main_window.h"
 #include "support/app_fixture.h"
+#include "support/table_rows.h"
 
 struct ContractRow {
     const char* number;
@@ -106,10 +107,5 @@ protected:
         contracts.Locate("M1", {Variant(std::string("C1"))});
         return contracts.FieldByName(field)->AsString();
     }
-    static int Rows(const char* table) {
-        TTable t;
-        t.SetTableName(table);
-        t.Open();
-        return t.RecordCount();
-    }
+    static int Rows(const char* table) { return StoredRowCount(table); }
 };

@@ -12,6 +12,7 @@
 #include "settlement/settlement_window.h"
 #include "shell/main_window.h"
 #include "support/app_fixture.h"
+#include "support/table_rows.h"
 
 class SheetTest : public AppTest {
 protected:
@@ -76,10 +77,5 @@ protected:
         contracts.Locate("M1", {Variant(std::string("C1"))});
         return contracts.FieldByName("M3")->AsString();
     }
-    static int StoredLines() {
-        TTable lines;
-        lines.SetTableName("tavo2.DB");
-        lines.Open();
-        return lines.RecordCount();
-    }
+    static int StoredLines() { return StoredRowCount("tavo2.DB"); }
 };
