@@ -14,12 +14,6 @@ int byNameReapply = 0;
 
 namespace {
 
-std::unique_ptr<TTable> WorkTable(const char* name, const char* file) {
-    auto table = std::make_unique<TTable>(name);
-    table->SetTableName(file);
-    return table;
-}
-
 struct GridColumn {
     const char* field;
     const char* title;
@@ -124,10 +118,10 @@ TForm11::TForm11(TComponent* owner) : TForm(owner) {
         "select m1,m18,m8,m14,m2,m3,m16,m11,m5,m4,m6,m7,m9,m13,m19 from tavo2t order by m1,m18,m8");
     Query2 = std::make_unique<TQuery>("Query2");
     Query3 = std::make_unique<TQuery>("Query3");
-    Table1 = WorkTable("Table1", "tavo2t.DB");
-    Table2 = WorkTable("Table2", "tavo2tr.DB");
-    Table3 = WorkTable("Table3", "tavo21t.DB");
-    Table4 = WorkTable("Table4", "tavo21ro.DB");
+    Table1 = std::make_unique<TTable>("Table1", "tavo2t.DB");
+    Table2 = std::make_unique<TTable>("Table2", "tavo2tr.DB");
+    Table3 = std::make_unique<TTable>("Table3", "tavo21t.DB");
+    Table4 = std::make_unique<TTable>("Table4", "tavo21ro.DB");
     DataSource1 = std::make_unique<TDataSource>("DataSource1");
     DataSource1->SetDataSet(Query1.get());
 

@@ -85,8 +85,7 @@ TForm36::TForm36(TComponent* owner) : TForm(owner) {
     calendar = std::make_unique<DateCalendar>(MonthCalendar1);
     paymentDate = std::make_unique<DateEntryTriple>(row, *calendar);
 
-    Table1 = std::make_unique<TTable>("Table1");
-    Table1->SetTableName("taget.db");
+    Table1 = std::make_unique<TTable>("Table1", "taget.db");
     Table1->SetFilter(PaymentsFilter(""));
     Table1->SetFiltered(true);
     Table1->Open();

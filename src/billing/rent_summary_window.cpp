@@ -49,8 +49,7 @@ TForm22::TForm22(TComponent* owner) : TForm(owner) {
     SetClientWidth(420);
     SetClientHeight(420);
 
-    Table1 = std::make_unique<TTable>("Table1");
-    Table1->SetTableName("bkw.db");
+    Table1 = std::make_unique<TTable>("Table1", "bkw.db");
     Query1 = std::make_unique<TQuery>("Query1");
     DataSource1 = std::make_unique<TDataSource>("DataSource1");
     DataSource1->SetDataSet(Table1.get());

@@ -39,12 +39,6 @@ void AddColumns(TDBGrid* grid, std::initializer_list<GridColumn> columns) {
     grid->SetReadOnly(true);
 }
 
-std::unique_ptr<TTable> WorkTable(const char* name, const char* file) {
-    auto table = std::make_unique<TTable>(name);
-    table->SetTableName(file);
-    return table;
-}
-
 std::vector<std::string> HelpLines() {
     const char* const paragraphs[] = {
         "    结转件数和数量是指起始日期之前的净出库件数和数量（出库-退库）。",
@@ -162,15 +156,14 @@ TForm13::TForm13(TComponent* owner) : TForm(owner) {
     Memo1->Lines().Assign(HelpLines());
     Button3 = NewControl<TButton>(this, Panel3, "Button3", 198, 488, 75, 24, "关闭");
 
-    Table3 = WorkTable("Table3", "bkwt.db");
+    Table3 = std::make_unique<TTable>("Table3", "bkwt.db");
     Table3->SetFilter(kOpenBalanceFilter);
     DataSource3 = std::make_unique<TDataSource>("DataSource3");
     DataSource3->SetDataSet(Table3.get());
     DBGrid1->SetDataSource(DataSource3.get());
-    Table1 = WorkTable("Table1", "bkw.db");
+    Table1 = std::make_unique<TTable>("Table1", "bkw.db");
 
-    Table2 = std::make_unique<TTable>("Table2");
-    Table2->SetTableName("tavo21.DB");
+    Table2 = std::make_unique<TTable>("Table2", "tavo21.DB");
     Table2->SetFilter(LossAndConversionFilter(""));
     Table2->SetFiltered(true);
     Table2->Open();

@@ -90,8 +90,7 @@ TForm3::TForm3(TComponent* owner) : TForm(owner) {
         Memo1->Lines().Add(line);
     Button1 = NewControl<TButton>(this, Panel1, "Button1", 202, 226, 75, 25, "关闭");
 
-    Table1 = std::make_unique<TTable>("Table1");
-    Table1->SetTableName("tavo.DB");
+    Table1 = std::make_unique<TTable>("Table1", "tavo.DB");
     Table1->SetFilter("m2<>'*'");
     Table1->SetFiltered(true);
     Table1->Open();

@@ -175,8 +175,7 @@ TForm15::TForm15(TComponent* owner) : TForm(owner) {
     }
     Button1 = NewControl<TButton>(this, Panel1, "Button1", 202, 366, 75, 25, "关闭");
 
-    Table1 = std::make_unique<TTable>("Table1");
-    Table1->SetTableName("tavo3.DB");
+    Table1 = std::make_unique<TTable>("Table1", "tavo3.DB");
     Table1->SetFilter(kLiveContractsFilter);
     Table1->SetFiltered(true);
     Table1->Open();

@@ -167,8 +167,7 @@ TDocumentWindow::TDocumentWindow(TComponent* owner, const char* name, const char
     MakeButtons();
     MakeHelpPanel();
     Query2 = std::make_unique<TQuery>("Query2");
-    Table1 = std::make_unique<TTable>("Table1");
-    Table1->SetTableName("tavo21t.DB");
+    Table1 = std::make_unique<TTable>("Table1", "tavo21t.DB");
 
     MonthCalendar1 = NewControl<TMonthCalendar>(this, this, "MonthCalendar1", kLineDateLeft, 96, 191, 154);
     MonthCalendar1->SetVisible(false);

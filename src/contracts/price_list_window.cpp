@@ -60,8 +60,7 @@ TForm41::TForm41(TComponent* owner) : TForm(owner) {
         Memo1->Lines().Add(line);
     Button3 = NewControl<TButton>(this, Panel1, "Button3", 117, 150, 75, 25, "关闭");
 
-    Table1 = std::make_unique<TTable>("Table1");
-    Table1->SetTableName("pric.db");
+    Table1 = std::make_unique<TTable>("Table1", "pric.db");
     Table1->SetFilter("m1<>'*'");
     Table1->SetFiltered(true);
     Table1->Open();

@@ -54,12 +54,6 @@ std::vector<std::string> HelpLines() {
     return lines;
 }
 
-std::unique_ptr<TTable> Table(const char* name, const char* file) {
-    auto table = std::make_unique<TTable>(name);
-    table->SetTableName(file);
-    return table;
-}
-
 } // namespace
 
 TForm14::TForm14(TComponent* owner) : TForm(owner) {
@@ -131,10 +125,10 @@ TForm14::TForm14(TComponent* owner) : TForm(owner) {
     Memo1->Lines().Assign(HelpLines());
     Button2 = NewControl<TButton>(this, Panel1, "Button2", 198, 284, 75, 25, "关闭");
 
-    Table2 = Table("Table2", "tavojr.DB");
+    Table2 = std::make_unique<TTable>("Table2", "tavojr.DB");
     Table2->SetFiltered(true);
     Table2->SetFilterOptions(foNoPartialCompare); // a contract number is matched whole, "*" included
-    Table1 = Table("Table1", "tavojrt.DB");
+    Table1 = std::make_unique<TTable>("Table1", "tavojrt.DB");
     DataSource2 = std::make_unique<TDataSource>("DataSource2");
     DataSource2->SetDataSet(Table2.get());
     DataSource1 = std::make_unique<TDataSource>("DataSource1");

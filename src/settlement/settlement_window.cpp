@@ -39,8 +39,7 @@ void AddSheetColumns(TDBGrid* grid) {
 }
 
 std::unique_ptr<TTable> OpenTable(const char* name, const char* file, const char* filter) {
-    auto table = std::make_unique<TTable>(name);
-    table->SetTableName(file);
+    auto table = std::make_unique<TTable>(name, file);
     table->SetFilter(filter);
     table->SetFiltered(true);
     table->Open();

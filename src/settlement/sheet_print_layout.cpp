@@ -39,11 +39,9 @@ int SheetPages(int lines) {
 TForm7::TForm7(TComponent* owner) : TForm(owner) {
     Name = "Form7";
     SetCaption("Form7");
-    Table1 = std::make_unique<TTable>("Table1");
-    Table1->SetTableName("tavo2.DB");
+    Table1 = std::make_unique<TTable>("Table1", "tavo2.DB");
     Table1->SetFiltered(true);
-    Table2 = std::make_unique<TTable>("Table2");
-    Table2->SetTableName("tavo3.DB");
+    Table2 = std::make_unique<TTable>("Table2", "tavo3.DB");
 
     QuickRep1 = new TQuickRep(this, "QuickRep1");
     QuickRep1->PaperSize = ReportPaper::B5;

@@ -61,8 +61,7 @@ TForm51::TForm51(TComponent* owner) : TForm(owner) {
     Button2 = NewControl<TButton>(this, Panel1, "Button2", 245, 186, 75, 25, "退出");
     SetActiveControl(MaskEdit1);
 
-    Table1 = std::make_unique<TTable>("Table1");
-    Table1->SetTableName("tqx.db");
+    Table1 = std::make_unique<TTable>("Table1", "tqx.db");
     Table1->SetFilter("name<>'*'");
     Table1->SetFiltered(true);
     // A user added in the permission window starts with the initial password.

@@ -38,8 +38,7 @@ TStatisticsResultWindow::TStatisticsResultWindow(TComponent* owner, const Look& 
     SetClientWidth(792);
     SetClientHeight(look.clientHeight);
 
-    Table1 = std::make_unique<TTable>("Table1");
-    Table1->SetTableName("tavot.db");
+    Table1 = std::make_unique<TTable>("Table1", "tavot.db");
     Query1 = std::make_unique<TQuery>("Query1");
     Query2 = std::make_unique<TQuery>("Query2");
     DataSource1 = std::make_unique<TDataSource>("DataSource1");

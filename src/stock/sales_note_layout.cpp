@@ -24,12 +24,6 @@ const std::vector<RuledColumn>& SalesNoteColumns() {
     return columns;
 }
 
-std::unique_ptr<TTable> ClosedTable(const char* name, const char* file) {
-    auto table = std::make_unique<TTable>(name);
-    table->SetTableName(file);
-    return table;
-}
-
 TQRLabel* NoteLabel(TQuickRep* report, const char* name, int left, int top, int width, const char* caption) {
     return report->AddLabel(nullptr, name, left, top, width, kTextHeight, caption);
 }
@@ -43,8 +37,8 @@ template <class T> T* Small(T* item) {
 TForm4::TForm4(TComponent* owner) : TForm(owner) {
     Name = "Form4";
     SetCaption("Form4");
-    Table1 = ClosedTable("Table1", "tavo4.DB");
-    Table2 = ClosedTable("Table2", "tavo5.DB");
+    Table1 = std::make_unique<TTable>("Table1", "tavo4.DB");
+    Table2 = std::make_unique<TTable>("Table2", "tavo5.DB");
 
     QuickRep1 = new TQuickRep(this, "QuickRep1");
     QuickRep1->Margins = {35, 29.9, 20, 20};

@@ -36,8 +36,7 @@ std::string NumberText(long long n) {
 }
 
 std::unique_ptr<TTable> OpenTable(const char* name, const char* file) {
-    auto table = std::make_unique<TTable>(name);
-    table->SetTableName(file);
+    auto table = std::make_unique<TTable>(name, file);
     table->Open();
     return table;
 }

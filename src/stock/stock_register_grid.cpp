@@ -26,8 +26,7 @@ StockRegisterForm::StockRegisterForm(TComponent* owner, const StockRegisterLayou
     SetClientWidth(layout.width);
     SetClientHeight(layout.height);
 
-    Table1 = std::make_unique<TTable>("Table1");
-    Table1->SetTableName(layout.file);
+    Table1 = std::make_unique<TTable>("Table1", layout.file);
     Table1->Open();
     DataSource1 = std::make_unique<TDataSource>("DataSource1");
     DataSource1->SetDataSet(Table1.get());

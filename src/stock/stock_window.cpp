@@ -36,8 +36,7 @@ TForm44::TForm44(TComponent* owner) : TForm(owner) {
     SetClientHeight(473);
     SetWindowState(wsMaximized);
 
-    Table1 = std::make_unique<TTable>("Table1");
-    Table1->SetTableName("kc.DB");
+    Table1 = std::make_unique<TTable>("Table1", "kc.DB");
     Table1->SetFiltered(true);
     Table1->SetFilterOptions(foNoPartialCompare); // a name ending in "*" is that name only
     Query1 = std::make_unique<TQuery>("Query1");

@@ -14,6 +14,10 @@ class TStatement;
 class TTable : public TDataSet {
 public:
     explicit TTable(std::string name = "") : TDataSet(std::move(name)) {}
+    // A closed table on the file.
+    TTable(std::string name, const std::string& tableName) : TDataSet(std::move(name)) {
+        SetTableName(tableName);
+    }
 
     // "tavo21.DB", or a path relative to the data directory ("org/tavo3.dt"). Letter case is ignored.
     const std::string& TableName() const { return tableName_; }
