@@ -12,6 +12,13 @@ inline std::optional<double> OptionalNumber(TField* field) {
     return field->AsFloat();
 }
 
+// A sum of values that may be empty: empty only when both are.
+inline std::optional<double> Plus(const std::optional<double>& a, const std::optional<double>& b) {
+    if (!a) return b;
+    if (!b) return a;
+    return *a + *b;
+}
+
 inline void SetOptionalNumber(TField* field, const std::optional<double>& value) {
     if (value)
         field->SetAsFloat(*value);

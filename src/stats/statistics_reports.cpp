@@ -122,11 +122,6 @@ bool SameNumber(const std::string& a, const std::string& b) {
     return strcasecmp(a.c_str(), b.c_str()) == 0;
 }
 
-std::optional<double> Plus(std::optional<double> sum, std::optional<double> value) {
-    if (!value) return sum;
-    return sum.value_or(0) + *value;
-}
-
 void WriteByClass(TTable& table, TQuery& scratch, const ReportKind& kind, const std::vector<ItemGroup>& groups,
                   const OpeningRange& period, const std::string& current) {
     scratch.Close();

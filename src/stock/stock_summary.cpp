@@ -57,12 +57,6 @@ const std::string& TotalsSql() {
     return sql;
 }
 
-std::optional<double> Plus(const std::optional<double>& a, const std::optional<double>& b) {
-    if (!a) return b;
-    if (!b) return a;
-    return *a + *b;
-}
-
 std::vector<StockTotal> ReadTotals(TQuery& query) {
     query.Close();
     query.SetSQL(TotalsSql());
