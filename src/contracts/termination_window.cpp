@@ -136,9 +136,7 @@ void TForm31::PrepareFirstSettlement(const std::string& number) {
     settlement.Table2->SetFilter(ContractLinesFilter(contract, lkRentOut));
     settlement.Table3->SetFilter("m10=" + QuotedStr(contract));
     settlement.Table5->SetFilter(ContractLinesFilter(contract, lkReturn));
-    const char* shown[] = {"M1", "M2", "M4", "M5", "M6"};
-    for (int row = 0; row < 5; ++row)
-        Form2->ListView2->Items(row).SubItems().SetString(0, text(shown[row]));
+    Form2->ShowContractInformation(contracts);
     settlement.Show();
 }
 

@@ -66,11 +66,15 @@ void TForm2::PanelC() {
     Form1->Edit4->SetText("");
     ShowSettlementMarks(contracts);
 
-    const char* shown[] = {"M1", "M2", "M4", "M5", "M6"};
-    for (int row = 0; row < 5; ++row)
-        ListView2->Items(row).SubItems().SetString(0, text(shown[row]));
+    ShowContractInformation(contracts);
 
     Form1->Table1->SetFilter(CurrentContractCatalogueFilter());
+}
+
+void TForm2::ShowContractInformation(TDataSet& contract) {
+    const char* shown[] = {"M1", "M2", "M4", "M5", "M6"};
+    for (int row = 0; row < 5; ++row)
+        ListView2->Items(row).SubItems().SetString(0, contract.FieldByName(shown[row])->AsString());
 }
 
 std::string CurrentContractCatalogueFilter() {

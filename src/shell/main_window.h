@@ -112,6 +112,8 @@ public:
     void N22Click(TObject* sender);           // 假期报停
     // Makes the contract named in Edit1 the current contract.
     void PanelC();
+    // The information list: number, customer, address, phone and opening date of the contract record.
+    void ShowContractInformation(TDataSet& contract);
     void Panel3Click(TObject* sender);
     void Edit1KeyDown(TObject* sender, WORD& key, TShiftState shift);
 };
