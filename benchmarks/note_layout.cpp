@@ -32,12 +32,13 @@ void FillRentOutLines(TTable& lines) {
     lines.First();
 }
 
-// The time is the layout's CPU time. Before it the heap does other work (many rows read and let go, as a
+// The time is the layout's CPU time. Before it the note is laid out once and the heap does other work (many rows read and let go, as a
 // statistics pass does); `spread` is the slowest repetition's CPU time ÷ the fastest's, `faults` the page
 // faults of one layout.
 void RentOutNoteLayout(benchmark::State& state) {
     BenchProgram program("tavo-bench-note", [](const std::string&) {});
     FillRentOutLines(*Form1->Table2);
+    benchmark::DoNotOptimize(Form6->QuickRep1->Layout()); // the rows read once, as a preview does
     {
         std::vector<std::vector<Variant>> rows(200000, std::vector<Variant>(8, Variant(std::string(40, 'x'))));
         benchmark::DoNotOptimize(rows);

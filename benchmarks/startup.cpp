@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@
 #include "platform/sys/datetime.h"
 #include "platform/sys/files.h"
 #include "shell/login_window.h"
+#include "shell/permission_window.h"
 #include "shell/splash_window.h"
 
 #include "measure.h"
@@ -130,7 +132,16 @@ double ResidentMB() {
 // the splash has handed over to the login window.
 void WatchStart() {
     if (!current) return;
-    QTimer::singleShot(0, [] { current->toLoop = SecondsSince(started); });
+    // Events are handled while windows are made too; the loop is there once the last window made exists.
+    static const std::function<void()> loopReached = [] {
+        if (!current) return;
+        if (!Form53) {
+            QTimer::singleShot(0, loopReached);
+            return;
+        }
+        current->toLoop = SecondsSince(started);
+    };
+    QTimer::singleShot(0, loopReached);
     auto* poll = new QTimer(QCoreApplication::instance());
     QObject::connect(poll, &QTimer::timeout, [] {
         if (!Form51 || !Form51->Visible() || Form51->Width() == 0 || (Form34 && Form34->Visible())) return;
