@@ -227,8 +227,9 @@ BENCHMARK(Settle)
 
 // The parts of a settlement on their own.
 void ReadLines(benchmark::State& state) {
+    TDatabase& db = TDatabase::ForDirectory(Folder().Dir()); // the folders made before the timing
     for (auto _ : state)
-        benchmark::DoNotOptimize(ReadContractLines(TDatabase::ForDirectory(Folder().Dir()), kContract));
+        benchmark::DoNotOptimize(ReadContractLines(db, kContract));
 }
 BENCHMARK(ReadLines)->Unit(benchmark::kMillisecond);
 
