@@ -50,7 +50,7 @@ public:
         }
         return QProxyStyle::styleHint(hint, option, widget, returned);
     }
-    // Column titles sit as close to the column's left edge as the classic grid draws them.
+    // Column titles start 2 pixels in from the column's left edge.
     int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
         if (metric == PM_HeaderMargin) return 2;
         return QProxyStyle::pixelMetric(metric, option, widget);
