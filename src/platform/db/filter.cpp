@@ -1,4 +1,4 @@
-// Filter parsing and evaluation with the original engine's rules: single-quoted literals, a trailing
+// Filter parsing and evaluation: single-quoted literals, a trailing
 // '*' for a partial match, empty text = blank, a blank sorting before every value, dates compared as
 // dates, text compared exactly (or without regard to case on request).
 #include "platform/db/filter.h"

@@ -23,8 +23,8 @@ QString DefaultFontFamily() {
 }
 
 QFont QtFont(const TFont& font) {
-    // The windows name the original's faces (宋体 and the like); faces this desktop lacks fall back to the
-    // CJK default. Sizes are points at 96 dots per inch, so 9 points is the original's 12-pixel text.
+    // The windows name Chinese system faces (宋体 and the like); faces this desktop lacks fall back to the
+    // CJK default. Sizes are points at 96 dots per inch, so 9 points is 12-pixel text.
     QString family = QStr(font.Name());
     if (!QFontDatabase::hasFamily(family)) family = DefaultFontFamily();
     QFont result(family);
