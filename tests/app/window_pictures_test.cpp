@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPrinter>
 #include <QTableView>
 #include <QTextBrowser>
 #include <QTimer>
@@ -237,12 +236,12 @@ void DeletedContracts(const std::string&) {
 
 void SettledContract(const std::string& folder) {
     ButtonPictures(folder);
-    WriteContract({"C1", "否", ""});
-    WriteLine("C1", 1, "2024-03-01", 100);
-    WriteLine("C1", -1, "2024-04-10", 40);
-    WriteLine("C1", 1, "2024-04-15", 0, 30, "运费");
-    WritePayment("C1", "2024-03-20", 50, "租金");
-    WritePayment("C1", "2024-04-05", -300, "退押金", "押-租");
+    WriteContract({"HT2026001", "否", ""});
+    WriteLine("HT2026001", 1, "2024-03-01", 100);
+    WriteLine("HT2026001", -1, "2024-04-10", 40);
+    WriteLine("HT2026001", 1, "2024-04-15", 0, 1230, "运费");
+    WritePayment("HT2026001", "2024-03-20", 50, "租金");
+    WritePayment("HT2026001", "2024-04-05", -300, "退押金", "押-租");
 }
 
 void AddItem(const char* code, const char* name, const char* unit, double rent) {
@@ -483,7 +482,7 @@ void Showing(TForm* window, Program& p) {
 }
 
 void OpenBill() {
-    Form2->Edit1->SetText("C1");
+    Form2->Edit1->SetText("HT2026001");
     Form2->PanelC();
     UserInput::Click(Form2->SpeedButton6);
     Form1->periodStart->SetDate(EncodeDate(2024, 3, 1));
@@ -551,9 +550,11 @@ void OpenStatistics() {
     EXPECT_EQ(Form27->statisticsDone, 1);
 }
 
-void PrintToFile(Program& p, const char* name) {
-    p.backend.Printer().setOutputFormat(QPrinter::PdfFormat);
-    p.backend.Printer().setOutputFileName(QString::fromStdString(p.folder + "/" + name));
+// The texts a PDF of the program's folder gives back hold every part.
+void ExpectPdfTexts(Program& p, const char* file, const std::vector<std::string>& parts) {
+    const std::string text = PdfText(p.folder + "/" + file);
+    for (const std::string& part : parts)
+        EXPECT_NE(text.find(part), std::string::npos) << file << " lacks " << part << ":\n" << text;
 }
 
 const WindowPicture kWindows[] = {
@@ -691,6 +692,17 @@ const WindowPicture kWindows[] = {
          UserInput::Click(Form11->BitBtn4);
          p.draw(Form11);
          UserInput::Click(Form11->Button3);
+         // 打   印 to "打印到文件(PDF)": the cumulative bill, and with 打印件数 the landscape one; their
+         // texts come back from the files, the contract number and the amount with its separators included.
+         ChoosePdf(p.backend, p.folder + "/bill.pdf");
+         UserInput::Click(Form11->BitBtn5);
+         Form11->CheckBox6->SetChecked(true);
+         ChoosePdf(p.backend, p.folder + "/bill_landscape.pdf");
+         UserInput::Click(Form11->BitBtn5);
+         Form11->CheckBox6->SetChecked(false);
+         ASSERT_NE(Form11->Edit4->Text().find(','), std::string::npos) << Form11->Edit4->Text();
+         for (const char* file : {"bill.pdf", "bill_landscape.pdf"})
+             ExpectPdfTexts(p, file, {"HT2026001", Form11->Edit4->Text(), "在租数量"});
          // The first page of the cumulative bill, and of the same rows in the straight listing's layout
          // with its two-line titles, as the Qt renderer draws them.
          for (BillReportParts* bill : {&Form17->QuickRep4, &Form50->QuickRep4}) {
@@ -703,6 +715,11 @@ const WindowPicture kWindows[] = {
              bill->labels.receivable->Caption = Form11->Edit4->Text() + Form11->Label8->Caption();
              bill->labels.otherReceivables->Caption = Form11->Label5->Caption();
              bill->labels.arrears->Caption = Form11->Label10->Caption();
+             if (bill == &Form50->QuickRep4) {
+                 ChoosePdf(p.backend, p.folder + "/bill_straight.pdf");
+                 bill->report->Print();
+                 ExpectPdfTexts(p, "bill_straight.pdf", {"HT2026001", "出库", "退库", "在用", "截至日期"});
+             }
              const std::string name =
                  bill == &Form50->QuickRep4 ? "print_bill_straight" : "print_bill_cumulative";
              EXPECT_GT(DarkPixels(PagePicture(bill->report, name), QRect(30, 40, 700, 200)), 300) << name;
@@ -924,9 +941,10 @@ const WindowPicture kWindows[] = {
          // Its note to the print-to-file output, the first page drawn as a picture.
          Form16->Edit1->SetText("华达租赁");
          Form16->Edit2->SetText("0571-88886666");
-         PrintToFile(p, "note.pdf");
+         ChoosePdf(p.backend, p.folder + "/note.pdf");
          Form14->BitBtn2->Click();
          EXPECT_GT(QFile(QString::fromStdString(p.folder + "/note.pdf")).size(), 10000);
+         ExpectPdfTexts(p, "note.pdf", {"HT001", "宏达建筑工程有限公司", "φ48", "1200", "3500"});
          QImage page = PagePicture(Form49->QuickRep1, "print_holiday_note");
          EXPECT_GT(DarkPixels(page, QRect(250, 40, 300, 30)), 100) << "the title";
          EXPECT_GT(DarkPixels(page, QRect(30, 138, 700, 75)), 300) << "the header and two lines";
@@ -1023,9 +1041,10 @@ const WindowPicture kWindows[] = {
          p.draw(Form5);
          // Its note to the print-to-file output, the first page drawn as a picture.
          Form16->Edit1->SetText("华达租赁");
-         PrintToFile(p, "note.pdf");
+         ChoosePdf(p.backend, p.folder + "/note.pdf");
          Form5->BitBtn2Click(Form5);
          EXPECT_GT(QFile(QString::fromStdString(p.folder + "/note.pdf")).size(), 10000);
+         ExpectPdfTexts(p, "note.pdf", {"华达租赁销售单", "S000001", "1200"});
          Form4->pageCount = 0; // as the print buttons set it
          EXPECT_GT(DarkPixels(PagePicture(Form4->QuickRep1, "print_sales_note"), QRect(30, 40, 700, 200)),
                    300);
@@ -1051,8 +1070,9 @@ const WindowPicture kWindows[] = {
          UserInput::Click(Form1->Button1);
          p.draw(Form1);
          // 打印 to the print-to-file output, then its first page as the Qt renderer draws it.
-         PrintToFile(p, "sheet.pdf");
+         ChoosePdf(p.backend, p.folder + "/sheet.pdf");
          UserInput::Click(Form1->Button5);
+         ExpectPdfTexts(p, "sheet.pdf", {"华达租赁结算单", "C1", "6米", "108"});
          const QImage page = PagePicture(Form7->QuickRep1, "print_settlement_sheet", QSize(688, 971));
          EXPECT_GT(DarkPixels(page, QRect(30, 40, 600, 200)), 300);
      },
