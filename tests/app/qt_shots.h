@@ -1,5 +1,5 @@
 // Pictures of windows and report pages drawn through Qt on the offscreen platform, written to the build
-// folder for a person to look at, and rough measures that they are not blank.
+// folder's pictures/ for a person to look at, and rough measures that they are not blank.
 #pragma once
 
 #include <QApplication>
@@ -17,6 +17,7 @@
 #include "data/ship_tables.h"
 #include "platform/report/quick_report.h"
 #include "platform/sys/files.h"
+#include "support/picture_file.h"
 #include "support/temp_data_dir.h"
 
 // The Qt application of one test.
@@ -58,7 +59,7 @@ inline QImage Shot(QtBackend& backend, TComponent* window, const std::string& na
     EXPECT_NE(widget, nullptr) << name;
     if (!widget) return {};
     QImage shot = widget->grab().toImage();
-    EXPECT_TRUE(shot.save(QString::fromStdString(TAVO_BINARY_DIR "/" + name + ".png")));
+    EXPECT_TRUE(shot.save(QString::fromStdString(PictureFile(name))));
     return shot;
 }
 
@@ -99,6 +100,6 @@ inline QImage PagePicture(TQuickRep* report, const std::string& name, QSize size
     painter.setRenderHint(QPainter::Antialiasing);
     PaintReportPage(painter, document.pages[0], QSizeF(size));
     painter.end();
-    EXPECT_TRUE(page.save(QString::fromStdString(TAVO_BINARY_DIR "/" + name + ".png")));
+    EXPECT_TRUE(page.save(QString::fromStdString(PictureFile(name))));
     return page;
 }

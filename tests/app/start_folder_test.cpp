@@ -19,6 +19,9 @@ TEST(StartFolder, StartedFromAnotherFolderTheProgramWorksInItsOwn) {
     std::filesystem::copy_file(TAVO_EXECUTABLE, program.File("tavo"));
     // The main window's creation deletes this stale answer table in the folder the program works in.
     std::ofstream(program.File("_QSQ2.DB")) << "stale";
+    // A runtime folder open to others is refused by Qt, which would make one in the temporary folder.
+    std::filesystem::permissions(locks.Path(), std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace);
 
     pid_t pid = fork();
     if (pid == 0) {

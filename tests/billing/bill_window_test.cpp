@@ -140,13 +140,14 @@ TEST_F(BillWindowTest, AlternateRowColours) {
         bool on;
         TColor row1, row2, row3, selected;
     };
-    for (const Case& c : {Case{true, kOddRowColour, kEvenRowColour, kOddRowColour, kSelectedCellColour},
-                          Case{false, clWindow, clWindow, clWindow, clNavy}}) {
+    // On: odd records light grey, even ones yellow, the selected cell blue with white text (BGR values).
+    for (const Case& c :
+         {Case{true, 0xEEEEEE, 0x62DAEE, 0xEEEEEE, 0xC86464}, Case{false, clWindow, clWindow, clWindow, clNavy}}) {
         SCOPED_TRACE(c.on);
         Form11->CheckBox9->SetChecked(c.on);
         const std::vector<TDrawnCell> cells = grid.PaintCells(0, 3);
         EXPECT_EQ(cells[0].background, c.selected);
-        EXPECT_EQ(cells[0].textColor, clWhite);
+        EXPECT_EQ(cells[0].textColor, 0xFFFFFF);
         EXPECT_EQ(cells[1].background, c.row1);
         EXPECT_EQ(cells[columns].background, c.row2);
         EXPECT_EQ(cells[2 * columns].background, c.row3);

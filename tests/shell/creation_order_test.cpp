@@ -2,8 +2,10 @@
 // global reference, with the effects of their creation.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "common/please_wait.h"
 #include "platform/sys/datetime.h"
@@ -32,21 +34,17 @@ protected:
 };
 
 TEST_F(CreationOrderTest, WindowsAreCreatedInStartUpOrder) {
+    // Form12 and Form10 are never shown, so they are never created.
+    const std::set<std::string> neverShown = {"Form12", "Form10"};
+    std::vector<std::string> expected;
+    for (const char* name : kStartupOrder)
+        if (!neverShown.count(name)) expected.push_back(name);
     std::vector<std::string> created;
     for (int i = 0; i < Screen->FormCount(); ++i)
         created.push_back(Screen->Forms(i)->Name);
-    // Windows not built yet are absent; those present keep the order.
-    std::vector<std::string> expected;
-    for (const char* name : kStartupOrder)
-        if (std::find(created.begin(), created.end(), name) != created.end()) expected.push_back(name);
     EXPECT_EQ(created, expected);
-    EXPECT_EQ(created.front(), "Form34");
-    for (const char* name : {"Form2", "Form1", "Form29"})
-        EXPECT_NE(std::find(created.begin(), created.end(), name), created.end()) << name;
 
     EXPECT_EQ(Application->MainForm(), Form2) << "the splash is no main window";
-    EXPECT_EQ(Screen->Forms(1), Form2);
-    EXPECT_EQ(Screen->Forms(2), Form1);
     EXPECT_TRUE(Boxes().empty());
 }
 

@@ -60,9 +60,11 @@ int finish(pid_t pid, int seconds) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -3;
 }
 
-// Runs `dtutil32 --batch target`; its exit status and its report.
+// Runs `dtutil32 --batch target`; its exit status and its report (kept in a folder of its own, since the
+// target may be a whole temporary folder).
 int runTool(const fs::path& target, std::string& report) {
-    const fs::path out = target.parent_path() / "report.txt";
+    const TempDataDir reports;
+    const fs::path out = reports.File("report.txt");
     const pid_t pid = start({"--batch", target.string()}, out);
     if (pid < 0) return -2;
     const int status = finish(pid, 30);

@@ -19,6 +19,7 @@
 
 #include "platform/qt/qt_convert.h"
 #include "platform/qt/qt_fixture.h"
+#include "support/picture_file.h"
 #include "platform/vcl/layout.h"
 
 namespace {
@@ -393,7 +394,7 @@ TEST_F(Controls, ScreenshotOfTheTestWindowIsNotBlank) {
     Pump();
 
     QImage shot = WidgetOf(Form1)->grab().toImage();
-    std::string file = TAVO_BINARY_DIR "/qt_test_window.png";
+    std::string file = PictureFile("qt_test_window");
     ASSERT_TRUE(shot.save(QString::fromStdString(file)));
     std::filesystem::remove(picture);
 

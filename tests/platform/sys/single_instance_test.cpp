@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -50,18 +51,19 @@ struct Holder {
 class SingleInstanceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* old = getenv("XDG_RUNTIME_DIR");
-        saved = old ? old : "";
+        for (auto& [name, value] : saved)
+            if (const char* old = getenv(name)) value = old;
         setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 1);
     }
     void TearDown() override {
-        if (saved.empty())
-            unsetenv("XDG_RUNTIME_DIR");
-        else
-            setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+        for (const auto& [name, value] : saved)
+            if (value.empty())
+                unsetenv(name);
+            else
+                setenv(name, value.c_str(), 1);
     }
     TempFolder runtime;
-    std::string saved;
+    std::pair<const char*, std::string> saved[2] = {{"XDG_RUNTIME_DIR", ""}, {"TMPDIR", ""}};
 };
 
 TEST_F(SingleInstanceTest, SecondProcessSeesTheLockUntilEveryHolderEnds) {
@@ -94,8 +96,9 @@ TEST_F(SingleInstanceTest, SameProcessAskingTwiceSeesItsOwnLock) {
 
 TEST_F(SingleInstanceTest, FallsBackToAPrivateTemporaryFolder) {
     unsetenv("XDG_RUNTIME_DIR");
+    setenv("TMPDIR", runtime.Path().c_str(), 1);
     std::string folder = LockFolder();
-    EXPECT_EQ(folder, "/tmp/tavo-" + std::to_string(getuid()));
+    EXPECT_EQ(folder, runtime / ("tavo-" + std::to_string(getuid())));
     struct stat st {};
     ASSERT_EQ(stat(folder.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
