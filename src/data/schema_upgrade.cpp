@@ -1,6 +1,8 @@
 // The column steps of the schema upgrade and the places that run them.
 #include "data/schema_upgrade.h"
 
+#include <strings.h>
+
 #include <algorithm>
 #include <exception>
 
@@ -74,6 +76,18 @@ void ContractStep(TDataSet& contracts, const char* column, const char* statement
 }
 
 } // namespace
+
+bool IsUpgradeColumn(const std::string& fileName, const std::string& column) {
+    static const std::pair<const char*, const char*> added[] = {
+        {"tavo.DB", "Mz"},    {"tavo.DB", "Mcs"},   {"tavo.DB", "Msl"},     {"tavo21.DB", "mz"},
+        {"tavo21.DB", "mds"}, {"tavo21.DB", "mzs"}, {"tavo3.DB", "M20"},    {"tavo3.DB", "M0"},
+        {"tavo3.DB", "M2u"},  {"tavo3.DB", "M21"},  {"tavo2tr.DB", "Mz"},   {"tavo2t.DB", "Mz"},
+        {"tavo21t.DB", "Mz"}, {"tavo21ro.DB", "Mz"},
+    };
+    for (const auto& [file, name] : added)
+        if (strcasecmp(file, fileName.c_str()) == 0 && strcasecmp(name, column.c_str()) == 0) return true;
+    return false;
+}
 
 void UpgradeCatalogueFeeMark(const CatalogueDataSets& sets, TQuery& scratch) {
     CatalogueStep(sets, "mz", "alter table tavo add Mz integer", scratch);

@@ -36,6 +36,10 @@ private:
     std::vector<Closed> closed_;
 };
 
+// Whether a column of the table file (named as the system names it, e.g. "tavo3.DB") is one that a step
+// below adds, so that an older file may lack it.
+bool IsUpgradeColumn(const std::string& fileName, const std::string& column);
+
 // One step. `closed` are the data sets of the table, in the order they are opened again (the probe among
 // them). They are opened again also when the statement fails, before the error goes on; with `reopen`
 // false they stay closed. True when the column was added.

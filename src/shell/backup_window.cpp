@@ -5,8 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
-#include <strings.h>
+#include <sys/stat.h>
 
 #include "billing/bill_window.h"
 #include "common/please_wait.h"
@@ -17,12 +18,14 @@
 #include "platform/db/database.h"
 #include "platform/db/schema.h"
 #include "platform/db/table.h"
+#include "platform/sys/file_switch.h"
 #include "platform/sys/files.h"
 #include "platform/sys/inifile.h"
 #include "platform/sys/process.h"
 #include "platform/vcl/layout.h"
 #include "settlement/settlement_window.h"
 #include "shell/archive_data_sets.h"
+#include "shell/restore_plan.h"
 #include "shell/settings_window.h"
 #include "stats/statistics_window.h"
 
@@ -34,6 +37,7 @@ namespace {
 
 constexpr const char* kArchiveName = "tavo.de";
 constexpr const char* kMarker = "wetcn.db";
+constexpr const char* kWorkFolder = ".tavo_backup/"; // the archive being made, in the backup folder
 
 const char* const kHelpText =
     "    备份文件的位置可以直接输入，也可以点“浏览”选择，可以选在移动存储设备上。\n"
@@ -56,32 +60,15 @@ std::string WithSlash(const std::string& folder) {
     return folder.empty() || folder.back() != '/' ? folder + "/" : folder;
 }
 
-// tavo_5.de goes, tavo_4.de becomes tavo_5.de, ... , tavo.de becomes tavo_1.de.
+// tavo_5.de goes, tavo_4.de becomes tavo_5.de, ... , tavo.de becomes tavo_1.de; each readable by its
+// owner only.
 void RotateArchives(const std::string& folder) {
     DeleteFile(folder + "tavo_5.de");
     for (int n = 4; n >= 0; --n) {
         const std::string from = folder + (n ? "tavo_" + std::to_string(n) + ".de" : kArchiveName);
-        if (FileExists(from)) RenameFile(from, folder + "tavo_" + std::to_string(n + 1) + ".de");
+        const std::string to = folder + "tavo_" + std::to_string(n + 1) + ".de";
+        if (FileExists(from) && RenameFile(from, to)) chmod(to.c_str(), 0600);
     }
-}
-
-// The table files an unpacked archive offers: regular files named *.db at the folder's top.
-std::vector<fs::path> UnpackedTableFiles(const std::string& folder) {
-    std::vector<fs::path> files;
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(folder, ec)) {
-        const std::string name = entry.path().filename().string();
-        if (entry.symlink_status(ec).type() != fs::file_type::regular) continue;
-        if (name.size() > 3 && strcasecmp(name.c_str() + name.size() - 3, ".db") == 0)
-            files.push_back(entry.path());
-    }
-    return files;
-}
-
-bool HoldsMarker(const std::vector<fs::path>& files) {
-    for (const fs::path& file : files)
-        if (strcasecmp(file.filename().c_str(), kMarker) == 0) return true;
-    return false;
 }
 
 } // namespace
@@ -235,11 +222,23 @@ void TForm20::Backup() {
     }
     ShowPleaseWait("  正在备份数据，请稍等...");
     CloseDataSets(true);
-    RotateArchives(backupFolder_);
     DeleteFile("backup.db");
     runIsBackup = 1;
     DeleteFile(programFolder_ + "com/" + kMarker);
-    StartArchiver(RunStep::Pack, {"a", backupFolder_ + kArchiveName, "*.db", "-mx1", "-x!_*.db"});
+    // Packed under a working name first: the older archives move only once the new one is proven whole.
+    std::error_code ec;
+    fs::remove_all(WorkFolder(), ec);
+    const bool made = fs::create_directory(WorkFolder(), ec);
+    if (made) fs::permissions(WorkFolder(), fs::perms::owner_all, ec);
+    if (!made || ec) {
+        RunFailed("数据备份失败！");
+        return;
+    }
+    StartArchiver(RunStep::Pack, {"a", "-t7z", WorkFolder() + kArchiveName, "*.db", "-mx1", "-x!_*.db"});
+}
+
+std::string TForm20::WorkFolder() const {
+    return backupFolder_ + kWorkFolder;
 }
 
 void TForm20::Restore() {
@@ -258,20 +257,19 @@ void TForm20::Restore() {
         ShowMessage("没有发现备份文件！");
         return;
     }
-    // Unpacked aside first, so that a damaged or foreign archive changes nothing.
-    std::string pattern = programFolder_ + "_restore.XXXXXX";
-    if (!mkdtemp(pattern.data())) {
+    // Listed and unpacked aside first, so that a damaged or foreign archive changes nothing.
+    stagingFolder_ = MakeStagingFolder(programFolder_);
+    if (stagingFolder_.empty()) {
         RunFailed("数据恢复失败！");
         return;
     }
-    stagingFolder_ = pattern;
-    StartArchiver(RunStep::Unpack, {"e", archive, "-o" + stagingFolder_, "-y"});
+    StartArchiver(RunStep::List, {"l", "-slt", archive}, stagingFolder_ + "listing");
 }
 
-void TForm20::StartArchiver(RunStep step, const std::vector<std::string>& args) {
+void TForm20::StartArchiver(RunStep step, const std::vector<std::string>& args, const std::string& output) {
     step_ = step;
     SetCurrentDir(programFolder_); // the archiver's names are relative to the data directory
-    program_ = Processes().startWatched(programFolder_ + "com/compr", args);
+    program_ = Processes().startWatched(programFolder_ + "com/compr", args, output);
     if (program_ == 0)
         RunFailed(runIsBackup ? "数据备份失败！" : "数据恢复失败！");
     else
@@ -291,6 +289,9 @@ void TForm20::Timer1Timer(TObject*) {
     case RunStep::Marker:
         MarkerDone(*status);
         break;
+    case RunStep::List:
+        ListDone(*status);
+        break;
     case RunStep::Unpack:
         UnpackDone(*status);
         break;
@@ -303,14 +304,25 @@ void TForm20::PackDone(int status) {
         return;
     }
     // The marker read back from the new archive proves that the archive is whole.
-    StartArchiver(RunStep::Marker, {"e", "-ocom", backupFolder_ + kArchiveName, kMarker});
+    StartArchiver(RunStep::Marker, {"e", "-ocom", WorkFolder() + kArchiveName, kMarker});
 }
 
 void TForm20::MarkerDone(int status) {
-    if (status != 0 || !FileExists(programFolder_ + "com/" + kMarker)) {
+    const std::string packed = WorkFolder() + kArchiveName;
+    // The archives hold the users' password table: readable by their owner only.
+    if (status != 0 || !FileExists(programFolder_ + "com/" + kMarker) || chmod(packed.c_str(), 0600) != 0 ||
+        !SyncPath(packed)) {
         RunFailed("数据备份失败！");
         return;
     }
+    RotateArchives(backupFolder_);
+    if (std::rename(packed.c_str(), (backupFolder_ + kArchiveName).c_str()) != 0) {
+        RunFailed("数据备份失败！");
+        return;
+    }
+    std::error_code ec;
+    fs::remove_all(WorkFolder(), ec);
+    SyncPath(backupFolder_);
     if (exitMode == 1) {
         Form29->SetCaption("          数据备份成功！");
         Sleep(1000);
@@ -323,25 +335,33 @@ void TForm20::MarkerDone(int status) {
     SetCurrentDir(programFolder_);
 }
 
-void TForm20::UnpackDone(int status) {
-    const std::vector<fs::path> files =
-        status == 0 ? UnpackedTableFiles(stagingFolder_) : std::vector<fs::path>{};
-    if (!HoldsMarker(files)) {
+void TForm20::ListDone(int status) {
+    if (status != 0) {
         RunFailed("数据恢复失败！");
         return;
     }
-    for (const fs::path& file : files) {
-        std::string target = FindFileNoCase(programFolder_, file.filename().string());
-        if (target.empty()) target = programFolder_ + file.filename().string();
-        std::error_code ec;
-        fs::rename(file, target, ec);
-        if (ec) {
-            RunFailed("数据恢复失败！");
-            return;
-        }
+    // With its paths, so that no entry lands at the top under another entry's name.
+    StartArchiver(RunStep::Unpack, {"x", Edit1->Text(), "-o" + stagingFolder_ + "files", "-y"});
+}
+
+void TForm20::UnpackDone(int status) {
+    if (status != 0) {
+        RunFailed("数据恢复失败！");
+        return;
     }
-    std::error_code ec;
-    fs::remove_all(stagingFolder_, ec);
+    std::ifstream in(stagingFolder_ + "listing", std::ios::binary);
+    const std::string listing((std::istreambuf_iterator<char>(in)), {});
+    const RestorePlan plan = PlanRestore(listing, stagingFolder_ + "files", programFolder_);
+    if (!plan.refusal.empty()) {
+        RunFailed(plan.refusal);
+        return;
+    }
+    try {
+        SwitchFiles(programFolder_, plan.files, "restore", stagingFolder_);
+    } catch (const std::exception&) {
+        RunFailed("数据恢复失败！");
+        return;
+    }
     stagingFolder_.clear();
     UpgradeWorkTableFeeMarks({*Form11->Table1, *Form11->Table2, *Form11->Table3, *Form11->Table4},
                              *Form27->Query1);
@@ -352,11 +372,12 @@ void TForm20::UnpackDone(int status) {
     Restart();
 }
 
-void TForm20::RunFailed(const char* message) {
+void TForm20::RunFailed(const std::string& message) {
     Timer1->SetEnabled(false);
     program_ = 0;
+    std::error_code ec;
+    if (runIsBackup) fs::remove_all(WorkFolder(), ec); // the temporary archive; no archive was touched
     if (!stagingFolder_.empty()) {
-        std::error_code ec;
         fs::remove_all(stagingFolder_, ec);
         stagingFolder_.clear();
     }
@@ -366,41 +387,56 @@ void TForm20::RunFailed(const char* message) {
     SetCurrentDir(programFolder_);
 }
 
+// The seven tables are made whole in a staging folder, then switched in together.
 void TForm20::ResetFromTemplates() {
     const std::string templates = programFolder_ + "org/";
     TDatabase& db = TDatabase::ForDirectory(programFolder_);
+    const std::string staging = MakeStagingFolder(programFolder_);
     try {
-        // Every template is opened before anything is emptied, so a missing one costs no data.
-        std::vector<std::unique_ptr<TTable>> sources;
-        for (const TemplateTarget& target : kTemplateTargets) {
-            sources.push_back(std::make_unique<TTable>());
-            sources.back()->SetDatabaseName(templates);
-            sources.back()->SetTableName(target.templateFile);
-            sources.back()->Open();
+        if (staging.empty()) throw Exception("Cannot write to the folder " + programFolder_);
+        std::vector<SwitchedFile> files;
+        auto stage = [&](const std::string& spelled) {
+            const std::string onDisk = db.FindFile(spelled);
+            files.push_back({onDisk.empty() ? spelled : ExtractFileName(onDisk), staging + spelled});
+            return onDisk;
+        };
+        stage("tavo20.db");
+        if (!CopyFile(templates + "tavo1.dt", staging + "tavo20.db", false))
+            throw Exception("Cannot copy " + templates + "tavo1.dt");
+        {
+            TDatabase& stagingDb = TDatabase::ForDirectory(staging);
+            struct Detach {
+                TDatabase& db;
+                ~Detach() { db.DetachAll(); }
+            } detach{stagingDb};
+            for (const TemplateTarget& target : kTemplateTargets) {
+                // Each table is made anew with the columns its file has now, then refilled column by column.
+                const std::string path = stage(target.tableFile);
+                CreateTable(path.empty() ? *FindTableDef(target.tableFile) : db.Definition(path),
+                            staging + target.tableFile);
+                TTable source;
+                source.SetDatabaseName(templates);
+                source.SetTableName(target.templateFile);
+                source.Open();
+                TTable destination;
+                destination.SetDatabaseName(staging);
+                destination.SetTableName(target.tableFile);
+                TBatchMove move;
+                move.Source = &source;
+                move.Destination = &destination;
+                move.Mode = batAppend;
+                move.Execute();
+            }
         }
-        CopyFile(templates + "tavo1.dt", "tavo20.db", false);
-        // Each table is made anew with the columns its file has now, then refilled column by column.
-        for (const TemplateTarget& target : kTemplateTargets) {
-            const std::string path = db.FindFile(target.tableFile);
-            const TableDef def = path.empty() ? *FindTableDef(target.tableFile) : db.Definition(path);
-            CreateTable(def, path.empty() ? programFolder_ + target.tableFile : path);
-        }
-        for (size_t i = 0; i < sources.size(); ++i) {
-            TTable destination;
-            destination.SetDatabaseName(programFolder_);
-            destination.SetTableName(kTemplateTargets[i].tableFile);
-            TBatchMove move;
-            move.Source = sources[i].get();
-            move.Destination = &destination;
-            move.Mode = batAppend;
-            move.Execute();
-        }
+        db.DetachAll();
+        SwitchFiles(programFolder_, files, "clean", staging);
     } catch (...) {
+        std::error_code ec;
+        if (!staging.empty()) fs::remove_all(staging, ec);
         ReopenDataSets(true);
         Form29->Hide();
         throw;
     }
-    db.DetachAll();
     Application->MessageBox("    数据恢复成功！    ", "数据恢复", MB_OK);
     Restart();
 }

@@ -51,21 +51,23 @@ public:
     void Timer1Timer(TObject* sender);
 
 private:
-    // Where the archive run stands: packing, unpacking the marker from the new archive, or unpacking an
-    // archive to restore into the staging folder.
-    enum class RunStep { Pack, Marker, Unpack };
+    // Where the archive run stands: packing, unpacking the marker from the new archive, or listing and
+    // unpacking an archive to restore into the staging folder.
+    enum class RunStep { Pack, Marker, List, Unpack };
 
     void Backup();
     void Restore();
     void ResetFromTemplates();
-    void StartArchiver(RunStep step, const std::vector<std::string>& args);
+    void StartArchiver(RunStep step, const std::vector<std::string>& args, const std::string& output = "");
     void PackDone(int status);
     void MarkerDone(int status);
+    void ListDone(int status);
     void UnpackDone(int status);
-    void RunFailed(const char* message);
+    void RunFailed(const std::string& message);
     void CloseDataSets(bool backup);
     void ReopenDataSets(bool restoreFileMissing);
     void Restart();
+    std::string WorkFolder() const;
 
     std::string programFolder_; // also the data directory
     std::string backupFolder_;

@@ -2,7 +2,9 @@
 #include "shell/startup.h"
 
 #include "data/table_defs.h"
+#include "data/table_file_check.h"
 #include "platform/db/database.h"
+#include "platform/sys/file_switch.h"
 #include "platform/sys/files.h"
 #include "platform/sys/single_instance.h"
 #include "platform/sys/text.h"
@@ -30,6 +32,14 @@ bool MayStart(int argc, char** argv) {
     if ((made && !alreadyExists) || argument) return true;
     Application->MessageBox("软件已经启动，不能重复打开！", Application->Title, MB_OK);
     return false;
+}
+
+// A restore or clean data that did not finish has been put back before any table opened.
+void ReportUndoneSwitch(const std::string& what) {
+    if (what == "restore")
+        ShowMessage("上次数据恢复没有完成，数据已还原为恢复前的状态，请重新进行数据恢复！");
+    else if (what == "clean")
+        ShowMessage("上次数据清理没有完成，数据已还原为清理前的状态，请重新进行数据清理！");
 }
 
 } // namespace
@@ -65,6 +75,8 @@ int RunApplication(int argc, char** argv) {
     if (!MayStart(argc, argv)) return 0;
     TDatabase::SetWorkTables(WorkTableFiles());
     try {
+        ReportUndoneSwitch(RecoverUnfinishedSwitch(GetCurrentDir()));
+        RecreateDamagedWorkTables(GetCurrentDir());
         CreateSplash();
         CreateWindows();
         application.Run();

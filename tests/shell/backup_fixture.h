@@ -47,20 +47,40 @@ protected:
         UserInput::Click(Form20->Button1);
     }
 
-    // What the scripted archiver writes: the marker for "e -ocom", and for a restore the files of
-    // `unpacked` (name -> content; a name ending in "/" is a folder) into the staging folder.
+    // What the scripted archiver writes: the archive for "a" (its name after "-t7z"), the marker for
+    // "e -ocom", for "l" a listing of `unpacked` (name as stored -> content; a name ending in "/" is a
+    // folder, a content starting with "->" a link to the rest), and for "x" those entries under the staging
+    // folder, placed as the real archiver places them (a leading "/" and ".." parts dropped).
     void PlayArchiver(const RecordedProcesses::Program& program) {
         const std::vector<std::string>& args = program.args;
+        if (args.size() > 2 && args[0] == "a") std::ofstream(args[2]) << "new archive";
         if (args.size() > 1 && args[0] == "e" && args[1] == "-ocom") WriteFile("com/wetcn.db", "marker");
-        if (args.size() > 2 && args[0] == "e" && args[2].rfind("-o", 0) == 0) {
+        if (!args.empty() && args[0] == "l") std::ofstream(program.output) << Listing();
+        if (args.size() > 2 && args[0] == "x" && args[2].rfind("-o", 0) == 0) {
             const fs::path staging = args[2].substr(2);
             for (const auto& [name, content] : unpacked) {
-                if (name.back() == '/')
-                    fs::create_directories(staging / name);
+                fs::path place = staging;
+                for (const fs::path& part : fs::path(name).relative_path())
+                    if (part != ".." && !part.empty()) place /= part;
+                fs::create_directories(name.back() == '/' ? place : place.parent_path());
+                if (name.back() == '/') continue;
+                if (content.rfind("->", 0) == 0)
+                    fs::create_symlink(content.substr(2), place);
                 else
-                    std::ofstream(staging / name) << content;
+                    std::ofstream(place, std::ios::binary) << content;
             }
         }
+    }
+
+    std::string Listing() const {
+        std::string text = "Path = archive\nType = 7z\n\n----------\n";
+        for (const auto& [name, content] : unpacked) {
+            const bool folder = name.back() == '/', link = content.rfind("->", 0) == 0;
+            text += "Path = " + (folder ? name.substr(0, name.size() - 1) : name) + "\nFolder = " +
+                    (folder ? "+" : "-") + "\nAttributes = " +
+                    (folder ? "D drwxr-xr-x" : link ? "A lrwxrwxrwx" : "A -rw-r--r--") + "\n\n";
+        }
+        return text;
     }
 
     static std::string Read(const fs::path& file) {

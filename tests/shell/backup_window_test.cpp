@@ -12,6 +12,9 @@
 #include "settlement/settlement_window.h"
 #include "settlement/sheet_print_layout.h"
 #include "shell/backup_fixture.h"
+#include "support/table_rows.h"
+#include "data/table_defs.h"
+#include "platform/db/schema.h"
 #include "shell/settings_window.h"
 #include "stats/statistics_window.h"
 #include "stock/sales_note_layout.h"
@@ -81,6 +84,7 @@ TEST_F(BackupTest, PathChecks) {
     }
 }
 
+// The older archives move only after the new one is proven whole; all of them readable by their owner only.
 TEST_F(BackupTest, BackupRotatesFiveOlderArchivesIntoANewFolder) {
     Run(true, Archive()); // the folder is made
     Advance(2000);
@@ -88,10 +92,44 @@ TEST_F(BackupTest, BackupRotatesFiveOlderArchivesIntoANewFolder) {
     for (int n = 0; n <= 5; ++n)
         WriteFile(n ? "备份/tavo_" + std::to_string(n) + ".de" : "备份/tavo.de", std::to_string(n));
     Run(true, Archive());
+    Advance(2000);
+    EXPECT_EQ(LastBox().text, "    数据备份成功！    ");
+    EXPECT_EQ(Read(Data("备份/tavo.de")), "new archive");
     for (int n = 1; n <= 5; ++n)
         EXPECT_EQ(Read(Data("备份/tavo_" + std::to_string(n) + ".de")), std::to_string(n - 1));
-    EXPECT_FALSE(fs::exists(Data("备份/tavo.de"))); // the scripted archiver writes none
     EXPECT_FALSE(fs::exists(Data("备份/tavo_6.de")));
+    for (const auto& entry : fs::directory_iterator(Data("备份")))
+        EXPECT_EQ(entry.status().permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write)
+            << entry.path();
+}
+
+// However a backup fails, the older archives stay as they were and no temporary is left.
+TEST_F(BackupTest, FailedBackupsSpareTheOlderArchives) {
+    const std::deque<std::optional<int>> failures[] = {{2}, {-1}, {0, 2}, {0, -1}};
+    fs::create_directories(Data("备份"));
+    for (int n = 0; n <= 5; ++n)
+        WriteFile(n ? "备份/tavo_" + std::to_string(n) + ".de" : "备份/tavo.de", std::to_string(n));
+    const auto older = [this] {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::directory_iterator(Data("备份")))
+            files[entry.path().filename().string()] = Read(entry.path());
+        return files;
+    };
+    const auto before = older();
+    for (const auto& exits : failures) {
+        processes.scriptedExits = exits;
+        Run(true, Archive());
+        Advance(3000);
+        EXPECT_EQ(LastBox().text, "数据备份失败！");
+        EXPECT_EQ(older(), before);
+    }
+    processes.onWatchedStart = [](const RecordedProcesses::Program&) {}; // packs nothing, no marker
+    for (int run = 0; run < 2; ++run) {
+        Run(true, Archive());
+        Advance(3000);
+        EXPECT_EQ(LastBox().text, "数据备份失败！");
+        EXPECT_EQ(older(), before);
+    }
 }
 
 TEST_F(BackupTest, UnwritableFolderIsRefusedBeforeAnythingCloses) {
@@ -125,7 +163,9 @@ TEST_F(BackupTest, MenuBackupPacksChecksTheMarkerAndReopens) {
     ASSERT_EQ(processes.programs.size(), 1u);
     const RecordedProcesses::Program& pack = processes.programs[0];
     EXPECT_EQ(pack.path, Data("com/compr"));
-    EXPECT_EQ(pack.args, (Args{"a", Archive(), "*.db", "-mx1", "-x!_*.db"}));
+    const std::string packed = Data("备份/.tavo_backup/tavo.de");
+    EXPECT_EQ(pack.args, (Args{"a", "-t7z", packed, "*.db", "-mx1", "-x!_*.db"}));
+    EXPECT_EQ(fs::status(Data("备份/.tavo_backup")).permissions() & fs::perms::all, fs::perms::owner_all);
     EXPECT_FALSE(pack.shown);
 
     Advance(5000);
@@ -133,7 +173,7 @@ TEST_F(BackupTest, MenuBackupPacksChecksTheMarkerAndReopens) {
     processes.watched[0] = 0;
     Advance(1000);
     ASSERT_EQ(processes.programs.size(), 2u);
-    EXPECT_EQ(processes.programs[1].args, (Args{"e", "-ocom", Archive(), "wetcn.db"}));
+    EXPECT_EQ(processes.programs[1].args, (Args{"e", "-ocom", packed, "wetcn.db"}));
     EXPECT_TRUE(Boxes().empty());
     Advance(1000);
 
@@ -205,54 +245,124 @@ TEST_F(BackupTest, MissingRestoreFileReopensAndSaysSo) {
     EXPECT_EQ(CurrentContract(), "HT-001");
 }
 
-// Only regular *.db files at the top of the unpacked folder replace data files (case ignored), and only
-// when the marker is among them; the staging folder goes either way.
-TEST_F(BackupTest, RestoreTakesOnlyTableFilesBesideTheMarker) {
+namespace {
+
+// The bytes of a table file made empty from its definition.
+std::string EmptyTable(const TableDef& def, const fs::path& folder) {
+    const fs::path file = folder / def.name;
+    CreateTable(def, file.string());
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    fs::remove(file);
+    return bytes;
+}
+
+// Every file of the folder with a hash of its bytes (a folder with 0).
+std::map<std::string, size_t> Snapshot(const fs::path& folder) {
+    std::map<std::string, size_t> files;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        files[entry.path().filename().string()] =
+            entry.is_regular_file() ? std::hash<std::string>()(std::string((std::istreambuf_iterator<char>(in)), {}))
+                                    : 0;
+    }
+    return files;
+}
+
+} // namespace
+
+// An archive that is not a whole backup of this system is refused with a message naming what is wrong,
+// before anything of the data folder changes.
+TEST_F(BackupTest, HostileArchivesAreRefusedBeforeAnythingMoves) {
+    fs::create_directories(Data("scratch"));
+    const std::string contracts = EmptyTable(ContractTableDef(), Data("scratch"));
+    const std::string lines = EmptyTable(MovementLineTableDef(), Data("scratch"));
+    fs::remove(Data("scratch"));
+    std::string damaged = contracts;
+    damaged[4096] = '\xff'; // the table's first page is no b-tree page any more
+    const std::string bad3 = "备份文件中的“tavo3.DB”已损坏或不是本系统的数据表，数据恢复失败！原有数据没有改动。";
+    const std::string bad21 = "备份文件中的“tavo21.DB”已损坏或不是本系统的数据表，数据恢复失败！原有数据没有改动。";
+    const std::string badSettings =
+        "备份文件中的“vsxut.db”已损坏或不是本系统的数据表，数据恢复失败！原有数据没有改动。";
+    const std::string notOurs = "这不是本系统的备份文件，数据恢复失败！原有数据没有改动。";
     struct Case {
         const char* name;
-        std::map<std::string, std::string> unpacked;
-        bool restored;
+        std::map<std::string, std::string> archive;
+        std::string message;
     };
     const Case cases[] = {
-        {"no marker", {{"TAVO3.DB", "x"}}, false},
-        {"marker only in a folder", {{"sub/", ""}, {"sub/wetcn.db", "m"}, {"TAVO3.DB", "x"}}, false},
-        {"a folder, a foreign file and the tables",
-         {{"WETCN.DB", "m"}, {"TAVO3.db", "restored"}, {"folder.db/", ""}, {"readme.txt", "t"}},
-         true},
+        {"no marker", {{"tavo3.DB", contracts}, {"tavo21.DB", lines}}, notOurs},
+        {"marker in a folder", {{"sub/wetcn.db", "m"}, {"tavo3.DB", contracts}, {"tavo21.DB", lines}}, notOurs},
+        {"no movement lines", {{"wetcn.db", "m"}, {"tavo3.DB", contracts}}, notOurs},
+        {"contracts stored with a leading slash", {{"wetcn.db", "m"}, {"/tavo3.DB", contracts}, {"tavo21.DB", lines}},
+         notOurs},
+        {"contracts as a link", {{"wetcn.db", "m"}, {"tavo3.DB", "->" + Data("tavo3.DB")}, {"tavo21.DB", lines}},
+         notOurs},
+        {"garbage contracts", {{"wetcn.db", "m"}, {"TAVO3.DB", "garbage"}, {"tavo21.DB", lines}}, bad3},
+        {"contracts holding the lines", {{"wetcn.db", "m"}, {"tavo3.DB", lines}, {"tavo21.DB", lines}}, bad3},
+        {"damaged contracts", {{"wetcn.db", "m"}, {"tavo3.DB", damaged}, {"tavo21.DB", lines}}, bad3},
+        {"a second entry over the lines",
+         {{"wetcn.db", "m"}, {"tavo3.DB", contracts}, {"tavo21.DB", lines}, {"../tavo21.DB", "garbage"}},
+         bad21},
+        {"settings with a NUL byte",
+         {{"wetcn.db", "m"}, {"tavo3.DB", contracts}, {"tavo21.DB", lines}, {"vsxut.db", std::string("a\0b", 3)}},
+         badSettings},
+        {"settings too long",
+         {{"wetcn.db", "m"}, {"tavo3.DB", contracts}, {"tavo21.DB", lines}, {"vsxut.db", std::string(65537, 'a')}},
+         badSettings},
     };
     fs::create_directories(Data("备份"));
     WriteFile("备份/old.de", "archive");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        unpacked = c.unpacked;
-        const std::string before = Read(Data("tavo3.DB"));
+        unpacked = c.archive;
+        auto before = Snapshot(Folder());
         Run(false, Data("备份/old.de"));
-        ASSERT_FALSE(processes.programs.empty());
-        const Args& args = processes.programs.back().args;
-        ASSERT_EQ(args.size(), 4u);
-        EXPECT_EQ(args[0], "e");
-        EXPECT_EQ(args[1], Data("备份/old.de"));
-        EXPECT_EQ(args[3], "-y");
-        Advance(1000);
-        EXPECT_EQ(Read(Data("tavo3.DB")), c.restored ? "restored" : before);
-        EXPECT_FALSE(fs::exists(args[2].substr(2))); // the staging folder is gone
-        EXPECT_FALSE(fs::exists(Data("readme.txt")));
-        EXPECT_FALSE(fs::exists(Data("folder.db")));
-        EXPECT_EQ(Application->Terminated(), c.restored);
-        if (!c.restored) {
-            EXPECT_EQ(LastBox().text, "数据恢复失败！");
-        }
+        Advance(3000);
+        before[kSettingsFile] = Snapshot(Folder())[kSettingsFile]; // 确定 writes the path there
+        EXPECT_EQ(LastBox().text, c.message);
+        EXPECT_FALSE(Application->Terminated());
+        EXPECT_TRUE(Form1->Table2->Active());
+        EXPECT_EQ(CurrentContract(), "HT-001");
+        EXPECT_EQ(Snapshot(Folder()), before);
     }
-    // The file kept its name on disk, and the restored program starts again.
-    EXPECT_FALSE(fs::exists(Data("TAVO3.db")));
-    EXPECT_FALSE(FindFileNoCase(Folder().string(), "wetcn.db").empty());
-    EXPECT_EQ(Form29->Caption(), "          数据恢复成功！");
-    EXPECT_FALSE(Form29->Visible());
+}
+
+// The archive is listed, then unpacked with its paths into a staging folder; only checked files of known
+// names move, and the staging folder goes.
+TEST_F(BackupTest, RestoreTakesCheckedFilesOfKnownNames) {
+    fs::create_directories(Data("scratch"));
+    const std::string contracts = EmptyTable(ContractTableDef(), Data("scratch"));
+    fs::remove(Data("scratch"));
+    unpacked = {{"WETCN.DB", "m"},
+                {"TAVO3.db", contracts},
+                {"tavo21.DB", BackupTest::Read(Data("tavo21.DB"))},
+                {"vsxut.db", "[sec1]\ndir=/恢复/tavo.de\n"},
+                {"readme.txt", "t"},
+                {"other.db", contracts},
+                {"folder.db/", ""}};
+    fs::create_directories(Data("备份"));
+    WriteFile("备份/old.de", "archive");
+    ASSERT_GT(StoredRowCount("tavo3.DB"), 0);
+    Run(false, Data("备份/old.de"));
+    Advance(3000);
+    ASSERT_GE(processes.programs.size(), 2u);
+    const auto& list = processes.programs[0];
+    EXPECT_EQ(list.args, (Args{"l", "-slt", Data("备份/old.de")}));
+    const fs::path staging = fs::path(list.output).parent_path();
+    EXPECT_EQ(staging.parent_path(), Folder());
+    EXPECT_EQ(processes.programs[1].args,
+              (Args{"x", Data("备份/old.de"), "-o" + (staging / "files").string(), "-y"}));
     EXPECT_EQ(LastBox().text, "    数据恢复成功！    ");
-    EXPECT_EQ(LastBox().caption, "数据恢复");
+    EXPECT_TRUE(Application->Terminated());
+    EXPECT_EQ(StoredRowCount("tavo3.DB"), 0);
+    EXPECT_FALSE(fs::exists(Data("TAVO3.db"))); // the file kept its name on disk
+    EXPECT_EQ(TIniFile(kSettingsFile).ReadString("sec1", "dir", ""), "/恢复/tavo.de");
+    for (const char* absent : {"readme.txt", "other.db", "folder.db", "_switch.mark", "_switch.keep"})
+        EXPECT_FALSE(fs::exists(Data(absent))) << absent;
+    EXPECT_FALSE(fs::exists(staging));
     EXPECT_EQ(processes.programs.back().path, Data("tavo"));
     EXPECT_EQ(processes.programs.back().args, Args{"-h"});
-    EXPECT_TRUE(processes.programs.back().shown);
 }
 
 TEST_F(BackupTest, CancelledBrowseChangesNothing) {

@@ -120,7 +120,9 @@ TEST_F(PasswordRecoveryTest, AFailedRequestStoresNothing) {
                  {"error status", failing.Url()},
                  {"redirect", redirecting.Url()},
                  {"no endpoint", ""},
-                 {"not http", "file:///etc"}};
+                 {"not http", "file:///etc"},
+                 {"plain http to another machine", "http://mail.example.com"},
+                 {"plain http to a look-alike host", "http://127.0.0.1.example.com"}};
     OpenRecovery("张三");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -4,10 +4,14 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "data/ship_tables.h"
+#include "data/table_defs.h"
+#include "data/table_file_check.h"
+#include "platform/sys/file_switch.h"
 #include "platform/sys/files.h"
 #include "platform/sys/process.h"
 #include "platform/sys/single_instance.h"
@@ -16,6 +20,8 @@
 #include "platform/vcl/headless_backend.h"
 #include "shell/startup.h"
 #include "support/temp_data_dir.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -34,7 +40,7 @@ public:
         return true;
     }
     bool openDocument(const std::string&) override { return true; }
-    int startWatched(const std::string&, const std::vector<std::string>&) override { return 0; }
+    int startWatched(const std::string&, const std::vector<std::string>&, const std::string&) override { return 0; }
     std::optional<int> exitStatus(int) override { return -1; }
     std::vector<Start> starts;
 
@@ -137,6 +143,57 @@ TEST_F(StartupTest, FirstStartRunsWithoutMessage) {
     EXPECT_EQ(Run({"tavo"}), 0);
     EXPECT_TRUE(backend.Boxes().empty());
     EXPECT_GT(backend.Paints(), 0);
+}
+
+// A restore or clean data killed after its first file went aside: the next start puts the books back
+// before any table opens and says so.
+TEST_F(StartupTest, UnfinishedSwitchIsUndoneAndReported) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"restore", "上次数据恢复没有完成，数据已还原为恢复前的状态，请重新进行数据恢复！"},
+        {"clean", "上次数据清理没有完成，数据已还原为清理前的状态，请重新进行数据清理！"},
+    };
+    const std::string contracts = FindFileNoCase(folder_.Path(), "tavo3.DB");
+    std::ifstream in(contracts, std::ios::binary);
+    const std::string before((std::istreambuf_iterator<char>(in)), {});
+    for (const auto& [what, message] : cases) {
+        SCOPED_TRACE(what);
+        const std::string staging = MakeStagingFolder(folder_.Path());
+        std::ofstream(staging + "tavo3.DB") << "not yet checked";
+        if (fork() == 0) {
+            static int stepsLeft = 4; // the mark's three steps and the move of the old file aside
+            SetFileStepHook([] {
+                if (stepsLeft-- == 0) kill(getpid(), SIGKILL);
+            });
+            SwitchFiles(folder_.Path(), {{ExtractFileName(contracts), staging + "tavo3.DB"}}, what, staging);
+            _exit(0);
+        }
+        int status = 0;
+        wait(&status);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        ASSERT_FALSE(fs::exists(contracts));
+        const size_t boxes = backend.Boxes().size();
+
+        EXPECT_EQ(Run({"tavo", "-h"}), 0);
+
+        ASSERT_EQ(backend.Boxes().size(), boxes + 1);
+        EXPECT_EQ(backend.Boxes()[boxes].text, message);
+        std::ifstream now(contracts, std::ios::binary);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(now)), {}), before);
+        EXPECT_FALSE(fs::exists(staging));
+        EXPECT_GT(backend.Paints(), 0) << "the start goes on";
+    }
+}
+
+// A damaged work table is made anew, empty, without a word: its rows are computed again when needed.
+TEST_F(StartupTest, DamagedWorkTableIsMadeAnewSilently) {
+    const std::string statement = FindFileNoCase(folder_.Path(), "tavo2t.DB");
+    std::ofstream(statement, std::ios::trunc) << "torn by a crash";
+
+    EXPECT_EQ(Run({"tavo", "-h"}), 0);
+
+    EXPECT_TRUE(backend.Boxes().empty());
+    EXPECT_TRUE(PassesIntegrityCheck(statement));
+    EXPECT_TRUE(IsWholeTableFile(statement, StatementTableDef()));
 }
 
 class DamagedTableAtStartup : public StartupTest, public ::testing::WithParamInterface<const char*> {};

@@ -25,6 +25,7 @@ public:
         std::string path;
         std::vector<std::string> args;
         bool shown;
+        std::string output = {}; // where a watched program's standard output goes ("" = nowhere)
     };
     std::vector<Program> programs;
     std::vector<std::string> documents;
@@ -47,9 +48,10 @@ public:
     std::function<void(const Program&)> onWatchedStart;
     bool realWatched = false;
 
-    int startWatched(const std::string& path, const std::vector<std::string>& args) override {
-        programs.push_back({path, args, false});
-        if (realWatched) return real_.startWatched(path, args);
+    int startWatched(const std::string& path, const std::vector<std::string>& args,
+                     const std::string& output = "") override {
+        programs.push_back({path, args, false, output});
+        if (realWatched) return real_.startWatched(path, args, output);
         if (onWatchedStart) onWatchedStart(programs.back());
         std::optional<int> status = 0;
         if (!scriptedExits.empty()) {

@@ -20,11 +20,6 @@ namespace {
 
 constexpr size_t kMaxAttached = 10; // SQLite's limit of attached files per connection
 
-int GbkCollation(void*, int na, const void* a, int nb, const void* b) {
-    return CompareText(std::string_view(static_cast<const char*>(a), na),
-                       std::string_view(static_cast<const char*>(b), nb));
-}
-
 bool IsTableFile(const fs::path& p) {
     std::string ext = LowerCase(p.extension().string());
     return ext == ".db" || ext == ".dt";
@@ -49,7 +44,16 @@ bool IsWorkTable(const std::string& path) {
     return std::find(names.begin(), names.end(), LowerCase(FileName(path))) != names.end();
 }
 
+int GbkCollation(void*, int na, const void* a, int nb, const void* b) {
+    return CompareText(std::string_view(static_cast<const char*>(a), na),
+                       std::string_view(static_cast<const char*>(b), nb));
+}
+
 } // namespace
+
+void AddGbkCollation(sqlite3* db) {
+    sqlite3_create_collation(db, "GBK", SQLITE_UTF8, nullptr, GbkCollation);
+}
 
 // The file name starts at the 66th character, where the engine's message had it after its path, so
 // the start-up failure handler names any damaged table.
@@ -189,7 +193,7 @@ TDatabase::TDatabase(std::string directory) : directory_(std::move(directory)) {
     if (sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK)
         DatabaseError("Cannot open the database engine");
-    sqlite3_create_collation(db_, "GBK", SQLITE_UTF8, nullptr, GbkCollation);
+    AddGbkCollation(db_);
     sqlite3_busy_timeout(db_, 2000);
     Execute("PRAGMA case_sensitive_like = ON");
 }
@@ -311,12 +315,15 @@ void TDatabase::CheckTable(const std::string& path, const std::string& alias) {
             {path});
 }
 
+// The rollback journal stays on disk, so a killed program never leaves a torn work table; only the disk
+// sync is skipped. The safety level cannot change inside a transaction: a work table attached within a
+// batch gets it once the batch has committed.
 void TDatabase::SkipDiskSync(const std::string& path, const std::string& alias) {
-    bool batch = !sqlite3_get_autocommit(db_);
-    if (batch) Execute("COMMIT"); // the safety level is set outside a transaction
+    if (!sqlite3_get_autocommit(db_)) {
+        syncedUntilCommit_.push_back(path);
+        return;
+    }
     Execute("PRAGMA " + alias + ".synchronous = OFF", {}, {path});
-    Execute("PRAGMA " + alias + ".journal_mode = MEMORY", {}, {path});
-    if (batch) Execute("BEGIN");
 }
 
 void TDatabase::DetachEntry(std::map<std::string, Attachment>::iterator it) {
@@ -414,6 +421,10 @@ void TDatabase::BeginBatch() {
 void TDatabase::EndBatch() {
     if (batchDepth_ == 0 || --batchDepth_ > 0) return;
     if (!sqlite3_get_autocommit(db_)) Execute("COMMIT");
+    std::vector<std::string> pending;
+    pending.swap(syncedUntilCommit_);
+    for (const std::string& path : pending)
+        if (auto it = attached_.find(path); it != attached_.end()) SkipDiskSync(path, it->second.alias);
 }
 
 TWriteBatch::~TWriteBatch() noexcept(false) {
@@ -439,7 +450,22 @@ void TDatabase::Touch(const std::string& path) {
 
 void TDatabase::Fail(int rc, const std::vector<std::string>& files) {
     std::string message = sqlite3_errmsg(db_);
-    if (!IsCorruption(rc) || files.empty()) DatabaseError(message);
+    if (files.empty()) DatabaseError(message);
+    const std::string file = FileName(files.front());
+    switch (rc & 0xff) {
+    case SQLITE_FULL:
+        throw EDatabaseError("磁盘已满，“" + file + "”的修改没有保存，请腾出磁盘空间后重新操作！",
+                             DbFailure::DiskFull, file);
+    case SQLITE_READONLY:
+        throw EDatabaseError("“" + file + "”是只读的，修改没有保存，请检查程序文件夹的写入权限！",
+                             DbFailure::ReadOnly, file);
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        throw EDatabaseError("“" + file + "”正被其它程序使用，请稍后再试！", DbFailure::Busy, file);
+    default:
+        break;
+    }
+    if (!IsCorruption(rc)) DatabaseError(message);
     for (const auto& f : files) { // name the damaged one among the statement's files
         auto it = attached_.find(f);
         if (it == attached_.end()) continue;

@@ -76,7 +76,7 @@ public:
     void Detach(const std::string& path); // before the file is replaced or deleted
     void DetachAll();                     // before the files are packed or replaced together
     // Files that computations empty and refill (their rows can always be made again), by file name,
-    // letter case ignored: their commits skip the disk sync and keep the rollback journal in memory.
+    // letter case ignored: their commits skip the disk sync (their rollback journal stays on disk).
     // Every other file commits durably. For all connections; files attached later follow it.
     static void SetWorkTables(const std::vector<std::string>& fileNames);
     // Name of the one table inside an attached file (its base name).
@@ -127,6 +127,7 @@ private:
     long long useClock_ = 0;
     int aliasCounter_ = 0;
     int batchDepth_ = 0;
+    std::vector<std::string> syncedUntilCommit_; // work tables attached within a batch
     long long batchSerial_ = 0;
 };
 
@@ -144,6 +145,9 @@ private:
     TDatabase& db_;
     int unwinding_;
 };
+
+// The text order of alpha columns (COLLATE GBK) on a connection of its own.
+void AddGbkCollation(sqlite3* db);
 
 // The message of a damaged table file.
 std::string CorruptMessage(const std::string& path);

@@ -3,9 +3,19 @@
 
 #include "platform/sys/exception.h"
 
+// What went wrong, for handlers that act on it; the message is already the text the user reads.
+enum class DbFailure { Other, DiskFull, ReadOnly, Busy };
+
 class EDatabaseError : public Exception {
 public:
-    using Exception::Exception;
+    explicit EDatabaseError(const std::string& message, DbFailure kind = DbFailure::Other, std::string file = "")
+        : Exception(message), kind_(kind), file_(std::move(file)) {}
+    DbFailure Kind() const { return kind_; }
+    const std::string& File() const { return file_; } // the table file concerned, "" when none
+
+private:
+    DbFailure kind_;
+    std::string file_;
 };
 
 [[noreturn]] inline void DatabaseError(const std::string& message) {

@@ -18,16 +18,21 @@ ProcessService* gService = nullptr;
 // Everything posix_spawn needs, built before the fork so the middle process only spawns and reports.
 class SpawnPlan {
 public:
-    SpawnPlan(const std::string& program, const std::vector<std::string>& args, bool quiet) : args_(args) {
+    SpawnPlan(const std::string& program, const std::vector<std::string>& args, bool quiet,
+              const std::string& output = "")
+        : args_(args), output_(output) {
         args_.insert(args_.begin(), program);
         for (auto& a : args_)
             argv_.push_back(a.data());
         argv_.push_back(nullptr);
         posix_spawn_file_actions_init(&actions_);
         if (quiet)
-            for (int fd : {0, 1, 2})
-                posix_spawn_file_actions_addopen(&actions_, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY,
-                                                 0);
+            for (int fd : {0, 1, 2}) {
+                const bool toFile = fd == 1 && !output_.empty();
+                posix_spawn_file_actions_addopen(&actions_, fd, toFile ? output_.c_str() : "/dev/null",
+                                                 fd == 0 ? O_RDONLY : toFile ? O_WRONLY | O_CREAT | O_TRUNC : O_WRONLY,
+                                                 0600);
+            }
         posix_spawnattr_init(&attr_);
         sigset_t none, all;
         sigemptyset(&none);
@@ -53,6 +58,7 @@ public:
 
 private:
     std::vector<std::string> args_;
+    std::string output_; // kept for the file actions, which hold its text
     std::vector<char*> argv_;
     posix_spawn_file_actions_t actions_;
     posix_spawnattr_t attr_;
@@ -95,8 +101,9 @@ bool SystemProcesses::openDocument(const std::string& pathOrUrl) {
 }
 
 // A watched program is our own child, so that its exit status can be collected with waitpid.
-int SystemProcesses::startWatched(const std::string& path, const std::vector<std::string>& args) {
-    SpawnPlan plan(path, args, true);
+int SystemProcesses::startWatched(const std::string& path, const std::vector<std::string>& args,
+                                  const std::string& output) {
+    SpawnPlan plan(path, args, true, output);
     pid_t pid = 0;
     return plan.Spawn(false, &pid) == 0 ? static_cast<int>(pid) : 0;
 }

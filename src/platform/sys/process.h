@@ -14,8 +14,9 @@ public:
     // Opens a file or URL with the desktop's program for it.
     virtual bool openDocument(const std::string& pathOrUrl) = 0;
     // Starts a program hidden, in the current directory, and returns the number by which its end is asked
-    // for; 0 when it cannot be started.
-    virtual int startWatched(const std::string& path, const std::vector<std::string>& args) = 0;
+    // for; 0 when it cannot be started. Its standard output goes to the file `output` (made 0600) when given.
+    virtual int startWatched(const std::string& path, const std::vector<std::string>& args,
+                             const std::string& output = "") = 0;
     // The exit status of a watched program once it has ended (-1 when a signal ended it), without waiting;
     // nullopt while it runs. An ended program is forgotten once its status has been given.
     virtual std::optional<int> exitStatus(int program) = 0;
@@ -26,7 +27,8 @@ class SystemProcesses : public ProcessService {
 public:
     bool startProgram(const std::string& path, const std::vector<std::string>& args, bool shown) override;
     bool openDocument(const std::string& pathOrUrl) override;
-    int startWatched(const std::string& path, const std::vector<std::string>& args) override;
+    int startWatched(const std::string& path, const std::vector<std::string>& args,
+                     const std::string& output = "") override;
     std::optional<int> exitStatus(int program) override;
 };
 

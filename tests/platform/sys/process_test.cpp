@@ -116,7 +116,7 @@ struct Recorder : ProcessService {
         calls.push_back("open " + d);
         return true;
     }
-    int startWatched(const std::string&, const std::vector<std::string>&) override { return 0; }
+    int startWatched(const std::string&, const std::vector<std::string>&, const std::string&) override { return 0; }
     std::optional<int> exitStatus(int) override { return std::nullopt; }
 };
 

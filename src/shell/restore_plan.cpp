@@ -1,0 +1,121 @@
+// The listing read, and the checks of each file a restore offers.
+#include "shell/restore_plan.h"
+
+#include <strings.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "data/table_defs.h"
+#include "data/table_file_check.h"
+#include "platform/sys/files.h"
+#include "platform/sys/text.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uintmax_t kMaxSettingsSize = 64 * 1024;
+
+struct Entry {
+    std::string path;
+    bool folder = false, link = false;
+};
+
+std::string LastPart(const std::string& path) {
+    const size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool Plain(const Entry& e) {
+    return !e.folder && !e.link && !e.path.empty() && e.path != "." && e.path != ".." &&
+           e.path.find_first_of("/\\") == std::string::npos;
+}
+
+std::vector<Entry> Entries(const std::string& listing) {
+    std::vector<Entry> entries;
+    std::istringstream in(listing);
+    bool inList = false;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.rfind("----------", 0) == 0) inList = true;
+        if (!inList) continue; // the archive's own description
+        if (line.rfind("Path = ", 0) == 0) entries.push_back({line.substr(7)});
+        if (entries.empty()) continue;
+        if (line == "Folder = +") entries.back().folder = true;
+        if (line.rfind("Attributes = ", 0) == 0) {
+            const std::string attributes = line.substr(13);
+            const size_t unixMode = attributes.find(' ');
+            if (attributes.find('D') < unixMode) entries.back().folder = true;
+            if (unixMode != std::string::npos && unixMode + 1 < attributes.size()) {
+                const char kind = attributes[unixMode + 1];
+                entries.back().link |= kind == 'l';
+                entries.back().folder |= kind == 'd';
+            }
+        }
+    }
+    return entries;
+}
+
+bool TextWithoutNul(const fs::path& file) {
+    std::error_code ec;
+    if (fs::file_size(file, ec) > kMaxSettingsSize || ec) return false;
+    std::ifstream in(file, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    return text.find('\0') == std::string::npos;
+}
+
+// The name as the system spells it, "" for a name a restore does not take.
+std::string KnownName(const std::string& name) {
+    if (const TableDef* def = FindTableDef(name); def && SameText(def->name, name)) return def->name;
+    for (const char* other : {"vsxut.db", "tavo20.db"})
+        if (SameText(other, name)) return other;
+    return "";
+}
+
+bool Acceptable(const std::string& known, const fs::path& file) {
+    std::error_code ec;
+    if (fs::symlink_status(file, ec).type() != fs::file_type::regular) return false;
+    if (known == "vsxut.db") return TextWithoutNul(file);
+    if (known == "tavo20.db") return PassesIntegrityCheck(file.string());
+    return IsWholeTableFile(file.string(), *FindTableDef(known));
+}
+
+} // namespace
+
+std::vector<std::string> PlainEntries(const std::string& listing) {
+    const std::vector<Entry> entries = Entries(listing);
+    std::vector<std::string> names;
+    for (const Entry& e : entries)
+        if (Plain(e)) names.push_back(e.path);
+    return names;
+}
+
+RestorePlan PlanRestore(const std::string& listing, const std::string& unpacked, const std::string& dataFolder) {
+    const std::vector<Entry> entries = Entries(listing);
+    const std::vector<std::string> plain = PlainEntries(listing);
+    auto has = [&](const char* name) {
+        for (const std::string& p : plain)
+            if (SameText(p, name)) return true;
+        return false;
+    };
+    if (!has("wetcn.db") || !has("tavo3.DB") || !has("tavo21.DB")) return {kNotABackup, {}};
+    RestorePlan plan;
+    for (const std::string& name : plain) {
+        const std::string known = KnownName(name);
+        if (known.empty()) continue;
+        // Another entry that the archiver would unpack to the same place makes the file untrustworthy.
+        int sameName = 0;
+        for (const Entry& e : entries)
+            sameName += SameText(LastPart(e.path), name) ? 1 : 0;
+        if (sameName > 1 || !Acceptable(known, fs::path(unpacked) / name)) {
+            plan.refusal = "备份文件中的“" + known + "”已损坏或不是本系统的数据表，数据恢复失败！原有数据没有改动。";
+            plan.files.clear();
+            return plan;
+        }
+        const std::string onDisk = FindFileNoCase(dataFolder, known);
+        plan.files.push_back({onDisk.empty() ? known : ExtractFileName(onDisk), (fs::path(unpacked) / name).string()});
+    }
+    return plan;
+}

@@ -1,0 +1,24 @@
+// What a restore takes from an unpacked archive: only the entries its listing stores as plain names at its
+// top, each checked before anything moves.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/sys/file_switch.h"
+
+inline constexpr const char* kNotABackup = "这不是本系统的备份文件，数据恢复失败！原有数据没有改动。";
+
+// The names of the entries that a listing of the archiver ("l -slt") gives as plain files at the top: no
+// folder part, no "..", no leading "/", no folder or link.
+std::vector<std::string> PlainEntries(const std::string& listing);
+
+struct RestorePlan {
+    std::string refusal; // the message when the archive is not restored; "" when it is
+    std::vector<SwitchedFile> files;
+};
+
+// The files of `unpacked` (the archive unpacked with its paths) that replace those of the data folder:
+// the table files the system knows (whole, with their columns), the settings text and tavo20.db. The
+// marker and the two main tables must be among the entries.
+RestorePlan PlanRestore(const std::string& listing, const std::string& unpacked, const std::string& dataFolder);
