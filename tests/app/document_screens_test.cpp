@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+#include "app/fixture_program.h"
 #include "app/qt_shots.h"
 #include "billing/payments_window.h"
 #include "billing/return_status_window.h"
@@ -24,40 +25,6 @@
 #include "support/temp_data_dir.h"
 
 namespace {
-
-// The program started through Qt in a fresh folder holding the movement fixture and what `write` adds,
-// with HT'1 the current contract; the previous folder is current again when it ends.
-class FixtureProgram {
-public:
-    explicit FixtureProgram(const std::function<void()>& write = [] {}) : previous_(GetCurrentDir()) {
-        MakeShippedTables(folder_.Path());
-        SetCurrentDir(folder_.Path());
-        SetProgramFolder(TAVO_BINARY_DIR "/dist"); // the button pictures
-        WriteMovementFixture();
-        write();
-        backend_.emplace();
-        application_.emplace();
-        CreateSplash();
-        CreateWindows();
-        Form2->SetWidth(800);
-        Form2->Edit1->SetText("HT'1");
-        Form2->PanelC();
-    }
-    ~FixtureProgram() {
-        application_.reset();
-        backend_.reset();
-        SetProgramFolder("");
-        SetCurrentDir(previous_);
-    }
-    QtBackend& backend() { return *backend_; }
-
-private:
-    ScreensApp qt_;
-    TempDataDir folder_;
-    std::string previous_;
-    std::optional<QtBackend> backend_;
-    std::optional<TApplication> application_;
-};
 
 TEST(DocumentScreens, RentOutWindowCompletesATypedLine) {
     FixtureProgram program;

@@ -1,6 +1,8 @@
 // The return situation and its loss dialog shown through Qt on the offscreen platform: the item rows with
 // their subtotals and the booked losses, the dialog's boxes, at their sizes and not blank.
 #include <QApplication>
+#include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include "app/qt_shots.h"
@@ -76,6 +78,19 @@ TEST(ReturnSituationScreen, RowsAndTheLossDialogAreDrawn) {
         EXPECT_EQ(dialog.width(), 277);
         EXPECT_GT(Colours(dialog), 10);
         Form35->Hide();
+
+        // 丢失处理 opens above the stay-on-top return situation: transient for it, and on top as well.
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* dialog = backend.WidgetOf(Form35);
+            ASSERT_TRUE(dialog->isVisible());
+            EXPECT_EQ(dialog->windowHandle()->transientParent(), backend.WidgetOf(Form13)->windowHandle());
+            EXPECT_TRUE(dialog->windowFlags() & Qt::WindowStaysOnTopHint);
+            seen = true;
+            Form35->Close();
+        });
+        UserInput::Click(Form13->BitBtn3);
+        EXPECT_TRUE(seen);
         Form13->Hide();
     }
 }

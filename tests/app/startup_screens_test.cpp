@@ -2,16 +2,18 @@
 // main window are drawn (pictures written to the build folder for a person to look at) and are not blank.
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QTableView>
 #include <QTreeWidget>
 #include <filesystem>
 #include <gtest/gtest.h>
 
 #include "app/qt_shots.h"
+#include "contracts/contract_details_window.h"
 #include "platform/sys/files.h"
 #include "shell/creation_order.h"
 #include "shell/login_window.h"
-#include "contracts/contract_details_window.h"
 #include "shell/main_window.h"
 #include "shell/password_prompt.h"
 #include "shell/settings_window.h"
@@ -59,10 +61,22 @@ TEST(StartupScreens, SplashLoginAndMainWindowAreDrawn) {
 
         // The windows most users meet first, for a person to compare with their layouts.
         for (auto [window, name] : {std::pair<TForm*, const char*>{Form15, "startup_contract_details"},
-                                    {Form16, "startup_settings"}, {Form24, "startup_password_prompt"}}) {
+                                    {Form16, "startup_settings"},
+                                    {Form24, "startup_password_prompt"}}) {
             window->Show();
             EXPECT_GT(Colours(Shot(backend, window, name)), 5) << name;
             window->Hide();
+        }
+
+        // Columns no window sized are as wide as their titles at least: 详细信息's titles are whole.
+        auto* details = qobject_cast<QTableView*>(backend.WidgetOf(Form15->DBGrid1));
+        ASSERT_NE(details, nullptr);
+        for (int i = 0; i < details->model()->columnCount(); ++i) {
+            QString title = details->model()->headerData(i, Qt::Horizontal).toString();
+            QFont font = details->model()->headerData(i, Qt::Horizontal, Qt::FontRole).value<QFont>();
+            EXPECT_GE(details->horizontalHeader()->sectionSize(i),
+                      QFontMetrics(font).horizontalAdvance(title) + 4)
+                << title.toStdString();
         }
 
         // Resized and maximised, the panels follow the window: the status bar stays at the bottom.
