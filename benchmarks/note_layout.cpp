@@ -1,11 +1,14 @@
 // Laying out a rent-out note of 2,000 lines (58 pages) through the real layout window, headless: the
-// rows read from the rent-out lines, the footer placed on every page. Goal: at most 200 ms.
+// rows read from the rent-out lines, the footer placed on every page. Goal: at most 200 ms, steadily.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "contracts/rent_out_note_layout.h"
 #include "platform/db/database.h"
+#include "measure.h"
 #include "program_bench.h"
 #include "settlement/settlement_window.h"
 
@@ -29,17 +32,37 @@ void FillRentOutLines(TTable& lines) {
     lines.First();
 }
 
+// The time is the layout's CPU time. Before it the note is laid out once and the heap does other work (many rows read and let go, as a
+// statistics pass does); `spread` is the slowest repetition's CPU time ÷ the fastest's, `faults` the page
+// faults of one layout.
 void RentOutNoteLayout(benchmark::State& state) {
     BenchProgram program("tavo-bench-note", [](const std::string&) {});
     FillRentOutLines(*Form1->Table2);
+    benchmark::DoNotOptimize(Form6->QuickRep1->Layout()); // the rows read once, as a preview does
+    {
+        std::vector<std::vector<Variant>> rows(200000, std::vector<Variant>(8, Variant(std::string(40, 'x'))));
+        benchmark::DoNotOptimize(rows);
+    }
     size_t pages = 0;
+    double slowest = 0, fastest = 1e9, faults = 0;
+    int n = 0;
     for (auto _ : state) {
+        const long before = MinorFaults();
+        const double start = ThreadCpuSeconds();
         ReportDocument document = Form6->QuickRep1->Layout();
         pages = document.pages.size();
         benchmark::DoNotOptimize(document);
+        const double cpu = ThreadCpuSeconds() - start;
+        faults += static_cast<double>(MinorFaults() - before);
+        state.SetIterationTime(cpu);
+        slowest = std::max(slowest, cpu);
+        fastest = std::min(fastest, cpu);
+        ++n;
     }
     state.counters["pages"] = static_cast<double>(pages);
+    state.counters["spread"] = slowest / fastest;
+    state.counters["faults"] = faults / n;
 }
-BENCHMARK(RentOutNoteLayout)->Unit(benchmark::kMillisecond);
+BENCHMARK(RentOutNoteLayout)->UseManualTime()->Iterations(12)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -6,16 +6,21 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "data/ship_tables.h"
 #include "platform/db/query.h"
+#include "platform/sys/heap.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/headless_backend.h"
 #include "shell/creation_order.h"
+
+#include "measure.h"
 
 inline void Execute(const std::string& sql) {
     TQuery q;
@@ -28,6 +33,7 @@ public:
     BenchProgram(const std::string& name, const std::function<void(const std::string&)>& fill)
         : folder_(std::filesystem::temp_directory_path() / (name + "-" + std::to_string(getpid()))),
           previous_(std::filesystem::current_path()) {
+        KeepLargeBuffers(); // as the program sets it at start
         std::filesystem::create_directories(folder_);
         MakeShippedTables(folder_.string());
         fill(folder_.string());
@@ -52,33 +58,33 @@ private:
 };
 
 // Times ours and sql alternately, each after reset; the iteration time is ours. Counters: the SQL side's
-// mean under sqlCounter and the ratio of the two.
+// mean under sqlCounter, and the median of the pairs' ratios with its range.
 inline void Alternate(benchmark::State& state, const std::function<void()>& reset,
                       const std::function<void()>& ours, const std::function<void()>& sql,
                       const char* sqlCounter) {
-    using Clock = std::chrono::steady_clock;
     auto timed = [&](const std::function<void()>& work) {
         reset();
-        const auto start = Clock::now();
+        const auto start = std::chrono::steady_clock::now();
         work();
-        return std::chrono::duration<double>(Clock::now() - start).count();
+        return SecondsSince(start);
     };
-    double oursTotal = 0, sqlTotal = 0;
-    int i = 0;
+    double sqlTotal = 0;
+    std::vector<double> ratios;
     for (auto _ : state) {
-        ++i;
         double a = 0, b = 0;
-        if (i % 2) {
+        if (ratios.size() % 2 == 0) {
             b = timed(sql);
             a = timed(ours);
         } else {
             a = timed(ours);
             b = timed(sql);
         }
-        oursTotal += a;
         sqlTotal += b;
+        ratios.push_back(a / b);
         state.SetIterationTime(a);
     }
-    state.counters[sqlCounter] = sqlTotal * 1000 / i;
-    state.counters["ratio"] = oursTotal / sqlTotal;
+    state.counters[sqlCounter] = sqlTotal * 1000 / static_cast<double>(ratios.size());
+    state.counters["ratio"] = Median(ratios);
+    state.counters["ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
+    state.counters["ratio_max"] = *std::max_element(ratios.begin(), ratios.end());
 }

@@ -1,61 +1,104 @@
-// Settling a contract of 2,000 movement lines by the cumulative algorithm (reading its lines, the work
-// copy, the engine, writing the statement) beside a plain SQL aggregate over the same lines.
+// Settling a contract by the cumulative algorithm as the settle command does (its lines read and copied
+// into the work copy, the pass, the statement written and the bill's query opened on it) beside one SQL
+// statement that computes the same rent total with window functions (each line's running quantity in
+// rent × days to the item's next line × daily rent). The contract's lines are real: several items rented
+// out in batches, returned in part, some lost, freight fees. Both sides alternate pair by pair.
 #include <benchmark/benchmark.h>
-#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "data/ship_tables.h"
 #include "data/table_defs.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/db/table.h"
+#include "platform/sys/heap.h"
 #include "settlement/statement_engine.h"
 #include "settlement/statement_tables.h"
 
+#include "measure.h"
+
 namespace {
 
-constexpr int kLines = 2000;
-constexpr int kItems = 40;
-const char* const kContract = "HT2024-001";
+constexpr int kItems = 20;
+constexpr int kLargeFileLines = 100000;
+constexpr int kOtherContracts = 450;
+const char* const kContract = "HT2024-001";     // 2,000 lines
+const char* const kLargeContract = "HT2024-002"; // 8,000 lines, in the large file only
+const TDateTime kPassEnd = EncodeDate(2024, 12, 31);
 
-// A program folder with the shipped tables and one contract's lines over two years, made once per run.
+// Line j of a contract with `lines` lines: each item in turn, one week apart per item. An item's lines go
+// out twice, back once, out, back once more; every twentieth a loss of two with its compensation; every
+// fiftieth line of the contract a freight fee of its own code.
+struct LineWriter {
+    explicit LineWriter(TDatabase& db, const std::string& table)
+        : insert(db,
+                 "INSERT INTO " + table +
+                     " (M1, M2, M3, M4, M5, M6, M8, M10, M11, M13, M16, M17, M18, M19, mz) "
+                     "VALUES (?, ?, ?, '米', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                 {}) {}
+    void Write(const std::string& contract, int j, int lines) {
+        const bool fee = j % 50 == 49;
+        const int item = fee ? -1 : j % kItems;
+        const int step = j / kItems, phase = step % 5;
+        const TDateTime date = EncodeDate(2023, 1, 1) + (static_cast<long long>(j) * 700) / lines;
+        const bool out = fee || phase == 0 || phase == 1 || phase == 3;
+        const bool loss = !out && step % 20 == 19;
+        const double quantity = fee ? 0 : out ? 50 + step % 7 : loss ? 2 : 30 + step % 5;
+        insert.Bind(1, fee ? std::string("YF") : "G" + std::to_string(item));
+        insert.Bind(2, fee ? std::string("运费") : item % 2 ? "钢管" : "扣件");
+        insert.Bind(3, fee ? std::string() : "规格" + std::to_string(item));
+        insert.Bind(4, out ? Variant() : Variant(quantity));
+        insert.Bind(5, fee ? 0.0 : 0.01 + 0.001 * item);
+        insert.Bind(6, DateToIso(date));
+        insert.Bind(7, contract);
+        insert.Bind(8, out ? Variant() : Variant(quantity / 6));
+        insert.Bind(9, fee ? Variant(35.0) : loss ? Variant(60.0) : Variant());
+        insert.Bind(10, out ? Variant(quantity / 6) : Variant());
+        insert.Bind(11, out ? Variant(quantity) : Variant());
+        insert.Bind(12, out ? 1 : loss ? -2 : -1);
+        insert.Bind(13, fee ? "运费" : "");
+        insert.Bind(14, fee ? 1 : 0);
+        insert.Step();
+        insert.Reset();
+    }
+    TStatement insert;
+};
+
+// A program folder with the shipped tables: the contract alone, or its lines spread through a file of
+// 100,000 lines with the 8,000-line contract's and 450 other contracts'. Made once per run.
 class ContractFolder {
 public:
-    ContractFolder() {
-        dir_ = std::filesystem::temp_directory_path() / ("tavo-settle-bench-" + std::to_string(getpid()));
+    explicit ContractFolder(bool large) {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("tavo-settle-bench-" + std::to_string(getpid()) + (large ? "-large" : ""));
         std::filesystem::create_directories(dir_);
         MakeShippedTables(dir_.string());
         TDatabase::SetWorkTables(WorkTableFiles()); // as the program does at start
-        TTable lines;
-        lines.SetDatabaseName(Dir());
-        lines.SetTableName("tavo21.DB");
-        lines.Open();
-        TWriteBatch batch(lines.Database());
-        for (int i = 0; i < kLines; ++i) {
-            const int item = i % kItems;
-            const bool out = i % 5 < 3;
-            const bool fee = i % 50 == 49;
-            lines.Append();
-            lines.FieldByName("M1")->SetAsString("G" + std::to_string(item));
-            lines.FieldByName("M2")->SetAsString(item % 2 ? "钢管" : "扣件");
-            lines.FieldByName("M3")->SetAsString("规格" + std::to_string(item));
-            lines.FieldByName("M4")->SetAsString("米");
-            lines.FieldByName("M6")->SetAsFloat(0.012);
-            lines.FieldByName("M8")->SetAsDateTime(EncodeDate(2023, 1, 1) + i * 730 / kLines);
-            lines.FieldByName("M10")->SetAsString(kContract);
-            lines.FieldByName("M18")->SetAsInteger(out ? 1 : -1);
-            lines.FieldByName(out ? "M17" : "M5")->SetAsFloat(60 + i % 7);
-            lines.FieldByName(out ? "M16" : "M11")->SetAsFloat(10 + i % 3);
-            lines.FieldByName("mz")->SetAsInteger(fee ? 1 : 0);
-            if (fee) {
-                lines.FieldByName("M13")->SetAsFloat(35);
-                lines.FieldByName("M19")->SetAsString("运费");
-            }
-            lines.Post();
+        TDatabase& db = TDatabase::ForDirectory(Dir());
+        const std::string table = db.QualifiedTable(db.FindFile("tavo21.DB"));
+        TWriteBatch batch(db);
+        LineWriter lines(db, table);
+        if (!large) {
+            for (int j = 0; j < 2000; ++j)
+                lines.Write(kContract, j, 2000);
+            return;
+        }
+        int contract = 0, large8000 = 0, others = 0;
+        for (int i = 0; i < kLargeFileLines; ++i) {
+            if (i % 50 == 0 && contract < 2000) // the contracts' lines lie among the others'
+                lines.Write(kContract, contract++, 2000);
+            else if (i % 12 == 1 && large8000 < 8000)
+                lines.Write(kLargeContract, large8000++, 8000);
+            else
+                lines.Write("HT" + std::to_string(others % kOtherContracts), others / kOtherContracts, 200),
+                    ++others;
         }
     }
     ~ContractFolder() { std::filesystem::remove_all(dir_); }
@@ -65,103 +108,122 @@ private:
     std::filesystem::path dir_;
 };
 
-ContractFolder& Folder() {
-    static ContractFolder folder;
-    return folder;
+ContractFolder& Folder(bool large = false) {
+    static ContractFolder alone(false), spread(true);
+    return large ? spread : alone;
 }
 
-void NameWorkTable(TTable& table, const char* file) {
-    table.SetDatabaseName(Folder().Dir());
+void NameWorkTable(TTable& table, const std::string& dir, const char* file) {
+    table.SetDatabaseName(dir);
     table.SetTableName(file);
 }
 
-double Aggregate(TQuery& query) {
-    double sum = 0;
+// The engine's rent total in one statement: per item in date order, the quantity in rent after each
+// line (fee lines move nothing) times the days to the item's next line, or to the end, times the rent.
+const char* const kRentTotalSql =
+    "select sum(round(days * inrent * m6, 3)) as rent from ("
+    " select m6, coalesce(mz, 0) as fee,"
+    "  sum(case when coalesce(mz, 0) <> 0 then 0 when m18 > 0 then coalesce(m17, 0) else -coalesce(m5, 0) end)"
+    "   over (partition by m1 order by m8, rowid rows unbounded preceding) as inrent,"
+    "  julianday(coalesce(lead(m8) over (partition by m1 order by m8, rowid), :end)) - julianday(m8) as days"
+    " from tavo21 where m10 = :contract and m8 <= :end)"
+    " where fee = 0";
+
+double SqlRentTotal(TQuery& query, const char* contract) {
     query.Close();
-    query.SetSQL("select m1, sum(m17)-sum(m5) as wtsl from tavo21 where m10=:contract group by m1");
-    query.ParamByName("contract").SetAsString(kContract);
+    query.SetSQL(kRentTotalSql);
+    query.ParamByName("contract").SetAsString(contract);
+    query.ParamByName("end").SetAsString(DateToIso(kPassEnd));
     query.Open();
-    for (query.First(); !query.Eof(); query.Next())
-        sum += query.FieldByName("wtsl")->AsFloat();
-    return sum;
+    return query.FieldByName("rent")->AsFloat();
 }
 
-// Wall and CPU seconds of one call.
-struct Timing {
-    double wall = 0, cpu = 0;
+// The settle command's work for the contract, in one commit as the command does it.
+struct Settlement {
+    explicit Settlement(const std::string& dir) : db(TDatabase::ForDirectory(dir)) {
+        query.SetDatabaseName(dir);
+        NameWorkTable(copy, dir, "tavo21t.DB");
+        NameWorkTable(statement, dir, "tavo2t.DB");
+        input.passEnd = kPassEnd;
+        input.dateRule = 1; // 只算尾: a line's days run to the next line's date
+    }
+    double Run(const char* contract) {
+        std::vector<MovementLine> lines = ReadContractLines(db, contract);
+        TWriteBatch batch(db);
+        CopyContractLinesInto(copy, contract);
+        PassResult result = RunStatementPass(input, lines);
+        WriteStatement(query, statement, result.statement, kCumulativeStatementSql);
+        return result.totals.rentTotal;
+    }
+    TDatabase& db;
+    TQuery query;
+    TTable copy, statement;
+    PassInput input;
 };
 
-double ThreadCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-template <class Work>
-Timing Time(const Work& work) {
-    const auto wall = std::chrono::steady_clock::now();
-    const double cpu = ThreadCpuSeconds();
-    work();
-    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count(),
-            ThreadCpuSeconds() - cpu};
-}
-
-// The settlement and the aggregate alternate within each iteration, so both meet the same load; the
-// iteration time is the settlement's, the counters give the aggregate's times and the ratios.
-void SettleCumulative(benchmark::State& state) {
-    TQuery query, aggregate;
-    query.SetDatabaseName(Folder().Dir());
-    aggregate.SetDatabaseName(Folder().Dir());
-    TTable copy, statement;
-    NameWorkTable(copy, "tavo21t.DB");
-    NameWorkTable(statement, "tavo2t.DB");
-    PassInput input;
-    input.passEnd = EncodeDate(2024, 12, 31);
-    input.dateRule = 1;
-    double sum = 0;
-    Timing settleTotal, aggregateTotal;
+// Args: lines of the contract (2,000 or 8,000), file (0 the contract alone, 1 the 100,000-line file).
+// Before the pairs the heap does other work: the 8,000-line settlement and one in the other file. Counters: the median of the
+// pairs' ratios and its range, slowest ÷ fastest of the ratios (`spread`), the statement's time, the
+// settlement's page faults. The rent totals of both sides must agree, or the benchmark fails.
+void Settle(benchmark::State& state) {
+    KeepLargeBuffers(); // as the program sets it at start
+    const bool large = state.range(1) != 0;
+    const char* contract = state.range(0) == 8000 ? kLargeContract : kContract;
+    Settlement settlement(Folder(large).Dir());
+    TQuery reference;
+    reference.SetDatabaseName(Folder(large).Dir());
+    Settlement(Folder(true).Dir()).Run(kLargeContract);
+    Settlement(Folder(false).Dir()).Run(kContract);
+    const double engine = settlement.Run(contract), sql = SqlRentTotal(reference, contract);
+    if (engine <= 0 || std::abs(engine - sql) > 0.005) {
+        state.SkipWithError(("rent totals differ: engine " + std::to_string(engine) + ", SQL " +
+                             std::to_string(sql)).c_str());
+        return;
+    }
+    std::vector<double> ratios, sqlTimes;
+    double faults = 0;
     int i = 0;
     for (auto _ : state) {
+        double settleTime = 0, sqlTime = 0;
         auto settle = [&] {
-            std::vector<MovementLine> lines = ReadContractLines(TDatabase::ForDirectory(Folder().Dir()), kContract);
-            // As the settle command: the copy and the statement share one commit.
-            TWriteBatch batch(copy.Database());
-            CopyContractLinesInto(copy, kContract);
-            PassResult result = RunStatementPass(input, lines);
-            WriteStatement(query, statement, result.statement, kCumulativeStatementSql);
-            sum += result.totals.rentTotal;
+            const long before = MinorFaults();
+            const auto start = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(settlement.Run(contract));
+            settleTime = SecondsSince(start);
+            faults += static_cast<double>(MinorFaults() - before);
         };
-        auto aggregateOnce = [&] { sum += Aggregate(aggregate); };
-        Timing a, b;
+        auto statement = [&] {
+            const auto start = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(SqlRentTotal(reference, contract));
+            sqlTime = SecondsSince(start);
+        };
         if (++i % 2) {
-            b = Time(aggregateOnce);
-            a = Time(settle);
+            statement();
+            settle();
         } else {
-            a = Time(settle);
-            b = Time(aggregateOnce);
+            settle();
+            statement();
         }
-        settleTotal.wall += a.wall, settleTotal.cpu += a.cpu;
-        aggregateTotal.wall += b.wall, aggregateTotal.cpu += b.cpu;
-        state.SetIterationTime(a.wall);
+        state.SetIterationTime(settleTime);
+        ratios.push_back(settleTime / sqlTime);
+        sqlTimes.push_back(sqlTime * 1000);
     }
-    benchmark::DoNotOptimize(sum);
-    state.counters["cpu_ms"] = settleTotal.cpu * 1000 / i;
-    state.counters["aggregate_ms"] = aggregateTotal.wall * 1000 / i;
-    state.counters["aggregate_cpu_ms"] = aggregateTotal.cpu * 1000 / i;
-    state.counters["ratio"] = settleTotal.wall / aggregateTotal.wall;
-    state.counters["cpu_ratio"] = settleTotal.cpu / aggregateTotal.cpu;
+    const auto [low, high] = std::minmax_element(ratios.begin(), ratios.end());
+    state.counters["ratio"] = Median(ratios);
+    state.counters["ratio_min"] = *low;
+    state.counters["ratio_max"] = *high;
+    state.counters["spread"] = *high / *low;
+    state.counters["sql_ms"] = Median(sqlTimes);
+    state.counters["faults"] = faults / i;
+    state.counters["rent"] = engine;
 }
-BENCHMARK(SettleCumulative)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-void AggregateQuantityPerItem(benchmark::State& state) {
-    TQuery query;
-    query.SetDatabaseName(Folder().Dir());
-    double sum = 0;
-    for (auto _ : state)
-        sum += Aggregate(query);
-    benchmark::DoNotOptimize(sum);
-}
-BENCHMARK(AggregateQuantityPerItem)->Unit(benchmark::kMillisecond);
+BENCHMARK(Settle)
+    ->Args({2000, 0})
+    ->Args({2000, 1})
+    ->Args({8000, 1})
+    ->UseManualTime()
+    ->Iterations(12)
+    ->Unit(benchmark::kMillisecond);
 
 // The parts of a settlement on their own.
 void ReadLines(benchmark::State& state) {
@@ -172,7 +234,7 @@ BENCHMARK(ReadLines)->Unit(benchmark::kMillisecond);
 
 void CopyLines(benchmark::State& state) {
     TTable copy;
-    NameWorkTable(copy, "tavo21t.DB");
+    NameWorkTable(copy, Folder().Dir(), "tavo21t.DB");
     for (auto _ : state) {
         TWriteBatch batch(copy.Database());
         CopyContractLinesInto(copy, kContract);
@@ -184,7 +246,7 @@ BENCHMARK(CopyLines)->Unit(benchmark::kMillisecond);
 void Engine(benchmark::State& state) {
     const auto lines = ReadContractLines(TDatabase::ForDirectory(Folder().Dir()), kContract);
     PassInput input;
-    input.passEnd = EncodeDate(2024, 12, 31);
+    input.passEnd = kPassEnd;
     const SettlementAlgorithm algorithms[] = {SettlementAlgorithm::Cumulative, SettlementAlgorithm::Deduction,
                                               SettlementAlgorithm::StraightListing};
     input.algorithm = algorithms[state.range(0)];
@@ -198,9 +260,9 @@ void WriteAndReadBack(benchmark::State& state) {
     TQuery query;
     query.SetDatabaseName(Folder().Dir());
     TTable statement;
-    NameWorkTable(statement, "tavo2t.DB");
+    NameWorkTable(statement, Folder().Dir(), "tavo2t.DB");
     PassInput input;
-    input.passEnd = EncodeDate(2024, 12, 31);
+    input.passEnd = kPassEnd;
     const PassResult result = RunStatementPass(input, ReadContractLines(statement.Database(), kContract));
     for (auto _ : state) {
         TWriteBatch batch(statement.Database());

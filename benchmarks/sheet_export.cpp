@@ -51,9 +51,18 @@ void SheetOfALongDocument(benchmark::State& state) {
     lines.Open();
     HtmlSheetLayout layout;
     layout.headingRows = {SheetTitleRow(10, " height=35", "华建租赁出库单")};
-    for (const char* heading :
-         {"名称", "规格", "出库日期", "件数", "数量", "单位", "日租金", "丢损单价", "其它应收", "备注"})
-        layout.columns.push_back({heading, 60, SheetAlign::ByNumber});
+    using enum SheetContent;
+    for (const auto& [heading, content] : {std::pair{"名称", Texts},
+                                           {"规格", Texts},
+                                           {"出库日期", Texts},
+                                           {"件数", Numbers},
+                                           {"数量", Numbers},
+                                           {"单位", Texts},
+                                           {"日租金", Numbers},
+                                           {"丢损单价", Numbers},
+                                           {"其它应收", Numbers},
+                                           {"备注", Texts}})
+        layout.columns.push_back({heading, 60, SheetAlign::ByNumber, content});
     layout.footerRows = SignatureAndPhoneRows(10, "0531-1234");
     const char* const fields[] = {"M2", "M3", "M8", "M16", "M17", "M4", "M6", "M9", "M13", "M19"};
     for (auto _ : state) {

@@ -1,8 +1,7 @@
 // The data layer against raw sqlite3 over the same movement table of 100,000 lines, measured side by
 // side: every iteration runs the raw walk and the walk through TTable one after the other (alternating
 // which goes first), so both see the same caches. The reported time is TTable's; the counters give the
-// raw time and the ratio. Also: the memory an open table keeps, one Edit/Post, and start-up to the
-// login window with that table in a fresh program folder.
+// raw time and the ratio. Also: the memory an open table keeps and one Edit/Post.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sqlite3.h>
@@ -13,14 +12,9 @@
 #include <functional>
 #include <string>
 
-#include "data/ship_tables.h"
 #include "platform/db/database.h"
 #include "platform/db/schema.h"
 #include "platform/db/table.h"
-#include "platform/vcl/application.h"
-#include "platform/vcl/headless_backend.h"
-#include "shell/creation_order.h"
-#include "shell/main_window.h"
 
 namespace {
 constexpr int kRows = 100000;
@@ -29,16 +23,14 @@ constexpr int kContracts = 500;
 // A data directory with tavo21.DB filled with movement-like lines, made once per run.
 class MovementFile {
 public:
-    MovementFile() : MovementFile(std::filesystem::temp_directory_path() / ("tavo-bench-" + std::to_string(getpid())), true) {}
-    // Fills dir/tavo21.DB, made anew from a movement-like definition when make is set.
-    MovementFile(std::filesystem::path dir, bool make) : dir_(std::move(dir)), owned_(make) {
+    MovementFile() : dir_(std::filesystem::temp_directory_path() / ("tavo-bench-" + std::to_string(getpid()))) {
         std::filesystem::create_directories(dir_);
-        if (make) MakeTable();
+        MakeTable();
         Fill();
     }
     ~MovementFile() {
         TDatabase::ForDirectory(dir_.string()).Detach(Path());
-        if (owned_) std::filesystem::remove_all(dir_);
+        std::filesystem::remove_all(dir_);
     }
     std::string Dir() const { return dir_.string(); }
     std::string Path() const { return TDatabase::ForDirectory(Dir()).FindFile("tavo21.DB"); }
@@ -81,7 +73,6 @@ private:
         }
     }
     std::filesystem::path dir_;
-    bool owned_;
 };
 
 MovementFile& File() {
@@ -231,31 +222,5 @@ void TTableEditPost(benchmark::State& state) {
 }
 BENCHMARK(TTableEditPost)->Unit(benchmark::kMicrosecond);
 
-// A fresh program folder with the shipped tables and 100,000 lines in tavo21.DB; the time is that of
-// creating the splash and every window, the login window last, as the program starts.
-void StartupToLogin(benchmark::State& state) {
-    namespace fs = std::filesystem;
-    fs::path folder = fs::temp_directory_path() / ("tavo-bench-start-" + std::to_string(getpid()));
-    fs::path previous = fs::current_path();
-    fs::create_directories(folder);
-    MakeShippedTables(folder.string());
-    { MovementFile lines(folder, false); }
-    fs::current_path(folder);
-    HeadlessBackend backend;
-    SetBackend(&backend);
-    for (auto _ : state) {
-        new TApplication;
-        Application->Title = kApplicationTitle;
-        auto start = std::chrono::steady_clock::now();
-        CreateSplash();
-        CreateWindows();
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        delete Application;
-    }
-    SetBackend(nullptr);
-    fs::current_path(previous);
-    fs::remove_all(folder);
-}
-BENCHMARK(StartupToLogin)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -32,7 +32,7 @@ std::vector<RuledColumn> RuledColumns(const BillLayout& layout) {
         else if (field == "M16") width = 36;
         else if (field == "m8" || field == "m14" || field == "m15") width = c.shortDate ? 60 : 72, alignment = L;
         if (IsText(field)) alignment = L;
-        columns.push_back({c.title, c.field, alignment, width});
+        columns.push_back({c.title, c.field, alignment, width, c.group});
     }
     columns.back().width = 0;
     return columns;
@@ -89,21 +89,7 @@ BillReportParts BuildBillReport(TComponent* owner, const std::string& name, Bill
     text("pagesUnit", 510, lineB, 20, "页");
     text("unit", width - 80, lineB, 80, "单位：元")->Alignment = R;
     if (twoLineTitles) {
-        // Group titles over the upper half of the header, their columns' titles in the lower half.
-        std::string lastGroup;
-        for (TQRPrintable* item : report->ColumnHeader->Items()) {
-            auto* caption = dynamic_cast<TQRLabel*>(item);
-            if (!caption) continue;
-            const std::string field = caption->Name.substr(name.size() + 1, caption->Name.rfind('.') - name.size() - 1);
-            for (const ReportColumn& column : layout.columns) {
-                if (field != column.field || !column.group) continue;
-                caption->Top = kTitleRowHeight, caption->Height = kTitleRowHeight;
-                if (column.group != lastGroup && std::string(column.group) != "出库")
-                    report->AddLabel(nullptr, name + "." + column.group, left + caption->Left, headerTop, 2 * caption->Width,
-                                     kTitleRowHeight, column.group)->Alignment = C;
-                lastGroup = column.group;
-            }
-        }
+        // The out group's title is the caller's, at the left position the caller gives it.
         l.outHeading = report->AddLabel(nullptr, name + ".QRLabel1", 203, headerTop, 110, kTitleRowHeight, "出库");
         l.outHeading->Alignment = C;
     }

@@ -50,7 +50,7 @@ const BillLayout kLayouts[] = {
      kForm38Rep2Labels},
     {BillReport::Form50Rep4, "TForm50::QuickRep4", false, 35, 30, 8, 6, 180, 33, {34, 33, 34, kDetailRowHeight},
      {156, 176, {176, 196}, {205, 215}, {235, 235}}, kWideColon,
-     {{"名称", "m2"}, {"规格", "M3"}, {"单位", "M4"}, {"日期", "m8", true, "出库"}, {"数量", "m17", false, "出库"},
+     {{"名称", "m2"}, {"规格", "M3"}, {"单位", "M4"}, {"日期", "m8", true, ""}, {"数量", "m17", false, ""},
       {"日期", "m14", true, "退库"}, {"数量", "m5", false, "退库"}, {"截至日期", "m15", true, "在用"},
       {"数量", "m11", false, "在用"}, {"天数", "M16"}, {"日租金", "M6"}, {"租金", "M7"}, {"备注", "m19"}},
      kRep4Labels},

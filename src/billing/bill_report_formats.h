@@ -15,7 +15,7 @@ struct ReportColumn {
     const char* title;
     const char* field;
     bool shortDate = false;      // printed without its first two characters
-    const char* group = nullptr; // the straight listing's two-line titles
+    const char* group = nullptr; // the straight listing's two-line titles ("": the caller's out title)
 };
 
 // The labels a caller fills, by layout.

@@ -32,7 +32,9 @@ void TForm11::BitBtn3Click(TObject*) {
             std::to_string(n - contractSpan - periodSpan) + " height=20>单位：元</td></tr>",
     };
     for (const BillSheetColumn& column : columns)
-        layout.columns.push_back({column.heading, column.width, SheetAlign::ByNumber});
+        layout.columns.push_back(
+            {column.heading, column.width, SheetAlign::ByNumber,
+             BillNumberFormat(column.field).empty() ? SheetContent::Texts : SheetContent::Numbers});
     layout.footerRows.push_back(span + " height=25 valign='bottom'>" +
                                 HtmlEscape(Label3->Caption() + Edit4->Text() + Label8->Caption() +
                                            "　　　　　大写：" + totalInCapitals) +

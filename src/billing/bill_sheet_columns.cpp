@@ -1,6 +1,8 @@
 // The bill's written columns: the grid of each algorithm, less 规格 and 件数 in the by-name view.
 #include "billing/bill_sheet_columns.h"
 
+#include <map>
+
 namespace {
 
 const std::vector<BillSheetColumn> kStraightColumns{
@@ -32,6 +34,14 @@ std::vector<BillSheetColumn> BillWrittenColumns(SettlementAlgorithm algorithm, b
     for (const BillSheetColumn& column : all)
         if (!(byName && column.byNameDropped)) written.push_back(column);
     return written;
+}
+
+std::string BillNumberFormat(const std::string& field) {
+    static const std::map<std::string, std::string> kNumberFormats{
+        {"M5", "General"}, {"M11", "General"}, {"M16", "General"}, {"M17", "General"},
+        {"M6", "0.00#"},   {"M7", "0.00#"},    {"M9", "0.00#"},    {"M13", "0.00#"}};
+    const auto format = kNumberFormats.find(field);
+    return format == kNumberFormats.end() ? std::string() : format->second;
 }
 
 std::vector<std::string> BillRowTexts(TDataSet& rows, const std::vector<BillSheetColumn>& columns) {

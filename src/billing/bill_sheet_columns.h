@@ -17,5 +17,8 @@ struct BillSheetColumn {
 
 std::vector<BillSheetColumn> BillWrittenColumns(SettlementAlgorithm algorithm, bool byName);
 
+// The format a field holding numbers is shown in; empty: the field holds texts.
+std::string BillNumberFormat(const std::string& field);
+
 // The current row's texts in the columns' order.
 std::vector<std::string> BillRowTexts(TDataSet& rows, const std::vector<BillSheetColumn>& columns);

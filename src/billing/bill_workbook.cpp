@@ -1,7 +1,5 @@
 // 生成Excel1 of the bill: the statement as a workbook laid out as one of four templates (booklm, bookl,
 // bookdm, bookd), chosen by the bill's algorithm and the by-name view.
-#include <map>
-
 #include "billing/bill_sheet_columns.h"
 #include "billing/bill_window.h"
 #include "common/amount_in_capitals.h"
@@ -12,11 +10,6 @@
 #include "shell/settings_window.h"
 
 namespace {
-
-// Fields holding numbers, in the format the sheet shows them; every other field goes in as text.
-const std::map<std::string, std::string> kNumberFormats{
-    {"M5", "General"}, {"M11", "General"}, {"M16", "General"}, {"M17", "General"},
-    {"M6", "0.00#"},   {"M7", "0.00#"},    {"M9", "0.00#"},    {"M13", "0.00#"}};
 
 // Where a template's print time and period go, and the column of the capitals and the lessee's signature.
 struct BillTemplate {
@@ -52,11 +45,8 @@ void TForm11::BitBtn7Click(TObject*) {
                        {3, 1, "合同号："},
                        {2, at.timeColumn - 1, "打印时间："},
                        {3, at.periodColumn - 1, "结算日期："}};
-    for (const BillSheetColumn& column : columns) {
-        const auto format = kNumberFormats.find(column.field);
-        layout.columns.push_back({column.heading, column.width / 7.0,
-                                  format == kNumberFormats.end() ? std::string() : format->second});
-    }
+    for (const BillSheetColumn& column : columns)
+        layout.columns.push_back({column.heading, column.width / 7.0, BillNumberFormat(column.field)});
     layout.headingCells = {
         {1, 1, Form16->Edit1->Text() + "租赁结算单"},
         {2, 2, Edit5->Text()},

@@ -329,17 +329,18 @@ void TForm13::BitBtn10Click(TObject*) {
             "<td align='right' colspan=" + std::to_string(columns - 1 - 8) + " height=20></td></tr>",
     };
     using enum SheetAlign;
-    layout.columns = {{"名称", 72, ByNumber},
-                      {"规格", 70, ByNumber},
-                      {"单位", 80, ByNumber},
-                      {"结转件数", 70, ByNumber},
-                      {"结转数量", 70, ByNumber}};
+    using enum SheetContent;
+    layout.columns = {{"名称", 72, ByNumber, Texts},
+                      {"规格", 70, ByNumber, Texts},
+                      {"单位", 80, ByNumber, Texts},
+                      {"结转件数", 70, ByNumber, Numbers},
+                      {"结转数量", 70, ByNumber, Numbers}};
     const char* const movements[2][6] = {
         {"出库件数", "出库数量", "退库件数", "退库数量", "未退件数", "未退数量"},
         {"租入件数", "租入数量", "返还件数", "返还数量", "未还件数", "未还数量"}};
     const int widths[6] = {38, 50, 60, 60, 50, 50};
     for (int i = 0; i < 6; ++i)
-        layout.columns.push_back({movements[rentIn][i], widths[i], ByNumber});
+        layout.columns.push_back({movements[rentIn][i], widths[i], ByNumber, Numbers});
     layout.footerRows = {
         "<tr><td colspan=" + span +
             " height=22 valign='bottom'>出租方：　　　　　　　　承租方：             </td> </tr>",

@@ -1,7 +1,7 @@
-// The HTML sheet that spreadsheet programs open as a workbook: one GBK file without line breaks, a title
-// table, a bordered data table over a data set and an optional footer table. Every exporting window
-// describes its copy in an HtmlSheetLayout; the frame, escaping, encoding and the walk over the rows are
-// this one writer's, the choice of the file is exportToChosenFile's.
+// The HTML sheet that spreadsheet programs open as a workbook: one file without line breaks, declared
+// gb2312, a title table, a bordered data table over a data set and an optional footer table. Every
+// exporting window describes its copy in an HtmlSheetLayout; the frame, escaping, encoding, text marking
+// and the walk over the rows are this one writer's, the choice of the file is exportToChosenFile's.
 #pragma once
 
 #include <functional>
@@ -13,10 +13,15 @@ class TDataSet;
 // How a data cell is aligned: by whether its text reads as a floating-point number, or fixed by its column.
 enum class SheetAlign { ByNumber, Left, Right, Center };
 
+// What a column's cells hold. A text that a spreadsheet program would take for a formula or a number is
+// marked as text, so that it shows as the program showed it; numbers are left to be read as numbers.
+enum class SheetContent { Texts, Numbers };
+
 struct SheetColumn {
     std::string heading;
     int width; // 0: the heading cell carries no width
     SheetAlign align;
+    SheetContent content;
 };
 
 struct HtmlSheetLayout {
@@ -34,7 +39,8 @@ struct HtmlSheetLayout {
 // The value as markup text: & < > " ' become entities.
 std::string HtmlEscape(const std::string& text);
 
-// "<tr><td colspan=N" + attributes + ">" + text + "</td></tr>", the text escaped.
+// "<tr><td colspan=N" + attributes + ">" + text + "</td></tr>", the text escaped and marked as a text cell
+// where a spreadsheet program would read it otherwise.
 std::string SheetTitleRow(int span, const std::string& attributes, const std::string& text);
 // The footer of the signed notes: the two parties' signature captions and the company's phone.
 std::vector<std::string> SignatureAndPhoneRows(int span, const std::string& phone);

@@ -54,7 +54,8 @@ const ConversionRule kStockEntryConversion{true,
                                            PresentMultipliesElseCopies,
                                            PresentMultipliesElseCopies,
                                            true,
-                                           false};
+                                           false,
+                                           {.inComparison = true}};
 const ConversionRule kInitialStockConversion = [] {
     ConversionRule rule = kStockEntryConversion;
     rule.recomputesMatchingQuantity = true;
@@ -62,12 +63,12 @@ const ConversionRule kInitialStockConversion = [] {
 }();
 const ConversionRule kPurchaseConversion = [] {
     ConversionRule rule = kStockEntryConversion;
-    rule.rounding = {true, false, true};
+    rule.rounding = {true, false, true, true};
     return rule;
 }();
 const ConversionRule kStockTakeConversion = [] {
     ConversionRule rule = kStockEntryConversion;
-    rule.rounding = {true, true, false};
+    rule.rounding = {true, true, false, true};
     return rule;
 }();
 const ConversionRule kSheetConversion{false,
@@ -142,7 +143,8 @@ std::optional<PiecesQuantity> QuantityToPieces(const ConversionRule& rule, const
         const double f = FactorOf(unitClass, factors).value_or(0);
         if (f <= 0) {
             line.pieces = p = q;
-        } else if (rule.recomputesMatchingQuantity || q != p * f) {
+        } else if (rule.recomputesMatchingQuantity ||
+                   q != (rule.rounding.inComparison ? RoundHalfEven(p) : p) * f) {
             const double tolerance = unitClass == UnitClass::Weight ? rule.weightTolerance : rule.tolerance;
             const double exact = q > 0 ? q / f + tolerance : q / f - tolerance;
             // Truncation keeps a 32-bit whole number; anything beyond it is no count of pieces.

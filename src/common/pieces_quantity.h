@@ -33,6 +33,7 @@ struct PiecesRounding {
     bool inProducts = false;    // q := p × f of the length and weight classes
     bool inAreaProduct = false; // q := p × f of the area class
     bool inCountCopy = false;   // q := p of the count class
+    bool inComparison = false;  // quantity to pieces: a typed q is tested against whole p × f
 };
 
 struct ConversionRule {

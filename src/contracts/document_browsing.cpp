@@ -2,6 +2,7 @@
 // 前单, opening a document from the list, 增单, showing and closing the window, and the help panel.
 #include <algorithm>
 
+#include "common/flag_during.h"
 #include "contracts/contract_details_window.h"
 #include "contracts/document_window.h"
 #include "platform/sys/text.h"
@@ -31,6 +32,11 @@ void TDocumentWindow::CompleteCurrentLine() {
     CompleteLine();
 }
 
+void TDocumentWindow::FinishTypedLine() {
+    const TDataSetState state = Lines().State();
+    if (state == dsEdit || state == dsInsert) CompleteCurrentLine();
+}
+
 void TDocumentWindow::LeaveSubtotalViewOrComplete() {
     if (CheckBox1->Checked())
         CheckBox1->SetChecked(false);
@@ -38,8 +44,20 @@ void TDocumentWindow::LeaveSubtotalViewOrComplete() {
         CompleteCurrentLine();
 }
 
-void TDocumentWindow::FilterShownDocument() {
-    Lines().SetFilter(DocumentLinesFilter(Label7->Caption(), rules.kind));
+void TDocumentWindow::FilterShownDocument(bool reread) {
+    ShowLines(DocumentLinesFilter(Label7->Caption(), rules.kind), reread);
+}
+
+void TDocumentWindow::ShowLines(const std::string& filter, bool reread) {
+    TTable& lines = Lines();
+    FinishTypedLine();
+    FlagDuring own(ownWrites, ownWrites + 1);
+    const bool same = lines.Filter() == filter;
+    lines.SetFilter(filter);
+    if (reread && same) {
+        lines.Refresh();
+        lines.First();
+    }
 }
 
 void TDocumentWindow::ReopenDocumentList(const std::optional<DateRange>& range) {

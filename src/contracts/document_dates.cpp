@@ -40,6 +40,7 @@ bool WriteLineDate(TTable& lines, TDateTime date) {
 
 void TDocumentWindow::SpeedButton6Click(TObject*) {
     FlagDuring dates(dateEditAllowed, 1, 0);
+    FlagDuring own(ownWrites, ownWrites + 1);
     TDateTime date;
     if (Mode() != kOneDocument || Lines().IsEmpty() || !LineDateOrMessage(date)) return;
     if (!WriteLineDate(Lines(), date)) ShowInvalidLineDate();
@@ -49,6 +50,9 @@ void TDocumentWindow::ChangeAllDates() {
     FlagDuring dates(dateEditAllowed, 1, 0);
     TDateTime date;
     if (Mode() != kOneDocument || !LineDateOrMessage(date)) return;
+    // The walk posts a line being typed: it is completed first, as the user left it.
+    FinishTypedLine();
+    FlagDuring own(ownWrites, ownWrites + 1);
     TTable& lines = Lines();
     for (lines.First(); !lines.Eof(); lines.Next()) {
         if (!WriteLineDate(lines, date)) {

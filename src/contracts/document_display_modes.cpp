@@ -57,7 +57,7 @@ void TDocumentWindow::RadioGroup1Click(TObject*) {
 
 void TDocumentWindow::ShowCombinedLines(const DateTextRange& range) {
     TTable& lines = Lines();
-    lines.SetFilter(ContractLinesFilter(Contract(), rules.kind, range));
+    ShowLines(ContractLinesFilter(Contract(), rules.kind, range));
     ShowDocumentNumber(lines.IsEmpty() ? "" : lines.FieldByName("M20")->AsString());
     EnableDocumentArrows(false);
 }

@@ -50,10 +50,12 @@ void TDocumentWindow::BitBtn3Click(TObject*) {
             "<td align='right' colspan=" + std::to_string(columns - 6) + " height=20>单位：元</td></tr>",
     };
     using enum SheetAlign;
-    layout.columns = {{"名称", 72, ByNumber},   {"规格", 70, ByNumber},     {rules.dateTitle, 80, Left},
-                      {"件数", 70, Right},      {"数量", 70, ByNumber},     {"单位", 38, ByNumber},
-                      {"日租金", 50, ByNumber}, {"丢损单价", 60, ByNumber}, {"其它应收", 60, ByNumber},
-                      {"备注", 50, ByNumber}};
+    using enum SheetContent;
+    layout.columns = {{"名称", 72, ByNumber, Texts},       {"规格", 70, ByNumber, Texts},
+                      {rules.dateTitle, 80, Left, Texts},  {"件数", 70, Right, Numbers},
+                      {"数量", 70, ByNumber, Numbers},     {"单位", 38, ByNumber, Texts},
+                      {"日租金", 50, ByNumber, Numbers},   {"丢损单价", 60, ByNumber, Numbers},
+                      {"其它应收", 60, ByNumber, Numbers}, {"备注", 50, ByNumber, Texts}};
     layout.footerRows = SignatureAndPhoneRows(span, Form16->Edit2->Text());
 
     // The data set the line grid shows: the line table, or the subtotal view's table.

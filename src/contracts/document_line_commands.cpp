@@ -40,6 +40,7 @@ void TDocumentWindow::SpeedButton2Click(TObject*) {
     }
     const bool dateColumn = lineGrid->SelectedIndex() == kDateColumn;
     FlagDuring dates(dateEditAllowed, dateColumn ? 1 : dateEditAllowed, 0);
+    FlagDuring own(ownWrites, ownWrites + 1);
     TTable& lines = Lines();
     if (Mode() != kAllDocuments) {
         // Marking a line being typed would store it; it is simply dropped. An empty document has no line.
@@ -91,12 +92,12 @@ void TDocumentWindow::DeleteShownDocument(const std::string& stamp) {
     TTable& lines = Lines();
     const std::string shownFilter = lines.Filter();
     const std::string document = Label7->Caption();
-    lines.SetFilter(ContractDocumentLinesFilter(Contract(), document, rules.kind));
+    ShowLines(ContractDocumentLinesFilter(Contract(), document, rules.kind));
     std::vector<TBookmark> rows;
     for (lines.First(); !lines.Eof(); lines.Next())
         rows.push_back(lines.GetBookmark());
     const std::vector<TBookmark> marked = MarkRows(rows, DeletedDocumentMark(Contract()), stamp);
-    lines.SetFilter(shownFilter);
+    ShowLines(shownFilter);
     const int row = Query1->RecNo();
     ReopenListOnRow(row);
     RememberDeletion(1, row, stamp, document, marked);
@@ -124,6 +125,7 @@ void TDocumentWindow::SpeedButton5Click(TObject*) {
     if (undoKind == 0) return;
     const bool dateColumn = lineGrid->SelectedIndex() == kDateColumn;
     FlagDuring dates(dateEditAllowed, dateColumn ? 1 : dateEditAllowed, dateColumn ? 0 : dateEditAllowed);
+    FlagDuring own(ownWrites, ownWrites + 1);
     if (undoKind == 1)
         UndoDocument();
     else
@@ -132,20 +134,19 @@ void TDocumentWindow::SpeedButton5Click(TObject*) {
 
 void TDocumentWindow::UndoDocument() {
     if (Mode() != kAllDocuments) return;
-    TTable& lines = Lines();
-    lines.SetFilter(DeletedLinesFilter(DeletedDocumentMark(Contract()), undoStamp));
+    ShowLines(DeletedLinesFilter(DeletedDocumentMark(Contract()), undoStamp));
     const bool restored = !MarkRows(undoRows, Contract(), undoDocumentNumber).empty();
     ReopenListOnRow(undoRecNo);
-    lines.SetFilter(DocumentLinesFilter(undoDocumentNumber, rules.kind));
+    ShowLines(DocumentLinesFilter(undoDocumentNumber, rules.kind));
     if (restored) undoKind = 0;
 }
 
 void TDocumentWindow::UndoLine() {
     if (Mode() != kOneDocument || Label7->Caption() != undoDocumentNumber) return;
     TTable& lines = Lines();
-    lines.SetFilter(DeletedLinesFilter(kDeletedLineMark, undoStamp));
+    ShowLines(DeletedLinesFilter(kDeletedLineMark, undoStamp));
     const std::vector<TBookmark> restored = MarkRows(undoRows, Contract(), undoDocumentNumber);
-    lines.SetFilter(DocumentLinesFilter(undoDocumentNumber, rules.kind));
+    ShowLines(DocumentLinesFilter(undoDocumentNumber, rules.kind));
     if (restored.empty()) return;
     if (lines.BookmarkValid(restored.front())) lines.GotoBookmark(restored.front());
     undoKind = 0;

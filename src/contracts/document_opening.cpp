@@ -23,7 +23,8 @@ void TDocumentWindow::PrepareForCurrentContract() {
 
     // The list scroll shows the last document, or the first one to come when there is none.
     Query1->Last();
-    FilterShownDocument();
+    // Read again: another data set or program may have written lines since the last opening.
+    FilterShownDocument(true);
     FillPickLists();
 }
 

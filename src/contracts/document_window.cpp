@@ -326,7 +326,8 @@ void TDocumentWindow::LineGridColEnter() {
 }
 
 void TDocumentWindow::LineGridKeyPress(char32_t key) {
-    lineModified = 1;
+    // A character typed changes the cell; Enter and Esc, which a click also sends, change nothing.
+    if (key != 13 && key != 27) lineModified = 1;
     Form1->gridEditing = 1;
     if (CheckBox2->Checked()) readAloudDigit(key, Form45->MediaPlayer1, Form1->programFolder);
 }

@@ -20,6 +20,7 @@
 
 class TFeeDialog;
 class TForm1;
+class CompletedLine;
 
 // Items of RadioGroup1.
 enum DisplayMode { kAllDocuments = 0, kOneDocument = 1, kCombined = 2 };
@@ -123,6 +124,7 @@ public:
     int skipNextEnter = 0;    // the Enter injected by a cell click only opens the editor
     int documentSequence = 0; // n of the shown document
     int dateEditAllowed = 0;  // 1 while the window's own commands write line dates
+    int ownWrites = 0;        // above 0 while the window itself writes or refilters lines: no mark, no completion
     int documentListStale = 0; // the list must be reopened over all documents before it is used
     int undoKind = 0;         // the last deletion: 0 none, 1 a whole document, 2 one line
     int undoRecNo = 0;        // the line's record number, or the list's row number for a document
@@ -157,6 +159,9 @@ public:
     // A new line posted by a cursor move, before its completion: it keeps to the shown document, so the
     // completion that follows the move still finds it there.
     void KeepNewLineInShownDocument();
+    // M21 of a new line of the shown document: n when Label7 is exactly the contract, "-" and n; else what
+    // the document's stored lines carry, else the number read from Label7 (0 when none).
+    int NewLineSequence() const;
     // 杂费 and 生成EXCEL (document_fee_and_sheet.cpp).
     void OpenFeeDialog(TFeeDialog& dialog);
     void BitBtn3Click(TObject* sender);
@@ -196,17 +201,21 @@ private:
     TDBGrid* MakeDocumentList();
     void FillPickLists();
     void RebuildCodeList();
-    void LookUpCode();
-    void ConvertAndFillFee(int column);
-    void NumberInShownDocument(); // M10, M20 and M21 of the shown document
+    void LookUpCode(CompletedLine& line);
+    void ConvertAndFillFee(CompletedLine& line, int column);
+    void NumberNewLine(); // M10, M20 and M21 of the shown document
     int completing_ = 0; // a column move made by the completion itself completes nothing
     void CopyGuarded(const char* to, TField* from);
     // The current contract's price-list id as the catalogue's M13 writes it.
     static std::string PriceListText();
     // The steps the document commands share.
     void CompleteCurrentLine();
+    void FinishTypedLine(); // completes the current line when it is being typed
     void LeaveSubtotalViewOrComplete();
-    void FilterShownDocument();
+    void FilterShownDocument(bool reread = false);
+    // The window's own change of the lines shown: a line being typed is finished first, and the new
+    // view's scroll completes nothing. `reread` reads the table again also when the filter stays.
+    void ShowLines(const std::string& filter, bool reread = false);
     void ReopenDocumentList(const std::optional<DateRange>& range = std::nullopt);
     void EnableDocumentArrows(bool enabled); // 前单 and 后单
     void ShowListOpened(); // the list shown in place of the line grid, 前单 and 后单 usable

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "common/flag_during.h"
 #include "common/optional_fields.h"
 #include "common/pieces_quantity.h"
 #include "contracts/contract_details_window.h"
@@ -285,6 +286,8 @@ void TFeeDialog::BitBtn4Click(TObject*) {
         pieces = NumberOrZero(Edit2->Text());
     }
     const Variant date = lines.FieldByName("M8")->Value();
+    // The dialog's writes are the window's own: they mark no line and complete none.
+    FlagDuring own(window->ownWrites, window->ownWrites + 1);
 
     // The fee stays with the line the user chose, found again among its document's lines.
     if (window->RadioGroup1->ItemIndex() == kCombined) window->ShowChosenLineDocument();
@@ -355,7 +358,7 @@ void TFeeDialog::AppendFeeLine(TDocumentWindow& window, const Variant& date, dou
         field("M18")->SetAsInteger(side.kind);
         field("mz")->SetAsInteger(1);
         field("M20")->SetAsString(window.Label7->Caption());
-        field("M21")->SetAsInteger(window.documentSequence);
+        field("M21")->SetAsInteger(window.NewLineSequence());
     });
 }
 

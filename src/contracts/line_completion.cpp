@@ -17,8 +17,39 @@ void ZeroWhenEmpty(TField* field) {
 
 } // namespace
 
+// The line a completion started on. The completion writes to no other: once its line has left the view
+// (its own post can move it out of the filter), the completion stops, and it never edits an empty view.
+class CompletedLine {
+public:
+    explicit CompletedLine(TDataSet& lines)
+        : lines_(lines), row_(lines.State() == dsInsert ? kNewRow : lines.GetBookmark()) {}
+    // Puts the line into edit state; false when it is no longer under the cursor.
+    bool Edit() {
+        if (!Current()) return false;
+        lines_.Edit();
+        return true;
+    }
+    // Posts the line and follows it; a line the filter no longer passes is gone.
+    void Post() {
+        const bool inserting = lines_.State() == dsInsert;
+        const int shown = lines_.RecordCount();
+        lines_.Post();
+        row_ = lines_.RecordCount() == shown + (inserting ? 1 : 0) ? lines_.GetBookmark() : kGone;
+    }
+    bool Current() const {
+        if (row_ == kNewRow) return lines_.State() == dsInsert;
+        return row_ != kGone && !lines_.IsEmpty() && lines_.State() != dsInsert && lines_.GetBookmark() == row_;
+    }
+
+private:
+    static constexpr TBookmark kNewRow = 0;
+    static constexpr TBookmark kGone = -1;
+    TDataSet& lines_;
+    TBookmark row_;
+};
+
 void TDocumentWindow::CompleteLine() {
-    if (completing_) return;
+    if (completing_ || ownWrites > 0) return;
     FlagDuring completing(completing_, 1, 0);
     if (rules.clearsGridEditingFirst) Form1->gridEditing = 0;
     if (CheckBox1->Checked()) {
@@ -29,10 +60,12 @@ void TDocumentWindow::CompleteLine() {
     if (column == kNameColumn) RebuildCodeList();
     // Without a line there is nothing to complete; an edit would start an empty one.
     if ((lineModified == 1 || movedByKey == 1) && !Lines().IsEmpty()) {
-        if (column == kCodeColumn && !Lines().FieldByName("M1")->AsString().empty()) LookUpCode();
+        CompletedLine line(Lines());
+        if (column == kCodeColumn && !Lines().FieldByName("M1")->AsString().empty()) LookUpCode(line);
         // Read again: a found code moved the cursor on to the pieces.
         const int now = lineGrid->SelectedIndex();
-        if (now == kCodeColumn || now == kPiecesColumn || now == kQuantityColumn) ConvertAndFillFee(now);
+        if (line.Current() && (now == kCodeColumn || now == kPiecesColumn || now == kQuantityColumn))
+            ConvertAndFillFee(line, now);
     }
     lineModified = 0;
 }
@@ -59,7 +92,7 @@ void TDocumentWindow::CopyGuarded(const char* to, TField* from) {
     if (editPasswordGate(Form1->editLock, GateKind::FullCheck)) Lines().FieldByName(to)->SetValue(from->Value());
 }
 
-void TDocumentWindow::LookUpCode() {
+void TDocumentWindow::LookUpCode(CompletedLine& completed) {
     TTable& lines = Lines();
     TTable& catalogue = *Form1->Table1;
     auto line = [&](const char* field) { return lines.FieldByName(field); };
@@ -71,7 +104,7 @@ void TDocumentWindow::LookUpCode() {
             lineGrid->SetSelectedIndex(kPiecesColumn);
         }
         Form1->gridEditing = 0;
-        lines.Edit();
+        if (!completed.Edit()) return;
         auto copyItem = [&] {
             line("M1")->SetAsString(item("M2")->AsString());
             line("M2")->SetAsString(item("M1")->AsString());
@@ -99,25 +132,34 @@ void TDocumentWindow::LookUpCode() {
     }
     Form1->gridEditing = 0;
 
-    lines.Edit();
+    if (!completed.Edit()) return;
     line(rules.otherQuantity)->SetAsFloat(0);
     line(rules.otherPieces)->SetAsFloat(0);
     line("M18")->SetAsInteger(rules.kind);
-    if (Mode() == kOneDocument) NumberInShownDocument();
+    // A stored line keeps its document: only a new line takes the shown one.
+    if (Mode() == kOneDocument && lines.State() == dsInsert) NumberNewLine();
     ZeroWhenEmpty(line(rules.quantity));
     // An invalid line date ends the completion here, with the line still being edited.
     if (line("M8")->IsNull()) line("M8")->SetAsDateTime(StrToDate(lineDate->JoinedText()));
     ZeroWhenEmpty(line("M6"));
-    lines.Post();
-    if (Mode() == kCombined) Label7->SetCaption(line("M20")->AsString());
+    completed.Post();
+    if (Mode() == kCombined && completed.Current()) Label7->SetCaption(line("M20")->AsString());
 }
 
-void TDocumentWindow::NumberInShownDocument() {
+void TDocumentWindow::NumberNewLine() {
     TTable& lines = Lines();
+    lines.FieldByName("M10")->SetAsString(Contract());
+    // The number as shown: a document numbered by hand or by older data keeps its new lines too.
+    lines.FieldByName("M20")->SetAsString(Label7->Caption());
+    lines.FieldByName("M21")->SetAsInteger(NewLineSequence());
+}
+
+int TDocumentWindow::NewLineSequence() const {
     const std::string contract = Contract();
-    lines.FieldByName("M10")->SetAsString(contract);
-    lines.FieldByName("M20")->SetAsString(DocumentNumber(contract, documentSequence));
-    lines.FieldByName("M21")->SetAsInteger(documentSequence);
+    const std::string shown = Label7->Caption();
+    const std::optional<int> n = DocumentSequence(contract, shown);
+    if (n && DocumentNumber(contract, *n) == shown) return *n;
+    return StoredDocumentSequence(shown, rules.kind).value_or(n.value_or(0));
 }
 
 void TDocumentWindow::KeepNewLineInShownDocument() {
@@ -125,25 +167,24 @@ void TDocumentWindow::KeepNewLineInShownDocument() {
     if (!Visible() || Mode() != kOneDocument || lines.State() != dsInsert) return;
     if (!lines.FieldByName("M20")->AsString().empty()) return;
     lines.FieldByName("M18")->SetAsInteger(rules.kind);
-    NumberInShownDocument();
+    NumberNewLine();
 }
 
-void TDocumentWindow::ConvertAndFillFee(int column) {
+void TDocumentWindow::ConvertAndFillFee(CompletedLine& completed, int column) {
     TTable& lines = Lines();
     TTable& catalogue = *Form1->Table1;
     auto line = [&](const char* field) { return lines.FieldByName(field); };
     auto item = [&](const char* field) { return catalogue.FieldByName(field); };
 
     if (line(rules.pieces)->IsNull()) {
-        if (rules.emptyPiecesSkipsConversion) return;
-        lines.Edit();
+        if (rules.emptyPiecesSkipsConversion || !completed.Edit()) return;
         line(rules.pieces)->SetAsFloat(0);
-        lines.Post();
+        completed.Post();
     }
     Form1->gridEditing = 0;
-    if (!catalogue.Locate("M2", {Variant(line("M1")->AsString())})) return;
+    if (!completed.Current() || !catalogue.Locate("M2", {Variant(line("M1")->AsString())})) return;
 
-    lines.Edit();
+    if (!completed.Edit()) return;
     const auto direction =
         column == kQuantityColumn ? ConversionDirection::QuantityToPieces : ConversionDirection::PiecesToQuantity;
     const auto converted = piecesQuantityConversion(
@@ -168,5 +209,5 @@ void TDocumentWindow::ConvertAndFillFee(int column) {
             line("M19")->SetAsString(item("M3")->AsString());
         }
     }
-    lines.Post();
+    completed.Post();
 }

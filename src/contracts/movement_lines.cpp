@@ -95,6 +95,16 @@ void OpenDocumentList(TQuery& query, const std::string& contract, LineKind kind,
     query.Open();
 }
 
+std::optional<int> StoredDocumentSequence(const std::string& documentNumber, LineKind kind) {
+    TQuery query;
+    query.SetSQL("select M21 from tavo21 where M20 = :document and M18 = :kind and M21 is not null");
+    query.ParamByName("document").SetAsString(documentNumber);
+    query.ParamByName("kind").SetAsInteger(kind);
+    query.Open();
+    if (query.IsEmpty()) return std::nullopt;
+    return query.FieldByName("M21")->AsInteger();
+}
+
 std::optional<TDateTime> EarliestRentOut(TQuery& query, const std::string& contract) {
     query.Close();
     query.SetSQL("select min(m8) as m8 from tavo21 where m10 = :contract and m18 = 1");

@@ -57,5 +57,8 @@ struct DateRange {
 void OpenDocumentList(TQuery& query, const std::string& contract, LineKind kind,
                       const std::optional<DateRange>& range = std::nullopt);
 
+// M21 that the stored lines of a document number carry; nothing when it has none.
+std::optional<int> StoredDocumentSequence(const std::string& documentNumber, LineKind kind);
+
 // The earliest rent-out date of the contract through `query`, or nothing when it has no rent-out line.
 std::optional<TDateTime> EarliestRentOut(TQuery& query, const std::string& contract);

@@ -17,11 +17,12 @@ const std::vector<RuledColumn>& RentOutNoteColumns() {
     return columns;
 }
 
+// The return lines' 备注 holds fee remarks such as "修理费-弯曲|5根": it gets the room the figures do not need.
 std::vector<RuledColumn> ReturnNoteColumns(const char* feeCaption) {
     return {
-        {"名称", "M2", L, 110},  {"规格", "M3", L, 95},     {"退库日期", "M8", L, 80},
-        {"件数", "M11", R, 55},  {" 数量", "M5", R, 70},    {"单位", "M4", C, 40},
-        {"日租金", "M6", R, 60}, {feeCaption, "M9", R, 65}, {"其它应收", "M13", R, 65},
+        {"名称", "M2", L, 95},   {"规格", "M3", L, 85},     {"退库日期", "M8", L, 75},
+        {"件数", "M11", R, 45},  {" 数量", "M5", R, 60},    {"单位", "M4", C, 36},
+        {"日租金", "M6", R, 52}, {feeCaption, "M9", R, 60}, {"其它应收", "M13", R, 60},
         {"备注", "M19", L, 0},
     };
 }

@@ -32,7 +32,7 @@ const TableDef& MovementLineTableDef() {
             Number("mzs"),
         },
         {},
-        {},
+        {{"M10", {"M10"}}}, // every reading of a contract's lines looks them up by number
     };
     return def;
 }

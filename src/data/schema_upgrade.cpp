@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/db/table.h"
 
@@ -85,6 +86,17 @@ void UpgradeCatalogueOpeningStock(const CatalogueDataSets& sets, TQuery& scratch
 
 void UpgradeMovementFeeMark(const MovementDataSets& sets, TQuery& scratch) {
     MovementStep(sets, sets.lines, "mz", "alter table tavo21 add mz float", scratch);
+    UpgradeMovementContractIndex(scratch);
+}
+
+void UpgradeMovementContractIndex(TQuery& scratch) {
+    TDatabase& db = scratch.Database();
+    const std::string path = db.FindFile("tavo21.DB");
+    if (path.empty()) return;
+    for (const IndexDef& index : db.Definition(path).indexes)
+        if (index.fields == std::vector<std::string>{"M10"}) return;
+    db.Execute("CREATE INDEX " + db.Attach(path) + ".tavo21_M10 ON tavo21 (M10)", {}, {path});
+    db.Touch(path); // open data sets read the file again
 }
 
 void UpgradeMovementLossColumns(const MovementDataSets& sets, TQuery& scratch) {

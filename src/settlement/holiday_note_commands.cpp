@@ -26,12 +26,14 @@ struct NoteSheetColumn {
     SheetColumn column;
 };
 
+using enum SheetAlign;
+using enum SheetContent;
 const std::vector<NoteSheetColumn> kNoteSheetColumns{
-    {"M2", {"名称", 92, SheetAlign::Left}},     {"M3", {"规格", 80, SheetAlign::Left}},
-    {"M8", {"起始日期", 85, SheetAlign::Left}}, {"M14", {"截至日期", 85, SheetAlign::Left}},
-    {"M16", {"天数", 58, SheetAlign::Right}},   {"M11", {"件数", 90, SheetAlign::Right}},
-    {"M5", {"数量", 135, SheetAlign::Right}},   {"M4", {"单位", 28, SheetAlign::Right}},
-    {"M6", {"日租金", 85, SheetAlign::Right}},  {"M7", {"金额", 135, SheetAlign::Right}},
+    {"M2", {"名称", 92, Left, Texts}},      {"M3", {"规格", 80, Left, Texts}},
+    {"M8", {"起始日期", 85, Left, Texts}},  {"M14", {"截至日期", 85, Left, Texts}},
+    {"M16", {"天数", 58, Right, Numbers}},  {"M11", {"件数", 90, Right, Numbers}},
+    {"M5", {"数量", 135, Right, Numbers}},  {"M4", {"单位", 28, Right, Texts}},
+    {"M6", {"日租金", 85, Right, Numbers}}, {"M7", {"金额", 135, Right, Numbers}},
 };
 
 } // namespace

@@ -185,8 +185,8 @@ private:
     void ConnectSharedDataSetEvents();
     // What the rent-out and return twins share; the window is null until it has been created.
     void GuardLineEdit(TDocumentWindow* window, TDBGrid* grid, TDataSet& lines);
-    void FollowCombinedDocument(TDocumentWindow* window, TDataSet& lines);
-    void MarkLineModified(TDocumentWindow* window, TDBGrid* grid, TDataSet& lines, TField* field);
+    void LineTableScrolled(TDocumentWindow* window, TDataSet& lines);
+    void MarkLineModified(TDocumentWindow* window, TDBGrid* grid, TField* field);
 };
 
 extern TForm1* Form1;

@@ -1,7 +1,7 @@
 // The settlement window's shared data sets as the document, initial-stock and sheet grids edit them: the
 // completion before the cursor leaves a line, no new catalogue row from the initial-stock grid, the edit
 // password gates, the date guard of the document grids, the document number in 合并显示 and the
-// modified mark.
+// modified mark, which only a change made in the grid sets.
 #include "common/edit_password_gate.h"
 #include "contracts/document_window.h"
 #include "platform/sys/exception.h"
@@ -74,7 +74,8 @@ void TForm1::GuardLineEdit(TDocumentWindow* window, TDBGrid* grid, TDataSet& lin
             window->lineModified = 0;
             Abort();
         }
-        window->lineModified = 1;
+        // A change the window makes itself is no typing: it marks nothing.
+        if (window->ownWrites == 0) window->lineModified = 1;
     }
 }
 
@@ -108,30 +109,34 @@ void TForm1::Table3BeforeDelete(TDataSet*) {
     editPasswordGateOrAbort(deleteLock);
 }
 
-void TForm1::FollowCombinedDocument(TDocumentWindow* window, TDataSet& lines) {
-    if (!window || documentNumberMode != 1 || window->RadioGroup1->ItemIndex() != kCombined) return;
+// The marks of the line left behind stay with it: a move alone marks nothing and completes nothing later.
+void TForm1::LineTableScrolled(TDocumentWindow* window, TDataSet& lines) {
+    if (!window) return;
+    window->lineModified = 0;
+    window->movedByKey = 0;
+    if (documentNumberMode != 1 || window->RadioGroup1->ItemIndex() != kCombined) return;
     window->ShowDocumentNumber(lines.IsEmpty() ? "" : lines.FieldByName("M20")->AsString());
 }
 
 void TForm1::Table2AfterScroll(TDataSet* dataSet) {
-    FollowCombinedDocument(Form18, *dataSet);
+    LineTableScrolled(Form18, *dataSet);
 }
 
 void TForm1::Table5AfterScroll(TDataSet* dataSet) {
-    FollowCombinedDocument(Form19, *dataSet);
+    LineTableScrolled(Form19, *dataSet);
 }
 
-// A new line with nothing typed yet is no change: leaving its empty code would otherwise store it blank.
-void TForm1::MarkLineModified(TDocumentWindow* window, TDBGrid* grid, TDataSet& lines, TField* field) {
-    if (!window || documentLoaded != 1 || grid->SelectedIndex() != kCodeColumn) return;
-    if (!field && lines.State() == dsInsert) return;
+// Only a value changed in the grid marks the line (typed, pasted or picked from a list): a move, the
+// completion and the window's own writes do not.
+void TForm1::MarkLineModified(TDocumentWindow* window, TDBGrid* grid, TField* field) {
+    if (!window || documentLoaded != 1 || !field || !grid->WritingEditorText()) return;
     window->lineModified = 1;
 }
 
 void TForm1::DataSource2DataChange(TDataSource*, TField* field) {
-    MarkLineModified(Form18, Form18 ? Form18->DBGrid2 : nullptr, *Table2, field);
+    MarkLineModified(Form18, Form18 ? Form18->DBGrid2 : nullptr, field);
 }
 
 void TForm1::DataSource4DataChange(TDataSource*, TField* field) {
-    MarkLineModified(Form19, Form19 ? Form19->DBGrid1 : nullptr, *Table5, field);
+    MarkLineModified(Form19, Form19 ? Form19->DBGrid1 : nullptr, field);
 }

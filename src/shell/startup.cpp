@@ -6,6 +6,7 @@
 #include "platform/sys/files.h"
 #include "platform/sys/single_instance.h"
 #include "platform/sys/text.h"
+#include "platform/vcl/printer_error.h"
 #include "platform/vcl/vcl.h"
 #include "shell/creation_order.h"
 #include "shell/main_window.h"
@@ -42,6 +43,8 @@ StartupFailure ClassifyFailure(const std::string& message) {
 
 void ReportStartupFailure(const std::exception& error) {
     StartupFailure failure = ClassifyFailure(error.what());
+    // The printer failures of this system carry Chinese texts: they are known by their kind.
+    if (dynamic_cast<const EPrinter*>(&error)) failure.kind = StartupFailure::Printer;
     switch (failure.kind) {
     case StartupFailure::DamagedTable:
         ShowMessage("数据库遭到破坏，请使用下面的修复工具，打开" + failure.table + "文件进行修复！");

@@ -20,11 +20,14 @@ void TForm27::BitBtn7Click(TObject*) {
             " height=20>单位：元</td></tr>",
     };
     using enum SheetAlign;
-    layout.columns = {{"合同号", 0, Left},       {"客户名称", 0, Left},          {"建账日期", 0, Left},
-                      {"是否终结", 0, Center},   {"最后结算日期", 0, Left},      {"应收金额", 0, Right},
-                      {"实收总额", 0, Right},    {"应收租金", 0, Right},         {"实收租金", 0, Right},
-                      {"应收赔偿", 0, Right},    {"实收赔偿", 0, Right},         {"其它应收（含赔偿）", 0, Right},
-                      {"假期退费", 0, Right}};
+    using enum SheetContent;
+    layout.columns = {{"合同号", 0, Left, Texts},        {"客户名称", 0, Left, Texts},
+                      {"建账日期", 0, Left, Texts},      {"是否终结", 0, Center, Texts},
+                      {"最后结算日期", 0, Left, Texts},  {"应收金额", 0, Right, Numbers},
+                      {"实收总额", 0, Right, Numbers},   {"应收租金", 0, Right, Numbers},
+                      {"实收租金", 0, Right, Numbers},   {"应收赔偿", 0, Right, Numbers},
+                      {"实收赔偿", 0, Right, Numbers},   {"其它应收（含赔偿）", 0, Right, Numbers},
+                      {"假期退费", 0, Right, Numbers}};
     layout.openAfterwards = true;
     htmlSheetExport(layout, *Query1, [this](TDataSet& list) {
         std::vector<std::string> texts;

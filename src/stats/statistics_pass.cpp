@@ -1,7 +1,9 @@
 // 开始统计: every ticked contract of the relisted workbench list recomputed over the statistics period by
 // the statement engine's statistics scheme, its totals written into its row; the other rows blanked.
 // The pass reads what it needs in one reading of each table and touches no other window's data set.
+#include <optional>
 #include <set>
+#include <utility>
 
 #include "contracts/contract_rules.h"
 #include "platform/db/database.h"
@@ -97,6 +99,14 @@ void TForm27::BitBtn5Click(TObject*) {
     const auto payments = ReadPayments(*Query2, ticked);
     const std::vector<MovementLine> noLines;
     int unticked = 0;
+    // The scratch tables keep only the last contract's rows and nothing reads them between contracts, so
+    // they are written once, after the loop, or when the pass stops, with the last contract finished.
+    std::optional<std::pair<std::string, PassResult>> last;
+    auto writeLast = [&] {
+        if (!last) return;
+        if (!earliest) WriteStatisticsWorkingSet(db, last->first, last->second);
+        WriteStatisticsScratch(db, last->second.statement);
+    };
     try {
         // The list's rows and the work tables go to the disk in one commit, also when the pass stops.
         TWriteBatch batch(db);
@@ -127,19 +137,16 @@ void TForm27::BitBtn5Click(TObject*) {
             if (auto found = periods.find(number); found != periods.end()) input.holidays = found->second;
             const auto found = lines.find(number);
             const std::vector<MovementLine>& contractLines = found != lines.end() ? found->second : noLines;
-            const PassResult result = RunStatementPass(input, contractLines);
-            if (earliest)
-                WriteStatisticsLineRents(db, LinesUpTo(contractLines, end), result.statement, end);
-            else
-                WriteStatisticsWorkingSet(db, number, result);
-            WriteStatisticsScratch(db, result.statement);
+            PassResult result = RunStatementPass(input, contractLines);
+            if (earliest) WriteStatisticsLineRents(db, LinesUpTo(contractLines, end), result.statement, end);
+            last.emplace(number, std::move(result));
 
             Received received;
             if (auto paid = payments.find(number); paid != payments.end())
                 for (const Payment& payment : paid->second)
                     if (payment.date <= end && (earliest || payment.date >= start)) Count(payment, received);
 
-            const PassTotals& totals = result.totals;
+            const PassTotals& totals = last->second.totals;
             const std::pair<const char*, double> values[] = {
                 {"M9", totals.rentTotal},
                 {"M16", totals.Receivable()},
@@ -155,8 +162,14 @@ void TForm27::BitBtn5Click(TObject*) {
                 list.FieldByName(column)->SetAsString(MoneyText(value));
             list.Post();
         }
+        writeLast();
     } catch (...) {
         // Stopped early: what was written stays, the list is back on its row.
+        try {
+            writeLast();
+        } catch (...) {
+            // the first failure is the one on its way to the user
+        }
         if (list.Active() && !list.IsEmpty()) list.SetRecNo(std::min(std::max(recNo, 1), list.RecordCount()));
         throw;
     }

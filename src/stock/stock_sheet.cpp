@@ -13,12 +13,16 @@ struct SheetField {
 };
 
 using enum SheetAlign;
+using enum SheetContent;
 const SheetField kSheetFields[] = {
-    {"bh", {"编号", 72, Left}},        {"mc", {"名称", 72, Left}},         {"gg", {"规格", 70, Left}},
-    {"cs", {"初始件数", 80, Right}},   {"jzr", {"净租入件数", 70, Right}}, {"pk", {"盘亏件数", 70, Right}},
-    {"py", {"盘盈件数", 38, Right}},   {"xs", {"销售件数", 50, Right}},    {"gj", {"购进件数", 60, Right}},
-    {"zy", {"在用件数", 60, Right}},   {"ds", {"丢失件数", 50, Right}},    {"zs", {"折算件数", 50, Right}},
-    {"kcjs", {"库存件数", 50, Right}}, {"kcsl", {"库存数量", 50, Right}},  {"dw", {"单位", 50, Left}},
+    {"bh", {"编号", 72, Left, Texts}},           {"mc", {"名称", 72, Left, Texts}},
+    {"gg", {"规格", 70, Left, Texts}},           {"cs", {"初始件数", 80, Right, Numbers}},
+    {"jzr", {"净租入件数", 70, Right, Numbers}}, {"pk", {"盘亏件数", 70, Right, Numbers}},
+    {"py", {"盘盈件数", 38, Right, Numbers}},    {"xs", {"销售件数", 50, Right, Numbers}},
+    {"gj", {"购进件数", 60, Right, Numbers}},    {"zy", {"在用件数", 60, Right, Numbers}},
+    {"ds", {"丢失件数", 50, Right, Numbers}},    {"zs", {"折算件数", 50, Right, Numbers}},
+    {"kcjs", {"库存件数", 50, Right, Numbers}},  {"kcsl", {"库存数量", 50, Right, Numbers}},
+    {"dw", {"单位", 50, Left, Texts}},
 };
 
 } // namespace

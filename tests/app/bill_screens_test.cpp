@@ -23,18 +23,18 @@ TEST(BillScreens, BillAndPaymentsOfASettledContract) {
     ScreensApp qt;
     ScreensFolder folder;
     SetProgramFolder(TAVO_BINARY_DIR "/dist"); // the button pictures
-    WriteContract({"C1", "否", ""});
-    WriteLine("C1", 1, "2024-03-01", 100);
-    WriteLine("C1", -1, "2024-04-10", 40);
-    WriteLine("C1", 1, "2024-04-15", 0, 30, "运费");
-    WritePayment("C1", "2024-03-20", 50, "租金");
-    WritePayment("C1", "2024-04-05", -300, "退押金", "押-租");
+    WriteContract({"HT2026001", "否", ""});
+    WriteLine("HT2026001", 1, "2024-03-01", 100);
+    WriteLine("HT2026001", -1, "2024-04-10", 40);
+    WriteLine("HT2026001", 1, "2024-04-15", 0, 1230, "运费");
+    WritePayment("HT2026001", "2024-03-20", 50, "租金");
+    WritePayment("HT2026001", "2024-04-05", -300, "退押金", "押-租");
     {
         QtBackend backend;
         TApplication application;
         CreateSplash();
         CreateWindows();
-        Form2->Edit1->SetText("C1");
+        Form2->Edit1->SetText("HT2026001");
         Form2->PanelC();
         UserInput::Click(Form2->SpeedButton6);
         Form1->periodStart->SetDate(EncodeDate(2024, 3, 1));
@@ -59,6 +59,21 @@ TEST(BillScreens, BillAndPaymentsOfASettledContract) {
         Shot(backend, Form11, "bill_help");
         UserInput::Click(Form11->Button3);
 
+        // 打   印 to "打印到文件(PDF)": the cumulative bill, and with 打印件数 the landscape one; their texts
+        // come back from the files, the contract number and the amount with its separators included.
+        ChoosePdf(backend, folder.File("bill.pdf"));
+        UserInput::Click(Form11->BitBtn5);
+        Form11->CheckBox6->SetChecked(true);
+        ChoosePdf(backend, folder.File("bill_landscape.pdf"));
+        UserInput::Click(Form11->BitBtn5);
+        Form11->CheckBox6->SetChecked(false);
+        ASSERT_NE(Form11->Edit4->Text().find(','), std::string::npos) << Form11->Edit4->Text();
+        for (const char* file : {"bill.pdf", "bill_landscape.pdf"}) {
+            const std::string text = PdfText(folder.File(file));
+            for (const std::string& part : {std::string("HT2026001"), Form11->Edit4->Text(), std::string("在租数量")})
+                EXPECT_NE(text.find(part), std::string::npos) << file << " lacks " << part << ":\n" << text;
+        }
+
         // The first page of the cumulative bill, and of the same rows in the straight listing's layout with
         // its two-line titles, as the Qt renderer draws them.
         for (BillReportParts* bill : {&Form17->QuickRep4, &Form50->QuickRep4}) {
@@ -77,6 +92,13 @@ TEST(BillScreens, BillAndPaymentsOfASettledContract) {
             {
                 QPainter painter(&page);
                 PaintReportPage(painter, document.pages.at(0), QSizeF(794, 1123));
+            }
+            if (bill == &Form50->QuickRep4) {
+                ChoosePdf(backend, folder.File("bill_straight.pdf"));
+                bill->report->Print();
+                const std::string text = PdfText(folder.File("bill_straight.pdf"));
+                for (const char* part : {"HT2026001", "出库", "退库", "在用", "截至日期"})
+                    EXPECT_NE(text.find(part), std::string::npos) << part << " in\n" << text;
             }
             const std::string name = bill == &Form50->QuickRep4 ? "print_bill_straight" : "print_bill_cumulative";
             EXPECT_TRUE(page.save(QString::fromStdString(TAVO_BINARY_DIR "/" + name + ".png")));

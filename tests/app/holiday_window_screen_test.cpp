@@ -2,7 +2,6 @@
 // size, and not blank; its note printed to the print-to-file output, the first page drawn as a picture.
 #include <QApplication>
 #include <QFile>
-#include <QPrinter>
 #include <gtest/gtest.h>
 
 #include "app/qt_shots.h"
@@ -62,10 +61,11 @@ TEST(HolidayWindowScreen, BothGridsAreDrawn) {
         Form16->Edit1->SetText("华达租赁");
         Form16->Edit2->SetText("0571-88886666");
         const QString pdf = QString::fromStdString(folder.File("note.pdf"));
-        backend.Printer().setOutputFormat(QPrinter::PdfFormat);
-        backend.Printer().setOutputFileName(pdf);
+        ChoosePdf(backend, pdf.toStdString());
         Form14->BitBtn2->Click();
         EXPECT_TRUE(QFile(pdf).size() > 10000);
+        for (const char* part : {"HT001", "宏达建筑工程有限公司", "φ48", "1200", "3500"}) // the PDF gives its texts back
+            EXPECT_NE(PdfText(pdf.toStdString()).find(part), std::string::npos) << part;
         QImage page = PagePicture(Form49->QuickRep1, "print_holiday_note");
         EXPECT_GT(DarkPixels(page, QRect(250, 40, 300, 30)), 100) << "the title";
         EXPECT_GT(DarkPixels(page, QRect(30, 138, 700, 75)), 300) << "the header and two lines";

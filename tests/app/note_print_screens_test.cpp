@@ -1,9 +1,8 @@
 // A rent-out note printed through Qt on the offscreen platform to the print-to-file output, and its first
 // page drawn as a picture (written to the build folder for a person to look at) that is not blank and
-// shows its Chinese texts in a CJK serif face.
+// shows its Chinese texts in the Song face; the PDF gives its texts back.
 #include <QFile>
 #include <QFontInfo>
-#include <QPrinter>
 #include <QRawFont>
 #include <gtest/gtest.h>
 
@@ -43,8 +42,7 @@ TEST(NotePrintScreens, RentOutNotePrintsToFileWithChineseText) {
 
         // 打印机设置 chose the print-to-file output.
         const QString pdf = QString::fromStdString(folder.File("note.pdf"));
-        backend.Printer().setOutputFormat(QPrinter::PdfFormat);
-        backend.Printer().setOutputFileName(pdf);
+        ChoosePdf(backend, pdf.toStdString());
         NotePrintSource source;
         source.caption = "出租单";
         source.customer = "张三建筑公司";
@@ -54,6 +52,9 @@ TEST(NotePrintScreens, RentOutNotePrintsToFileWithChineseText) {
         ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
         EXPECT_TRUE(printed.read(4) == "%PDF");
         EXPECT_GT(printed.size(), 10000);
+        const std::string text = PdfText(pdf.toStdString());
+        for (const char* part : {"华达租赁租赁出库单", "C001-1", "Φ48×3.5", "2024-05-07", "400", "0571-88886666"})
+            EXPECT_NE(text.find(part), std::string::npos) << part << " in\n" << text;
 
         QImage page = PagePicture(Form6->QuickRep1, "print_rent_out_note");
         EXPECT_GT(DarkPixels(page, QRect(250, 40, 300, 30)), 100) << "the title";
@@ -67,9 +68,8 @@ TEST(NotePrintScreens, RentOutNotePrintsToFileWithChineseText) {
             EXPECT_GT(DarkPixels(empty, QRect(30, 140, 100, 60)), 20) << name << ": the footer";
         }
 
-        QFont song("Noto Serif CJK SC");
-        EXPECT_TRUE(QFontInfo(song).family().startsWith("Noto Serif CJK"))
-            << QFontInfo(song).family().toStdString();
+        QFont song(ReportFontFamily("宋体"));
+        EXPECT_EQ(QFontInfo(song).family(), "AR PL UMing CN");
         EXPECT_TRUE(QRawFont::fromFont(song).supportsCharacter(QChar(0x79DF))); // 租
     }
 }

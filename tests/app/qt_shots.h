@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "platform/qt/qt_backend.h"
@@ -67,6 +68,25 @@ inline int DarkPixels(const QImage& image, const QRect& area) {
         for (int x = area.left(); x <= area.right(); ++x)
             if (qGray(image.pixel(x, y)) < 128) ++dark;
     return dark;
+}
+
+// 打印机设置 chose "打印到文件(PDF)" with this file.
+inline void ChoosePdf(QtBackend& backend, const std::string& file) {
+    PrinterChoice choice;
+    choice.pdfFile = QString::fromStdString(file);
+    backend.SetChoice(choice);
+}
+
+// The text a PDF file gives back, as a reader's search or copy finds it (pdftotext of scripts/setup).
+inline std::string PdfText(const std::string& file) {
+    std::string text;
+    if (FILE* pipe = popen(("pdftotext -enc UTF-8 '" + file + "' - 2>&1").c_str(), "r")) {
+        char buffer[4096];
+        for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            text.append(buffer, n);
+        EXPECT_EQ(pclose(pipe), 0) << "pdftotext " << file << ": " << text;
+    }
+    return text;
 }
 
 // The first page of the report as the Qt renderer draws it at 96 dpi (A4 unless told).

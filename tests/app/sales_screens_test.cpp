@@ -2,7 +2,6 @@
 // through Qt on the offscreen platform.
 #include <QApplication>
 #include <QFile>
-#include <QPrinter>
 #include <gtest/gtest.h>
 
 #include "app/qt_shots.h"
@@ -59,10 +58,11 @@ TEST(SalesScreens, DocumentWithLinesAndItsHelp) {
 
         Form16->Edit1->SetText("华达租赁");
         const QString pdf = QString::fromStdString(folder.File("note.pdf"));
-        backend.Printer().setOutputFormat(QPrinter::PdfFormat);
-        backend.Printer().setOutputFileName(pdf);
+        ChoosePdf(backend, pdf.toStdString());
         Form5->BitBtn2Click(Form5);
         EXPECT_TRUE(QFile(pdf).size() > 10000);
+        for (const char* part : {"华达租赁销售单", "S000001", "1200"}) // the PDF gives its texts back
+            EXPECT_NE(PdfText(pdf.toStdString()).find(part), std::string::npos) << part;
         Form4->pageCount = 0; // as the print buttons set it
         EXPECT_GT(Colours(PagePicture(Form4->QuickRep1, "print_sales_note")), 10);
         Form5->Close();

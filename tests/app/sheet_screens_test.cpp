@@ -1,7 +1,6 @@
 // The manual settlement sheet with lines and its printed first page through Qt on the offscreen platform
 // (pictures written to the build folder for a person to look at).
 #include <QImage>
-#include <QPrinter>
 #include <gtest/gtest.h>
 
 #include "app/qt_shots.h"
@@ -56,9 +55,10 @@ TEST(SheetScreens, TheSheetWithLinesAndItsPrintedPage) {
         EXPECT_GT(Colours(Shot(backend, Form1, "settlement_sheet")), 8);
 
         // 打印 to the print-to-file output, then its first page as the Qt renderer draws it.
-        backend.Printer().setOutputFormat(QPrinter::PdfFormat);
-        backend.Printer().setOutputFileName(QString::fromStdString(folder.File("sheet.pdf")));
+        ChoosePdf(backend, folder.File("sheet.pdf"));
         UserInput::Click(Form1->Button5);
+        for (const char* part : {"华达租赁结算单", "C1", "6米", "108"}) // the PDF gives its texts back
+            EXPECT_NE(PdfText(folder.File("sheet.pdf")).find(part), std::string::npos) << part;
         const QImage page = PagePicture(Form7->QuickRep1, "print_settlement_sheet", QSize(688, 971));
         EXPECT_GT(Colours(page), 2);
         Form1->Hide();

@@ -159,4 +159,48 @@ TEST_F(BillPrintTest, StraightListingOutHeadingByDirectionAndCarryOver) {
     EXPECT_EQ(Form50->QuickRep4.labels.outHeading->Left, 203);
 }
 
+// The straight listing's two-line header: each group's title over its two columns, ruled off beneath it,
+// the rule between the group's 日期 and 数量 in the lower half only; the other columns ruled full height.
+TEST_F(BillPrintTest, StraightListingHeaderRulesItsGroups) {
+    FillBill(1);
+    const ReportPage page = Form50->QuickRep4.report->Layout().pages.at(0);
+    const int top = TQuickRep::MmToPixels(35), middle = top + 24, bottom = top + 48;
+    auto textAt = [&](const std::string& text, int from) {
+        for (const ReportText& t : page.texts)
+            if (t.text == text && t.left + t.width / 2 > from) return t;
+        return ReportText{};
+    };
+    std::vector<ReportLine> groupRules, innerRules, fullRules;
+    for (const ReportLine& line : page.lines) {
+        if (line.y1 == middle && line.y2 == middle) groupRules.push_back(line);
+        if (line.x1 == line.x2 && line.y1 == middle && line.y2 == bottom) innerRules.push_back(line);
+        if (line.x1 == line.x2 && line.y1 == top && line.y2 == bottom) fullRules.push_back(line);
+    }
+    ASSERT_EQ(groupRules.size(), 3u);
+    ASSERT_EQ(innerRules.size(), 3u);
+    EXPECT_EQ(fullRules.size(), 11u) << "both ends and the borders of 名称 … 备注 and of each group";
+    const char* titles[] = {"出库", "退库", "在用"};
+    for (int g = 0; g < 3; ++g) {
+        SCOPED_TRACE(titles[g]);
+        const ReportLine& rule = groupRules[g];
+        const ReportText title = textAt(titles[g], rule.x1);
+        EXPECT_EQ(title.top, top);
+        EXPECT_EQ(title.height, 24);
+        EXPECT_GT(title.left + title.width / 2, rule.x1);
+        EXPECT_LT(title.left + title.width / 2, rule.x2);
+        EXPECT_GT(innerRules[g].x1, rule.x1) << "the inner rule stands under its group's title";
+        EXPECT_LT(innerRules[g].x1, rule.x2);
+        for (const ReportLine& full : fullRules)
+            EXPECT_FALSE(full.x1 > rule.x1 && full.x1 < rule.x2) << "a full rule crosses the group's title";
+        const ReportText date = textAt(g == 2 ? "截至日期" : "日期", rule.x1);
+        EXPECT_EQ(date.top, middle);
+        EXPECT_LT(date.left, innerRules[g].x1);
+    }
+    for (const char* title : {"名称", "规格", "单位", "天数", "日租金", "租金", "备注"}) {
+        const ReportText caption = textAt(title, 0);
+        EXPECT_EQ(caption.top, top) << title;
+        EXPECT_EQ(caption.height, 48) << title;
+    }
+}
+
 } // namespace

@@ -29,7 +29,7 @@ struct Expected {
 
 std::string ExpectedSheet(const Expected& e, const std::string& otherReceivables) {
     const std::string span = "<tr><td colspan=" + std::to_string(e.n);
-    std::string s = kSheetStart;
+    std::string s = SheetStartFor(e.cells);
     s += span +
          " height=35 align='center' valign='top' style='font-size:20px'>华达&amp;子租赁结算单</td></tr>";
     s += span + " height=20>客户名称：客户&lt;甲&gt; </td> </tr>";
@@ -52,13 +52,16 @@ std::string ExpectedSheet(const Expected& e, const std::string& otherReceivables
 
 class BillSheetTest : public BillExportTest {
 protected:
-    void Bill(SettlementAlgorithm algorithm, bool byName, const std::string& name = "钢管") {
-        BillExportTest::Bill(algorithm, byName, {BillRow(name)});
+    void Bill(SettlementAlgorithm algorithm, bool byName, const std::string& name = "钢管",
+              const std::string& remark = "") {
+        BillExportTest::Bill(algorithm, byName, {BillRow(name, remark)});
     }
     std::filesystem::path Export() { return BillExportTest::Export(Form11->BitBtn3, "结算.xls"); }
 };
 
+// A phone number in the remark reads as a number: it goes out marked as a text.
 TEST_F(BillSheetTest, WritesTheColumnsOfTheBillsAlgorithmAndView) {
+    const std::string remark = TextCell("right", "13800138000");
     const std::string straightHeadings =
         Heading(72, "名称") + Heading(70, "规格") + Heading(38, "单位") + Heading(85, "出库日期") +
         Heading(70, "出库数量") + Heading(85, "退库日期") + Heading(70, "退库数量") +
@@ -67,7 +70,7 @@ TEST_F(BillSheetTest, WritesTheColumnsOfTheBillsAlgorithmAndView) {
     const std::string straightCells = Left("钢管") + Left("48*3.5") + Left("米") + Left("2024-03-01") +
                                       Right("100") + Left("2024-04-30") + Right("40") + Left("2024-04-30") +
                                       Right("60") + Right("61") + Right("0.5") + Right("100") + Right("2.5") +
-                                      Right("30") + Left("");
+                                      Right("30") + remark;
     const std::string straightPeriod =
         "<tr><td colspan=5 height=20>合同号：C1</td><td align='center' colspan=5 height=20>结算日期：";
     struct Case {
@@ -91,7 +94,7 @@ TEST_F(BillSheetTest, WritesTheColumnsOfTheBillsAlgorithmAndView) {
               Heading(80, "其他应收") + Heading(80, "备注"),
           Left("钢管") + Left("48*3.5") + Left("出租") + Left("2024-03-01") + Left("2024-04-30") +
               Right("61") + Right("60") + Right("40") + Left("米") + Right("0.5") + Right("100") +
-              Right("2.5") + Right("30") + Left("")}},
+              Right("2.5") + Right("30") + remark}},
         {SettlementAlgorithm::Deduction,
          true,
          {12, "<tr><td colspan=4 height=20>合同号：C1</td><td align='left' colspan=6 height=20>结算日期:", 2,
@@ -99,7 +102,7 @@ TEST_F(BillSheetTest, WritesTheColumnsOfTheBillsAlgorithmAndView) {
               Heading(50, "天数") + Heading(70, "数量") + Heading(38, "单位") + Heading(55, "日租金") +
               Heading(85, "租金") + Heading(38, "单价") + Heading(80, "其他应收") + Heading(80, "备注"),
           Left("钢管") + Left("出租") + Left("2024-03-01") + Left("2024-04-30") + Right("61") + Right("40") +
-              Left("米") + Right("0.5") + Right("100") + Right("2.5") + Right("30") + Left("")}},
+              Left("米") + Right("0.5") + Right("100") + Right("2.5") + Right("30") + remark}},
         {SettlementAlgorithm::Cumulative,
          false,
          {15, "<tr><td colspan=4 height=20>合同号：C1</td><td align='center' colspan=6 height=20>结算日期：",
@@ -110,7 +113,7 @@ TEST_F(BillSheetTest, WritesTheColumnsOfTheBillsAlgorithmAndView) {
               Heading(38, "单价") + Heading(80, "其他应收") + Heading(80, "备注"),
           Left("钢管") + Left("48*3.5") + Left("出租") + Right("100") + Right("40") + Left("米") +
               Left("2024-03-01") + Left("2024-04-30") + Right("61") + Right("60") + Right("0.5") +
-              Right("100") + Right("2.5") + Right("30") + Left("")}},
+              Right("100") + Right("2.5") + Right("30") + remark}},
         {SettlementAlgorithm::Cumulative,
          true,
          {13, "<tr><td colspan=4 height=20>合同号：C1</td><td align='center' colspan=6 height=20>结算日期：",
@@ -120,12 +123,11 @@ TEST_F(BillSheetTest, WritesTheColumnsOfTheBillsAlgorithmAndView) {
               Heading(80, "在租数量") + Heading(55, "日租金") + Heading(85, "租金") + Heading(38, "单价") +
               Heading(80, "其他应收") + Heading(80, "备注"),
           Left("钢管") + Left("出租") + Right("40") + Left("米") + Left("2024-03-01") + Left("2024-04-30") +
-              Right("61") + Right("60") + Right("0.5") + Right("100") + Right("2.5") + Right("30") +
-              Left("")}},
+              Right("61") + Right("60") + Right("0.5") + Right("100") + Right("2.5") + Right("30") + remark}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(static_cast<int>(c.algorithm)) + (c.byName ? " by name" : ""));
-        Bill(c.algorithm, c.byName);
+        Bill(c.algorithm, c.byName, "钢管", "13800138000");
         EXPECT_EQ(FileBytes(Export()), Utf8ToGbk(ExpectedSheet(c.expected, "")));
     }
     EXPECT_EQ(processes.documents.size(), std::size(cases));

@@ -78,10 +78,6 @@ TEST_F(BillWorkbookTest, EachTemplateHoldsItsHeadingRowAndFooter) {
         Bill(c.algorithm, c.byName, {BillRow("钢管", kRemark)});
         Form11->Label5->SetCaption("其它应收=运费30.00");
         const WorkbookFile book(Export());
-        std::filesystem::copy_file(Folder() / "结算.xlsx",
-                                   "/tmp/wb/bill" + std::to_string(static_cast<int>(c.algorithm)) +
-                                       (c.byName ? "m" : "") + ".xlsx",
-                                   std::filesystem::copy_options::overwrite_existing);
         EXPECT_EQ(book.Text("A1"), "华达&子租赁结算单");
         const std::pair<std::string, std::string> heading[] = {
             {"A2", "客户名称："},

@@ -26,8 +26,8 @@ protected:
             {"HT'1", "KJ2", "扣件", "十字", "根", "2024-05-02", -1, 0, 0, 6, 6},
             {"HT'1", "KJ2", "扣件", "十字", "根", "2024-05-03", -3, std::nullopt, std::nullopt, -3, -3, 0,
              -30, "折算处理"},
-            {"HT'1", "NC", "旧料", "无", "块", "2024-05-01", 1, 3, 3, 0, 0},
-            {"HT'1", "NC", "旧料", "无", "块", "2024-05-04", -1, 0, 0, 5, 7.8},
+            {"HT'1", "NC", "旧料", "600", "块", "2024-05-01", 1, 3, 3, 0, 0},
+            {"HT'1", "NC", "旧料", "600", "块", "2024-05-04", -1, 0, 0, 5, 7.8},
         };
         ReturnSituationFixture::PrepareFolder();
     }
@@ -42,7 +42,7 @@ protected:
 };
 
 const std::vector<std::string> kAllRows{
-    "NC|旧料|无|块|0|0|3|3|5|7.8|-2|-4.8",
+    "NC|旧料|600|块|0|0|3|3|5|7.8|-2|-4.8",
     "|小计|||0|0|3|3|5|7.8|-2|-4.8",
     "KJ2|扣件|十字|根|0|0|3|3|3|3|0|0",
     "KJ|扣件|直角|个|4|4|0|0|4|4|0|0",
@@ -222,9 +222,10 @@ std::string Heading(int width, const std::string& title) {
     return "<td width='" + std::to_string(width) + "' align='center' valign='bottom'>" + title + "</td>";
 }
 
-// The sheet of the open balances, in UTF-8, with the six movement headings given.
+// The sheet of the open balances, in UTF-8, with the six movement headings given; 旧料's specification
+// reads as a number and goes out marked as a text.
 std::string ExpectedSheet(const std::vector<std::string>& movementHeadings) {
-    std::string s = kSheetStart;
+    std::string s = MarkedSheetStart();
     s += "<tr><td colspan=11 height=35 align='center' valign='top' style='font-size:20px'>华建&amp;子"
          "租赁退还情况表</td></tr>";
     s += "<tr><td colspan=11 height=20>客户名称：甲公司 </td> </tr>";
@@ -239,7 +240,7 @@ std::string ExpectedSheet(const std::vector<std::string>& movementHeadings) {
     for (int i = 0; i < 6; ++i)
         s += Heading(widths[i], movementHeadings[i]);
     s += "</tr>";
-    s += "<tr>" + Cell("left", "旧料") + Cell("left", "无") + Cell("left", "块") + Cell("right", "0") +
+    s += "<tr>" + Cell("left", "旧料") + TextCell("right", "600") + Cell("left", "块") + Cell("right", "0") +
          Cell("right", "0") + Cell("right", "3") + Cell("right", "3") + Cell("right", "5") +
          Cell("right", "7.8") + Cell("right", "-2") + Cell("right", "-4.8") + "</tr>";
     s += "<tr>" + Cell("left", "托撑") + Cell("left", "可调") + Cell("left", "副") + Cell("right", "0") +

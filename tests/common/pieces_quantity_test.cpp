@@ -81,6 +81,35 @@ TEST(PiecesQuantityConversion, StockRegistersTurnQuantityIntoWholePieces) {
     }
 }
 
+// Sales, purchases and stock-take keep a typed quantity that whole pieces (halves to even) already give;
+// document lines compare with the pieces as they stand, and initial stock converts every time.
+TEST(PiecesQuantityConversion, RegistersCompareATypedQuantityWithWholePieces) {
+    struct Copy {
+        const char* what;
+        const ConversionRule* rule;
+        bool wholePieces;
+    };
+    const Copy copies[] = {{"sales", &kStockEntryConversion, true},
+                           {"purchases", &kPurchaseConversion, true},
+                           {"stock-take", &kStockTakeConversion, true},
+                           {"rent-out lines", rentOut, false},
+                           {"return lines", rule, false}};
+    struct Line {
+        PiecesQuantity in, byWholePieces, byPiecesAsTheyStand;
+    };
+    const Line lines[] = {{{3.4, 18}, {3.4, 18}, {3, 18}},
+                          {{2.5, 12}, {2.5, 12}, {2, 12}},
+                          {{3.5, 24}, {3.5, 24}, {4, 24}},
+                          {{3.5, 21}, {3, 18}, {3.5, 21}}};
+    for (const Copy& copy : copies)
+        for (const Line& line : lines)
+            Check(ConversionDirection::QuantityToPieces,
+                  {copy.what, copy.rule, "米", {{}, 6, {}}, line.in,
+                   copy.wholePieces ? line.byWholePieces : line.byPiecesAsTheyStand});
+    const Case always = {"initial stock", &kInitialStockConversion, "米", {{}, 6, {}}, {3.4, 18}, {3, 18}};
+    Check(ConversionDirection::QuantityToPieces, always);
+}
+
 TEST(PiecesQuantityConversion, PiecesToQuantity) {
     const Case cases[] = {
         {"16 tubes of 6 m", rule, "米", {{}, 6, {}}, {16, 0}, {16, 96}},

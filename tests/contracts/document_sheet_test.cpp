@@ -13,7 +13,10 @@ namespace {
 // The sheet as the export must write it, in UTF-8, for two document lines.
 std::string ExpectedSheet(const std::string& company, const char* titleWord, const char* dateHeading,
                           const std::vector<std::string>& rows) {
-    std::string s = kSheetStart;
+    std::string body;
+    for (const std::string& row : rows)
+        body += row;
+    std::string s = SheetStartFor(body);
     s += "<tr><td colspan=10 height=35 align='center' valign='top' style='font-size:20px'>" + company +
          titleWord + "</td></tr>";
     s += "<tr><td colspan=10 height=20>客户名称：甲公司 </td> </tr>";
@@ -33,8 +36,7 @@ std::string ExpectedSheet(const std::string& company, const char* titleWord, con
     s += "<td width='60' align='center' valign='bottom'>其它应收</td>";
     s += "<td width='50' align='center' valign='bottom'>备注</td>";
     s += "</tr>";
-    for (const std::string& row : rows)
-        s += row;
+    s += body;
     s += "</table>";
     s += "<table width='92%' border='0' align='center'>";
     s += "<tr><td colspan=10 height=22 "
@@ -45,7 +47,8 @@ std::string ExpectedSheet(const std::string& company, const char* titleWord, con
     return s;
 }
 
-// The two lines of the side's document: the fee columns right-aligned as numbers, empty texts left-aligned.
+// The two lines of the side's document: the fee columns right-aligned as numbers, empty texts left-aligned,
+// the second line's remark "=1+1" marked as a text.
 std::vector<std::string> LineRows(int kind) {
     const bool out = kind == 1;
     return {
@@ -55,7 +58,7 @@ std::vector<std::string> LineRows(int kind) {
             Cell("left", out ? "清理上油" : "修理费") + "</tr>",
         "<tr>" + Cell("left", "扣件") + Cell("left", "直角") + Cell("left", "2024-05-02") +
             Cell("right", "5") + Cell("right", "5") + Cell("left", "个") + Cell("right", "0.01") +
-            Cell("right", "0.2") + Cell("right", "0") + Cell("left", "运费|12.5米") + "</tr>",
+            Cell("right", "0.2") + Cell("right", "0") + TextCell("left", "=1+1") + "</tr>",
     };
 }
 
@@ -88,7 +91,14 @@ TEST_F(DocumentSheetTest, WritesTheShownLinesByteForByte) {
         SCOPED_TRACE(side.name);
         const auto& [titleWord, dateHeading] = titles[side.kind == 1 ? 0 : 1];
         Export(
-            side, Folder() / "sheet.xls", [&] { side.lines()->First(); },
+            side, Folder() / "sheet.xls",
+            [&] {
+                side.lines()->Last();
+                side.lines()->Edit();
+                side.lines()->FieldByName("M19")->SetAsString("=1+1");
+                side.lines()->Post();
+                side.lines()->First();
+            },
             [&] { EXPECT_EQ(side.lines()->RecNo(), 2) << "the cursor ends on the last row"; });
         AnswerBox("文件已存在，是否覆盖？", IDYES);
         EXPECT_EQ(FileBytes(Folder() / "sheet.xls"),

@@ -7,6 +7,7 @@
 
 #include "data/schema_upgrade.h"
 #include "data/table_defs.h"
+#include "platform/db/database.h"
 #include "platform/db/db_error.h"
 #include "platform/db/query.h"
 #include "platform/db/schema.h"
@@ -223,4 +224,40 @@ TEST_F(SchemaUpgrade, WorkTablesGetTheFeeMarkAndStayClosed) {
         Open(t, def->name);
         EXPECT_EQ(FirstColumn(t), kAbc) << def->name;
     }
+}
+
+// A movement file from before the contract number's index gains it at the settlement's upgrade step, its
+// rows unchanged, and a contract's lines are then looked up by it rather than by reading the whole file.
+TEST_F(SchemaUpgrade, AnOlderMovementFileGainsTheContractIndex) {
+    TableDef older = MovementLineTableDef();
+    older.indexes.clear();
+    MakeOlderTable(dir.Path(), older, {},
+                   {{{"M1", "A-1"}, {"M10", "C1"}}, {{"M1", "A-2"}, {"M10", "C2"}}, {{"M1", "A-3"}, {"M10", "C1"}}});
+    TTable lines, view, loss;
+    for (TTable* t : {&lines, &view, &loss})
+        Open(*t, "tavo21.DB");
+    TDatabase& db = TDatabase::ForDirectory(dir.Path());
+    const std::string path = db.FindFile("tavo21.DB");
+    auto indexedFields = [&] {
+        std::vector<std::vector<std::string>> fields;
+        for (const IndexDef& index : db.Definition(path).indexes)
+            fields.push_back(index.fields);
+        return fields;
+    };
+    ASSERT_TRUE(indexedFields().empty());
+
+    for (int run = 0; run < 2; ++run) // the second run finds the index there
+        UpgradeMovementFeeMark({lines, view, loss}, scratch);
+
+    EXPECT_EQ(indexedFields(), std::vector<std::vector<std::string>>{{"M10"}});
+    for (TTable* t : {&lines, &view, &loss})
+        EXPECT_EQ(FirstColumn(*t), kAbc);
+    TStatement plan(db, "EXPLAIN QUERY PLAN SELECT m1, rowid FROM " + db.QualifiedTable(path) +
+                            " WHERE m10 = ? ORDER BY rowid", {path});
+    plan.Bind(1, "C1");
+    std::string details;
+    while (plan.Step())
+        details += plan.Column(3).Text() + ";";
+    EXPECT_NE(details.find("USING INDEX tavo21_M10"), std::string::npos) << details;
+    EXPECT_EQ(details.find("TEMP B-TREE"), std::string::npos) << details;
 }

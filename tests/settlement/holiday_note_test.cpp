@@ -154,6 +154,14 @@ TEST_F(HolidayNoteTest, APreviewTakesTheStayOnTopStyleAndGivesItBack) {
 
 TEST_F(HolidayNoteTest, TheSheetListsTheNoteWithItsMaker) {
     RentOut({"扣件<A&B>"});
+    {
+        TTable lines; // a specification that reads as a number goes out marked as a text
+        lines.SetTableName("tavo21.DB");
+        lines.Open();
+        lines.Edit();
+        lines.FieldByName("M3")->SetAsString("0012");
+        lines.Post();
+    }
     Form51->Table1->Append();
     Form51->Table1->FieldByName("Name")->SetAsString("李&四");
     Form51->Table1->Post();
@@ -169,7 +177,7 @@ TEST_F(HolidayNoteTest, TheSheetListsTheNoteWithItsMaker) {
     const auto heading = [](int width, const char* text) {
         return "<td width='" + std::to_string(width) + "' align='center' valign='bottom'>" + text + "</td>";
     };
-    std::string expected = kSheetStart;
+    std::string expected = MarkedSheetStart();
     expected += "<tr><td colspan=10 height=30 align='center' valign='center' "
                 "style='font-size:20px'>假期报停单</td></tr>"
                 "<tr><td colspan=10 height=20>客户名称：客户&amp;甲 </td> </tr>"
@@ -179,9 +187,10 @@ TEST_F(HolidayNoteTest, TheSheetListsTheNoteWithItsMaker) {
     expected += heading(92, "名称") + heading(80, "规格") + heading(85, "起始日期") +
                 heading(85, "截至日期") + heading(58, "天数") + heading(90, "件数") + heading(135, "数量") +
                 heading(28, "单位") + heading(85, "日租金") + heading(135, "金额") + "</tr>";
-    expected += "<tr>" + Cell("left", "扣件&lt;A&amp;B&gt;") + Cell("left", "") + Cell("left", "2024-05-06") +
-                Cell("left", "2024-05-07") + Cell("right", "2") + Cell("right", "4") + Cell("right", "10") +
-                Cell("right", "米") + Cell("right", "0.5") + Cell("right", "10") + "</tr>";
+    expected += "<tr>" + Cell("left", "扣件&lt;A&amp;B&gt;") + TextCell("left", "0012") +
+                Cell("left", "2024-05-06") + Cell("left", "2024-05-07") + Cell("right", "2") +
+                Cell("right", "4") + Cell("right", "10") + Cell("right", "米") + Cell("right", "0.5") +
+                Cell("right", "10") + "</tr>";
     expected += "<tr>" + Cell("left", "合计") + Cell("left", "") + Cell("left", "") + Cell("left", "") +
                 Cell("right", "") + Cell("right", "") + Cell("right", "") + Cell("right", "") +
                 Cell("right", "") + Cell("right", "10") + "</tr></table>";

@@ -159,7 +159,7 @@ TEST_F(SharedDataSetEventsTest, EditLockAsksBeforeAStoredLineWithPiecesChanges) 
                 Form1->Table2->Post();
             }
         });
-        EXPECT_EQ(Stored("M3"), "6米") << "as the completion on the way left it";
+        EXPECT_EQ(Stored("M3"), "") << "as stored: the way to the cell completes nothing";
     }
 }
 
@@ -223,17 +223,27 @@ TEST_F(SharedDataSetEventsTest, RefusedSheetChangesLeaveTheLineAndTheSheetWritab
     EXPECT_EQ(Prompts(), 8);
 }
 
-TEST_F(SharedDataSetEventsTest, ModifiedMarkOnlyInTheCodeColumn) {
+TEST_F(SharedDataSetEventsTest, OnlyAValueChangedInTheGridMarksTheLine) {
     WriteMovementLine("HT'1", 1, 1, "2024-04-02");
     InWindow(kRentOut, [&] {
         UserInput::Focus(kRentOut.grid());
-        for (const int column : {0, 3}) {
+        TTable& lines = *Form1->Table2;
+        for (const int column : {0, 10}) { // code, remark: both have a pick list
             SCOPED_TRACE(column);
             kRentOut.grid()->SetSelectedIndex(column);
             Form18->lineModified = 0;
-            Form1->Table2->First();
-            Form1->Table2->Next();
-            EXPECT_EQ(Form18->lineModified, column == 0 ? 1 : 0);
+            lines.First();
+            lines.Next();
+            EXPECT_EQ(Form18->lineModified, 0) << "a move";
+            lines.Edit();
+            lines.FieldByName("M19")->SetAsString("运费");
+            lines.Post();
+            EXPECT_EQ(Form18->lineModified, 0) << "a write by code";
+            DBGridInput::PickListItem(kRentOut.grid(), 0);
+            EXPECT_EQ(Form18->lineModified, 1) << "a pick";
+            Form1->gridEditing = 0; // the move posts the pick and completes nothing
+            lines.Prior();
+            EXPECT_EQ(Form18->lineModified, 0) << "the mark stays with the line left";
         }
     });
 }

@@ -12,6 +12,7 @@
 #include "platform/sys/process.h"
 #include "platform/sys/single_instance.h"
 #include "platform/vcl/application.h"
+#include "platform/vcl/printer_error.h"
 #include "platform/vcl/headless_backend.h"
 #include "shell/startup.h"
 #include "support/temp_data_dir.h"
@@ -214,11 +215,13 @@ TEST_F(ReportFailureTest, ShortDamagedMessageNamesNothingBetweenTheParts) {
 TEST_F(ReportFailureTest, PrinterAndOtherFailures) {
     ReportStartupFailure(Exception("Printer selected is not valid"));
     ReportStartupFailure(Exception("Table is busy"));
-    ASSERT_EQ(backend.Boxes().size(), 2u);
+    ReportStartupFailure(EPrinter("打印失败，请检查打印机后重新打印！"));
+    ASSERT_EQ(backend.Boxes().size(), 3u);
     EXPECT_EQ(backend.Boxes()[0].text, "未正确安装打印机驱动，请安装后重新运行程序！");
     EXPECT_EQ(backend.Boxes()[0].kind, BoxKind::ShowMessage);
     EXPECT_EQ(backend.Boxes()[1].kind, BoxKind::Exception);
     EXPECT_EQ(backend.Boxes()[1].text, "Table is busy.");
+    EXPECT_EQ(backend.Boxes()[2].text, "未正确安装打印机驱动，请安装后重新运行程序！") << "known by its kind";
     EXPECT_TRUE(processes.starts.empty());
 }
 

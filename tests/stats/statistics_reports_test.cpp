@@ -1,15 +1,13 @@
 // The workbench's reports driven as a user: 租赁费明细统计 in its three layouts over priced lines (class
 // words, apportioned shares, the period, the stops before anything is emptied) and 未退数量统计 over
 // rent-out, return, loss and conversion lines; 生成Excel of the ticked rows of the list.
-#include <fstream>
-#include <sstream>
-
 #include "contracts/register_fixture.h"
 #include "platform/sys/text.h"
 #include "shell/settings_window.h"
 #include "stats/rent_breakdown_window.h"
 #include "stats/statistics_window.h"
 #include "stats/unreturned_quantities_window.h"
+#include "support/sheet_file.h"
 
 namespace {
 
@@ -240,29 +238,21 @@ TEST_F(StillOutTest, EitherReportClosesTheOthersView) {
     EXPECT_TRUE(Form28->Visible()) << "each window stays until its own 关    闭";
 }
 
-std::string FileBytes(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
-
+// The row's cells; a text of the first five columns beginning with "=" marked as a text.
 std::string SheetRow(const std::vector<std::string>& texts) {
     std::string row = "<tr>";
     for (size_t i = 0; i < texts.size(); ++i) {
         const char* align = i == 3 ? "center" : i < 5 ? "left" : "right";
-        row += std::string("<td align='") + align + "' valign='bottom'>" + texts[i] + "</td>";
+        row += i < 5 && texts[i].starts_with("=") ? TextCell(align, texts[i]) : Cell(align, texts[i]);
     }
     return row + "</tr>";
 }
 
 std::string ExpectedSheet(const std::string& company, const std::vector<std::string>& rows) {
-    std::string s = "<head><meta http-equiv='Content-Type' content='text/html; charset=gb2312' />"
-                    "<style type='text/css'><!--.STYLE1 {font-size: 12px}.STYLE2 {font-size: 18px}"
-                    "@page{margin:.98in .2in .98in .2in;mso-header-margin:.51in;mso-footer-margin:.51in;"
-                    "mso-horizontal-page-align:center;}"
-                    "body,td,th{font-size:14px;}--></style></head><body>"
-                    "<table width='92%' border='0' align='center'>";
+    std::string body;
+    for (const std::string& row : rows)
+        body += row;
+    std::string s = SheetStartFor(body);
     s += "<tr><td colspan=13 height=35 align='center' valign='top' style='font-size:20px'>" + company +
          "报表统计</td></tr>";
     s += "<tr><td colspan=5 height=20></td><td align='right' colspan=8 height=20>单位：元</td></tr></table>";
@@ -272,13 +262,15 @@ std::string ExpectedSheet(const std::string& company, const std::vector<std::str
                               "应收租金", "实收租金", "应收赔偿", "实收赔偿", "其它应收（含赔偿）", "假期退费"})
         s += std::string("<td align='center' valign='bottom'>") + title + "</td>";
     s += "</tr>";
-    for (const std::string& row : rows)
-        s += row;
-    return s + "</table></body>";
+    return s + body + "</table></body>";
 }
 
+// A customer name that reads as a formula goes out marked as a text.
 TEST_F(RentBreakdownTest, SheetOfTheTickedRowsInTheListsFilter) {
     Form16->Edit1->SetText("华建");
+    TQuery contracts;
+    contracts.SetSQL("update tavo3 set m2='=HYPERLINK(\"http://x\",\"点我\")' where m1='HT-006'");
+    contracts.ExecSQL();
     UserInput::Click(Form27->Button3);   // 全部: six fields, no totals
     UserInput::Click(Form27->CheckBox5); // every listed contract ticked
     UserInput::Click(Form27->CheckBox1); // only 否 stays: ab-005 (是) and HT-002 (no mark) leave the list
@@ -293,7 +285,8 @@ TEST_F(RentBreakdownTest, SheetOfTheTickedRowsInTheListsFilter) {
     };
     EXPECT_EQ(FileBytes(Folder() / "R001.xls"),
               Utf8ToGbk(ExpectedSheet("华建", {row({"RI-003", "丙_建材", "2024-02-01", "否", "2024-03-31"}),
-                                                row({"HT-006", "丙X建材 abc", "2024-06-01", "否", ""})})));
+                                                row({"HT-006", "=HYPERLINK(&quot;http://x&quot;,&quot;点我&quot;)",
+                                                     "2024-06-01", "否", ""})})));
     EXPECT_EQ(processes.documents, std::vector<std::string>{(Folder() / "R001.xls").string()});
     EXPECT_TRUE(Form27->Query1->Eof()) << "the list's cursor stays at its end";
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{});

@@ -238,6 +238,32 @@ TEST_F(StatisticsPassTest, AStartGivenUsesTheWorkingSetAndClampsATerminatedContr
     EXPECT_TRUE(lines.IsEmpty()) << "with a start given the lines keep their M7";
 }
 
+// The scratch statement holds the last ticked contract's rows; a pass stopped by a failure at the
+// second contract leaves the first one's.
+TEST_F(StatisticsPassTest, TheScratchStatementIsTheLastFinishedContracts) {
+    AddRow("tavo21.DB", {{"M1", "G2"}, {"M2", "钢管"}, {"M6", 0.1}, {"M8", "2024-03-15"}, {"M10", "HT-002"},
+                         {"M18", 1}, {"M17", 7}});
+    auto tickBoth = [] {
+        TQuery tick;
+        tick.SetSQL("update tavo3 set m0='√' where m1 in ('HT-001', 'HT-002')");
+        tick.ExecSQL();
+    };
+    tickBoth();
+    UserInput::Click(Form27->BitBtn5);
+    EXPECT_EQ(StoredRowCount("tavo2t.DB"), 1) << "HT-002's one line";
+    EXPECT_NE(Contract("HT-002")["M9"], "");
+
+    TQuery broken; // a termination date that is no date stops the pass at HT-002
+    broken.SetSQL("update tavo3 set m11='是', m14='x' where m1='HT-002'");
+    broken.ExecSQL();
+    tickBoth();
+    const size_t boxes = Boxes().size();
+    UserInput::Click(Form27->BitBtn5);
+    EXPECT_GT(Boxes().size(), boxes) << "the failure is shown";
+    EXPECT_EQ(StoredRowCount("tavo2t.DB"), 5) << "HT-001's five lines";
+    EXPECT_EQ(Contract("HT-001")["M9"], "463.5");
+}
+
 TEST_F(StatisticsPassTest, NoneTickedAndARefusedGate) {
     UserInput::Click(Form27->BitBtn5);
     EXPECT_EQ(BoxTexts().back(), "请选择要统计的账单！");

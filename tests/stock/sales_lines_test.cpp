@@ -136,6 +136,17 @@ TEST_F(SalesLinesTest, QuantityOfAnAreaItemGivesWholePieces) {
     }
 }
 
+// 3.4 pieces of a 6 m tube are 3 whole pieces, 18 m: the typed pair stays as it is.
+TEST_F(SalesLinesTest, QuantityThatWholePiecesGiveKeepsTheTypedPieces) {
+    TypeCode("L1");
+    Set("M10", 3.4);
+    Move(kQuantity);
+    Set("M4", 18.0);
+    Move(kUnit);
+    EXPECT_DOUBLE_EQ(Line("M10")->AsFloat(), 3.4);
+    EXPECT_DOUBLE_EQ(Line("M4")->AsFloat(), 18);
+}
+
 TEST_F(SalesLinesTest, CountAndOtherUnitsCopyTheValue) {
     TypeCode("K1");
     Move(kQuantity);

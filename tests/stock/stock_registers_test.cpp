@@ -126,6 +126,27 @@ TEST_F(StockRegistersTest, StockTakeSetsALossOnlyIntoAnEmptyKind) {
     EXPECT_TRUE(Boxes().empty());
 }
 
+// 3.4 pieces of 1.5 m² are 3 whole pieces, 4.5 m²: the typed pair stays as it is.
+TEST_F(StockRegistersTest, QuantityThatWholePiecesGiveKeepsTheTypedPieces) {
+    for (StockRegisterForm* f :
+         {static_cast<StockRegisterForm*>(Form47), static_cast<StockRegisterForm*>(Form48)}) {
+        SCOPED_TRACE(f->Name);
+        Open(f);
+        TypeCode("AB01");
+        Set("Js", 3.4);
+        Move(kQuantity);
+        Set("Sl", 4.5);
+        Move(kUnit);
+        EXPECT_DOUBLE_EQ(Line("Js")->AsFloat(), 3.4);
+        EXPECT_DOUBLE_EQ(Line("Sl")->AsFloat(), 4.5);
+        Move(kQuantity);
+        Set("Sl", 6.0);
+        Move(kUnit);
+        EXPECT_DOUBLE_EQ(Line("Js")->AsFloat(), 4) << "another quantity is converted";
+        f->Close();
+    }
+}
+
 TEST_F(StockRegistersTest, UnknownCodeFillsNothing) {
     Open(Form48);
     TypeCode("ZZ");

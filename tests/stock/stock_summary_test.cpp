@@ -158,51 +158,65 @@ TEST_F(StockSummaryTest, APickedNameNarrowsTheGridUntilTheNextSummary) {
     EXPECT_EQ(ShownRows(), kStock);
 }
 
+// 钢管's texts need no marking; 模板's specifications read as numbers and go out marked as texts.
 TEST_F(StockSummaryTest, ExportsThePickedNameAndOpensTheSheet) {
     Form16->Edit1->SetText("岚石");
     Form44->Show();
     Summarise();
-    DBLookupInput::Pick(Form44->DBLookupListBox1, 3);
-    const std::filesystem::path sheet = Folder() / "stock.xls";
-    ChooseFile(sheet.string());
-    UserInput::Click(Form44->BitBtn6);
-    std::string expected =
-        kSheetStart + "<tr><td colspan=15 height=35 align='center' valign='top' style='font-size:20px'>"
-                      "岚石库存情况表</td></tr></table>"
-                      "<table cellspacing=0 bordercolordark=#FFFFFF width='92%' bordercolorlight=#000000 "
-                      "border=1 align='center' cellpadding='2'><tr style='color:FFFFFF'>";
-    for (const auto& [width, title] : {std::pair{72, "编号"},
-                                       {72, "名称"},
-                                       {70, "规格"},
-                                       {80, "初始件数"},
-                                       {70, "净租入件数"},
-                                       {70, "盘亏件数"},
-                                       {38, "盘盈件数"},
-                                       {50, "销售件数"},
-                                       {60, "购进件数"},
-                                       {60, "在用件数"},
-                                       {50, "丢失件数"},
-                                       {50, "折算件数"},
-                                       {50, "库存件数"},
-                                       {50, "库存数量"},
-                                       {50, "单位"}})
-        expected +=
-            "<td width='" + std::to_string(width) + "' align='center' valign='bottom'>" + title + "</td>";
-    expected += "</tr>";
-    for (int row : {6, 7, 8}) {
-        expected += "<tr>";
-        size_t start = 0;
-        for (int column = 0; column < 15; ++column) {
-            const size_t end = kStock[row].find('|', start);
-            const bool left = column < 3 || column == 14;
-            expected += Cell(left ? "left" : "right", kStock[row].substr(start, end - start));
-            start = end + 1;
+    const struct {
+        int pick;
+        std::vector<int> rows;
+    } picks[] = {{3, {6, 7, 8}}, {5, {11, 12, 13, 14, 15}}};
+    for (const auto& [pick, rows] : picks) {
+        SCOPED_TRACE(pick);
+        DBLookupInput::Pick(Form44->DBLookupListBox1, pick);
+        const std::filesystem::path sheet = Folder() / ("stock" + std::to_string(pick) + ".xls");
+        ChooseFile(sheet.string());
+        UserInput::Click(Form44->BitBtn6);
+        std::string body;
+        for (int row : rows) {
+            body += "<tr>";
+            size_t start = 0;
+            for (int column = 0; column < 15; ++column) {
+                const size_t end = kStock[row].find('|', start);
+                const std::string text = kStock[row].substr(start, end - start);
+                const bool left = column < 3 || column == 14;
+                const bool number =
+                    left && !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+                body += number ? TextCell("left", text) : Cell(left ? "left" : "right", text);
+                start = end + 1;
+            }
+            body += "</tr>";
         }
-        expected += "</tr>";
+        std::string expected =
+            SheetStartFor(body) +
+            "<tr><td colspan=15 height=35 align='center' valign='top' style='font-size:20px'>"
+            "岚石库存情况表</td></tr></table>"
+            "<table cellspacing=0 bordercolordark=#FFFFFF width='92%' bordercolorlight=#000000 "
+            "border=1 align='center' cellpadding='2'><tr style='color:FFFFFF'>";
+        for (const auto& [width, title] : {std::pair{72, "编号"},
+                                           {72, "名称"},
+                                           {70, "规格"},
+                                           {80, "初始件数"},
+                                           {70, "净租入件数"},
+                                           {70, "盘亏件数"},
+                                           {38, "盘盈件数"},
+                                           {50, "销售件数"},
+                                           {60, "购进件数"},
+                                           {60, "在用件数"},
+                                           {50, "丢失件数"},
+                                           {50, "折算件数"},
+                                           {50, "库存件数"},
+                                           {50, "库存数量"},
+                                           {50, "单位"}})
+            expected +=
+                "<td width='" + std::to_string(width) + "' align='center' valign='bottom'>" + title + "</td>";
+        expected += "</tr>" + body + "</table></body>";
+        EXPECT_EQ(body.find(kTextMark) != std::string::npos, pick == 5);
+        EXPECT_EQ(FileBytes(sheet), Utf8ToGbk(expected));
     }
-    expected += "</table></body>";
-    EXPECT_EQ(FileBytes(sheet), Utf8ToGbk(expected));
-    EXPECT_EQ(processes.documents, std::vector<std::string>{sheet.string()});
+    EXPECT_EQ(processes.documents, (std::vector<std::string>{(Folder() / "stock3.xls").string(),
+                                                             (Folder() / "stock5.xls").string()}));
 }
 
 TEST_F(StockSummaryTest, TheSheetWaitsForASummary) {

@@ -7,11 +7,13 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/table_defs.h"
 #include "platform/db/database.h"
 #include "platform/db/schema.h"
+#include "platform/db/storage.h"
 
 namespace fixture {
 
@@ -94,9 +96,14 @@ inline void garble(const fs::path& path, long long page, int offset, int count) 
     }
 }
 
+// SQLite's own check, with the collation the program's indexes are built with.
 inline bool passesCheck(const fs::path& path) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_create_collation(db, "GBK", SQLITE_UTF8, nullptr, [](void*, int na, const void* a, int nb, const void* b) {
+        return CompareText(std::string_view(static_cast<const char*>(a), na),
+                           std::string_view(static_cast<const char*>(b), nb));
+    });
     sqlite3_stmt* stmt = nullptr;
     sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr);
     const bool ok = stmt && sqlite3_step(stmt) == SQLITE_ROW &&

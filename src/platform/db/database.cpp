@@ -258,7 +258,14 @@ std::string TDatabase::TableNameOf(const std::string& path) {
     return fs::path(path).stem().string();
 }
 
+// A file replaced by another program or by a restore is noticed at the start of each transaction: outside
+// a batch at every statement, inside one at its first use of the file.
 std::string TDatabase::Attach(const std::string& path) {
+    auto known = attached_.find(path);
+    if (known != attached_.end() && batchDepth_ > 0 && known->second.checkedInBatch == batchSerial_) {
+        known->second.lastUse = ++useClock_;
+        return known->second.alias;
+    }
     struct stat st {};
     if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         DatabaseError("Table does not exist. File: " + FileName(path));
@@ -283,6 +290,7 @@ std::string TDatabase::Attach(const std::string& path) {
         }
     }
     it->second.lastUse = ++useClock_;
+    it->second.checkedInBatch = batchSerial_;
     return it->second.alias;
 }
 
@@ -398,7 +406,9 @@ int TDatabase::Changes() const {
 }
 
 void TDatabase::BeginBatch() {
-    if (batchDepth_++ == 0) Execute("BEGIN");
+    if (batchDepth_++ > 0) return;
+    ++batchSerial_;
+    Execute("BEGIN");
 }
 
 void TDatabase::EndBatch() {

@@ -111,6 +111,7 @@ private:
         std::string alias;
         unsigned long long device = 0, inode = 0;
         long long lastUse = 0;
+        long long checkedInBatch = 0; // the batch that last compared the file with the one attached
     };
     void DetachEntry(std::map<std::string, Attachment>::iterator it);
     void DropIdleStatements();
@@ -126,6 +127,7 @@ private:
     long long useClock_ = 0;
     int aliasCounter_ = 0;
     int batchDepth_ = 0;
+    long long batchSerial_ = 0;
 };
 
 // Groups the writes of its lifetime into one commit.

@@ -1,4 +1,4 @@
-// Filter parsing and evaluation with the original engine's rules: single-quoted literals, a trailing
+// Filter parsing and evaluation: single-quoted literals, a trailing
 // '*' for a partial match, empty text = blank, a blank sorting before every value, dates compared as
 // dates, text compared exactly (or without regard to case on request).
 #include "platform/db/filter.h"
@@ -342,32 +342,72 @@ Op Mirrored(Op op) {
     }
 }
 
-// Only where SQLite agrees with Compare: a blank matches `<`, `<=` and `<>` here but never in SQL, a
-// partial literal is no SQL comparison, and folded case has no order in common with the GBK one.
-// Texts compare under the GBK collation (CompareText), numbers by value, numbers before texts in both.
-void AddPrefilter(const TFilterExpression::Node& n, const std::vector<FieldDef>& fields, TFilterOptions options,
+// A condition SQLite tests on the rows (values bound in order) that holds for every row Compare or
+// Evaluate accepts; false when there is none. SQLite only narrows, Evaluate decides: a blank (null or '')
+// matches `<`, `<=` and `<>` here but not in SQL, so those conditions admit blanks themselves; a partial
+// literal is no SQL comparison, and folded case has no order in common with the GBK one. Texts compare
+// under the GBK collation (CompareText), numbers by value, numbers before texts in both.
+bool SqlCondition(const TFilterExpression::Node& n, const std::vector<FieldDef>& fields, TFilterOptions options,
                   TSqlPrefilter& out) {
-    if (n.kind == TFilterExpression::Node::And) {
-        AddPrefilter(*n.left, fields, options, out);
-        AddPrefilter(*n.right, fields, options, out);
-        return;
+    using Node = TFilterExpression::Node;
+    if (n.kind == Node::And || n.kind == Node::Or) {
+        TSqlPrefilter left, right;
+        bool hasLeft = SqlCondition(*n.left, fields, options, left);
+        bool hasRight = SqlCondition(*n.right, fields, options, right);
+        if (n.kind == Node::Or && !(hasLeft && hasRight)) return false;
+        if (!hasLeft && !hasRight) return false;
+        if (!hasLeft || !hasRight) {
+            out = hasLeft ? std::move(left) : std::move(right);
+            return true;
+        }
+        out.where = "(" + left.where + (n.kind == Node::And ? " AND " : " OR ") + right.where + ")";
+        out.values = std::move(left.values);
+        out.values.insert(out.values.end(), right.values.begin(), right.values.end());
+        return true;
     }
-    if (n.kind != TFilterExpression::Node::Compare) return;
+    if (n.kind == Node::IsNull) {
+        const std::string name = QuoteName(fields[n.a.field].name);
+        out.where = n.negated ? "(" + name + " IS NOT NULL AND " + name + " <> '')"
+                              : "(" + name + " IS NULL OR " + name + " = '')";
+        return true;
+    }
+    if (n.kind != Node::Compare) return false;
     bool fieldFirst = n.a.field >= 0;
     const Operand& field = fieldFirst ? n.a : n.b;
     const Operand& literal = fieldFirst ? n.b : n.a;
-    if (field.field < 0 || literal.field >= 0 || literal.asNumber || IsBlank(literal.literal)) return;
+    if (field.field < 0 || literal.field >= 0 || literal.asNumber) return false;
     const FieldDef& def = fields[field.field];
-    if (!IsTextType(def.type) && !IsDateType(def.type) && !IsNumericType(def.type)) return;
-    bool text = literal.literal.IsText();
-    if (text && literal.partial && !(options & foNoPartialCompare)) return;
-    bool folded = text && (options & foCaseInsensitive);
+    if (!IsTextType(def.type) && !IsDateType(def.type) && !IsNumericType(def.type)) return false;
+    const std::string name = QuoteName(def.name);
     Op op = fieldFirst ? n.op : Mirrored(n.op);
-    if (op != Op::Eq && (folded || (op != Op::Gt && op != Op::Ge))) return;
-    out.where += (out.where.empty() ? "" : " AND ") + QuoteName(def.name) +
-                 (op == Op::Eq ? " = ?" : op == Op::Gt ? " > ?" : " >= ?") +
-                 (!text ? "" : folded ? " COLLATE NOCASE" : " COLLATE GBK");
+    if (IsBlank(literal.literal)) {
+        if (op == Op::Eq) out.where = "(" + name + " IS NULL OR " + name + " = '')";
+        else if (op == Op::Ne) out.where = "(" + name + " IS NOT NULL AND " + name + " <> '')";
+        else return false;
+        return true;
+    }
+    bool text = literal.literal.IsText();
+    if (text && literal.partial && !(options & foNoPartialCompare)) return false;
+    bool folded = text && (options & foCaseInsensitive);
+    if (folded && op != Op::Eq) return false;
+    const std::string collation = !text ? "" : folded ? " COLLATE NOCASE" : " COLLATE GBK";
+    switch (op) {
+    case Op::Eq:
+    case Op::Gt:
+    case Op::Ge:
+        out.where = name + (op == Op::Eq ? " = ?" : op == Op::Gt ? " > ?" : " >= ?") + collation;
+        break;
+    case Op::Ne:
+        out.where = "(" + name + " IS NULL OR " + name + " <> ?" + collation + ")";
+        break;
+    case Op::Lt:
+    case Op::Le:
+        out.where = "(" + name + " IS NULL OR " + name + " = '' OR " + name + (op == Op::Lt ? " < ?" : " <= ?") +
+                    collation + ")";
+        break;
+    }
     out.values.push_back(literal.literal);
+    return true;
 }
 
 } // namespace
@@ -392,6 +432,6 @@ bool TFilterExpression::Matches(const std::vector<Variant>& values, TFilterOptio
 
 TSqlPrefilter TFilterExpression::Prefilter(const std::vector<FieldDef>& fields, TFilterOptions options) const {
     TSqlPrefilter out;
-    AddPrefilter(*root_, fields, options, out);
+    SqlCondition(*root_, fields, options, out);
     return out;
 }

@@ -26,8 +26,8 @@ public:
     ~TFilterExpression();
     bool Matches(const std::vector<Variant>& values, TFilterOptions options) const;
     const std::vector<int>& Columns() const { return columns_; } // the fields the expression reads
-    // The conditions SQLite can test as exactly as Matches (fields against non-blank literals, ANDed),
-    // so that it skips most rows before they are read; Matches still decides on the rest.
+    // A condition SQLite can test that every row Matches accepts passes (comparisons with literals,
+    // blanks, `and`, `or`), so that it skips most rows before they are read; Matches still decides.
     TSqlPrefilter Prefilter(const std::vector<FieldDef>& fields, TFilterOptions options) const;
 
     struct Node;

@@ -217,8 +217,8 @@ TSqlText PrepareSql(const std::string& sql, const std::map<std::string, std::str
             if (Is(t[i], w)) grouped = true;
     }
 
-    // A column that several of the listed tables hold, named without its table, is the first one's
-    // (as the original engine read such names).
+    // A column that several of the listed tables hold, named without its table, is the first listed
+    // table's.
     std::vector<std::pair<std::string, std::vector<std::string>>> sources;
     for (const auto& r : refs)
         if (r.source && !r.file.empty() && columnsOf) sources.emplace_back(r.label, columnsOf(r.file));

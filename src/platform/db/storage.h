@@ -31,7 +31,7 @@ double StoredNumber(VariantRef value);
 TDateTime StoredDateTime(const FieldDef& field, VariantRef value);
 bool IsBlank(VariantRef value); // null or ''
 
-// Text order by GBK bytes (as the original engine sorted Chinese names); equal GBK, then UTF-8 bytes.
+// Text order by GBK bytes, so Chinese names sort by their GBK codes; equal GBK, then UTF-8 bytes.
 int CompareText(std::string_view a, std::string_view b);
 // Stored values in table order: null first, numbers by value, texts by CompareText, numbers before texts.
 int CompareStored(VariantRef a, VariantRef b);

@@ -15,11 +15,13 @@ namespace fs = std::filesystem;
 void TTable::SetTableName(const std::string& name) {
     CheckInactive();
     tableName_ = name;
+    database_ = nullptr;
 }
 
 void TTable::SetDatabaseName(const std::string& directory) {
     CheckInactive();
     databaseName_ = directory;
+    database_ = nullptr;
 }
 
 void TTable::SetReadOnly(bool readOnly) {
@@ -35,7 +37,7 @@ std::string TTable::Directory() const {
 }
 
 TDatabase& TTable::Database() const {
-    return TDatabase::ForDirectory(Directory());
+    return database_ ? *database_ : TDatabase::ForDirectory(Directory());
 }
 
 std::string TTable::FilePath() const {
@@ -52,10 +54,12 @@ std::string TTable::TableRef() {
 // filter is set, only the columns the filter needs; the rows' values are read when they are needed.
 void TTable::DoLoad(std::vector<FieldDef>& defs, std::vector<TRecord>& rows,
                     const TFilterPrep& prepareFilter) {
+    database_ = nullptr;
     path_ = FilePath();
     if (path_.empty())
         DatabaseError("Table does not exist. File: " + fs::path(tableName_).filename().string());
     TDatabase& db = Database();
+    database_ = &db;
     loadedVersion_ = db.Version(path_);
     def_ = db.Definition(path_);
     defs = def_.fields;

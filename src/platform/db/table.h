@@ -54,6 +54,7 @@ protected:
     bool KeyOrdered() const override { return !keyIndex_.empty(); }
     int CompareKeys(const TRecord& a, const TRecord& b) const override;
     bool Stale() const override;
+    void DoClose() override { database_ = nullptr; }
 
 private:
     std::string Directory() const;
@@ -68,4 +69,5 @@ private:
     TableDef def_;
     std::vector<int> keyIndex_;
     long long loadedVersion_ = -1;
+    TDatabase* database_ = nullptr; // resolved once per open: the current directory of the open holds
 };

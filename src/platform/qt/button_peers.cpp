@@ -92,7 +92,7 @@ void CheckPeer::Update(std::string_view property) {
 
 RadioGroupPeer::RadioGroupPeer(TRadioGroup* group, QWidget* parent)
     : ControlPeer(group, new GroupFrame(parent)), group_(group), box_(static_cast<GroupFrame*>(Widget())) {
-    // The groups are laid out as tight as the original's pixel layouts: default margins leave no room.
+    // The windows' pixel layouts place a group's items tightly: default margins leave no room.
     auto* grid = new QGridLayout(box_);
     grid->setVerticalSpacing(0);
 }

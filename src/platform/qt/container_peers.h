@@ -24,7 +24,7 @@ private:
     std::function<void(QPainter&, QWidget*)> paint_;
 };
 
-// The classic group frame: an etched line around the widget whose top runs through the middle of the
+// A group frame: an etched line around the widget whose top runs through the middle of the
 // caption's line, the caption on it from 8 pixels in. Children placed by their top and left sit inside.
 class GroupFrame : public FaceWidget {
 public:

@@ -16,9 +16,9 @@
 
 namespace {
 
-// Cell texts as the classic grid draws them: 2 pixels in from the cell's left edge and cut only where the
-// column ends. Qt's own item margins would shorten a date with "…" at the width its layout gives it.
-class ClassicCellDelegate : public QStyledItemDelegate {
+// Cell texts 2 pixels in from the cell's left edge and cut only where the column ends. Qt's own item
+// margins would shorten a date with "…" at the width its layout gives it.
+class EdgeTextCellDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
@@ -147,13 +147,13 @@ GridPeer::GridPeer(TDBGrid* grid, QWidget* parent)
     model_ = new GridModel(grid);
     model_->setParent(view_);
     view_->setModel(model_);
-    view_->setItemDelegate(new ClassicCellDelegate(view_));
+    view_->setItemDelegate(new EdgeTextCellDelegate(view_));
     view_->setFocusPolicy(Qt::ClickFocus);
     view_->setSelectionMode(QAbstractItemView::NoSelection);
     view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view_->setWordWrap(false);
     view_->horizontalHeader()->setHighlightSections(false);
-    // Titles from the column's left edge, cut only where the column ends, as the classic grid draws them.
+    // Titles from the column's left edge, cut only where the column ends, never shortened with "…".
     view_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     view_->horizontalHeader()->setTextElideMode(Qt::ElideNone);
     view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);

@@ -6,6 +6,7 @@
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLibraryInfo>
@@ -28,6 +29,7 @@
 #include "platform/qt/text_peers.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/media.h"
+#include "platform/vcl/printer_error.h"
 #include "platform/vcl/timers.h"
 #include "platform/vcl/user_input.h"
 
@@ -49,7 +51,7 @@ public:
         }
         return QProxyStyle::styleHint(hint, option, widget, returned);
     }
-    // Column titles sit as close to the column's left edge as the classic grid draws them.
+    // Column titles start 2 pixels in from the column's left edge.
     int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
         if (metric == PM_HeaderMargin) return 2;
         return QProxyStyle::pixelMetric(metric, option, widget);
@@ -124,11 +126,6 @@ ControlPeer* QtBackend::PeerAt(QWidget* widget) const {
         if (peer.isValid()) return static_cast<ControlPeer*>(peer.value<void*>());
     }
     return nullptr;
-}
-
-QPrinter& QtBackend::Printer() {
-    if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    return *printer_;
 }
 
 // --- The mirror of the control tree ---
@@ -433,17 +430,28 @@ bool QtBackend::FileDialog(FileDialogRequest& request) {
 }
 
 bool QtBackend::PrinterSetup() {
-    return RunPrinterSetup(Printer(), ParentWindow());
+    return RunPrinterSetup(printerChoice_, ParentWindow());
 }
 
 void QtBackend::PreviewReport(const ReportDocument& document) {
-    RunReportPreview(Printer(), document, ParentWindow());
+    QPrinter printer(QPrinter::HighResolution);
+    ApplyChoice(printer, printerChoice_);
+    PreviewOutcome outcome = RunReportPreview(printer, document, ParentWindow());
+    if (outcome == PreviewOutcome::Closed) return;
+    printerChoice_ = ChoiceOf(printer);
+    if (outcome == PreviewOutcome::PrintFailed) throw EPrinter(PrintFailure(printer));
 }
 
 void QtBackend::PrintReport(const ReportDocument& document) {
-    SetUpPrinter(Printer(), document);
-    // The platform's text, which the start-up failure handler recognises by its first word.
-    if (!PaintReport(Printer(), document)) throw Exception("Printer selected is not valid");
+    CheckChoice(printerChoice_, printers_());
+    const QString& file = printerChoice_.pdfFile;
+    if (!file.isEmpty() && QFileInfo::exists(file) &&
+        Application->MessageBox("文件已存在，是否覆盖？", "提示信息", MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    ApplyChoice(printer, printerChoice_);
+    SetUpPrinter(printer, document);
+    if (!PaintReport(printer, document)) throw EPrinter(PrintFailure(printer));
 }
 
 void QtBackend::Popup(TPopupMenu* menu, int x, int y) {

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/qt/printer_choice.h"
 #include "platform/vcl/backend.h"
 
 class ControlPeer;
@@ -14,7 +15,6 @@ class FormPeer;
 class MediaSession;
 class QEventLoop;
 class QKeyEvent;
-class QPrinter;
 class QTimer;
 class QWidget;
 class TControl;
@@ -31,7 +31,10 @@ public:
     ControlPeer* PeerOf(const TComponent* component) const;
     QWidget* WidgetOf(const TComponent* component) const; // nullptr when not shown through Qt
     ControlPeer* PeerAt(QWidget* widget) const;           // the peer whose widget holds this one
-    QPrinter& Printer();                                  // the printer chosen in the set-up dialog
+    // The printer or PDF file chosen in the set-up dialog or a preview's print dialog, for the run.
+    const PrinterChoice& Choice() const { return printerChoice_; }
+    void SetChoice(const PrinterChoice& choice) { printerChoice_ = choice; }
+    void SetPrinterList(PrinterList printers) { printers_ = std::move(printers); } // the system's by default
 
     // A window becomes visible once the loop runs or something is painted, with its final place and size.
     void ScheduleShow(FormPeer* form);
@@ -86,7 +89,8 @@ private:
     std::vector<ModalLoop> modalLoops_;
     QEventLoop* mainLoop_ = nullptr;
     std::vector<FormPeer*> pendingShows_;
-    std::unique_ptr<QPrinter> printer_;
+    PrinterChoice printerChoice_;
+    PrinterList printers_ = SystemPrinters;
     std::unordered_map<const TComponent*, std::unique_ptr<MediaSession>> media_;
     bool forwarding_ = false;
 };

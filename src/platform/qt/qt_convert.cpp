@@ -2,6 +2,7 @@
 #include "platform/qt/qt_convert.h"
 
 #include <QFontDatabase>
+#include <QHash>
 #include <QStringList>
 
 #include "platform/sys/jpeg.h"
@@ -22,11 +23,22 @@ QString DefaultFontFamily() {
     return QStringLiteral("Noto Sans Mono CJK SC");
 }
 
+namespace {
+// Looking a face up in the font database costs more than creating the control that asks; the windows
+// name few faces, asked for thousands of times at start-up.
+bool FamilyInstalled(const QString& family) {
+    static QHash<QString, bool> known;
+    auto it = known.constFind(family);
+    if (it == known.constEnd()) it = known.insert(family, QFontDatabase::hasFamily(family));
+    return *it;
+}
+} // namespace
+
 QFont QtFont(const TFont& font) {
-    // The windows name the original's faces (宋体 and the like); faces this desktop lacks fall back to the
-    // CJK default. Sizes are points at 96 dots per inch, so 9 points is the original's 12-pixel text.
+    // The windows name Chinese system faces (宋体 and the like); faces this desktop lacks fall back to the
+    // CJK default. Sizes are points at 96 dots per inch, so 9 points is 12-pixel text.
     QString family = QStr(font.Name());
-    if (!QFontDatabase::hasFamily(family)) family = DefaultFontFamily();
+    if (!FamilyInstalled(family)) family = DefaultFontFamily();
     QFont result(family);
     result.setPixelSize(std::max(1, (font.Size() * 4 + 1) / 3));
     result.setBold(font.Style() & fsBold);

@@ -23,7 +23,7 @@ QColor QtColor(TColor color); // 0x00BBGGRR
 // disabled look.
 void SetEnabledColor(QPalette& palette, QPalette::ColorRole role, const QColor& color);
 QFont QtFont(const TFont& font);
-// The face that stands in for the original's Chinese system faces.
+// The face that stands in for the Chinese system faces the windows name when this desktop lacks them.
 QString DefaultFontFamily();
 
 // The virtual key of a Qt key (0 when it has none) and the shift state of Qt's modifiers.
@@ -39,5 +39,5 @@ int UnitsBefore(const QString& text, int chars);
 // A picture file: JPEG through libjpeg, anything else through Qt's readers. Null when unreadable.
 QImage LoadPicture(const std::string& fileName);
 
-// The classic filter "描述|*.a;*.b|…" as Qt's "描述 (*.a *.b);;…".
+// A file filter as the windows write it, "描述|*.a;*.b|…", as Qt's "描述 (*.a *.b);;…".
 QString QtFileFilter(const std::string& filter);

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <vector>
 
+#include "platform/qt/printer_choice.h"
 #include "platform/qt/qt_convert.h"
 
 namespace {
@@ -116,12 +117,17 @@ bool RunFileDialog(FileDialogRequest& request, QWidget* parent) {
     return true;
 }
 
-bool RunPrinterSetup(QPrinter& printer, QWidget* parent) {
-    // It only chooses the printer and its settings: it answers 确定 or 取消 and prints nothing itself.
+bool RunPrinterSetup(PrinterChoice& choice, QWidget* parent) {
+    // It only chooses a printer or a PDF file and their settings: it answers 确定 or 取消 and prints
+    // nothing itself, on a printer of its own that is never painted on.
+    QPrinter printer(QPrinter::HighResolution);
+    ApplyChoice(printer, choice);
     QPrintDialog dialog(&printer, parent);
     dialog.setWindowTitle(QString::fromUtf8("打印设置"));
-    dialog.setOptions(QAbstractPrintDialog::PrintDialogOptions());
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile);
     if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
         if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) ok->setText(QString::fromUtf8("确定"));
-    return dialog.exec() == QDialog::Accepted;
+    if (dialog.exec() != QDialog::Accepted) return false;
+    choice = ChoiceOf(printer);
+    return true;
 }

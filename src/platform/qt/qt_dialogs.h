@@ -4,9 +4,9 @@
 
 #include "platform/vcl/backend.h"
 
-class QPrinter;
+struct PrinterChoice;
 class QWidget;
 
 int ShowMessageBox(const MessageBoxRequest& request, QWidget* parent); // IDOK, IDCANCEL, IDYES or IDNO
 bool RunFileDialog(FileDialogRequest& request, QWidget* parent);       // false = cancelled
-bool RunPrinterSetup(QPrinter& printer, QWidget* parent);              // the printer keeps the choice
+bool RunPrinterSetup(PrinterChoice& choice, QWidget* parent);          // 确定 keeps the new choice

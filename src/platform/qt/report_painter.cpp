@@ -1,6 +1,7 @@
 // Painting the page model.
 #include "platform/qt/report_painter.h"
 
+#include <QFile>
 #include <QFont>
 #include <QPageLayout>
 #include <QPageSize>
@@ -11,17 +12,18 @@
 #include "platform/qt/qt_convert.h"
 #include "platform/report/page_model.h"
 
-namespace {
-constexpr double kLayoutDpi = 96.0;
-
-QString FontFamily(const std::string& name) {
-    // The layouts' 宋体 is a serif CJK face; Debian's is Noto Serif CJK SC (fonts-noto-cjk).
-    if (name == "宋体") return QStringLiteral("Noto Serif CJK SC");
+QString ReportFontFamily(const std::string& name) {
+    // The layouts' 宋体 is a Song face with half-width Latin letters; AR PL UMing CN (fonts-arphic-uming) is
+    // one whose TrueType outlines keep every character, digits and Latin letters too, in a PDF's text.
+    if (name == "宋体") return QStringLiteral("AR PL UMing CN");
     return QString::fromStdString(name);
 }
 
+namespace {
+constexpr double kLayoutDpi = 96.0;
+
 QFont MakeFont(const ReportFont& font, const QPaintDevice& device) {
-    QFont result(FontFamily(font.name));
+    QFont result(ReportFontFamily(font.name));
     // Points on the page: layout pixels are scaled to the device by the painter, so the size is given
     // in layout terms relative to the device's own resolution.
     result.setPointSizeF(font.size * kLayoutDpi / device.logicalDpiY());
@@ -72,19 +74,27 @@ void SetUpPrinter(QPrinter& printer, const ReportDocument& document) {
 bool PaintReport(QPrinter& printer, const ReportDocument& document) {
     QPainter painter;
     if (!painter.begin(&printer)) return false;
-    for (size_t i = 0; i < document.pages.size(); ++i) {
+    bool painted = true;
+    for (size_t i = 0; i < document.pages.size() && painted; ++i) {
         const ReportPage& page = document.pages[i];
-        if (i > 0) printer.newPage();
+        if (i > 0) painted = printer.newPage();
         PaintReportPage(painter, page, printer.pageLayout().fullRectPixels(printer.resolution()).size());
     }
-    return painter.end();
+    painted = painter.end() && painted && printer.printerState() != QPrinter::Error;
+    if (!painted && printer.outputFormat() == QPrinter::PdfFormat) QFile::remove(printer.outputFileName());
+    return painted;
 }
 
-void RunReportPreview(QPrinter& printer, const ReportDocument& document, QWidget* parent) {
+PreviewOutcome RunReportPreview(QPrinter& printer, const ReportDocument& document, QWidget* parent) {
     SetUpPrinter(printer, document);
     QPrintPreviewDialog dialog(&printer, parent);
     dialog.setWindowTitle(QString::fromUtf8("打印预览"));
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested,
-                     [&document](QPrinter* target) { PaintReport(*target, document); });
-    dialog.exec();
+    bool failed = false;
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, [&document, &failed](QPrinter* target) {
+        if (!PaintReport(*target, document)) failed = true;
+    });
+    // The dialog is accepted only by printing from it.
+    const bool printed = dialog.exec() == QDialog::Accepted;
+    if (failed) return PreviewOutcome::PrintFailed;
+    return printed ? PreviewOutcome::Printed : PreviewOutcome::Closed;
 }

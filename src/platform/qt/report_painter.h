@@ -1,6 +1,9 @@
 // Draws the report pages of the page model on a Qt printer: the page set-up taken from the layout, a
-// painter scaled from layout pixels, 宋体 drawn with an installed CJK serif font.
+// painter scaled from layout pixels, 宋体 drawn with an installed Song face whose PDF text reads back whole.
 #pragma once
+
+#include <QString>
+#include <string>
 
 struct ReportDocument;
 class QPainter;
@@ -9,11 +12,15 @@ class QSizeF;
 struct ReportPage;
 class QWidget;
 
+// The installed face that draws a layout's font.
+QString ReportFontFamily(const std::string& name);
 // Sets the printer's paper, orientation and job name from the document (the whole sheet is the page).
 void SetUpPrinter(QPrinter& printer, const ReportDocument& document);
 // Paints one page scaled to a target of the given size in device pixels (a sheet, an image).
 void PaintReportPage(QPainter& painter, const ReportPage& page, const QSizeF& target);
-// Paints every page; false when the printer cannot be opened (nothing is printed then).
+// Paints every page; false when the printer cannot be opened, cannot finish or ends in its error state
+// (nothing is printed then: an unfinished PDF file is removed).
 bool PaintReport(QPrinter& printer, const ReportDocument& document);
 // The preview window, until the person closes it; printing from it prints the same pages.
-void RunReportPreview(QPrinter& printer, const ReportDocument& document, QWidget* parent);
+enum class PreviewOutcome { Closed, Printed, PrintFailed };
+PreviewOutcome RunReportPreview(QPrinter& printer, const ReportDocument& document, QWidget* parent);

@@ -15,7 +15,7 @@
 namespace {
 // The layouts' face puts its lines as many pixels apart as its size and two more; the CJK face here has a
 // taller line of its own.
-int ClassicLineHeight(const QFont& font) {
+int LayoutLineHeight(const QFont& font) {
     return (font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize()) + 2;
 }
 } // namespace
@@ -139,7 +139,7 @@ void MemoPeer::Update(std::string_view property) {
         QTextCursor lines(text_->document());
         lines.select(QTextCursor::Document);
         QTextBlockFormat format;
-        format.setLineHeight(ClassicLineHeight(text_->font()), QTextBlockFormat::FixedHeight);
+        format.setLineHeight(LayoutLineHeight(text_->font()), QTextBlockFormat::FixedHeight);
         lines.mergeBlockFormat(format);
     }
     if (all || property == "ReadOnly") text_->setReadOnly(memo_->ReadOnly());

@@ -32,8 +32,8 @@ private:
     QLineEdit* line_;
 };
 
-// A memo lays its lines out at the layouts' line height and without scroll bars, as the classic memo does,
-// so that the lines a layout's width holds stay whole and its lines fit its height.
+// A memo lays its lines out at the layouts' line height (the face's pixel size and 2) and without scroll
+// bars, so that the lines a layout's width holds stay whole and its lines fit its height.
 class MemoPeer : public ControlPeer {
 public:
     MemoPeer(TMemo* memo, QWidget* parent);

@@ -1,12 +1,19 @@
 // The ruled table of the movement notes and bills.
 #include "platform/report/ruled_table.h"
 
+#include <string_view>
+
 namespace {
 constexpr int kPadding = 2; // text kept off the rules
 
-void AddRule(TQuickRep& report, TQRBand* band, int x, int height, int index) {
-    auto* rule = report.Add<TQRLine>(band, report.Name + ".rule" + std::to_string(index), x, 0, 1, height);
+void AddRule(TQuickRep& report, TQRBand* band, int x, int top, int height, int& index) {
+    auto* rule =
+        report.Add<TQRLine>(band, report.Name + ".rule" + std::to_string(index++), x, top, 1, height);
     rule->Vertical = true;
+}
+
+bool SameGroup(const RuledColumn* a, const RuledColumn& b) {
+    return a && a->group && b.group && std::string_view(a->group) == b.group;
 }
 } // namespace
 
@@ -18,21 +25,38 @@ void BuildRuledTable(TQuickRep& report, const std::vector<RuledColumn>& columns,
     detail->FrameBottom = true;
 
     const int total = report.BandWidth();
-    int x = 0, index = 0;
-    for (const RuledColumn& column : columns) {
-        int width = column.width ? column.width : total - x;
-        AddRule(report, header, x, headerHeight, index);
-        AddRule(report, detail, x, rowHeight, index++);
+    const int half = headerHeight / 2;
+    int x = 0, headerRules = 0, detailRules = 0, groupLeft = 0;
+    size_t groupFirst = 0;
+    const RuledColumn* previous = nullptr;
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const RuledColumn& column = columns[i];
+        const int width = column.width ? column.width : total - x;
+        const bool inGroup = SameGroup(previous, column);
+        if (!inGroup) groupLeft = x, groupFirst = i;
+        AddRule(report, header, x, inGroup ? half : 0, inGroup ? headerHeight - half : headerHeight, headerRules);
+        AddRule(report, detail, x, 0, rowHeight, detailRules);
         const std::string name = report.Name + "." + column.field;
-        auto* caption = report.AddLabel(header, name + ".caption", x + kPadding, 0, width - 2 * kPadding,
-                                        headerHeight, column.caption);
+        const int captionTop = column.group ? half : 0;
+        auto* caption = report.AddLabel(header, name + ".caption", x + kPadding, captionTop, width - 2 * kPadding,
+                                        headerHeight - captionTop, column.caption);
         caption->Alignment = ReportAlignment::Center;
         auto* text = report.Add<TQRDBText>(detail, name, x + kPadding, 0, width - 2 * kPadding, rowHeight);
         text->DataField = column.field;
         text->Alignment = column.alignment;
         x += width;
+        previous = &column;
+        // A group ends: its title over it, ruled off from its columns' captions.
+        const bool groupEnds = column.group && (i + 1 == columns.size() || !SameGroup(&column, columns[i + 1]));
+        if (!groupEnds) continue;
+        const std::string first = report.Name + "." + columns[groupFirst].field;
+        report.Add<TQRLine>(header, first + ".groupRule", groupLeft, half, x - groupLeft, 1);
+        if (*column.group)
+            report.AddLabel(header, first + ".group", groupLeft + kPadding, 0, x - groupLeft - 2 * kPadding, half,
+                            column.group)
+                ->Alignment = ReportAlignment::Center;
     }
-    AddRule(report, header, x, headerHeight, index);
-    AddRule(report, detail, x, rowHeight, index);
+    AddRule(report, header, x, 0, headerHeight, headerRules);
+    AddRule(report, detail, x, 0, rowHeight, detailRules);
     header->Width = detail->Width = x;
 }

@@ -1,6 +1,7 @@
 // The ruled table of a report: a column-header band of captions and a detail band of the row's fields,
 // with a vertical rule at every column border and at both ends and a horizontal rule above the header and
-// under every row.
+// under every row. Adjacent columns of one group share a title in the header's upper half, ruled off
+// beneath it; their own captions and the rules between them stand in the lower half.
 #pragma once
 
 #include <vector>
@@ -11,9 +12,11 @@ struct RuledColumn {
     const char* caption;
     const char* field;
     ReportAlignment alignment;
-    int width; // 0: the rest of the band's width
+    int width;                   // 0: the rest of the band's width
+    const char* group = nullptr; // the group's title; "" when the caller places the title itself
 };
 
-// Builds both bands of the report; the cells are named "<report>.<field>" and "<report>.<field>.caption".
+// Builds both bands of the report; the cells are named "<report>.<field>" and "<report>.<field>.caption",
+// a group's title "<report>.<first field>.group".
 void BuildRuledTable(TQuickRep& report, const std::vector<RuledColumn>& columns, int headerHeight,
                      int rowHeight);

@@ -1,4 +1,4 @@
-// Files and folders with the classic platform's names and results: false on failure, never an exception.
+// Files and folders: each call answers false on failure, never throws.
 #pragma once
 
 #include <string>

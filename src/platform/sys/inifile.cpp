@@ -1,5 +1,5 @@
 // INI settings file over a list of lines: section and key names match without regard to ASCII case, values
-// are trimmed and lose one pair of enclosing quotes, as the classic profile functions read them.
+// are trimmed and lose one pair of enclosing quotes.
 #include "platform/sys/inifile.h"
 
 #include "platform/sys/exception.h"

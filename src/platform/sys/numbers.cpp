@@ -1,5 +1,5 @@
 // Number texts without the OS locale: values are rounded on their exact decimal expansion, half away from
-// zero, as the classic platform formats them; parsing accepts what those formats write.
+// zero; parsing accepts what those formats write.
 #include "platform/sys/numbers.h"
 
 #include "platform/sys/exception.h"

@@ -130,7 +130,7 @@ public:
 
     // A new client size places the aligned children again.
     void SetBounds(int left, int top, int width, int height) override;
-    // Places the visible aligned children as the classic window library does: alTop ones stacked from the
+    // Places the visible aligned children: alTop ones stacked from the
     // top, alBottom from the bottom, then alLeft from the left, alRight from the right, and alClient ones
     // get what is left. On one side the child nearest its edge goes first; on a tie `moved` (the child
     // whose change asked for this), then the order of creation.

@@ -241,7 +241,7 @@ void TDBGrid::LoadEditor() {
     TField* f = SelectedField();
     editorText_ = f ? f->AsString() : "";
     editorModified_ = false;
-    editorSelected_ = true; // a cell taken into the editor comes in selected, as a classic grid does
+    editorSelected_ = true; // a cell taken into the editor comes in with its whole text selected
 }
 
 // The typed text goes into the field (before a move, a post or Enter).

@@ -155,6 +155,8 @@ public:
     void SetEditorMode(bool value);
     const std::string& EditorText() const { return editorText_; }
     bool EditorTextSelected() const { return editorSelected_; }
+    // True while the editor hands its text to the field: the field change comes from the user.
+    bool WritingEditorText() const { return updating_; }
 
     TNotifyEvent OnColEnter;
     TNotifyEvent OnColExit;

@@ -81,7 +81,8 @@ void TForm::SetMenu(TMainMenu* value) {
     Realign();
 }
 
-// Frame sizes of the classic desktop, so that client and outer sizes relate as the windows expect.
+// Frame sizes (3 or 4 pixels a side, a 19- or 15-pixel caption), so that client and outer sizes relate as
+// the windows' layouts expect.
 int TForm::FrameWidth() const {
     switch (borderStyle_) {
     case bsNone:

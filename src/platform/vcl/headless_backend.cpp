@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/vcl/forms.h"
+#include "platform/vcl/printer_error.h"
 #include "platform/vcl/media.h"
 #include "platform/vcl/timers.h"
 #include "platform/vcl/user_input.h"
@@ -216,7 +217,7 @@ void HeadlessBackend::PreviewReport(const ReportDocument& document) {
 }
 
 void HeadlessBackend::PrintReport(const ReportDocument& document) {
-    if (!printerFailure_.empty()) throw Exception(printerFailure_);
+    if (!printerFailure_.empty()) throw EPrinter(printerFailure_);
     prints_.push_back(document);
 }
 

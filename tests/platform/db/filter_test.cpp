@@ -133,7 +133,8 @@ TEST_F(FilterTest, ReadingThroughSqlSelectsTheSameRowsAsEvaluatingEveryRow) {
     sql.SetDatabaseName(dir.Path());
     for (const char* update : {"update f set mt = 'abc' where id = '4'", "update f set m15 = 2 where id = '5'",
                                "update f set m18 = 1.0 where id = '1'", "update f set m1 = 'c1' where id = '3'",
-                               "update f set wtsl = null where id = '2'"}) {
+                               "update f set wtsl = null where id = '2'", "update f set mt = null where id = '3'",
+                               "update f set m15 = null where id = '1'"}) {
         sql.SetSQL(update);
         sql.ExecSQL();
     }
@@ -147,7 +148,13 @@ TEST_F(FilterTest, ReadingThroughSqlSelectsTheSameRowsAsEvaluatingEveryRow) {
                              "m15=2", "m15>0", "m15>=0.5", "0<m15", "mt>0", "mt>=-1", "mt<1",
                              "m8>='2024-3-1'", "m8='2024-3-31'", "'2024-3-15'<m8", "m13='-2'", "m13>'-2'",
                              "m11='是' and m18=1", "m2>='小计'", "m10='*C1'", "m10=1", "wtsl>=0",
-                             "m18=1 and (m1='C1' or m1='c1')", "not m1='C1' and m18=1", "m1>'' and mz>=0"};
+                             "m18=1 and (m1='C1' or m1='c1')", "not m1='C1' and m18=1", "m1>'' and mz>=0",
+                             // blanks, `<`, `<=`, `<>` and `or`, which SQLite is given with blanks admitted
+                             "m20=''", "m20<>''", "''=m1", "m1<>'C1'", "'C1'<>m1", "m1<'C1'", "m1<='C1'", "'C1'>m1",
+                             "m15<1", "m15<=0.5", "mz<>0", "mt<>''", "m20<'2024'", "m8<'2024-3-15'", "m8<>'2024-3-1'",
+                             "m10='' and (m18=-2 or m18=-3)", "m15<1 and m1<>''", "m2<>'*' and m13='-1'",
+                             "m13<>'0' or m2=''", "m1='C1*' or m18=-1", "m20 is null", "m20 is not null or mz<0",
+                             "not (m15<1 or m1='')", "m2<>'G01' and (m11='' or m11<>'否')", "m1<'c2'", "m1<>'c1'"};
     for (const char* filter : filters)
         for (TFilterOptions options : {0, int(foCaseInsensitive), int(foNoPartialCompare)})
             EXPECT_EQ(Ids(filter, options), Ids(all, filter, options)) << filter << " options " << options;

@@ -1,6 +1,6 @@
 // The data grid's table view: it follows the data set's cursor, a click moves the cursor, a value typed
-// into a cell is posted through the core when the row is left, and a cell shows its text as the classic
-// grid does.
+// into a cell is posted through the core when the row is left, and a cell shows its text 2 pixels in from
+// its left edge, cut only where its column ends.
 #include <QClipboard>
 #include <QLineEdit>
 #include <QScrollBar>

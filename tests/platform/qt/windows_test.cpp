@@ -133,7 +133,8 @@ TEST_F(Windows, AnEscapingExceptionShowsTheExceptionBox) {
     EXPECT_EQ(seen, (QStringList{"租赁核算|表文件已损坏.", "确定"}));
 }
 
-// The classic filter shows as Qt's filter (matching letters of either case); the chosen file comes back.
+// A filter as the windows write it shows as Qt's filter (matching letters of either case); the chosen file
+// comes back.
 TEST_F(Windows, AFileDialogOffersTheFilterAndGivesBackTheChosenFile) {
     TempDataDir dir;
     std::ofstream(dir.File("tavo.de")) << "archive";

@@ -1,4 +1,4 @@
-// Files and folders: the classic results, copy and rename without losing a target, names without regard to
+// Files and folders: false on failure, copy and rename without losing a target, names without regard to
 // case.
 #include "platform/sys/files.h"
 

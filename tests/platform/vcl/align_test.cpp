@@ -1,4 +1,4 @@
-// Aligned controls: the classic order of the sides, invisible controls, and realigning after a resize,
+// Aligned controls: top, bottom, left, right, then client, invisible controls, and realigning after a resize,
 // a change of a child, nesting and maximising the window.
 #include <gtest/gtest.h>
 
@@ -38,7 +38,7 @@ protected:
     TForm* form = nullptr;
 };
 
-TEST_F(Align, ChildrenFillTheParentInTheClassicOrder) {
+TEST_F(Align, ChildrenFillTheParentTopBottomLeftRightThenClient) {
     struct Placement {
         TAlign align;
         Rect designed;

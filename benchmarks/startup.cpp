@@ -1,0 +1,226 @@
+// The program's start as a user waits for it: each run creates the Qt application (offscreen) and the
+// backend and runs the program through main's own function (RunProgram), once in a folder with 100,000
+// movement lines and 100,000 contracts and once in the shipped empty folder, the two alternating pair by
+// pair. A run ends once the login window shows. Times: to the message loop (splash shown, every window
+// created, every active table open) and to the login (adds the splash timer's fixed 1.4 s). Counters: the
+// median of the pairs' ratios (large ÷ empty) with its range, and the resident memory at the login.
+//
+// StartupMemory runs the large folder once: run it alone (--benchmark_filter=StartupMemory) for the
+// memory of a fresh process. The folders are filled in a child process, so this one's heap is untouched.
+#include <benchmark/benchmark.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/program.h"
+#include "data/ship_tables.h"
+#include "platform/db/database.h"
+#include "platform/sys/datetime.h"
+#include "platform/sys/files.h"
+#include "shell/login_window.h"
+#include "shell/permission_window.h"
+#include "shell/splash_window.h"
+
+#include "measure.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kLines = 100000;
+constexpr int kContracts = 100000;
+
+void FillLarge(const std::string& folder) {
+    TDatabase& db = TDatabase::ForDirectory(folder);
+    const std::string contracts = db.Attach(db.FindFile("tavo3.DB"));
+    const std::string lines = db.Attach(db.FindFile("tavo21.DB"));
+    TWriteBatch batch(db);
+    TStatement contract(db,
+                        "INSERT INTO " + contracts +
+                            ".tavo3 (M1, M2, M6, M11, M15, M19, M20) VALUES (?, ?, ?, '否', ?, 0, ?)",
+                        {});
+    TStatement line(db,
+                    "INSERT INTO " + lines +
+                        ".tavo21 (M1, M2, M3, M4, M6, M8, M10, M16, M17, M18, M20) "
+                        "VALUES (?, '钢管', ?, '米', 0.01, ?, ?, ?, ?, ?, ?)",
+                    {});
+    for (int i = 0; i < kContracts; ++i) {
+        const std::string number = "HT" + std::to_string(100000 + i);
+        contract.Bind(1, number);
+        contract.Bind(2, "客户" + std::to_string(i % 5000));
+        contract.Bind(3, DateToIso(EncodeDate(2015, 1, 1) + i % 3000));
+        contract.Bind(4, i % 20 == 0 ? 1 : 0); // every twentieth settled
+        contract.Bind(5, i % 4 == 0 ? "租入合同" : "租出合同");
+        contract.Step();
+        contract.Reset();
+    }
+    for (int i = 0; i < kLines; ++i) {
+        const std::string number = "HT" + std::to_string(100000 + i % kContracts);
+        line.Bind(1, "G" + std::to_string(i % 40));
+        line.Bind(2, "规格" + std::to_string(i % 40));
+        line.Bind(3, DateToIso(EncodeDate(2015, 1, 1) + i % 3000));
+        line.Bind(4, number);
+        line.Bind(5, static_cast<double>(10 + i % 30));
+        line.Bind(6, static_cast<double>(60 + i % 30));
+        line.Bind(7, i % 3 == 0 ? -1 : 1);
+        line.Bind(8, number + "-1");
+        line.Step();
+        line.Reset();
+    }
+}
+
+// The shipped folder, and the large one; made by a child process so that this one's heap stays fresh.
+class Folders {
+public:
+    Folders() : root_(fs::temp_directory_path() / ("tavo-bench-startup-" + std::to_string(getpid()))) {
+        const pid_t child = fork();
+        if (child == 0) {
+            int status = 0;
+            try {
+                MakeShippedTables(Empty());
+                MakeShippedTables(Large());
+                FillLarge(Large());
+            } catch (const std::exception& error) {
+                std::fprintf(stderr, "%s\n", error.what());
+                status = 1;
+            }
+            _exit(status);
+        }
+        int status = 1;
+        waitpid(child, &status, 0);
+        if (status != 0) std::abort();
+    }
+    ~Folders() { fs::remove_all(root_); }
+    Folders(const Folders&) = delete;
+    Folders& operator=(const Folders&) = delete;
+    std::string Empty() const { return (root_ / "empty").string(); }
+    std::string Large() const { return (root_ / "large").string(); }
+
+private:
+    fs::path root_;
+};
+
+struct Run {
+    double toLoop = 0, toLogin = 0; // seconds
+    double residentMB = 0;          // at the login
+};
+
+Run* current = nullptr;
+Clock::time_point started;
+
+double ResidentMB() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// Called as each Qt application is made: notes when its message loop first runs and ends the run once
+// the splash has handed over to the login window.
+void WatchStart() {
+    if (!current) return;
+    // Events are handled while windows are made too; the loop is there once the last window made exists.
+    static const std::function<void()> loopReached = [] {
+        if (!current) return;
+        if (!Form53) {
+            QTimer::singleShot(0, loopReached);
+            return;
+        }
+        current->toLoop = SecondsSince(started);
+    };
+    QTimer::singleShot(0, loopReached);
+    auto* poll = new QTimer(QCoreApplication::instance());
+    QObject::connect(poll, &QTimer::timeout, [] {
+        if (!Form51 || !Form51->Visible() || Form51->Width() == 0 || (Form34 && Form34->Visible())) return;
+        current->toLogin = SecondsSince(started);
+        current->residentMB = ResidentMB();
+        Application->Terminate();
+    });
+    poll->start(2);
+}
+
+Run RunIn(const std::string& folder) {
+    Run run;
+    current = &run;
+    const std::string previous = fs::current_path().string();
+    fs::current_path(folder);
+    char name[] = "tavo", argument[] = "bench"; // an argument lets a second instance start
+    char* argv[] = {name, argument, nullptr};
+    int argc = 2;
+    started = Clock::now();
+    RunProgram(argc, argv);
+    fs::current_path(previous);
+    TDatabase::ForDirectory(folder).DetachAll(); // the next run starts with nothing cached, as a new process
+    current = nullptr;
+    return run;
+}
+
+void Prepare() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    SetProgramFolder(TAVO_PROGRAM_FOLDER);
+    qAddPreRoutine(WatchStart);
+}
+
+void StartupToLogin(benchmark::State& state) {
+    Prepare();
+    Folders folders;
+    std::vector<double> loopRatios, loginRatios, emptyLoop, emptyLogin, largeLogin;
+    double resident = 0;
+    bool largeFirst = false;
+    for (auto _ : state) {
+        Run large, empty;
+        if ((largeFirst = !largeFirst)) {
+            large = RunIn(folders.Large());
+            empty = RunIn(folders.Empty());
+        } else {
+            empty = RunIn(folders.Empty());
+            large = RunIn(folders.Large());
+        }
+        state.SetIterationTime(large.toLoop);
+        loopRatios.push_back(large.toLoop / empty.toLoop);
+        loginRatios.push_back(large.toLogin / empty.toLogin);
+        emptyLoop.push_back(empty.toLoop * 1000);
+        emptyLogin.push_back(empty.toLogin * 1000);
+        largeLogin.push_back(large.toLogin * 1000);
+        resident = std::max(resident, large.residentMB);
+    }
+    state.counters["ratio"] = Median(loopRatios);
+    state.counters["ratio_min"] = *std::min_element(loopRatios.begin(), loopRatios.end());
+    state.counters["ratio_max"] = *std::max_element(loopRatios.begin(), loopRatios.end());
+    state.counters["empty_ms"] = Median(emptyLoop);
+    state.counters["login_ms"] = Median(largeLogin);
+    state.counters["empty_login_ms"] = Median(emptyLogin);
+    state.counters["login_ratio"] = Median(loginRatios);
+    state.counters["rss_MB"] = resident;
+}
+BENCHMARK(StartupToLogin)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+void StartupMemory(benchmark::State& state) {
+    Prepare();
+    Folders folders;
+    for (auto _ : state) {
+        const Run large = RunIn(folders.Large());
+        state.SetIterationTime(large.toLoop);
+        state.counters["login_ms"] = large.toLogin * 1000;
+        state.counters["rss_MB"] = large.residentMB;
+    }
+}
+BENCHMARK(StartupMemory)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace

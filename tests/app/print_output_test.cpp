@@ -1,0 +1,271 @@
+// Printing through Qt on the offscreen platform to "打印到文件(PDF)": the notes read back from their PDF
+// files with every character, a failed print says why in Chinese and the next print works (also through a
+// preview), the overwrite question, and the message when there is nothing to print to.
+#include <QAction>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFontMetricsF>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "app/qt_shots.h"
+#include "billing/bill_layouts.h"
+#include "contracts/note_printing.h"
+#include "contracts/rent_out_note_layout.h"
+#include "contracts/return_subtotal_layout.h"
+#include "platform/db/table.h"
+#include "platform/vcl/printer_error.h"
+#include "settlement/settlement_window.h"
+#include "shell/creation_order.h"
+#include "shell/settings_window.h"
+
+namespace {
+
+const char* const kRemark = "修理费-弯曲|5根";
+const char* const kSpec = "Φ48*3.5";
+
+void AddLine(TTable& lines, const char* quantityField, const char* remark) {
+    lines.Append();
+    lines.FieldByName("M2")->SetAsString("钢管");
+    lines.FieldByName("M3")->SetAsString(kSpec);
+    lines.FieldByName("M4")->SetAsString("米");
+    lines.FieldByName("M6")->SetAsString("0.012");
+    lines.FieldByName("M8")->SetAsString("2026-03-05");
+    lines.FieldByName(quantityField)->SetAsString("1234.5");
+    lines.FieldByName("M19")->SetAsString(remark);
+    lines.Post();
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+// The program with every window, printing to PDF files in a folder of the test.
+class PrintOutputTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CreateSplash();
+        CreateWindows();
+        Form16->Edit1->SetText("华达租赁");
+        Form16->Edit2->SetText("0571-88886666");
+    }
+    std::string File(const std::string& name) { return folder.File(name); }
+    // Prints the return note of one line to the chosen file; false with the failure's text.
+    bool PrintReturnNoteTo(const std::string& file, std::string& failure) {
+        ChoosePdf(backend, file);
+        try {
+            PrintReturnNote(ReturnSource());
+            return true;
+        } catch (const EPrinter& error) {
+            failure = error.what();
+            return false;
+        }
+    }
+    static NotePrintSource ReturnSource() {
+        NotePrintSource source;
+        source.caption = "退租单";
+        source.customer = "张三建筑公司";
+        source.documentNumber = "HT2026001-2";
+        return source;
+    }
+    // Answers the next message box with the button of this caption; its text is kept in `asked`.
+    void AnswerBox(const QString& button) {
+        QTimer::singleShot(0, [this, button] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            asked = box->text().toStdString();
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == button) b->click();
+        });
+    }
+
+    ScreensApp qt;
+    ScreensFolder folder;
+    QtBackend backend;
+    TApplication application;
+    std::string asked;
+};
+
+TEST_F(PrintOutputTest, NotesAndBalanceSheetReadBackWhole) {
+    AddLine(*Form1->Table2, "M17", "");
+    AddLine(*Form1->Table5, "M5", kRemark);
+
+    ChoosePdf(backend, File("rent_out.pdf"));
+    NotePrintSource rentOut;
+    rentOut.caption = "出租单";
+    rentOut.customer = "张三建筑公司";
+    rentOut.documentNumber = "HT2026001-1";
+    PrintRentOutNote(rentOut);
+    ChoosePdf(backend, File("return.pdf"));
+    PrintReturnNote(ReturnSource());
+    ChoosePdf(backend, File("return_subtotals.pdf"));
+    NotePrintSource subtotals = ReturnSource();
+    subtotals.subtotalView = true;
+    subtotals.subtotalRows = Form1->Table5.get();
+    PrintReturnNote(subtotals);
+
+    TTable balance;
+    balance.SetTableName("bkwt.db");
+    balance.Open();
+    balance.Append();
+    balance.FieldByName("M2")->SetAsString("钢管");
+    balance.FieldByName("M3")->SetAsString(kSpec);
+    balance.FieldByName("wtsl")->SetAsString("1234.5");
+    balance.Post();
+    Form6->QuickRep2->DataSet = &balance;
+    Form6->QRLabel19->Caption = "华达租赁退还情况";
+    Form6->QRLabel33->Caption = "HT2026001";
+    Form6->pageCount = 0;
+    ChoosePdf(backend, File("balance.pdf"));
+    Form6->QuickRep2->Print();
+
+    struct Case {
+        const char* file;
+        std::vector<std::string> texts;
+    };
+    const Case cases[] = {
+        {"rent_out.pdf", {"华达租赁租赁出库单", "HT2026001-1", kSpec, "1234.5", "0571-88886666"}},
+        {"return.pdf", {"华达租赁租赁退库单", "HT2026001-2", kSpec, "1234.5", kRemark}},
+        {"return_subtotals.pdf", {"华达租赁租赁退库单", "HT2026001-2", kSpec, kRemark}},
+        {"balance.pdf", {"HT2026001", kSpec, "1234.5"}},
+    };
+    for (const Case& c : cases) {
+        const std::string text = PdfText(File(c.file));
+        for (const std::string& part : c.texts)
+            EXPECT_TRUE(Contains(text, part)) << c.file << " lacks " << part << ":\n" << text;
+    }
+
+    // The remark fits its cell on both return notes, as the Song face draws it.
+    for (TQuickRep* note : {Form17->QuickRep3, Form40->QuickRep3}) {
+        note->DataSet = Form1->Table5.get();
+        for (const ReportText& cell : note->Layout().pages.at(0).texts)
+            if (cell.text == kRemark) {
+                QImage layoutPixels(1, 1, QImage::Format_RGB32);
+                layoutPixels.setDotsPerMeterX(3780); // 96 per inch
+                layoutPixels.setDotsPerMeterY(3780);
+                QFont font(ReportFontFamily(cell.font.name));
+                font.setPointSizeF(cell.font.size);
+                const QFontMetricsF metrics(font, &layoutPixels);
+                EXPECT_LE(metrics.horizontalAdvance(QString::fromUtf8(kRemark)), cell.width) << note->Name;
+            }
+    }
+    PagePicture(Form17->QuickRep3, "print_return_note_remark");
+}
+
+// A failed print says why, writes nothing, and the next print to a good file works.
+TEST_F(PrintOutputTest, AFailedPrintIsToldAndTheNextOneWorks) {
+    AddLine(*Form1->Table5, "M5", kRemark);
+    const std::string missing = File("无此文件夹/return.pdf");
+    struct Case {
+        PrinterChoice choice;
+        std::string failure;
+    };
+    PrinterChoice toMissingFolder, toNoSuchPrinter;
+    toMissingFolder.pdfFile = QString::fromStdString(missing);
+    toNoSuchPrinter.printerName = "不存在的打印机";
+    const Case cases[] = {
+        {toMissingFolder, "无法写入文件“" + missing + "”，请在“打印机设置”中另选保存位置！"},
+        {toNoSuchPrinter, "打印失败，请检查打印机后重新打印！"},
+    };
+    for (const Case& c : cases) {
+        backend.SetChoice(c.choice);
+        try {
+            PrintReturnNote(ReturnSource());
+            ADD_FAILURE() << "printed to " << c.failure;
+        } catch (const EPrinter& error) {
+            EXPECT_EQ(error.what(), c.failure);
+        }
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(missing)));
+        std::string failure;
+        const std::string good = File("good.pdf");
+        QFile::remove(QString::fromStdString(good));
+        EXPECT_TRUE(PrintReturnNoteTo(good, failure)) << failure;
+        EXPECT_TRUE(Contains(PdfText(good), kRemark));
+    }
+
+    // Nothing to print to: no printer on the system and no file chosen.
+    backend.SetPrinterList([] { return QStringList(); });
+    backend.SetChoice(PrinterChoice());
+    try {
+        PrintReturnNote(ReturnSource());
+        ADD_FAILURE() << "printed without a printer";
+    } catch (const EPrinter& error) {
+        EXPECT_STREQ(error.what(), "没有可用的打印机，请先在“打印机设置”中选择打印机或“打印到文件(PDF)”！");
+    }
+}
+
+// With the PDF choice an existing file is replaced only when the user says 是.
+TEST_F(PrintOutputTest, AnExistingFileIsReplacedOnlyOnYes) {
+    AddLine(*Form1->Table5, "M5", kRemark);
+    const std::string file = File("return.pdf");
+    for (const char* answer : {"否", "是"}) {
+        QFile old(QString::fromStdString(file));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+        old.close();
+        AnswerBox(QString::fromUtf8(answer));
+        std::string failure;
+        EXPECT_TRUE(PrintReturnNoteTo(file, failure)) << failure;
+        EXPECT_EQ(asked, "文件已存在，是否覆盖？");
+        QFile now(QString::fromStdString(file));
+        ASSERT_TRUE(now.open(QIODevice::ReadOnly));
+        EXPECT_EQ(now.read(4).toStdString(), std::string(answer) == "是" ? "%PDF" : "old") << answer;
+    }
+}
+
+// Printing from a preview: the file chosen in its print dialog is written and becomes the choice; a print
+// that fails there is told once the preview has closed, and the next print works.
+TEST_F(PrintOutputTest, PrintingFromAPreview) {
+    AddLine(*Form1->Table5, "M5", kRemark);
+    const QString folderOfPrints = QString::fromStdString(File("prints"));
+    // In the preview: 打印, then in its print dialog the file, then 确定; `accepted` runs as it closes.
+    auto printFromPreview = [](const QString& file, std::function<void()> accepted) {
+        QTimer::singleShot(0, [file, accepted] {
+            auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(preview, nullptr);
+            QTimer::singleShot(0, [file, accepted] {
+                auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+                ASSERT_NE(dialog, nullptr);
+                auto* name = dialog->findChild<QLineEdit*>("filename");
+                ASSERT_NE(name, nullptr);
+                name->setText(file);
+                if (accepted) QObject::connect(dialog, &QDialog::accepted, accepted);
+                dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+            });
+            for (QAction* action : preview->findChildren<QAction*>())
+                if (action->text() == QString::fromUtf8("打印")) return action->trigger();
+            ADD_FAILURE() << "no 打印 in the preview";
+        });
+    };
+
+    std::string failure;
+    EXPECT_FALSE(PrintReturnNoteTo(File("无此文件夹/a.pdf"), failure));
+    ASSERT_TRUE(QDir().mkpath(folderOfPrints));
+    const QString first = folderOfPrints + "/first.pdf";
+    printFromPreview(first, nullptr);
+    PreviewReturnNote(ReturnSource());
+    EXPECT_TRUE(Contains(PdfText(first.toStdString()), kRemark));
+    EXPECT_EQ(backend.Choice().pdfFile, first) << "the preview's choice is kept";
+
+    // The folder goes while the print dialog closes: the print fails and is told after the preview.
+    const QString second = folderOfPrints + "/second.pdf";
+    printFromPreview(second, [folderOfPrints] { QDir(folderOfPrints).removeRecursively(); });
+    try {
+        PreviewReturnNote(ReturnSource());
+        ADD_FAILURE() << "the failed print from the preview was not told";
+    } catch (const EPrinter& error) {
+        EXPECT_EQ(error.what(), "无法写入文件“" + second.toStdString() + "”，请在“打印机设置”中另选保存位置！");
+    }
+    EXPECT_FALSE(QFile::exists(second));
+    const std::string good = File("good.pdf");
+    EXPECT_TRUE(PrintReturnNoteTo(good, failure)) << failure;
+    EXPECT_TRUE(Contains(PdfText(good), kRemark));
+}
+
+} // namespace

@@ -1,0 +1,247 @@
+// Stored lines of the rent-out and return windows change only when the user changes them: browsing in
+// every display mode and column, documents numbered by hand, 删除 and 撤销, and lines written elsewhere.
+#include <gtest/gtest.h>
+
+#include "support/document_fixture.h"
+#include "support/edit_password_home.h"
+#include "support/table_rows.h"
+
+namespace {
+
+enum Action { kOpen, kClickCell, kMoveLine, kPreviousNext, kModeChange, kClose };
+const char* const kActionNames[] = {"open",      "click a cell", "move to another line",
+                                    "前单/后单", "mode change",  "close"};
+enum { kCode = 0, kDate = 1, kName = 2, kPieces = 4, kQuantity = 5 };
+
+// A stored line as the user agreed it, unlike the catalogue: another daily rent and fee price, a quantity
+// that is not pieces × length, an amount that is not price × quantity, and no counts of the other way.
+struct AgreedLine {
+    const char* document;
+    int n;
+    const char* code;
+    const char* name;
+    const char* unit;
+    double pieces;
+    double quantity;
+    double rent;
+};
+
+class UntouchedLinesTest : public DocumentTest {
+protected:
+    void WriteLines() override {
+        for (const DocumentWindowCase& w : kDocumentWindows)
+            for (const AgreedLine& line : {AgreedLine{"HT'1-1", 1, "GG6", "钢管", "米", 3.4, 18, 0.012},
+                                           AgreedLine{"HT'1-1", 1, "KJ", "扣件", "个", 5, 4, 0.02},
+                                           AgreedLine{"HT'1-2", 2, "GG3", "钢管", "米", 2, 7, 0.01},
+                                           AgreedLine{"HT'1-2", 2, "GG6", "钢管", "米", 1.5, 8, 0.013}})
+                Agreed(w, line);
+    }
+    static void Agreed(const DocumentWindowCase& w, const AgreedLine& line) {
+        AddRow("tavo21.DB", {{"M1", line.code},
+                             {"M2", line.name},
+                             {"M3", "协议"},
+                             {"M4", line.unit},
+                             {"M6", line.rent},
+                             {"M8", "2024-04-01"},
+                             {"M9", 0.3},
+                             {"M10", "HT'1"},
+                             {"M13", 7.0},
+                             {"M18", w.kind},
+                             {"M19", "运费"},
+                             {"M20", line.document},
+                             {"M21", line.n},
+                             {w.pieces, line.pieces},
+                             {w.quantity, line.quantity}});
+    }
+    void SetUp() override {
+        DocumentTest::SetUp();
+        home.emplace(Folder() / "home");
+        home->Set("pw");
+    }
+    void TearDown() override {
+        Form1->editLock = 0;
+        home.reset();
+        DocumentTest::TearDown();
+    }
+    // The grid the mode shows: the document list in 汇总显示, the lines otherwise.
+    static TDBGrid* Shown(const DocumentWindowCase& w) {
+        return w.form()->RadioGroup1->ItemIndex() == 0 ? w.list() : w.grid();
+    }
+    static void ClickIfUsable(TControl* control) {
+        if (UserInput::CanUse(control)) UserInput::Click(control);
+    }
+    static void Act(const DocumentWindowCase& w, Action action, int mode) {
+        TDocumentWindow& f = *w.form();
+        switch (action) {
+        case kOpen:
+        case kClose:
+            break;
+        case kClickCell:
+            DBGridInput::ClickCell(Shown(w), 1, Shown(w)->SelectedIndex());
+            break;
+        case kMoveLine:
+            DBGridInput::PressKey(Shown(w), VK_DOWN);
+            DBGridInput::PressKey(Shown(w), VK_UP);
+            DBGridInput::PressKey(Shown(w), VK_DOWN);
+            break;
+        case kPreviousNext:
+            ClickIfUsable(f.SpeedButton8);
+            ClickIfUsable(f.SpeedButton7);
+            ClickIfUsable(f.SpeedButton8);
+            break;
+        case kModeChange:
+            for (const int other : {(mode + 1) % 3, (mode + 2) % 3, mode})
+                UserInput::Pick(f.RadioGroup1, other);
+            break;
+        }
+        if (action == kClose) UserInput::Click(f.BitBtn4);
+    }
+    std::optional<EditPasswordHome> home;
+};
+
+TEST_F(UntouchedLinesTest, BrowsingChangesNoStoredLineAndAsksNoPassword) {
+    const std::vector<std::string> stored = ExactRows("tavo21.DB");
+    ASSERT_EQ(stored.size(), 8u);
+    Form1->editLock = 1;
+    for (const DocumentWindowCase& w : kDocumentWindows) {
+        for (const int mode : {1, 2, 0}) {
+            for (const int column : {kCode, kName, kPieces, kQuantity, kDate}) {
+                for (const Action action :
+                     {kOpen, kClickCell, kMoveLine, kPreviousNext, kModeChange, kClose}) {
+                    SCOPED_TRACE(std::string(w.name) + ", mode " + std::to_string(mode) + ", column " +
+                                 std::to_string(column) + ", " + kActionNames[action]);
+                    InWindow(w, [&] {
+                        // The column is chosen on a line, then the mode; the window opens as it was closed.
+                        UserInput::Pick(w.form()->RadioGroup1, 1);
+                        DBGridInput::ClickCell(w.grid(), 0, column);
+                        UserInput::Pick(w.form()->RadioGroup1, mode);
+                        Act(w, action, mode);
+                    });
+                    if (action == kOpen) InWindow(w, [] {});
+                    ASSERT_EQ(ExactRows("tavo21.DB"), stored);
+                    ASSERT_EQ(Prompts(), 0);
+                    ASSERT_TRUE(Boxes().empty()) << LastBox().text;
+                }
+            }
+        }
+    }
+}
+
+TEST_F(UntouchedLinesTest, TypedCodeOrTabInTheCodeColumnStillCompletesTheLine) {
+    for (const DocumentWindowCase& w : kDocumentWindows) {
+        for (const bool typed : {false, true}) {
+            SCOPED_TRACE(std::string(w.name) + (typed ? ", code typed" : ", Tab alone"));
+            InWindow(w, [&] {
+                UserInput::Pick(w.form()->RadioGroup1, 1);
+                DBGridInput::ClickCell(w.grid(), 0, kCode); // HT'1-2's GG3 line
+                if (typed) DBGridInput::TypeText(w.grid(), "gg6");
+                DBGridInput::PressKey(w.grid(), VK_TAB);
+            });
+            TTable lines;
+            lines.SetTableName("tavo21.DB");
+            lines.Open();
+            ASSERT_TRUE(lines.Locate("M18;M20", {Variant(w.kind), Variant("HT'1-2")}));
+            EXPECT_EQ(lines.FieldByName("M1")->AsString(), typed ? "GG6" : "GG3");
+            EXPECT_DOUBLE_EQ(lines.FieldByName("M6")->AsFloat(), typed ? 0.05 : 0.03)
+                << "the catalogue's rent";
+            EXPECT_EQ(lines.FieldByName("M21")->AsInteger(), 2) << "in its document still";
+            // The agreed line again for the next round.
+            lines.Edit();
+            lines.FieldByName("M1")->SetAsString("GG3");
+            lines.FieldByName("M6")->SetAsFloat(0.01);
+            lines.Post();
+        }
+    }
+}
+
+// Documents numbered by hand or by older data (letters, a leading zero, a blank, nothing after the
+// hyphen) beside HT'1-3: a click, a new code typed and 添加 keep every line in its document.
+TEST_F(UntouchedLinesTest, OddDocumentNumbersKeepTheirLines) {
+    struct Odd {
+        const char* number;
+        int n;
+        int listRow;
+    };
+    const Odd odds[] = {{"HT'1-A", 4, 3}, {"HT'1-03", 5, 4}, {"HT'1- 3", 6, 5}, {"HT'1-", 7, 6}};
+    for (const DocumentWindowCase& w : kDocumentWindows) {
+        Agreed(w, {"HT'1-3", 3, "GG6", "钢管", "米", 1, 6, 0.05});
+        for (const Odd& odd : odds)
+            Agreed(w, {odd.number, odd.n, "GG6", "钢管", "米", 1, 6, 0.05});
+    }
+    for (const DocumentWindowCase& w : kDocumentWindows) {
+        for (const Odd& odd : odds) {
+            SCOPED_TRACE(std::string(w.name) + " " + odd.number);
+            const int before = StoredLines();
+            InWindow(w, [&] {
+                UserInput::Pick(w.form()->RadioGroup1, 0);
+                DBGridInput::DblClickCell(w.list(), odd.listRow, 0);
+                ASSERT_EQ(w.form()->Label7->Caption(), odd.number);
+                DBGridInput::ClickCell(w.grid(), 0, kCode);
+                DBGridInput::ClickCell(w.grid(), 0, kName);
+                DBGridInput::ClickCell(w.grid(), 0, kCode);
+                DBGridInput::TypeText(w.grid(), "KJ");
+                DBGridInput::PressKey(w.grid(), VK_TAB);
+                UserInput::Click(w.form()->SpeedButton1);
+                DBGridInput::TypeText(w.grid(), "GG3");
+                DBGridInput::PressKey(w.grid(), VK_TAB);
+            });
+            EXPECT_EQ(StoredLines(), before + 1) << "the added line only";
+            TTable lines;
+            lines.SetTableName("tavo21.DB");
+            lines.Open();
+            std::vector<std::string> document, third;
+            for (lines.First(); !lines.Eof(); lines.Next()) {
+                EXPECT_FALSE(lines.FieldByName("M1")->AsString().empty()) << "no blank line";
+                if (lines.FieldByName("M18")->AsInteger() != w.kind) continue;
+                const std::string number = lines.FieldByName("M20")->AsString();
+                const std::string line = lines.FieldByName("M1")->AsString() + "|" +
+                                         lines.FieldByName("M10")->AsString() + "|" +
+                                         lines.FieldByName("M21")->AsString();
+                if (number == odd.number) document.push_back(line);
+                if (number == "HT'1-3") third.push_back(line);
+            }
+            const std::string tail = "|HT'1|" + std::to_string(odd.n);
+            EXPECT_EQ(document, (std::vector<std::string>{"KJ" + tail, "GG3" + tail}));
+            EXPECT_EQ(third, (std::vector<std::string>{"GG6|HT'1|3"}));
+        }
+    }
+}
+
+TEST_F(UntouchedLinesTest, DeleteThenUndoGivesBackTheOneLineAndPutsTheCursorOnIt) {
+    const std::vector<std::string> stored = ExactRows("tavo21.DB");
+    for (const DocumentWindowCase& w : kDocumentWindows) {
+        for (const int column : {kCode, kDate, kName, kPieces, kQuantity}) {
+            SCOPED_TRACE(std::string(w.name) + ", column " + std::to_string(column));
+            InWindow(w, [&] {
+                UserInput::Pick(w.form()->RadioGroup1, 1);
+                DBGridInput::ClickCell(w.grid(), 1, column); // HT'1-2's second line
+                UserInput::Click(w.form()->SpeedButton2);
+                ASSERT_EQ(w.lines()->RecordCount(), 1);
+                UserInput::Click(w.form()->SpeedButton5);
+                EXPECT_EQ(w.lines()->RecordCount(), 2);
+                EXPECT_EQ(w.lines()->RecNo(), 2);
+                EXPECT_EQ(w.lines()->FieldByName("M1")->AsString(), "GG6");
+                EXPECT_EQ(w.lines()->FieldByName(w.pieces)->AsFloat(), 1.5);
+            });
+            ASSERT_EQ(ExactRows("tavo21.DB"), stored);
+            EXPECT_TRUE(Boxes().empty());
+        }
+    }
+}
+
+TEST_F(UntouchedLinesTest, LineWrittenElsewhereShowsAtTheNextOpening) {
+    for (const DocumentWindowCase& w : kDocumentWindows) {
+        for (const int mode : {1, 2}) {
+            SCOPED_TRACE(std::string(w.name) + ", mode " + std::to_string(mode));
+            size_t shown = 0;
+            InWindow(w, [&] {
+                UserInput::Pick(w.form()->RadioGroup1, mode);
+                shown = Rows(w.grid()).size();
+            });
+            Agreed(w, {"HT'1-2", 2, "KJ", "扣件", "个", 1, 1, 0.01});
+            InWindow(w, [&] { EXPECT_EQ(Rows(w.grid()).size(), shown + 1); });
+        }
+    }
+}
+
+} // namespace
