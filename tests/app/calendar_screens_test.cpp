@@ -74,6 +74,12 @@ std::vector<QRect> DayCells(QCalendarWidget* calendar) {
     return cells;
 }
 
+// Sets the family's triple to 15 March 2025 and clicks its day box, which opens the calendar.
+void OpenOnTheFifteenth(const CalendarFamily& family) {
+    family.triple()->SetDate(2025, 3, 15);
+    UserInput::Click(family.triple()->Day);
+}
+
 // Opens the window, runs `check` inside it, closes it.
 void Inside(const CalendarFamily& family, const std::function<void()>& check) {
     QTimer::singleShot(0, [&] {
@@ -93,8 +99,7 @@ TEST(CalendarScreens, EveryDayOfASixWeekMonthCanBeClickedInEveryWindow) {
         Inside(family, [&] {
             DateEntryTriple* triple = family.triple();
             TMonthCalendar* calendar = family.calendar();
-            triple->SetDate(2025, 3, 15);
-            UserInput::Click(triple->Day);
+            OpenOnTheFifteenth(family);
             ASSERT_TRUE(calendar->Visible());
             Shot(backend, family.window(), std::string("calendar_") + family.name);
             auto* view = qobject_cast<QCalendarWidget*>(backend.WidgetOf(calendar));
@@ -132,8 +137,7 @@ TEST(CalendarScreens, TheFocusedCalendarWorksFromTheKeyboard) {
     Inside(family, [&] {
         DateEntryTriple* triple = family.triple();
         TMonthCalendar* calendar = family.calendar();
-        triple->SetDate(2025, 3, 15);
-        UserInput::Click(triple->Day);
+        OpenOnTheFifteenth(family);
         UserInput::Focus(calendar);
         QCoreApplication::processEvents();
         QWidget* days = DayTable(qobject_cast<QCalendarWidget*>(backend.WidgetOf(calendar)));
