@@ -2,6 +2,8 @@
 // catalogue and priced as they are typed, totalled into the contract and summarised by item.
 #include "settlement/manual_sheet.h"
 
+#include <utility>
+
 #include "billing/rent_summary_window.h"
 #include "common/grid_enter_key.h"
 #include "common/optional_fields.h"
@@ -100,9 +102,9 @@ void TForm1::DBGrid3ColExit(TObject*) {
     // Pieces make the quantity by the item of exactly that code.
     if (column == kSheetPieces && !line("M11")->IsNull() &&
         catalogue.Locate("M2", {Variant(line("M1")->AsString())})) {
-        const auto converted =
-            piecesQuantityConversion(ConversionDirection::PiecesToQuantity, kSheetConversion, line("M4")->AsString(),
-                                     CatalogueItemFactors(catalogue), {line("M11")->AsFloat(), OptionalNumber(line("M5"))});
+        const auto converted = piecesQuantityConversion(
+            ConversionDirection::PiecesToQuantity, kSheetConversion, line("M4")->AsString(),
+            CatalogueItemFactors(catalogue), {line("M11")->AsFloat(), OptionalNumber(line("M5"))});
         if (converted) {
             sheet.Edit();
             SetOptionalNumber(line("M5"), converted->quantity);
@@ -188,6 +190,10 @@ void TForm1::Button8Click(TObject*) {
 }
 
 void TForm1::ShowSheet() {
+    // The sheet starts at 编号. The column was left when the sheet was saved, so leaving it runs nothing.
+    TNotifyEvent columnExit = std::exchange(DBGrid3->OnColExit, nullptr);
+    DBGrid3->SetSelectedIndex(0);
+    DBGrid3->OnColExit = std::move(columnExit);
     Table3->SetFilter("m10=" + QuotedStr(Edit3->Text()));
     Edit2->SetText(Form15->Table1->FieldByName("M3")->AsString());
     Panel1->Show();

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTableView>
@@ -11,6 +12,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -607,7 +609,20 @@ const WindowPicture kWindows[] = {
      {{{"SpeedButton4", "出租单"}, {"SpeedButton6", "结算单"}, {"SpeedButton14", "退出"}}, {}, {}}},
     {"startup_contract_details",
      NoRows,
-     [](Program& p) { Showing(Form15, p); },
+     [](Program& p) {
+         Form15->Show();
+         p.draw(Form15);
+         // Columns no window sized are as wide as their titles at least: 详细信息's titles are whole.
+         auto* details = qobject_cast<QTableView*>(p.backend.WidgetOf(Form15->DBGrid1));
+         ASSERT_NE(details, nullptr);
+         for (int i = 0; i < details->model()->columnCount(); ++i) {
+             const QString title = details->model()->headerData(i, Qt::Horizontal).toString();
+             const QFont font = details->model()->headerData(i, Qt::Horizontal, Qt::FontRole).value<QFont>();
+             EXPECT_GE(details->horizontalHeader()->sectionSize(i), QFontMetrics(font).horizontalAdvance(title) + 4)
+                 << title.toStdString();
+         }
+         Form15->Hide();
+     },
      {{{"Label5", "名称："}, {"Label1", "地址："}, {"Label8", "经办人身份证号码："}}, {}, {}}},
     {"startup_settings",
      NoRows,
@@ -1029,6 +1044,18 @@ const WindowPicture kWindows[] = {
          Form35->Edit4->SetText("288");
          Form35->lineDate->SetDate(EncodeDate(2024, 4, 30));
          Showing(Form35, p);
+         // 丢失处理 opens above the stay-on-top return situation: transient for it, and on top as well.
+         bool seen = false;
+         QTimer::singleShot(0, [&] {
+             QWidget* dialog = p.backend.WidgetOf(Form35);
+             ASSERT_TRUE(dialog->isVisible());
+             EXPECT_EQ(dialog->windowHandle()->transientParent(), p.backend.WidgetOf(Form13)->windowHandle());
+             EXPECT_TRUE(dialog->windowFlags() & Qt::WindowStaysOnTopHint);
+             seen = true;
+             Form35->Close();
+         });
+         UserInput::Click(Form13->BitBtn3);
+         EXPECT_TRUE(seen);
      },
      {{{"BitBtn4", "确定"}}, {}, {}}},
     {"sales_document",

@@ -82,8 +82,9 @@ TEST_F(BillViewsTest, ByNameUnderTheCumulativeAlgorithmAndBack) {
 
     UserInput::Click(Form11->CheckBox1);
     EXPECT_EQ(Titles(Form11->DBGrid2), designTitles);
-    for (int index : {1, 3}) {
-        EXPECT_EQ(Form11->DBGrid2->Columns()[index]->Width(), 64);
+    // Default widths: the field's display width in characters of 6 pixels and a margin of 4.
+    for (auto [index, width] : {std::pair{1, 40 * 6 + 4}, {3, 10 * 6 + 4}}) {
+        EXPECT_EQ(Form11->DBGrid2->Columns()[index]->Width(), width);
         EXPECT_EQ(Form11->DBGrid2->Columns()[index]->Title.Color(), clInfoBk);
     }
     EXPECT_EQ(Form11->DBGrid2->Columns()[1]->FieldName(), "M3");
@@ -138,7 +139,8 @@ TEST_F(BillViewsTest, ByNameReceivableKeepsTheHolidayRefund) {
         const std::vector<std::string> fees = Column(*Form11->Query1, "m13");
         const double receivable = StrToFloat(rents.back()) + StrToFloat(fees.back()) - refund;
         EXPECT_EQ(Form11->Edit4->Text(), FormatFixed(receivable, 2));
-        EXPECT_NE(Form11->Label10->Caption().find("+本期应收" + FormatFixed(receivable, 2)), std::string::npos)
+        EXPECT_NE(Form11->Label10->Caption().find("+本期应收" + FormatFixed(receivable, 2)),
+                  std::string::npos)
             << Form11->Label10->Caption();
         UserInput::Click(Form11->CheckBox1);
         UserInput::Click(Form11->BitBtn1);
@@ -149,7 +151,8 @@ TEST_F(BillViewsTest, SubtotalViewFollowsTheBillsAlgorithm) {
     SettleBy(5);
     UserInput::Click(Form11->CheckBox3);
     EXPECT_NE(Form11->Query1->SQL().find("tavo2tr"), std::string::npos);
-    EXPECT_EQ(Column(*Form11->Query1, "m2"), (std::vector<std::string>{"钢管", "钢管", "钢管", "钢管", "小计", "合计"}));
+    EXPECT_EQ(Column(*Form11->Query1, "m2"),
+              (std::vector<std::string>{"钢管", "钢管", "钢管", "钢管", "小计", "合计"}));
     Form11->Query1->Locate("m2", {Variant(std::string("小计"))});
     EXPECT_EQ(Form11->Query1->FieldByName("m18")->AsString(), "在租");
     EXPECT_EQ(Form11->Query1->FieldByName("m5")->AsFloat(), 110);

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMenuBar>
+#include <QWindow>
 
 #include "platform/qt/qt_backend.h"
 #include "platform/qt/qt_convert.h"
@@ -72,10 +73,16 @@ void FormPeer::Update(std::string_view property) {
     bool all = property.empty();
     if (all || property == "Bounds") ApplyGeometry();
     if (all || property == "Visible") {
-        if (form->Visible())
+        if (form->Visible()) {
+            // A window coming on screen belongs to the window that opens it: it stays in front of it.
+            if (!window->isVisible()) {
+                opener_ = QtBackend::Current()->OpenerOf(form);
+                ApplyFlags();
+            }
             QtBackend::Current()->ScheduleShow(this);
-        else
+        } else {
             window->hide();
+        }
     }
     // An empty title would make the desktop show the program's name instead: a blank keeps the bar empty.
     if (all || property == "Text")
@@ -123,7 +130,8 @@ void FormPeer::ApplyGeometry() {
     TForm* form = Form();
     QWidget* window = Widget();
     if (Zoomed() && window->isVisible()) return; // the desktop decides the size of a maximised window
-    // A window about to be shown maximised takes its normal place first: the desktop gives it back on restore.
+    // A window about to be shown maximised takes its normal place first: the desktop gives it back on
+    // restore.
     auto [left, top, width, height] = form->NormalBounds();
     int frameWidth = form->Width() - form->ClientWidth(), frameHeight = form->Height() - form->ClientHeight();
     QSize size(std::max(1, width - frameWidth), std::max(1, height - frameHeight + MenuHeight()));
@@ -167,7 +175,8 @@ void FormPeer::ApplyFlags() {
         if (minMax && (icons & biMinimize)) flags |= Qt::WindowMinimizeButtonHint;
         if (minMax && (icons & biMaximize)) flags |= Qt::WindowMaximizeButtonHint;
     }
-    if (form->FormStyle() == fsStayOnTop) flags |= Qt::WindowStaysOnTopHint;
+    bool openerOnTop = opener_ && (opener_->windowFlags() & Qt::WindowStaysOnTopHint);
+    if (form->FormStyle() == fsStayOnTop || openerOnTop) flags |= Qt::WindowStaysOnTopHint;
     if (window->windowFlags() == flags) return;
     bool shown = window->isVisible();
     window->setWindowFlags(flags); // hides the window
@@ -179,6 +188,8 @@ void FormPeer::ShowWindow() {
     TForm* form = Form();
     QWidget* window = Widget();
     if (!form->Visible() || form->Width() <= 0 || form->Height() <= 0) return;
+    window->winId(); // the native window knows its opener before it is mapped
+    window->windowHandle()->setTransientParent(opener_ ? opener_->windowHandle() : nullptr);
     switch (form->WindowState()) {
     case wsMaximized:
         window->showMaximized();
@@ -205,8 +216,7 @@ void FormPeer::FocusShown() {
     if (target && !target->hasFocus()) {
         target->setFocus(Qt::OtherFocusReason);
         QtBackend::Current()->PeerOf(focused)->Changed("Value"); // the caret shows where the core has it
-    }
-    else if (!target && window->focusWidget())
+    } else if (!target && window->focusWidget())
         window->focusWidget()->clearFocus();
 }
 
@@ -227,7 +237,8 @@ void FormPeer::Placed() {
         UserInput::Dispatch([&] {
             TWindowState was = form->WindowState();
             if (state != was) form->SetWindowState(state);
-            // A restored window goes back to the core's normal place; the size read above is still the old one.
+            // A restored window goes back to the core's normal place; the size read above is still the old
+            // one.
             if (state == wsMinimized || (state == wsNormal && was != wsNormal)) return;
             // The core's bounds are the outer frame; the core lays its controls out in the new client area.
             int width = window->width() + form->Width() - form->ClientWidth();

@@ -41,5 +41,6 @@ private:
 
     QWidget* client_;
     QMenuBar* bar_ = nullptr;
+    QPointer<QWidget> opener_; // the window that opened this one
     std::unique_ptr<MenuBarPeer> menuBar_;
 };

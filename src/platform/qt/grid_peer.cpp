@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableView>
 
@@ -181,6 +182,8 @@ void GridPeer::Update(std::string_view property) {
     if (all || property == "Columns" || property == "Invalidate" || property == "ReadOnly") {
         model_->Refresh();
         ShowColumns();
+    } else if (property == "SelectedIndex") {
+        model_->Refresh(); // the core paints the selected cell: the row is painted anew
     }
     view_->verticalHeader()->setDefaultSectionSize(grid_->DefaultRowHeight);
     ShowCurrent();
@@ -192,11 +195,19 @@ void GridPeer::ShowColumns() {
         view_->setColumnWidth(i, grid_->Columns()[model_->CoreColumn(i)]->Width());
 }
 
+// The current cell is in view; without rows, the selected column is.
 void GridPeer::ShowCurrent() {
     TDataSet* ds = grid_->DataSet();
     int row = ds && ds->Active() ? ds->DisplayIndex() : -1;
     int column = model_->ViewColumn(grid_->SelectedIndex());
-    if (row < 0 || column < 0) return;
+    if (column < 0) return;
+    if (row < 0 || row >= model_->rowCount()) {
+        QHeaderView* header = view_->horizontalHeader();
+        int left = header->sectionViewportPosition(column);
+        if (left < 0 || left + header->sectionSize(column) > view_->viewport()->width())
+            view_->horizontalScrollBar()->setValue(header->visualIndex(column));
+        return;
+    }
     QModelIndex current = model_->index(row, column);
     if (view_->currentIndex() != current) view_->setCurrentIndex(current);
     view_->scrollTo(current);

@@ -26,11 +26,18 @@ MediaSession::~MediaSession() {
 }
 
 // Opening is finished when the medium is loaded, as the platform's open command returns only then: the
-// wait lets no input and no timer through.
+// wait lets no input and no timer through. The video output is there before the medium loads, so that its
+// frames are decoded for the display and the position moves on.
 void MediaSession::Open() {
     QFileInfo file(QStr(player_->FileName()));
     if (!file.isFile()) throw EMCIDeviceError("找不到媒体文件：" + player_->FileName());
-    media_.setSource(QUrl::fromLocalFile(file.absoluteFilePath()));
+    AttachVideo();
+    // Read through an open file: the media library does not find a path with Chinese characters.
+    media_.setSourceDevice(nullptr);
+    file_.close();
+    file_.setFileName(file.absoluteFilePath());
+    if (!file_.open(QIODevice::ReadOnly)) throw EMCIDeviceError("无法播放媒体文件：" + player_->FileName());
+    media_.setSourceDevice(&file_, QUrl::fromLocalFile(file.absoluteFilePath()));
     QElapsedTimer waited;
     waited.start();
     while (media_.mediaStatus() == QMediaPlayer::LoadingMedia && waited.elapsed() < 5000)
@@ -40,16 +47,20 @@ void MediaSession::Open() {
         throw EMCIDeviceError("无法播放媒体文件：" + player_->FileName());
 }
 
-// A video plays inside the display control, filling it.
-void MediaSession::ShowVideo() {
+// A video plays inside the display control, filling it; the output stays hidden until a video plays.
+void MediaSession::AttachVideo() {
     QWidget* display = player_->Display() ? QtBackend::Current()->WidgetOf(player_->Display()) : nullptr;
-    if (!display || !media_.hasVideo()) return;
-    if (!video_ || video_->parentWidget() != display) {
-        delete video_.data();
-        video_ = new QVideoWidget(display);
-        media_.setVideoOutput(video_.data());
-    }
-    video_->setGeometry(display->rect());
+    if (!display || (video_ && video_->parentWidget() == display)) return;
+    delete video_.data();
+    video_ = new QVideoWidget(display);
+    video_->hide();
+    media_.setVideoOutput(video_.data());
+}
+
+void MediaSession::ShowVideo() {
+    AttachVideo();
+    if (!video_ || !media_.hasVideo()) return;
+    video_->setGeometry(video_->parentWidget()->rect());
     video_->show();
 }
 
@@ -60,7 +71,8 @@ void MediaSession::Command(MediaCommand command) {
         break;
     case MediaCommand::Close:
         media_.stop();
-        media_.setSource(QUrl());
+        media_.setSourceDevice(nullptr);
+        file_.close();
         delete video_.data();
         break;
     case MediaCommand::Play:

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QAudioOutput>
+#include <QFile>
 #include <QMediaPlayer>
 #include <QPointer>
 #include <QVideoWidget>
@@ -23,9 +24,11 @@ public:
 
 private:
     void Open();
+    void AttachVideo();
     void ShowVideo();
 
     TMediaPlayer* player_;
+    QFile file_; // declared before the player, which reads it until its end
     QMediaPlayer media_;
     QAudioOutput audio_;
     QPointer<QVideoWidget> video_;

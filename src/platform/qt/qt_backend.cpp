@@ -2,6 +2,7 @@
 #include "platform/qt/qt_backend.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -363,8 +364,9 @@ bool QtBackend::Key(FormPeer* form, QWidget* receiver, QKeyEvent* event) {
     bool native = peer != form && peer->AlsoNativeKey(event) &&
                   (receiver == peer->Widget() || peer->Widget()->isAncestorOf(receiver));
     // A character the key alone does not explain (caps lock, another keyboard layout, punctuation)
-    // arrives as typed text without the key.
-    bool plainKey = !printable || (text.size() == 1 && KeyChar(key, shift) == text.front());
+    // arrives as typed text without the key. With Ctrl alone held, it is a command key (Ctrl+V).
+    bool command = (shift & ssCtrl) && !(shift & ssAlt);
+    bool plainKey = !printable || command || (text.size() == 1 && KeyChar(key, shift) == text.front());
     peer->UserAction([&] {
         if (key && plainKey)
             UserInput::PressKey(target, key, shift);
@@ -397,11 +399,25 @@ bool QtBackend::InputMethod(FormPeer* form, QWidget* receiver, QEvent* event) {
 
 // --- Questions and services ---
 
-QWidget* QtBackend::ParentWindow() const {
-    if (!modalLoops_.empty()) return WidgetOf(modalLoops_.back().form);
-    TForm* active = Screen->ActiveForm();
-    QWidget* window = active ? WidgetOf(active) : nullptr;
+// Popups the person cannot close (the splash, the please-wait note) come and go by themselves: they open
+// nothing, so no window stays on top because one of them did.
+QWidget* QtBackend::OpenerOf(const TForm* opened) const {
+    auto opens = [opened](const TForm* form) {
+        return form && form != opened && form->BorderStyle() != bsNone &&
+               (form->BorderIcons() & biSystemMenu);
+    };
+    const TForm* opener = nullptr;
+    if (Application)
+        for (auto it = Application->ModalStack().rbegin(); it != Application->ModalStack().rend() && !opener;
+             ++it)
+            if (opens(*it)) opener = *it;
+    if (!opener && opens(Screen->ActiveForm())) opener = Screen->ActiveForm();
+    QWidget* window = opener ? WidgetOf(opener) : nullptr;
     return window && window->isVisible() ? window : nullptr;
+}
+
+QWidget* QtBackend::ParentWindow() const {
+    return OpenerOf(nullptr);
 }
 
 int QtBackend::MessageBox(const MessageBoxRequest& request) {
@@ -462,4 +478,12 @@ int QtBackend::MediaLength(TMediaPlayer* player) {
 
 void QtBackend::Navigate(TWebBrowser* browser, const std::string& url) {
     if (auto* peer = dynamic_cast<BrowserPeer*>(PeerOf(browser))) peer->Navigate(url);
+}
+
+std::string QtBackend::ClipboardText() {
+    return StdStr(QGuiApplication::clipboard()->text());
+}
+
+void QtBackend::SetClipboardText(const std::string& text) {
+    QGuiApplication::clipboard()->setText(QStr(text));
 }

@@ -38,6 +38,9 @@ public:
 
     // A window becomes visible once the loop runs or something is painted, with its final place and size.
     void ScheduleShow(FormPeer* form);
+    // The window that opens `opened` (a window or, for nullptr, a box or dialog): the innermost running
+    // modal window, else the active window; nullptr when none is on screen.
+    QWidget* OpenerOf(const TForm* opened) const;
 
     // Backend
     void ComponentCreated(TComponent* component) override;
@@ -59,6 +62,8 @@ public:
     int MediaPosition(TMediaPlayer* player) override;
     int MediaLength(TMediaPlayer* player) override;
     void Navigate(TWebBrowser* browser, const std::string& url) override;
+    std::string ClipboardText() override;
+    void SetClipboardText(const std::string& text) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

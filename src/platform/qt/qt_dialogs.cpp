@@ -11,7 +11,6 @@
 
 #include "platform/qt/printer_choice.h"
 #include "platform/qt/qt_convert.h"
-#include "platform/vcl/application.h"
 
 namespace {
 // Room in a title bar beside the title: the window's icon and its buttons.
@@ -22,15 +21,16 @@ void WidenForTitle(QMessageBox& box) {
     int width = box.fontMetrics().horizontalAdvance(box.windowTitle()) + kTitleBarExtras;
     auto* grid = qobject_cast<QGridLayout*>(box.layout());
     if (!grid) return;
-    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
-                  grid->columnCount());
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0,
+                  1, grid->columnCount());
 }
 } // namespace
 
 int ShowMessageBox(const MessageBoxRequest& request, QWidget* parent) {
     QMessageBox box(parent);
-    std::string caption = request.caption.empty() && Application ? Application->Title : request.caption;
-    box.setWindowTitle(QStr(caption));
+    // The caller names the title (messages without one carry the program's title already). An empty
+    // title would make the desktop show the program's name instead: a blank keeps the bar empty.
+    box.setWindowTitle(request.caption.empty() ? QStringLiteral(" ") : QStr(request.caption));
     box.setText(QStr(request.text));
     box.setTextFormat(Qt::PlainText);
     // Above every window, also one that stays on top (the box may come before this program has a window).

@@ -3,8 +3,10 @@
 
 #include <QCalendarWidget>
 #include <QDateTimeEdit>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -48,28 +50,116 @@ UpDownPeer::UpDownPeer(TUpDown* upDown, QWidget* parent) : ControlPeer(upDown, n
     }
 }
 
+namespace {
+// The calendar's day table: Qt names it so.
+QTableView* DayTable(QCalendarWidget* calendar) {
+    return calendar->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
+}
+} // namespace
+
+// The whole month fits the layout's small rectangle: one-character weekday titles, no week numbers, and
+// rows and columns that shrink with the widget instead of scrolling.
 MonthCalendarPeer::MonthCalendarPeer(TMonthCalendar* calendar, QWidget* parent)
     : ControlPeer(calendar, new QCalendarWidget(parent)), calendar_(calendar),
       view_(static_cast<QCalendarWidget*>(Widget())) {
     view_->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    view_->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
     view_->setFocusPolicy(Qt::ClickFocus);
+    if (QTableView* days = DayTable(view_)) {
+        for (QHeaderView* header : {days->horizontalHeader(), days->verticalHeader()})
+            header->setMinimumSectionSize(1);
+        days->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        days->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        days->installEventFilter(&keys_);
+    }
+    keys_.peer = this;
     QObject::connect(view_, &QCalendarWidget::clicked, view_, [this](QDate day) {
         if (!Updating()) UserAction([&] { UserInput::PickDay(calendar_, CoreDate(day)); });
     });
-    // The month arrows page the calendar: the core moves its date by as many months.
+    // The month arrows page the calendar: the core moves its date by as many months. A click on a day of
+    // a neighbouring month turns the page first and then picks that day.
     QObject::connect(view_, &QCalendarWidget::currentPageChanged, view_, [this](int year, int month) {
         if (Updating()) return;
+        QDate picked = view_->selectedDate();
+        if (picked.year() == year && picked.month() == month) return;
         QDate shown = QtDate(calendar_->Date());
         int months = (year - shown.year()) * 12 + (month - shown.month());
         if (months != 0) UserAction([&] { UserInput::PageMonth(calendar_, months); });
     });
 }
 
+// An open calendar lies above the controls beside it.
 void MonthCalendarPeer::Update(std::string_view property) {
     ControlPeer::Update(property);
+    if ((property.empty() || property == "Visible") && calendar_->Visible()) view_->raise();
+    // The highlight moved by the arrow keys stays until the core's date changes.
     QDate date = QtDate(calendar_->Date());
-    view_->setSelectedDate(date);
+    if (date != shown_) view_->setSelectedDate(date);
+    shown_ = date;
     view_->setCurrentPage(date.year(), date.month());
+}
+
+// Arrows move the highlighted day (onto a neighbouring month's day as a click there does), Enter and
+// Space pick it, Page Up and Page Down turn the month as the month arrows do.
+bool MonthCalendarPeer::AlsoNativeKey(const QKeyEvent* event) const {
+    return CalendarKeys::Handles(event->key());
+}
+
+bool MonthCalendarPeer::CalendarKeys::Handles(int key) {
+    switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool MonthCalendarPeer::CalendarKeys::eventFilter(QObject*, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return false;
+    int key = static_cast<QKeyEvent*>(event)->key();
+    if (!Handles(key)) return false;
+    peer->Key(key);
+    return true;
+}
+
+void MonthCalendarPeer::Key(int key) {
+    QDate highlighted = view_->selectedDate();
+    QDate moved;
+    switch (key) {
+    case Qt::Key_Left:
+        moved = highlighted.addDays(-1);
+        break;
+    case Qt::Key_Right:
+        moved = highlighted.addDays(1);
+        break;
+    case Qt::Key_Up:
+        moved = highlighted.addDays(-7);
+        break;
+    case Qt::Key_Down:
+        moved = highlighted.addDays(7);
+        break;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        UserAction([&] { UserInput::PageMonth(calendar_, key == Qt::Key_PageUp ? -1 : 1); });
+        return;
+    default:
+        UserAction([&] { UserInput::PickDay(calendar_, CoreDate(highlighted)); });
+        return;
+    }
+    if (moved.year() != highlighted.year() || moved.month() != highlighted.month()) {
+        UserAction([&] { UserInput::PickDay(calendar_, CoreDate(moved)); });
+        return;
+    }
+    Updater updater(this);
+    view_->setSelectedDate(moved);
 }
 
 DatePickerPeer::DatePickerPeer(TDateTimePicker* picker, QWidget* parent)

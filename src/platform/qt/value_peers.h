@@ -2,6 +2,8 @@
 // scroll bar. The person's choice goes to the core; the widget then shows the core's value.
 #pragma once
 
+#include <QDate>
+
 #include "platform/qt/peer.h"
 #include "platform/vcl/calendars.h"
 #include "platform/vcl/scroll_bar.h"
@@ -22,14 +24,25 @@ protected:
 class MonthCalendarPeer : public ControlPeer {
 public:
     MonthCalendarPeer(TMonthCalendar* calendar, QWidget* parent);
+    bool AlsoNativeKey(const QKeyEvent* event) const override;
 
 protected:
     void Update(std::string_view property) override;
     MouseKind MouseHandling() const override { return MouseKind::Native; }
 
 private:
+    // Takes the calendar's keys from its day table.
+    struct CalendarKeys : QObject {
+        static bool Handles(int key);
+        bool eventFilter(QObject* watched, QEvent* event) override;
+        MonthCalendarPeer* peer = nullptr;
+    };
+    void Key(int key);
+
     TMonthCalendar* calendar_;
     QCalendarWidget* view_;
+    CalendarKeys keys_;
+    QDate shown_; // the core's date as last shown
 };
 
 class DatePickerPeer : public ControlPeer {

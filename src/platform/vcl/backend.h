@@ -92,6 +92,13 @@ public:
     virtual int MediaPosition(TMediaPlayer* player) = 0; // milliseconds
     virtual int MediaLength(TMediaPlayer* player) = 0;
     virtual void Navigate(TWebBrowser* browser, const std::string& url) = 0;
+
+    // The desktop's clipboard text (without a desktop: the program's own).
+    virtual std::string ClipboardText() { return clipboard_; }
+    virtual void SetClipboardText(const std::string& text) { clipboard_ = text; }
+
+private:
+    std::string clipboard_;
 };
 
 // The backend in use. Until one is installed, a headless backend with no script answers.

@@ -4,11 +4,31 @@
 #include <algorithm>
 
 #include "platform/db/storage.h"
+#include "platform/sys/text.h"
+#include "platform/vcl/backend.h"
 #include "platform/vcl/buttons.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/edits.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/user_input.h"
+
+namespace {
+
+std::vector<char32_t> CodePoints(const std::string& s) {
+    std::vector<char32_t> out;
+    for (size_t i = 0; i < s.size();) {
+        auto c = static_cast<unsigned char>(s[i]);
+        int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        char32_t cp = n == 1 ? c : c & (0x7F >> n);
+        for (int k = 1; k < n && i + k < s.size(); ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        out.push_back(cp);
+        i += n;
+    }
+    return out;
+}
+
+} // namespace
 
 // ---- TCanvas
 
@@ -68,7 +88,43 @@ TField* TColumn::Field() const {
 
 void TColumn::SetWidth(int value) {
     width_ = value;
+    sized_ = true;
     Changed();
+}
+
+namespace {
+// The characters a field shows in a grid by default.
+int DisplayChars(const TField& field) {
+    switch (field.DataType()) {
+    case TFieldType::ftString:
+        return field.Size();
+    case TFieldType::ftSmallint:
+        return 6;
+    case TFieldType::ftInteger:
+    case TFieldType::ftAutoInc:
+        return 11;
+    case TFieldType::ftDateTime:
+        return 18;
+    case TFieldType::ftBoolean:
+        return 5;
+    default:
+        return 10;
+    }
+}
+
+// The average character of a face is half its pixel height wide; a Chinese character takes two.
+int AverageCharWidth(const TFont& font) {
+    return std::max(1, (font.Size() * 4 + 1) / 3 / 2);
+}
+} // namespace
+
+int TColumn::DefaultWidth() const {
+    constexpr int kMargin = 4, kUnbound = 64;
+    TField* field = Field();
+    int chars = field ? DisplayChars(*field) : 0;
+    int text = chars > 0 ? chars * AverageCharWidth(Font) : kUnbound - kMargin;
+    int title = GbkLength(Title.Caption()) * AverageCharWidth(Title.Font);
+    return std::max(text, title) + kMargin;
 }
 
 void TColumn::SetColor(TColor value) {
@@ -312,11 +368,43 @@ bool TDBGrid::WantsKey(WORD key) const {
     return key == VK_TAB || key == VK_RETURN || TWinControl::WantsKey(key);
 }
 
+// The clipboard keys of the open cell editor; true when the key was one of them.
+bool TDBGrid::ClipboardKey(WORD key, TShiftState shift) {
+    bool ctrl = shift & ssCtrl, onlyShift = (shift & (ssShift | ssCtrl | ssAlt)) == ssShift;
+    bool copy =
+        (ctrl && (key == 'C' || key == VK_INSERT)) || (ctrl && key == 'X') || (onlyShift && key == VK_DELETE);
+    bool paste = (ctrl && key == 'V') || (onlyShift && key == VK_INSERT);
+    if (!editorMode_ || (!copy && !paste)) return false;
+    if (copy) {
+        // Only a selection is copied: the editor's text is either wholly selected or not at all.
+        if (!editorSelected_) return true;
+        GetBackend().SetClipboardText(editorText_);
+        if (key == 'C' || key == VK_INSERT || !CanEditCell()) return true;
+        editorText_.clear();
+        editorSelected_ = false;
+        editorModified_ = true;
+        Changed("EditorText");
+        return true;
+    }
+    // A paste is typed: the first line, character by character, through the same handlers and limits.
+    std::string text = GetBackend().ClipboardText();
+    text = text.substr(0, text.find_first_of("\r\n"));
+    TForm* form = ParentForm();
+    for (char32_t ch : CodePoints(text)) {
+        if (form && form->KeyPreview) form->KeyPress(ch);
+        if (ch) KeyPress(ch);
+    }
+    return true;
+}
+
 void TDBGrid::DefaultKeyDown(WORD key, TShiftState shift) {
     TDataSet* ds = DataSet();
-    if (!ds || !ds->Active()) return;
+    if (!ds || !ds->Active() || ClipboardKey(key, shift)) return;
     bool ctrl = shift & ssCtrl;
     switch (key) {
+    case VK_F2:
+        SetEditorMode(true);
+        break;
     case VK_TAB:
         Tab(!(shift & ssShift));
         break;
@@ -461,24 +549,6 @@ std::vector<TDrawnCell> TDBGrid::PaintCells(int first, int count) {
 }
 
 // ---- DBGridInput
-
-namespace {
-
-std::vector<char32_t> CodePoints(const std::string& s) {
-    std::vector<char32_t> out;
-    for (size_t i = 0; i < s.size();) {
-        auto c = static_cast<unsigned char>(s[i]);
-        int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        char32_t cp = n == 1 ? c : c & (0x7F >> n);
-        for (int k = 1; k < n && i + k < s.size(); ++k)
-            cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-        out.push_back(cp);
-        i += n;
-    }
-    return out;
-}
-
-} // namespace
 
 void DBGridInput::TypeText(TDBGrid* grid, const std::string& text) {
     for (char32_t ch : CodePoints(text))

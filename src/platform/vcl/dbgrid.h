@@ -76,7 +76,9 @@ public:
     TStrings PickList; // a non-empty list makes the cell editor a drop-down of these texts
     int DropDownRows = 7;
 
-    int Width() const { return width_; }
+    // A column no one sized is as wide as its field's display width in average characters of its font,
+    // and never narrower than its title.
+    int Width() const { return sized_ ? width_ : DefaultWidth(); }
     void SetWidth(int value);
     TColor Color() const { return color_; }
     void SetColor(TColor value);
@@ -87,9 +89,11 @@ public:
 
 private:
     void Changed();
+    int DefaultWidth() const;
     TDBGrid* grid_;
     std::string fieldName_;
     int width_ = 64;
+    bool sized_ = false;
     TColor color_ = clWindow;
     bool readOnly_ = false;
     bool visible_ = true;
@@ -186,6 +190,7 @@ private:
     void ColumnsChanged();
     void MoveColumn(int index);
     void Tab(bool forward);
+    bool ClipboardKey(WORD key, TShiftState shift);
     void NextRow();
     void PriorRow();
     bool OnUntouchedNewRow() const; // a new row nothing was typed into

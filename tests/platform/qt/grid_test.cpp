@@ -1,12 +1,15 @@
 // The data grid's table view: it follows the data set's cursor, a click moves the cursor, a value typed
 // into a cell is posted through the core when the row is left, and a cell shows its text 2 pixels in from
 // its left edge, cut only where its column ends.
+#include <QClipboard>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 
 #include "platform/db/schema.h"
 #include "platform/db/table.h"
+#include "platform/qt/qt_convert.h"
 #include "platform/qt/qt_fixture.h"
 #include "platform/vcl/dbgrid.h"
 #include "support/temp_data_dir.h"
@@ -138,4 +141,79 @@ TEST_F(Grid, ADateFillsItsDefaultWidthWhole) {
         for (int x = cell.left() + 56; x < cell.left() + 62; ++x)
             if (qGray(shot.pixel(x, y)) < 128) ++dark;
     EXPECT_GT(dark, 2);
+}
+
+// The drawn current cell follows a click within the row: typing goes where the highlight is.
+TEST_F(Grid, AClickWithinTheRowMovesTheHighlight) {
+    QAbstractItemModel* model = View()->model();
+    const QColor highlight = QtColor(clNavy);
+    QTest::mouseClick(View()->viewport(), Qt::LeftButton, {}, CellCentre(1, 0));
+    EXPECT_EQ(model->index(1, 0).data(Qt::BackgroundRole).value<QColor>(), highlight);
+    QTest::mouseClick(View()->viewport(), Qt::LeftButton, {}, CellCentre(1, 1));
+    EXPECT_EQ(Form1->DBGrid1->SelectedIndex(), 1);
+    EXPECT_EQ(model->index(1, 1).data(Qt::BackgroundRole).value<QColor>(), highlight);
+    EXPECT_NE(model->index(1, 0).data(Qt::BackgroundRole).value<QColor>(), highlight);
+    EXPECT_EQ(View()->currentIndex(), model->index(1, 1));
+}
+
+// F2 opens the cell editor; in it the clipboard keys copy, cut and paste, a paste as typed text.
+TEST_F(Grid, TheCellEditorTakesTheClipboardKeys) {
+    struct Case {
+        const char* name;
+        const char* typed; // after F2, before the key
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* clipboard; // before the key
+        const char* editor;    // the editor's text after
+        const char* copied;    // the clipboard after
+    };
+    const Case cases[] = {
+        {"Ctrl+C copies the selected cell", "", Qt::Key_C, Qt::ControlModifier, "x", "8", "8"},
+        {"Ctrl+Insert copies too", "", Qt::Key_Insert, Qt::ControlModifier, "x", "8", "8"},
+        {"Ctrl+X cuts", "", Qt::Key_X, Qt::ControlModifier, "x", "", "8"},
+        {"Ctrl+V replaces the selected text with the first line", "", Qt::Key_V, Qt::ControlModifier, "42\n7",
+         "42", "42\n7"},
+        {"Shift+Insert pastes at the caret", "1", Qt::Key_Insert, Qt::ShiftModifier, "5", "15", "5"},
+        {"a paste passes the keys' gate: letters stay out of a number", "", Qt::Key_V, Qt::ControlModifier,
+         "3a", "3", "3a"},
+    };
+    // Letters typed into the pieces column are refused, as the window's key handler does.
+    Form1->DBGrid1->OnKeyPress = [](TObject*, char32_t& key) {
+        if (key >= 'a' && key <= 'z') key = 0;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Form1->Table1.Cancel();
+        QTest::mouseClick(View()->viewport(), Qt::LeftButton, {}, CellCentre(1, 1));
+        QTest::keyClick(View(), Qt::Key_F2);
+        ASSERT_TRUE(Form1->DBGrid1->EditorMode());
+        QGuiApplication::clipboard()->setText(c.clipboard);
+        QWidget* focused = QApplication::focusWidget();
+        QTest::keyClicks(focused, c.typed);
+        QTest::keyClick(QApplication::focusWidget(), c.key, c.modifiers);
+        EXPECT_TRUE(Form1->DBGrid1->EditorMode());
+        EXPECT_EQ(Form1->DBGrid1->EditorText(), c.editor);
+        auto* editor = View()->viewport()->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        EXPECT_TRUE(editor->isVisible());
+        EXPECT_EQ(editor->text(), c.editor);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), c.copied);
+        EXPECT_EQ(Form1->Table1.RecordCount(), 3) << "no row is inserted";
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    }
+}
+
+// Refiltered to no rows, the grid still shows its selected column.
+TEST_F(Grid, AnEmptyGridShowsItsSelectedColumn) {
+    Form1->SetWidth(120);
+    Form1->DBGrid1->SetWidth(100);
+    Form1->DBGrid1->SetSelectedIndex(1);
+    Pump();
+    ASSERT_GT(View()->horizontalScrollBar()->value(), 0);
+    Form1->Table1.SetFilter("M1='none'");
+    Form1->Table1.SetFiltered(true);
+    Form1->DBGrid1->SetSelectedIndex(0);
+    Pump();
+    EXPECT_EQ(View()->model()->rowCount(), 0);
+    EXPECT_EQ(View()->horizontalScrollBar()->value(), 0);
 }

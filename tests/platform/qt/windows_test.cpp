@@ -4,8 +4,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "platform/qt/qt_fixture.h"
 #include "support/temp_data_dir.h"
@@ -166,4 +168,58 @@ TEST_F(Windows, AFileDialogOffersTheFilterAndGivesBackTheChosenFile) {
     ASSERT_TRUE(save.Execute());
     EXPECT_EQ(seen, (QStringList{"Excel 文件(*.xls)"}));
     EXPECT_EQ(std::filesystem::path(save.FileName), std::filesystem::path(dir.File("R001.xls")));
+}
+
+// A window belongs to the window that opened it (the innermost modal window, else the active one) and stays
+// on top when that one does, also after a box was answered: a modeless window opened from a modal one.
+TEST_F(Windows, AWindowStaysInFrontOfTheWindowThatOpenedIt) {
+    SafetyNet();
+    Form1->SetFormStyle(fsStayOnTop);
+    QWidget* boxParent = nullptr;
+    bool checked = false;
+    Soon([&] {
+        QTest::mouseClick(WidgetOf(Form2->OpenButton), Qt::LeftButton);
+        Pump();
+        Soon([&] {
+            boxParent = QApplication::activeModalWidget()->parentWidget();
+            QStringList seen;
+            Answer(&seen, "确定");
+        });
+        Application->MessageBox("费用名称不能为空！", "提示信息", MB_OK);
+        EXPECT_EQ(boxParent, WidgetOf(Form2));
+        for (auto [opened, opener] : {std::pair{Form2, Form1}, {Form3, Form2}}) {
+            QWidget* window = WidgetOf(opened);
+            EXPECT_EQ(window->windowHandle()->transientParent(), WidgetOf(opener)->windowHandle());
+            EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint);
+        }
+        checked = true;
+        Form2->SetModalResult(mrOk);
+    });
+    EXPECT_EQ(Form2->ShowModal(), mrOk);
+    EXPECT_TRUE(checked);
+}
+
+// A box shows the title its caller gives: an empty one stays empty; plain messages carry the program's.
+TEST_F(Windows, MessageBoxTitles) {
+    struct Case {
+        std::function<void()> ask;
+        QString title;
+    };
+    const Case cases[] = {
+        {[] { Application->MessageBox("确实要删除钢管吗？", "", MB_YESNO); }, " "},
+        {[] { Application->MessageBox("直列算法不提供此功能！", "", MB_OK); }, " "},
+        {[] { Application->MessageBox("库中无此合同号！", "提示信息", MB_OK); }, "提示信息"},
+        {[] { ShowMessage("未选中器材！"); }, "租赁核算"},
+    };
+    for (const Case& c : cases) {
+        QString title = "no box";
+        Soon([&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            title = box->windowTitle();
+            box->buttons().front()->click();
+        });
+        c.ask();
+        EXPECT_EQ(title, c.title);
+    }
 }
