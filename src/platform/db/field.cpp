@@ -1,10 +1,30 @@
 // Field access on the current row of a data set.
 #include "platform/db/field.h"
 
+#include <cmath>
+
 #include "platform/db/dataset.h"
 #include "platform/db/db_error.h"
 #include "platform/db/storage.h"
+#include "platform/sys/exception.h"
 #include "platform/sys/numbers.h"
+#include "platform/sys/text.h"
+
+namespace {
+
+// A typed amount or quantity must be a number small enough that sums and products over it stay finite
+// and exact to the cent.
+void CheckTypedNumber(const FieldDef& def, const std::string& text) {
+    if (def.type != TFieldType::ftFloat && def.type != TFieldType::ftCurrency) return;
+    if (Trim(text).empty()) return;
+    double value = 0;
+    const bool parsed = TryStrToFloat(text, value);
+    if (!parsed && !IsFloatText(text)) throw EConvertError("“" + text + "”不是有效的数字！");
+    if (!parsed || !std::isfinite(value) || std::fabs(value) >= 1e12)
+        throw EConvertError("“" + text + "”超出范围，数值的绝对值必须小于1000000000000！");
+}
+
+} // namespace
 
 void TField::CheckUsable() const {
     if (retired_ || !dataSet_->Active()) Unusable();
@@ -77,6 +97,7 @@ Variant TField::Value() const {
 }
 
 void TField::SetAsString(const std::string& value) {
+    CheckTypedNumber(def_, value);
     Store(StoreText(def_, value));
 }
 void TField::SetAsFloat(double value) {

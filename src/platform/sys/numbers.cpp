@@ -200,6 +200,11 @@ bool TryStrToFloat(const std::string& text, double& result) {
     return true;
 }
 
+bool IsFloatText(const std::string& text) {
+    std::string clean;
+    return CleanFloatText(text, clean);
+}
+
 double StrToFloat(const std::string& text) {
     double value = 0;
     if (!TryStrToFloat(text, value)) NotAFloat(text);

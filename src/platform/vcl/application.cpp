@@ -46,7 +46,9 @@ int TApplication::MessageBox(const std::string& text, const std::string& caption
 
 void TApplication::ShowException(const std::exception& error) {
     std::string text = error.what();
-    if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') text += '.';
+    // A Chinese sentence already ends in its own full-width mark.
+    const bool ended = text.ends_with("！") || text.ends_with("。") || text.ends_with("？");
+    if (!text.empty() && !ended && static_cast<unsigned char>(text.back()) > '.') text += '.';
     GetBackend().MessageBox({text, Title, MB_OK | MB_ICONSTOP, BoxKind::Exception});
 }
 

@@ -167,7 +167,7 @@ TEST_F(DbTest, IntegerColumnsRefuseNumbersOutsideTheirRange) {
         {"S", "32768", true, 0},
         {"S", "-32768", false, -32768},
         {"S", "32767.4", false, 32767},
-        {"F", "1e300", false, 1e300},
+        {"F", "999999999999.99", false, 999999999999.99}, // a number column: no integer range
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.field) + " = " + c.text);

@@ -330,3 +330,48 @@ TEST_F(GridTest, ASourceDestroyedFirstIsForgotten) {
 }
 
 } // namespace
+
+// A typed number too large for sums to stay exact once overflowed a settlement; it is refused with the
+// text as typed, the cell's old value stays and nothing reaches the file.
+TEST_F(GridTest, ANumberTypedIntoACellMustBeFiniteAndBelowATrillion) {
+    const std::string tooLarge = "”超出范围，数值的绝对值必须小于1000000000000！";
+    struct Case {
+        const char* typed;
+        std::string box; // "" when taken
+        const char* stored;
+    };
+    const std::vector<Case> cases = {
+        {"1e308", "“1e308" + tooLarge, "7.5"},
+        {"-1e12", "“-1e12" + tooLarge, "7.5"},
+        {"1e400", "“1e400" + tooLarge, "7.5"}, // beyond a double
+        {"1,000,000,000,000", "“1,000,000,000,000" + tooLarge, "7.5"},
+        {"inf", "“inf”不是有效的数字！", "7.5"},
+        {"nan", "“nan”不是有效的数字！", "7.5"},
+        {"abc", "“abc”不是有效的数字！", "7.5"},
+        {"999999999999.99", "", "999999999999.99"},
+        {"-5", "", "-5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        T().First();
+        T().Edit();
+        T().FieldByName("M13")->SetAsFloat(7.5);
+        T().Post();
+        G()->SetSelectedIndex(2);
+        const size_t before = Boxes().size();
+        DBGridInput::TypeText(G(), c.typed);
+        DBGridInput::PressKey(G(), VK_RETURN);
+        if (c.box.empty()) {
+            EXPECT_EQ(Boxes().size(), before);
+        } else {
+            ASSERT_EQ(Boxes().size(), before + 1);
+            EXPECT_EQ(LastBox().text, c.box);
+            EXPECT_EQ(T().FieldByName("M13")->AsString(), "7.5"); // the field keeps its old value
+        }
+        if (T().State() == dsEdit) c.box.empty() ? T().Post() : T().Cancel();
+        TTable stored;
+        stored.SetTableName("lines.DB");
+        stored.Open();
+        EXPECT_EQ(stored.FieldByName("M13")->AsString(), c.stored);
+    }
+}
