@@ -25,6 +25,7 @@
 #include "platform/vcl/layout.h"
 #include "settlement/settlement_window.h"
 #include "shell/archive_data_sets.h"
+#include "shell/read_only_folder.h"
 #include "shell/restore_plan.h"
 #include "shell/settings_window.h"
 #include "stats/statistics_window.h"
@@ -186,6 +187,7 @@ void TForm20::Button1Click(TObject*) {
 
     if (program_ != 0) return; // one archive run at a time
     SetCurrentDir(programFolder_);
+    if (WarnIfFolderReadOnly()) return; // backup, restore and clean data all write the data folder
     const std::string path = Edit1->Text();
     TIniFile(kSettingsFile).WriteString("sec1", "dir", path);
     const size_t separator = LastSeparator(path);

@@ -6,6 +6,7 @@
 #include "platform/vcl/layout.h"
 #include "shell/backup_window.h"
 #include "shell/main_window.h"
+#include "shell/read_only_folder.h"
 
 TForm33* Form33 = nullptr;
 
@@ -35,6 +36,7 @@ TForm33::TForm33(TComponent* owner) : TForm(owner) {
 void TForm33::Button1Click(TObject*) {
     Form23->Hide();
     Hide();
+    if (WarnIfFolderReadOnly()) return;
     if (!EditPasswordMatches(Edit1->Text())) {
         ShowMessage("密码错误！");
         return;

@@ -1,6 +1,8 @@
 // The main window: layout, menu, the view commands and the clean-up at its creation.
 #include "shell/main_window.h"
 
+#include <exception>
+
 #include "billing/bill_window.h"
 #include "data/table_defs.h"
 #include "platform/sys/files.h"
@@ -266,7 +268,11 @@ void TForm2::FormCloseQuery(TObject*, bool& canClose) {
     backup.exitMode = 1;
     backup.RadioButton1->SetChecked(true);
     backup.SetFormStyle(fsStayOnTop);
-    SaveWorkingOptions();
+    try {
+        SaveWorkingOptions();
+    } catch (const std::exception&) {
+        // Options that cannot be saved (a read-only folder, a full disk) never keep the user from leaving.
+    }
     backup.ShowExitMode();
     if (backup.Visible()) backup.Hide(); // left open in menu mode: the prompt takes its place
     backup.ShowModal();

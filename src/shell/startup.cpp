@@ -13,6 +13,7 @@
 #include "shell/creation_order.h"
 #include "shell/main_window.h"
 #include "shell/optimise_window.h"
+#include "shell/read_only_folder.h"
 
 namespace {
 
@@ -74,6 +75,7 @@ int RunApplication(int argc, char** argv) {
     application.Title = kApplicationTitle;
     if (!MayStart(argc, argv)) return 0;
     TDatabase::SetWorkTables(WorkTableFiles());
+    WarnIfFolderReadOnly(); // the start goes on: the books can still be viewed
     try {
         ReportUndoneSwitch(RecoverUnfinishedSwitch(GetCurrentDir()));
         RecreateDamagedWorkTables(GetCurrentDir());

@@ -9,6 +9,7 @@
 #include "shell/backup_fixture.h"
 #include "shell/settings_window.h"
 #include "stats/statistics_window.h"
+#include "support/read_only_folder.h"
 
 class ExitFlowTest : public BackupTest {
 protected:
@@ -77,6 +78,30 @@ TEST_F(ExitFlowTest, NoEndsAtOnce) {
     EXPECT_TRUE(Application->Terminated());
     EXPECT_TRUE(processes.programs.empty());
 }
+
+class ReadOnlyExitTest : public ExitFlowTest, public ::testing::WithParamInterface<bool> {};
+
+// A folder that cannot be written, and a settings file that cannot be written even so (a folder in its
+// place): the prompt still shows and 否 still ends the program.
+TEST_P(ReadOnlyExitTest, NoEndsEvenWhenTheOptionsCannotBeSaved) {
+    ReadOnlyFolders readOnly;
+    if (GetParam()) {
+        fs::remove(kSettingsFile);
+        fs::create_directories(fs::path(kSettingsFile) / "inside");
+    }
+    bool prompted = false;
+    OnModal(Form20, [&] {
+        prompted = true;
+        UserInput::Click(Form20->Button5);
+    });
+    Exit();
+    EXPECT_TRUE(prompted);
+    EXPECT_TRUE(Application->Terminated());
+    EXPECT_TRUE(Boxes().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(SettingsWrite, ReadOnlyExitTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Fails" : "Succeeds"; });
 
 // 是: a backup, and the program ends once the archive is confirmed; a failed one does not end it.
 TEST_F(ExitFlowTest, YesBacksUpThenEnds) {

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,6 +20,7 @@
 #include "platform/vcl/printer_error.h"
 #include "platform/vcl/headless_backend.h"
 #include "shell/startup.h"
+#include "support/read_only_folder.h"
 #include "support/temp_data_dir.h"
 
 namespace fs = std::filesystem;
@@ -143,6 +145,32 @@ TEST_F(StartupTest, FirstStartRunsWithoutMessage) {
     EXPECT_EQ(Run({"tavo"}), 0);
     EXPECT_TRUE(backend.Boxes().empty());
     EXPECT_GT(backend.Paints(), 0);
+}
+
+// A folder that cannot be written is said once, and the start goes on so that the books can be viewed.
+TEST_F(StartupTest, ReadOnlyFolderIsSaidOnceAndTheStartGoesOn) {
+    const struct {
+        bool readOnly;
+        std::vector<std::string> boxes;
+    } cases[] = {
+        {true, {"程序文件夹不能写入，本次只能查看数据，修改都不能保存！"}},
+        {false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.readOnly);
+        std::optional<ReadOnlyFolders> readOnly;
+        if (c.readOnly) readOnly.emplace();
+        const size_t before = backend.Boxes().size();
+        const int paints = backend.Paints();
+
+        EXPECT_EQ(Run({"tavo", "-h"}), 0);
+
+        std::vector<std::string> boxes;
+        for (size_t i = before; i < backend.Boxes().size(); ++i)
+            boxes.push_back(backend.Boxes()[i].text);
+        EXPECT_EQ(boxes, c.boxes);
+        EXPECT_GT(backend.Paints(), paints) << "the windows are shown";
+    }
 }
 
 // A restore or clean data killed after its first file went aside: the next start puts the books back

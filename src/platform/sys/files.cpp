@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -88,6 +89,24 @@ bool RenameFile(const std::string& from, const std::string& to) {
 
 bool CreateDir(const std::string& path) {
     return mkdir(path.c_str(), 0777) == 0;
+}
+
+namespace {
+std::function<bool(const std::string&)> folderWritableCheck;
+}
+
+bool FolderWritable(const std::string& folder) {
+    if (folderWritableCheck) return folderWritableCheck(folder);
+    std::string probe = Join(folder, ".write-probe.XXXXXX");
+    int fd = mkstemp(probe.data());
+    if (fd < 0) return false;
+    close(fd);
+    unlink(probe.c_str());
+    return true;
+}
+
+void SetFolderWritableCheck(std::function<bool(const std::string&)> check) {
+    folderWritableCheck = std::move(check);
 }
 
 std::string GetCurrentDir() {

@@ -1,6 +1,7 @@
 // Files and folders: each call answers false on failure, never throws.
 #pragma once
 
+#include <functional>
 #include <string>
 
 bool FileExists(const std::string& path); // a file, not a folder
@@ -9,6 +10,10 @@ bool DeleteFile(const std::string& path);
 bool CopyFile(const std::string& from, const std::string& to, bool failIfExists); // the target appears whole
 bool RenameFile(const std::string& from, const std::string& to);                  // fails when `to` exists
 bool CreateDir(const std::string& path);                                          // one level
+// Whether a new file can be made in `folder`: a probe file is made and removed.
+bool FolderWritable(const std::string& folder);
+// Stands in for the probe (root writes anywhere, so tests cannot make a folder read-only); empty = the probe.
+void SetFolderWritableCheck(std::function<bool(const std::string&)> check);
 std::string GetCurrentDir();
 bool SetCurrentDir(const std::string& path);
 std::string ProgramFolder(); // the executable's folder, with a trailing "/"

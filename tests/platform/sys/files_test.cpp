@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <tuple>
@@ -101,6 +102,18 @@ TEST(Files, FindFileNoCase) {
     EXPECT_EQ(FindFileNoCase(folder.Path(), "tqx.db"), ""); // a folder is not a table file
     EXPECT_EQ(FindFileNoCase(folder.Path(), "tavo2.db"), "");
     EXPECT_EQ(FindFileNoCase(folder / "missing", "tavo21.db"), "");
+}
+
+// The probe leaves nothing behind; a stand-in answers in its place until it is taken away.
+TEST(Files, FolderWritableProbesAndCanBeStoodIn) {
+    TempFolder folder;
+    EXPECT_TRUE(FolderWritable(folder.Path()));
+    EXPECT_FALSE(FolderWritable(folder / "missing"));
+    EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
+    SetFolderWritableCheck([](const std::string&) { return false; });
+    EXPECT_FALSE(FolderWritable(folder.Path()));
+    SetFolderWritableCheck(nullptr);
+    EXPECT_TRUE(FolderWritable(folder.Path()));
 }
 
 } // namespace
