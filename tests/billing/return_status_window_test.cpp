@@ -222,7 +222,7 @@ std::string Heading(int width, const std::string& title) {
     return "<td width='" + std::to_string(width) + "' align='center' valign='bottom'>" + title + "</td>";
 }
 
-// The sheet of the open balances, in UTF-8, with the six movement headings given; 旧料's specification
+// The sheet of the open balances, in UTF-8, with the six movement headings given; 旧料's size (规格)
 // reads as a number and goes out marked as a text.
 std::string ExpectedSheet(const std::vector<std::string>& movementHeadings) {
     std::string s = MarkedSheetStart();

@@ -155,7 +155,7 @@ TEST_F(HolidayNoteTest, APreviewTakesTheStayOnTopStyleAndGivesItBack) {
 TEST_F(HolidayNoteTest, TheSheetListsTheNoteWithItsMaker) {
     RentOut({"扣件<A&B>"});
     {
-        TTable lines; // a specification that reads as a number goes out marked as a text
+        TTable lines; // a size (规格) that reads as a number goes out marked as a text
         lines.SetTableName("tavo21.DB");
         lines.Open();
         lines.Edit();

@@ -158,7 +158,7 @@ TEST_F(StockSummaryTest, APickedNameNarrowsTheGridUntilTheNextSummary) {
     EXPECT_EQ(ShownRows(), kStock);
 }
 
-// 钢管's texts need no marking; 模板's specifications read as numbers and go out marked as texts.
+// 钢管's texts need no marking; 模板's sizes (规格) read as numbers and go out marked as texts.
 TEST_F(StockSummaryTest, ExportsThePickedNameAndOpensTheSheet) {
     Form16->Edit1->SetText("岚石");
     Form44->Show();
