@@ -389,11 +389,8 @@ bool TDBGrid::ClipboardKey(WORD key, TShiftState shift) {
     // A paste is typed: the first line, character by character, through the same handlers and limits.
     std::string text = GetBackend().ClipboardText();
     text = text.substr(0, text.find_first_of("\r\n"));
-    TForm* form = ParentForm();
-    for (char32_t ch : CodePoints(text)) {
-        if (form && form->KeyPreview) form->KeyPress(ch);
-        if (ch) KeyPress(ch);
-    }
+    for (char32_t ch : CodePoints(text))
+        DeliverChar(this, ch);
     return true;
 }
 

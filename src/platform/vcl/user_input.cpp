@@ -160,9 +160,7 @@ void UserInput::TypeChar(TWinControl* control, char32_t ch) {
         TForm* form = control->ParentForm();
         if (!form->Active()) form->Show();
         if (control != form && form->FocusedControl() != control) control->SetFocus();
-        char32_t key = ch;
-        if (form->KeyPreview && control != form) form->KeyPress(key);
-        if (key) control->KeyPress(key);
+        DeliverChar(control, ch);
     });
 }
 
@@ -259,4 +257,10 @@ void UserInput::MediaNotify(TMediaPlayer* player) {
 
 void InjectKey(WORD key, TShiftState shift) {
     injected.push_back({key, shift});
+}
+
+void DeliverChar(TWinControl* control, char32_t ch) {
+    TForm* form = control->ParentForm();
+    if (form && form->KeyPreview && control != form) form->KeyPress(ch);
+    if (ch) control->KeyPress(ch);
 }

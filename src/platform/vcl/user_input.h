@@ -57,3 +57,7 @@ public:
 
 // Queues a key press for the focused control, delivered after the current user action.
 void InjectKey(WORD key, TShiftState shift = 0);
+
+// A character typed at a control: its window's key preview first, then the control unless the preview
+// swallowed it. A character without a key (an input method) and a grid's paste both type through it.
+void DeliverChar(TWinControl* control, char32_t ch);
