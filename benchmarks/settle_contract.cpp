@@ -15,6 +15,7 @@
 
 #include "data/ship_tables.h"
 #include "data/table_defs.h"
+#include "data/table_file_check.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/db/table.h"
@@ -80,7 +81,7 @@ public:
                ("tavo-settle-bench-" + std::to_string(getpid()) + (large ? "-large" : ""));
         std::filesystem::create_directories(dir_);
         MakeShippedTables(dir_.string());
-        TDatabase::SetWorkTables(WorkTableFiles()); // as the program does at start
+        RegisterWorkTables(); // as the program does at start
         TDatabase& db = TDatabase::ForDirectory(Dir());
         const std::string table = db.QualifiedTable(db.FindFile("tavo21.DB"));
         TWriteBatch batch(db);

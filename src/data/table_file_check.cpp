@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <strings.h>
 
+#include <filesystem>
 #include <vector>
 
 #include "data/schema_upgrade.h"
@@ -70,10 +71,20 @@ bool PassesIntegrityCheck(const std::string& path, bool quick) {
     return file.Ok() && file.IntegrityOk(quick);
 }
 
+void RemakeWorkTable(const std::string& path) {
+    WriteTableFile(*FindTableDef(std::filesystem::path(path).filename().string()), path);
+}
+
+void RegisterWorkTables() {
+    TDatabase::SetWorkTables(WorkTableFiles(), RemakeWorkTable);
+}
+
 void RecreateDamagedWorkTables(const std::string& folder) {
     for (const std::string& name : WorkTableFiles()) {
         const std::string path = FindFileNoCase(folder, name);
-        if (!path.empty() && !PassesIntegrityCheck(path, true)) CreateTable(*FindTableDef(name), path);
+        if (path.empty() || PassesIntegrityCheck(path, true)) continue;
+        std::filesystem::remove(path + "-journal"); // before any table opens, it belongs to the damaged file
+        RemakeWorkTable(path);
     }
 }
 

@@ -12,6 +12,11 @@ bool IsWholeTableFile(const std::string& path, const TableDef& def);
 // An SQLite file that passes the integrity check (the quick one: pages and rows, not index contents).
 bool PassesIntegrityCheck(const std::string& path, bool quick = false);
 
-// At start, before any table opens: each work table file of the folder that is damaged is made anew,
-// empty, from its definition (its rows can always be computed again).
+// Makes the work table file at path anew, empty, from its definition (its rows can always be computed
+// again), in place of a damaged one.
+void RemakeWorkTable(const std::string& path);
+// Tells the data layer which files are work tables: their commits skip the disk sync, and one that a
+// statement finds damaged is made anew (the statement fails saying so).
+void RegisterWorkTables();
+// At start, before any table opens: each work table file of the folder that is damaged is made anew.
 void RecreateDamagedWorkTables(const std::string& folder);

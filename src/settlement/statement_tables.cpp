@@ -69,14 +69,14 @@ public:
     RowAppender(TTable& table, const char* const (&columns)[N])
         : db_(table.Database()), path_(table.FilePath()) {
         table.EmptyTable();
-        if (path_.empty()) DatabaseError("Table does not exist. File: " + table.TableName());
+        if (path_.empty()) TableMissing(table.TableName());
         Prepare(columns, N);
     }
     // By file name, emptied without any data set's help; the data sets over it read afresh.
     template <size_t N>
     RowAppender(TDatabase& db, const char* fileName, const char* const (&columns)[N])
         : db_(db), path_(db.FindFile(fileName)) {
-        if (path_.empty()) DatabaseError(std::string("Table does not exist. File: ") + fileName);
+        if (path_.empty()) TableMissing(fileName);
         db_.Execute("DELETE FROM " + QualifiedName(db_, path_), {}, {path_});
         Prepare(columns, N);
     }
@@ -140,7 +140,7 @@ void AppendStatementRows(RowAppender& appender, const std::vector<StatementRow>&
 template <typename Each>
 void SelectLines(TDatabase& db, const std::string& condition, const std::vector<Variant>& values, Each each) {
     const std::string path = db.FindFile("tavo21.DB");
-    if (path.empty()) DatabaseError("Table does not exist. File: tavo21.DB");
+    if (path.empty()) TableMissing("tavo21.DB");
     TStatement select(db,
                       "SELECT " + ColumnList(std::begin(kLineColumns), std::end(kLineColumns)) +
                           ", rowid, m10 FROM " + QualifiedName(db, path) + condition + " ORDER BY rowid",
@@ -164,7 +164,7 @@ template <typename Each>
 void SelectHolidayPeriods(TDatabase& db, const std::string& condition, const std::vector<Variant>& values,
                           Each each) {
     const std::string path = db.FindFile("tavojr.DB");
-    if (path.empty()) DatabaseError("Table does not exist. File: tavojr.DB");
+    if (path.empty()) TableMissing("tavojr.DB");
     TStatement select(db, "SELECT m2, m3, m4, m5 FROM " + QualifiedName(db, path) + condition + " ORDER BY rowid",
                       {path});
     for (size_t i = 0; i < values.size(); ++i)
@@ -202,9 +202,7 @@ void CopyContractLinesInto(TTable& copy, const std::string& contractNumber, bool
     copy.EmptyTable();
     TDatabase& db = copy.Database();
     const std::string source = db.FindFile("tavo21.DB"), target = copy.FilePath();
-    if (source.empty() || target.empty())
-        DatabaseError("Table does not exist. File: " +
-                      std::string(source.empty() ? "tavo21.DB" : copy.TableName()));
+    if (source.empty() || target.empty()) TableMissing(source.empty() ? "tavo21.DB" : copy.TableName());
     // The kind becomes text as the line shows it: "1", "-1"; a whole number without its decimals.
     std::string columns = ColumnList(std::begin(kLineColumns), std::end(kLineColumns)), selected;
     for (const char* column : kLineColumns)
@@ -281,7 +279,7 @@ void WriteStatisticsWorkingSet(TDatabase& db, const std::string& contractNumber,
 void WriteStatisticsLineRents(TDatabase& db, const std::vector<const MovementLine*>& source,
                               const std::vector<StatementRow>& priced, TDateTime end) {
     const std::string path = db.FindFile("tavo21.DB");
-    if (path.empty()) DatabaseError("Table does not exist. File: tavo21.DB");
+    if (path.empty()) TableMissing("tavo21.DB");
     const std::string table = QualifiedName(db, path);
     TStatement both(db, "UPDATE " + table + " SET m14 = ?, m7 = ? WHERE rowid = ?", {path});
     TStatement dateOnly(db, "UPDATE " + table + " SET m14 = ? WHERE rowid = ?", {path});

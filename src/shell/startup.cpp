@@ -1,13 +1,11 @@
 // Start-up, the single-instance rule and the last handler.
 #include "shell/startup.h"
 
-#include "data/table_defs.h"
 #include "data/table_file_check.h"
-#include "platform/db/database.h"
+#include "platform/db/db_error.h"
 #include "platform/sys/file_switch.h"
 #include "platform/sys/files.h"
 #include "platform/sys/single_instance.h"
-#include "platform/sys/text.h"
 #include "platform/vcl/printer_error.h"
 #include "platform/vcl/vcl.h"
 #include "shell/creation_order.h"
@@ -16,14 +14,6 @@
 #include "shell/read_only_folder.h"
 
 namespace {
-
-// The engine's damaged-table messages carry the file name from their 66th character on.
-std::string DamagedTableName(const std::string& message) {
-    if (message.find("tavo21") != std::string::npos) return "tavo21.DB";
-    if (message.find("tavo3") != std::string::npos) return "tavo3.DB";
-    if (message.find("tavo.DB") != std::string::npos) return "tavo.DB";
-    return message.size() > 65 ? message.substr(65) : "";
-}
 
 // False when another instance runs and no argument lets this one start too; the user has been told.
 bool MayStart(int argc, char** argv) {
@@ -45,17 +35,15 @@ void ReportUndoneSwitch(const std::string& what) {
 
 } // namespace
 
-StartupFailure ClassifyFailure(const std::string& message) {
-    if (UpperCase(message).find(".DB") != std::string::npos && message.find("Corrupt") != std::string::npos)
-        return {StartupFailure::DamagedTable, DamagedTableName(message)};
-    if (message.compare(0, 7, "Printer") == 0) return {StartupFailure::Printer, ""};
+StartupFailure ClassifyFailure(const std::exception& error) {
+    if (auto db = dynamic_cast<const EDatabaseError*>(&error); db && db->Kind() == DbFailure::Damaged)
+        return {StartupFailure::DamagedTable, db->File()};
+    if (dynamic_cast<const EPrinter*>(&error)) return {StartupFailure::Printer, ""};
     return {StartupFailure::Other, ""};
 }
 
 void ReportStartupFailure(const std::exception& error) {
-    StartupFailure failure = ClassifyFailure(error.what());
-    // The printer failures of this system carry Chinese texts: they are known by their kind.
-    if (dynamic_cast<const EPrinter*>(&error)) failure.kind = StartupFailure::Printer;
+    const StartupFailure failure = ClassifyFailure(error);
     switch (failure.kind) {
     case StartupFailure::DamagedTable:
         ShowMessage("数据库遭到破坏，请使用下面的修复工具，打开" + failure.table + "文件进行修复！");
@@ -74,7 +62,7 @@ int RunApplication(int argc, char** argv) {
     TApplication application;
     application.Title = kApplicationTitle;
     if (!MayStart(argc, argv)) return 0;
-    TDatabase::SetWorkTables(WorkTableFiles());
+    RegisterWorkTables();
     WarnIfFolderReadOnly(); // the start goes on: the books can still be viewed
     try {
         ReportUndoneSwitch(RecoverUnfinishedSwitch(GetCurrentDir()));

@@ -5,13 +5,13 @@
 #include <exception>
 #include <string>
 
-// How the last handler reads a failure's message.
+// How the last handler reads a failure: by its kind.
 struct StartupFailure {
     enum Kind { DamagedTable, Printer, Other };
     Kind kind = Other;
-    std::string table; // the damaged table as the user is told it (may be empty)
+    std::string table; // the damaged table file as the user is told it
 };
-StartupFailure ClassifyFailure(const std::string& message);
+StartupFailure ClassifyFailure(const std::exception& error);
 
 // Shows the failure; for a damaged table, starts the repair tool from the program folder afterwards.
 void ReportStartupFailure(const std::exception& error);

@@ -106,6 +106,51 @@ TEST_F(PaymentsWindowTest, RowsStartedInTheGridStayInTheList) {
     EXPECT_EQ(Row(), "|60|2024-05-07|C1");
 }
 
+// Bad values typed into the cells are refused with the text as typed; the cell keeps its value and the
+// file gets only what was taken. A remark stops at what its column holds (60 bytes: 30 Chinese).
+TEST_F(PaymentsWindowTest, TypedValuesTheColumnsCannotHoldAreRefused) {
+    UserInput::Click(Form36->SpeedButton1);
+    TypeCell(4, 0, "租金");
+    TypeCell(4, 1, "2025-02-28");
+    TypeCell(4, 2, "100");
+    const struct {
+        int column;
+        const char* typed;
+        const char* box;
+    } cases[] = {
+        {1, "2025-02-30", "“2025-02-30”不是有效的日期！"},
+        {1, "2025-13-01", "“2025-13-01”不是有效的日期！"},
+        {2, "abc", "“abc”不是有效的数字！"},
+        {2, "1e308", "“1e308”超出范围，数值的绝对值必须小于1000000000000！"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const size_t before = Boxes().size();
+        TypeCell(4, c.column, c.typed);
+        ASSERT_GT(Boxes().size(), before);
+        for (size_t i = before; i < Boxes().size(); ++i)
+            EXPECT_EQ(Boxes()[i].text, c.box);
+        EXPECT_EQ(Row(), "租金|100|2025-02-28|C1");
+        DBGridInput::PressKey(Grid(), VK_ESCAPE); // the cell shows its value again
+    }
+    std::string remark;
+    for (int i = 0; i < 31; ++i)
+        remark += "备";
+    const size_t before = Boxes().size();
+    TypeCell(4, 4, remark);
+    EXPECT_EQ(Boxes().size(), before);
+    DBGridInput::PressKey(Grid(), VK_UP);
+
+    TTable stored;
+    stored.SetTableName("taget.db");
+    stored.Open();
+    stored.Last();
+    EXPECT_EQ(stored.FieldByName("M4")->AsString() + "|" + stored.FieldByName("M3")->AsString() + "|" +
+                  stored.FieldByName("M1")->AsString(),
+              "租金|100|2025-02-28");
+    EXPECT_EQ(stored.FieldByName("M6")->AsString(), remark.substr(0, remark.size() - 3));
+}
+
 TEST_F(PaymentsWindowTest, TotalsByKindAndTheContractsReceivedMoney) {
     UserInput::Click(Form36->SpeedButton1);
     TypeCell(4, 0, "丢失赔偿费");

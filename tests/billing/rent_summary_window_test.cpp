@@ -3,8 +3,11 @@
 
 #include "billing/bill_window.h"
 #include "billing/rent_summary_window.h"
+#include "data/table_defs.h"
+#include "data/table_file_check.h"
 #include "platform/sys/numbers.h"
 #include "settlement/settlement_fixture.h"
+#include "support/damaged_table_file.h"
 
 namespace {
 
@@ -103,6 +106,37 @@ TEST_F(RentSummaryTest, FromTheBillByCodeByNameAndListedByName) {
     EXPECT_FALSE(Form22->DBGrid1->Visible());
     EXPECT_EQ(Summary(), (std::vector<std::string>{"|钢管||520.00"}));
 }
+
+class DamagedSummaryTable : public RentSummaryTest, public ::testing::WithParamInterface<Damage> {};
+
+// The summary's work table damaged under the running program: the command says it was made anew, the
+// file is whole and empty, and the same command then works.
+TEST_P(DamagedSummaryTable, IsMadeAnewAndTheCommandWorksAgain) {
+    Form1->ChooseAlgorithm(5);
+    Form1->Show();
+    Settle(EncodeDate(2024, 3, 1), EncodeDate(2024, 4, 30));
+    UserInput::Click(Form11->BitBtn6);
+    UserInput::Click(Form22->BitBtn1);
+    const std::string file = (Folder() / "bkw.db").string();
+    DamageTableFile(file, GetParam());
+    const size_t boxes = Boxes().size();
+
+    UserInput::Click(Form11->BitBtn6);
+
+    ASSERT_EQ(Boxes().size(), boxes + 1);
+    EXPECT_EQ(Boxes().back().text, "临时数据表“bkw.db”已重建，请重新操作！");
+    EXPECT_TRUE(IsWholeTableFile(file, CarryOverTableDef()));
+    EXPECT_TRUE(Summary().empty());
+    EXPECT_FALSE(Form22->Visible());
+
+    UserInput::Click(Form11->BitBtn6);
+    EXPECT_EQ(Boxes().size(), boxes + 1);
+    ASSERT_TRUE(Form22->Visible());
+    EXPECT_EQ(Summary(), (std::vector<std::string>{"F1|钢管||0.00", "G1|钢管||520.00"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, DamagedSummaryTable,
+                         ::testing::Values(Damage::NotATableFile, Damage::GarbledPages));
 
 TEST_F(RentSummaryTest, RefusedUnderTheStraightListing) {
     Form1->ChooseAlgorithm(6);

@@ -161,6 +161,19 @@ TEST_F(SettingsFileTest, ConfirmSetsAllLocksFromTheEditLockBox) {
     EXPECT_EQ(Form1->addLock, 1);
 }
 
+// A settings file that cannot be written (a folder in its place) is named in the message; the window
+// stays open and the locks stay as they were.
+TEST_F(SettingsFileTest, ASettingsFileThatCannotBeWrittenIsSaid) {
+    Form1->editLock = 0;
+    std::filesystem::remove(kSettingsFile);
+    std::filesystem::create_directories(std::filesystem::path(kSettingsFile) / "inside");
+    Form16->Show();
+    UserInput::Click(Form16->BitBtn1);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"“vsxut.db”不能写入，修改没有保存，请检查程序文件夹！"});
+    EXPECT_TRUE(Form16->Visible());
+    EXPECT_EQ(Form1->editLock, 0);
+}
+
 TEST_F(SettingsFileTest, CancelKeepsTheTypedNameUntilShownAgain) {
     Form16->Show();
     UserInput::Type(Form16->Edit1, "临时名称");

@@ -4,22 +4,27 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <signal.h>
+#include <stdexcept>
 #include <sys/wait.h>
+#include <tuple>
 #include <unistd.h>
 
 #include "data/ship_tables.h"
 #include "data/table_defs.h"
 #include "data/table_file_check.h"
+#include "platform/db/db_error.h"
 #include "platform/sys/file_switch.h"
 #include "platform/sys/files.h"
 #include "platform/sys/process.h"
 #include "platform/sys/single_instance.h"
 #include "platform/vcl/application.h"
-#include "platform/vcl/printer_error.h"
 #include "platform/vcl/headless_backend.h"
+#include "platform/vcl/printer_error.h"
 #include "shell/startup.h"
+#include "support/damaged_table_file.h"
 #include "support/read_only_folder.h"
 #include "support/temp_data_dir.h"
 
@@ -224,12 +229,13 @@ TEST_F(StartupTest, DamagedWorkTableIsMadeAnewSilently) {
     EXPECT_TRUE(IsWholeTableFile(statement, StatementTableDef()));
 }
 
-class DamagedTableAtStartup : public StartupTest, public ::testing::WithParamInterface<const char*> {};
+class DamagedTableAtStartup : public StartupTest,
+                              public ::testing::WithParamInterface<std::tuple<const char*, Damage>> {};
 
-// Tables other than the three the handler looks for are named through the data layer's message.
+// Any table the windows open at start is named by the file the failure carries.
 TEST_P(DamagedTableAtStartup, EndsTheStartNamingTheTableAndStartsTheRepairTool) {
-    const std::string table = GetParam();
-    std::ofstream(FindFileNoCase(folder_.Path(), table), std::ios::trunc) << "not a table file at all";
+    const std::string table = std::get<0>(GetParam());
+    DamageTableFile(FindFileNoCase(folder_.Path(), table), std::get<1>(GetParam()));
 
     EXPECT_EQ(Run({"tavo", "-h"}), 0);
 
@@ -244,35 +250,56 @@ TEST_P(DamagedTableAtStartup, EndsTheStartNamingTheTableAndStartsTheRepairTool) 
     EXPECT_EQ(processes.starts[0].boxesBefore, 1u) << "the repair tool starts after the message";
 }
 
-INSTANTIATE_TEST_SUITE_P(Tables, DamagedTableAtStartup, ::testing::Values("tavo21.DB", "pric.db", "tqx.db"));
+INSTANTIATE_TEST_SUITE_P(Tables, DamagedTableAtStartup,
+                         ::testing::Combine(::testing::Values("tavo21.DB", "pric.db", "tqx.db"),
+                                            ::testing::Values(Damage::NotATableFile, Damage::GarbledPages)));
 
-TEST(ClassifyFailureTest, ReadsTheMessageText) {
-    const std::string padding(65, '.');
+// A missing table ends the start with the data layer's message, and no repair tool.
+TEST_F(StartupTest, MissingTableIsNamedWithoutTheRepairTool) {
+    fs::remove(FindFileNoCase(folder_.Path(), "pric.db"));
+
+    EXPECT_EQ(Run({"tavo", "-h"}), 0);
+
+    ASSERT_EQ(backend.Boxes().size(), 1u);
+    EXPECT_EQ(backend.Boxes()[0].text, "数据表“pric.db”不存在，请检查程序文件夹！");
+    EXPECT_EQ(backend.Boxes()[0].kind, BoxKind::Exception);
+    EXPECT_TRUE(processes.starts.empty());
+}
+
+// The handler goes by the failure's kind; what a message says in English no longer counts.
+TEST(ClassifyFailureTest, ReadsTheKind) {
     struct Case {
-        std::string message;
+        const char* what;
+        std::function<void()> raise;
         StartupFailure::Kind kind;
         std::string table;
     };
     const Case cases[] = {
-        {"Corrupt table/index header. File: tavo21.DB", StartupFailure::DamagedTable, "tavo21.DB"},
-        {"Corrupt table tavo3.DB and tavo21.DB", StartupFailure::DamagedTable, "tavo21.DB"},
-        {"Corrupt table/index header. File: tavo3.DB", StartupFailure::DamagedTable, "tavo3.DB"},
-        {"Corrupt table/index header. File: tavo.DB", StartupFailure::DamagedTable, "tavo.DB"},
-        {"Corrupt file pric.db", StartupFailure::DamagedTable, ""}, // short, none of the three
-        {padding + "kc.DB Corrupt", StartupFailure::DamagedTable, "kc.DB Corrupt"},
-        {"corrupt table tavo21.DB", StartupFailure::Other, ""}, // lower-case corrupt
-        {"CORRUPT table tavo21.DB", StartupFailure::Other, ""},
-        {"Corrupt header, no table named", StartupFailure::Other, ""},
-        {"Printer selected is not valid", StartupFailure::Printer, ""},
-        {"printer selected is not valid", StartupFailure::Other, ""},
-        {"The Printer is missing", StartupFailure::Other, ""},
-        {"Printe", StartupFailure::Other, ""},
-        {"", StartupFailure::Other, ""},
+        {"damaged", [] { TableDamaged("/data/tavo21.DB"); }, StartupFailure::DamagedTable, "tavo21.DB"},
+        {"damaged, lower case", [] { TableDamaged("pric.db"); }, StartupFailure::DamagedTable, "pric.db"},
+        {"missing", [] { TableMissing("tqx.db"); }, StartupFailure::Other, ""},
+        {"rebuilt",
+         [] { throw EDatabaseError("临时数据表“kc.DB”已重建，请重新操作！", DbFailure::Rebuilt, "kc.DB"); },
+         StartupFailure::Other, ""},
+        {"disk full", [] { throw EDatabaseError("磁盘已满", DbFailure::DiskFull, "tavo3.DB"); },
+         StartupFailure::Other, ""},
+        {"English damage text", [] { DatabaseError("Corrupt table/index header. File: tavo21.DB"); },
+         StartupFailure::Other, ""},
+        {"English printer text", [] { throw Exception("Printer selected is not valid"); },
+         StartupFailure::Other, ""},
+        {"printer", [] { throw EPrinter("打印失败，请检查打印机后重新打印！"); }, StartupFailure::Printer,
+         ""},
+        {"other", [] { throw std::runtime_error(""); }, StartupFailure::Other, ""},
     };
     for (const Case& c : cases) {
-        StartupFailure f = ClassifyFailure(c.message);
-        EXPECT_EQ(f.kind, c.kind) << c.message;
-        EXPECT_EQ(f.table, c.table) << c.message;
+        try {
+            c.raise();
+            ADD_FAILURE() << c.what << ": nothing raised";
+        } catch (const std::exception& error) {
+            const StartupFailure f = ClassifyFailure(error);
+            EXPECT_EQ(f.kind, c.kind) << c.what;
+            EXPECT_EQ(f.table, c.table) << c.what;
+        }
     }
 }
 
@@ -290,10 +317,14 @@ protected:
     std::unique_ptr<TApplication> application_;
 };
 
-TEST_F(ReportFailureTest, ShortDamagedMessageNamesNothingBetweenTheParts) {
-    ReportStartupFailure(Exception("Corrupt pric.db"));
+TEST_F(ReportFailureTest, DamagedTableNamesItsFileAndStartsTheRepairTool) {
+    try {
+        TableDamaged("kc.DB");
+    } catch (const EDatabaseError& error) {
+        ReportStartupFailure(error);
+    }
     ASSERT_EQ(backend.Boxes().size(), 1u);
-    EXPECT_EQ(backend.Boxes()[0].text, "数据库遭到破坏，请使用下面的修复工具，打开文件进行修复！");
+    EXPECT_EQ(backend.Boxes()[0].text, "数据库遭到破坏，请使用下面的修复工具，打开kc.DB文件进行修复！");
     EXPECT_EQ(processes.starts.size(), 1u);
 }
 
@@ -302,11 +333,12 @@ TEST_F(ReportFailureTest, PrinterAndOtherFailures) {
     ReportStartupFailure(Exception("Table is busy"));
     ReportStartupFailure(EPrinter("打印失败，请检查打印机后重新打印！"));
     ASSERT_EQ(backend.Boxes().size(), 3u);
-    EXPECT_EQ(backend.Boxes()[0].text, "未正确安装打印机驱动，请安装后重新运行程序！");
-    EXPECT_EQ(backend.Boxes()[0].kind, BoxKind::ShowMessage);
+    EXPECT_EQ(backend.Boxes()[0].kind, BoxKind::Exception) << "an English text is no printer failure";
+    EXPECT_EQ(backend.Boxes()[0].text, "Printer selected is not valid.");
     EXPECT_EQ(backend.Boxes()[1].kind, BoxKind::Exception);
     EXPECT_EQ(backend.Boxes()[1].text, "Table is busy.");
     EXPECT_EQ(backend.Boxes()[2].text, "未正确安装打印机驱动，请安装后重新运行程序！") << "known by its kind";
+    EXPECT_EQ(backend.Boxes()[2].kind, BoxKind::ShowMessage);
     EXPECT_TRUE(processes.starts.empty());
 }
 

@@ -23,7 +23,7 @@ void TBatchMove::Execute() {
         CreateTable(def, (std::filesystem::path(db.Directory()) / def.name).string());
     }
     std::string path = Destination->FilePath();
-    if (path.empty()) DatabaseError("Table does not exist. File: " + Destination->TableName());
+    if (path.empty()) TableMissing(Destination->TableName());
     TableDef def = db.Definition(path);
     size_t n = std::min(def.fields.size(), Source->FieldDefs().size());
     std::string columns, marks;

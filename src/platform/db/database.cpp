@@ -7,12 +7,14 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <functional>
 
 #include "platform/db/db_error.h"
 #include "platform/db/row_order.h"
 #include "platform/db/schema.h"
 #include "platform/db/storage.h"
 #include "platform/sys/text.h"
+#include "platform/sys/unsaved_change.h"
 
 namespace fs = std::filesystem;
 
@@ -39,6 +41,11 @@ std::vector<std::string>& WorkTables() {
     return names;
 }
 
+std::function<void(const std::string&)>& WorkTableRemake() {
+    static std::function<void(const std::string&)> remake;
+    return remake;
+}
+
 bool IsWorkTable(const std::string& path) {
     const auto& names = WorkTables();
     return std::find(names.begin(), names.end(), LowerCase(FileName(path))) != names.end();
@@ -55,12 +62,15 @@ void AddGbkCollation(sqlite3* db) {
     sqlite3_create_collation(db, "GBK", SQLITE_UTF8, nullptr, GbkCollation);
 }
 
-// The file name starts at the 66th character, where the engine's message had it after its path, so
-// the start-up failure handler names any damaged table.
-std::string CorruptMessage(const std::string& path) {
-    std::string message = "Corrupt table/index header. File:";
-    message.resize(65, ' ');
-    return message + FileName(path);
+void TableDamaged(const std::string& path) {
+    const std::string file = FileName(path);
+    throw EDatabaseError("数据表“" + file + "”已损坏，请点击“数据优化”修复此文件！", DbFailure::Damaged,
+                         file);
+}
+
+void TableMissing(const std::string& path) {
+    const std::string file = FileName(path);
+    throw EDatabaseError("数据表“" + file + "”不存在，请检查程序文件夹！", DbFailure::Missing, file);
 }
 
 // ---- TStatement
@@ -248,7 +258,9 @@ std::map<std::string, std::string> TDatabase::TableFiles() const {
     return files;
 }
 
-void TDatabase::SetWorkTables(const std::vector<std::string>& fileNames) {
+void TDatabase::SetWorkTables(const std::vector<std::string>& fileNames,
+                              std::function<void(const std::string& path)> remake) {
+    WorkTableRemake() = std::move(remake);
     WorkTables().clear();
     for (const auto& name : fileNames)
         WorkTables().push_back(LowerCase(name));
@@ -271,8 +283,7 @@ std::string TDatabase::Attach(const std::string& path) {
         return known->second.alias;
     }
     struct stat st {};
-    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        DatabaseError("Table does not exist. File: " + FileName(path));
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) TableMissing(path);
     auto it = attached_.find(path);
     if (it != attached_.end() && (it->second.device != st.st_dev || it->second.inode != st.st_ino)) {
         DetachEntry(it); // the file was replaced under us
@@ -310,7 +321,7 @@ void TDatabase::CheckTable(const std::string& path, const std::string& alias) {
     std::string want = TableNameOf(path);
     for (const auto& t : tables)
         if (SameText(t, want)) return;
-    if (tables.size() != 1) DatabaseError(CorruptMessage(path));
+    if (tables.size() != 1) DamagedFile(path);
     Execute("ALTER TABLE " + alias + "." + QuoteName(tables[0]) + " RENAME TO " + QuoteName(want), {},
             {path});
 }
@@ -454,11 +465,9 @@ void TDatabase::Fail(int rc, const std::vector<std::string>& files) {
     const std::string file = FileName(files.front());
     switch (rc & 0xff) {
     case SQLITE_FULL:
-        throw EDatabaseError("磁盘已满，“" + file + "”的修改没有保存，请腾出磁盘空间后重新操作！",
-                             DbFailure::DiskFull, file);
+        throw EDatabaseError(DiskFullText(file), DbFailure::DiskFull, file);
     case SQLITE_READONLY:
-        throw EDatabaseError("“" + file + "”是只读的，修改没有保存，请检查程序文件夹的写入权限！",
-                             DbFailure::ReadOnly, file);
+        throw EDatabaseError(ReadOnlyText(file), DbFailure::ReadOnly, file);
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
         throw EDatabaseError("“" + file + "”正被其它程序使用，请稍后再试！", DbFailure::Busy, file);
@@ -475,7 +484,16 @@ void TDatabase::Fail(int rc, const std::vector<std::string>& files) {
                   sqlite3_step(st) == SQLITE_ROW &&
                   std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "ok";
         sqlite3_finalize(st);
-        if (!ok) DatabaseError(CorruptMessage(f));
+        if (!ok) DamagedFile(f);
     }
-    DatabaseError(CorruptMessage(files.front()));
+    DamagedFile(files.front());
+}
+
+// A damaged work table is made anew at once: its rows can always be computed again. The new file is
+// renamed over the damaged one, so the attachment of the old one is dropped at the file's next use.
+void TDatabase::DamagedFile(const std::string& path) {
+    if (!IsWorkTable(path) || !WorkTableRemake()) TableDamaged(path);
+    WorkTableRemake()(path);
+    const std::string file = FileName(path);
+    throw EDatabaseError("临时数据表“" + file + "”已重建，请重新操作！", DbFailure::Rebuilt, file);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <exception>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -68,8 +69,8 @@ public:
     // Base names (lower case) of the table files in the directory, mapped to their full paths.
     std::map<std::string, std::string> TableFiles() const;
 
-    // Attaches an existing table file and returns its schema name. A file that is no table file raises
-    // "Corrupt table/index header. File: <name>"; a missing file "Table does not exist. File: <name>".
+    // Attaches an existing table file and returns its schema name. A file that is no table file or is
+    // missing raises the error of a damaged or a missing table.
     std::string Attach(const std::string& path);
     // The attached file's table as statements name it: schema."table".
     std::string QualifiedTable(const std::string& path);
@@ -77,8 +78,11 @@ public:
     void DetachAll();                     // before the files are packed or replaced together
     // Files that computations empty and refill (their rows can always be made again), by file name,
     // letter case ignored: their commits skip the disk sync (their rollback journal stays on disk).
-    // Every other file commits durably. For all connections; files attached later follow it.
-    static void SetWorkTables(const std::vector<std::string>& fileNames);
+    // Every other file commits durably. For all connections; files attached later follow it. A work
+    // table a statement finds damaged is made anew by remake (given its path), and the statement fails
+    // with the error of a rebuilt table.
+    static void SetWorkTables(const std::vector<std::string>& fileNames,
+                              std::function<void(const std::string& path)> remake = nullptr);
     // Name of the one table inside an attached file (its base name).
     static std::string TableNameOf(const std::string& path);
     // Columns, key and indexes as the file holds them.
@@ -118,6 +122,7 @@ private:
     void MakeRoom();
     void CheckTable(const std::string& path, const std::string& alias);
     void SkipDiskSync(const std::string& path, const std::string& alias);
+    [[noreturn]] void DamagedFile(const std::string& path);
 
     std::string directory_;
     sqlite3* db_ = nullptr;
@@ -148,6 +153,3 @@ private:
 
 // The text order of alpha columns (COLLATE GBK) on a connection of its own.
 void AddGbkCollation(sqlite3* db);
-
-// The message of a damaged table file.
-std::string CorruptMessage(const std::string& path);

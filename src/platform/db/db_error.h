@@ -4,7 +4,9 @@
 #include "platform/sys/exception.h"
 
 // What went wrong, for handlers that act on it; the message is already the text the user reads.
-enum class DbFailure { Other, DiskFull, ReadOnly, Busy };
+// Damaged: the file is no table file or its pages are broken. Rebuilt: a damaged work table was made anew,
+// empty; the command can simply be run again.
+enum class DbFailure { Other, DiskFull, ReadOnly, Busy, Damaged, Missing, Rebuilt };
 
 class EDatabaseError : public Exception {
 public:
@@ -21,3 +23,7 @@ private:
 [[noreturn]] inline void DatabaseError(const std::string& message) {
     throw EDatabaseError(message);
 }
+
+// A table file (named by its path or its file name) that is damaged or not there.
+[[noreturn]] void TableDamaged(const std::string& path);
+[[noreturn]] void TableMissing(const std::string& path);

@@ -108,6 +108,14 @@ void CreateTable(const TableDef& def, const std::string& filePath) {
     TDatabase& db = TDatabase::ForDirectory(path.parent_path().string());
     std::string old = db.FindFile(path.filename().string());
     if (!old.empty()) db.Detach(old);
+    WriteTableFile(def, filePath);
+}
+
+void WriteTableFile(const TableDef& def, const std::string& filePath) {
+    namespace fs = std::filesystem;
+    fs::path path = fs::absolute(filePath);
+    TDatabase& db = TDatabase::ForDirectory(path.parent_path().string());
+    std::string old = db.FindFile(path.filename().string());
     // Built beside the old file and renamed over it, so a failure leaves the old file as it was.
     fs::path temp = path;
     temp += ".new";

@@ -17,3 +17,6 @@ std::string QuoteName(const std::string& name);
 // Makes the table file at filePath (replacing any file there), empty, with one table named by the
 // file's base name.
 void CreateTable(const TableDef& def, const std::string& filePath);
+// The same without detaching the file it replaces: a connection that has it attached keeps the old
+// file until it next looks at the file (a file replaced under it is noticed then).
+void WriteTableFile(const TableDef& def, const std::string& filePath);

@@ -44,14 +44,20 @@ bool TryParseDateTime(const std::string& text, TDateTime& result) {
 }
 
 // A number outside its integer column's range (short 16 bits, long integer 32 bits) is refused rather than
-// cut to whatever the conversion gives.
-long long IntegerInRange(const FieldDef& field, double value) {
-    const double limit = field.type == TFieldType::ftSmallint ? 32768.0 : 2147483648.0;
+// cut to whatever the conversion gives. The message quotes the value as typed, or as the number reads.
+long long IntegerInRange(const FieldDef& field, double value, const std::string& typed = "") {
+    const long long limit = field.type == TFieldType::ftSmallint ? 32768 : 2147483648;
     const double rounded = RoundHalfEven(value);
-    if (!(rounded >= -limit && rounded < limit))
-        throw EConvertError(FloatToStr(value) + " is not a valid value for field '" + field.name +
-                            "'. The allowed range is " + FloatToStr(-limit) + " to " + FloatToStr(limit - 1));
+    if (!(rounded >= static_cast<double>(-limit) && rounded < static_cast<double>(limit)))
+        throw EConvertError("“" + (typed.empty() ? FloatToStr(value) : typed) + "”超出范围，数值必须在" +
+                            IntToStr(-limit) + "到" + IntToStr(limit - 1) + "之间！");
     return static_cast<long long>(rounded);
+}
+
+// A text too long for its column is quoted by its start.
+std::string QuotedStart(const std::string& text) {
+    constexpr int kShown = 20;
+    return "“" + (Length(text) > kShown ? Copy(text, 1, kShown) + "……" : text) + "”";
 }
 
 } // namespace
@@ -82,14 +88,14 @@ Variant StoreNumber(const FieldDef& field, double value) {
 }
 
 bool FitsColumn(const FieldDef& field, const std::string& text) {
-    return field.type != TFieldType::ftString || field.size <= 0 || GbkLength(text) <= field.size;
+    return field.type != TFieldType::ftString || FitsGbkBytes(text, field.size);
 }
 
 // A text longer than its column is refused, never cut: a cut key could name another row.
 Variant StoreText(const FieldDef& field, const std::string& text) {
     if (IsTextType(field.type)) {
         if (!FitsColumn(field, text))
-            throw EConvertError("“" + text + "”太长，此处最多 " + std::to_string(field.size) +
+            throw EConvertError(QuotedStart(text) + "太长，此处最多 " + std::to_string(field.size) +
                                 " 个字节（一个汉字占 2 个字节），请改短后再输入！");
         return text;
     }
@@ -98,7 +104,7 @@ Variant StoreText(const FieldDef& field, const std::string& text) {
     if (IsDateType(field.type)) {
         TDateTime value = 0;
         bool ok = field.type == TFieldType::ftTime ? TryParseTime(t, value) : TryParseDateTime(t, value);
-        if (!ok) throw EConvertError("'" + text + "' is not a valid date");
+        if (!ok) throw EConvertError("“" + text + "”不是有效的日期！");
         return StoreDateTime(field, value);
     }
     if (field.type == TFieldType::ftBoolean) {
@@ -106,7 +112,11 @@ Variant StoreText(const FieldDef& field, const std::string& text) {
         if (SameText(t, "false") || SameText(t, "f") || t == "0") return Variant(false);
         throw EConvertError("'" + text + "' is not a valid boolean value");
     }
-    return StoreNumber(field, StrToFloat(t));
+    double number = 0;
+    const bool parsed = TryStrToFloat(t, number);
+    if (!parsed && !IsFloatText(t)) throw EConvertError("“" + text + "”不是有效的数字！");
+    if (IsIntegerType(field.type)) return Variant(IntegerInRange(field, parsed ? number : HUGE_VAL, text));
+    return StoreNumber(field, parsed ? number : StrToFloat(t));
 }
 
 Variant StoreValue(const FieldDef& field, const Variant& value) {

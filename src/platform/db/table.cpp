@@ -56,8 +56,7 @@ void TTable::DoLoad(std::vector<FieldDef>& defs, std::vector<TRecord>& rows,
                     const TFilterPrep& prepareFilter) {
     database_ = nullptr;
     path_ = FilePath();
-    if (path_.empty())
-        DatabaseError("Table does not exist. File: " + fs::path(tableName_).filename().string());
+    if (path_.empty()) TableMissing(tableName_);
     TDatabase& db = Database();
     database_ = &db;
     loadedVersion_ = db.Version(path_);
@@ -239,8 +238,7 @@ int TTable::CompareKeys(const TRecord& a, const TRecord& b) const {
 void TTable::EmptyTable() {
     if (Active()) CheckBrowseMode();
     std::string path = Active() ? path_ : FilePath();
-    if (path.empty())
-        DatabaseError("Table does not exist. File: " + fs::path(tableName_).filename().string());
+    if (path.empty()) TableMissing(tableName_);
     TDatabase& db = Database();
     db.Execute("DELETE FROM " + db.QualifiedTable(path), {}, {path});
     db.Touch(path);

@@ -5,9 +5,12 @@
 #include "platform/sys/exception.h"
 #include "platform/sys/numbers.h"
 #include "platform/sys/text.h"
+#include "platform/sys/unsaved_change.h"
 
+#include <cerrno>
 #include <climits>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
@@ -92,6 +95,10 @@ void CheckName(const std::string& what, const std::string& name, const char* for
         throw Exception("Invalid settings " + what + " '" + name + "'");
 }
 
+[[noreturn]] void Unsaved(const std::string& fileName, int error) {
+    throw Exception(UnsavedChangeText(std::filesystem::path(fileName).filename().string(), error));
+}
+
 // Writes the whole text to a temporary file beside the target, then renames it over the target.
 void Save(const std::string& fileName, const IniText& text) {
     std::ostringstream body;
@@ -102,7 +109,7 @@ void Save(const std::string& fileName, const IniText& text) {
 
     std::string temp = fileName + ".XXXXXX";
     int fd = mkstemp(temp.data());
-    if (fd < 0) throw Exception("Unable to write to " + fileName);
+    if (fd < 0) Unsaved(fileName, errno);
     struct stat st {};
     mode_t mode = stat(fileName.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
     bool ok = fchmod(fd, mode) == 0;
@@ -112,10 +119,18 @@ void Save(const std::string& fileName, const IniText& text) {
         if (ok) done += static_cast<size_t>(n);
     }
     ok = ok && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    if (!ok || rename(temp.c_str(), fileName.c_str()) != 0) {
+    int error = ok ? 0 : errno;
+    if (close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (ok && rename(temp.c_str(), fileName.c_str()) != 0) {
+        ok = false;
+        error = errno;
+    }
+    if (!ok) {
         unlink(temp.c_str());
-        throw Exception("Unable to write to " + fileName);
+        Unsaved(fileName, error);
     }
 }
 

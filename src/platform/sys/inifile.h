@@ -16,7 +16,8 @@ public:
     bool SectionExists(const std::string& section) const;
     bool ValueExists(const std::string& section, const std::string& key) const;
 
-    // Creates the file and the section as needed; Exception when the file cannot be written.
+    // Creates the file and the section as needed. When the file cannot be written: an Exception whose text
+    // names the file and the cause in the user's words.
     void WriteString(const std::string& section, const std::string& key, const std::string& value);
     void WriteInteger(const std::string& section, const std::string& key, int value);
     void WriteBool(const std::string& section, const std::string& key, bool value);

@@ -85,6 +85,10 @@ int GbkLength(const std::string& utf8) {
     return static_cast<int>(Utf8ToGbk(utf8).size());
 }
 
+bool FitsGbkBytes(const std::string& utf8, int limit) {
+    return limit <= 0 || GbkLength(utf8) <= limit;
+}
+
 int GbkCompare(const std::string& a, const std::string& b) {
     int c = Utf8ToGbk(a).compare(Utf8ToGbk(b)); // std::string compares bytes as unsigned
     return c < 0 ? -1 : c > 0 ? 1 : 0;

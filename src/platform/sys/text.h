@@ -6,6 +6,7 @@
 std::string Utf8ToGbk(const std::string& utf8);             // an unmappable character becomes "?"
 std::string GbkToUtf8(const std::string& gbk);              // an invalid byte sequence becomes "?"
 int GbkLength(const std::string& utf8);                     // length in GBK bytes
+bool FitsGbkBytes(const std::string& utf8, int limit);      // at most limit GBK bytes; limit 0 = any
 int GbkCompare(const std::string& a, const std::string& b); // <0, 0, >0 by GBK byte order
 
 std::string Trim(const std::string& s);

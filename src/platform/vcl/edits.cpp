@@ -85,7 +85,7 @@ void TCustomEdit::SetMaxLength(int value) {
 }
 
 bool TCustomEdit::Fits(const std::string& text) const {
-    return maxLength_ <= 0 || GbkLength(text) <= maxLength_;
+    return FitsGbkBytes(text, maxLength_);
 }
 
 void TCustomEdit::UserText(const std::string& text) {

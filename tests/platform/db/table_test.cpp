@@ -121,7 +121,7 @@ TEST_F(DbTest, ATextLongerThanItsColumnIsRefusedNeverCutAndFindsNothing) {
     EXPECT_EQ(Column(stored, "M2"), (Strings{"钢管钢管钢"}));
 }
 
-TEST_F(DbTest, DamagedFileRaisesCorruptNamingTheFile) {
+TEST_F(DbTest, DamagedFileRaisesDamagedNamingTheFile) {
     {
         std::ofstream f(dir.File("tavo21.DB"), std::ios::binary);
         f << std::string(4096, 'x');
@@ -131,16 +131,22 @@ TEST_F(DbTest, DamagedFileRaisesCorruptNamingTheFile) {
         OpenTable(t, "tavo21.DB");
         FAIL() << "opened a damaged file";
     } catch (const EDatabaseError& e) {
-        std::string m = e.Message();
-        EXPECT_NE(m.find("Corrupt"), std::string::npos) << m;
-        EXPECT_NE(m.find("tavo21.DB"), std::string::npos) << m;
+        EXPECT_EQ(e.Message(), "数据表“tavo21.DB”已损坏，请点击“数据优化”修复此文件！");
+        EXPECT_EQ(e.Kind(), DbFailure::Damaged);
+        EXPECT_EQ(e.File(), "tavo21.DB");
     }
     EXPECT_FALSE(t.Active());
 }
 
 TEST_F(DbTest, MissingFileIsAnErrorAndIsNotCreated) {
     TTable t;
-    EXPECT_THROW(OpenTable(t, "nothere.DB"), EDatabaseError);
+    try {
+        OpenTable(t, "nothere.DB");
+        FAIL() << "opened a missing file";
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.Message(), "数据表“nothere.DB”不存在，请检查程序文件夹！");
+        EXPECT_EQ(e.Kind(), DbFailure::Missing);
+    }
     EXPECT_FALSE(std::filesystem::exists(dir.File("nothere.DB")));
 }
 
@@ -181,7 +187,9 @@ TEST_F(DbTest, IntegerColumnsRefuseNumbersOutsideTheirRange) {
             t.FieldByName(c.field)->SetAsString(c.text);
             ADD_FAILURE() << "stored";
         } catch (const EConvertError& e) {
-            EXPECT_NE(e.Message().find("The allowed range is"), std::string::npos) << e.Message();
+            const std::string range =
+                std::string(c.field) == "S" ? "-32768到32767" : "-2147483648到2147483647";
+            EXPECT_EQ(e.Message(), "“" + std::string(c.text) + "”超出范围，数值必须在" + range + "之间！");
         }
         EXPECT_TRUE(t.FieldByName(c.field)->IsNull()) << "nothing stored";
     }

@@ -97,7 +97,12 @@ TEST_F(IniFileTest, BadWritesFailClearlyAndChangeNothing) {
     EXPECT_THROW(ini.WriteString("s", "a=b", "1"), Exception);
     EXPECT_THROW(ini.WriteString("s]x", "a", "1"), Exception);
     EXPECT_EQ(TempFolder::Read(file), "[s]\na=1\n");
-    EXPECT_THROW(TIniFile(folder / "no/such/folder.ini").WriteString("s", "a", "1"), Exception);
+    try {
+        TIniFile(folder / "no/such/folder.ini").WriteString("s", "a", "1");
+        ADD_FAILURE() << "written";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), "“folder.ini”不能写入，修改没有保存，请检查程序文件夹！");
+    }
 }
 
 TEST_F(IniFileTest, ValuesAreTrimmedAndUnquoted) {

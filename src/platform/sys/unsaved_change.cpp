@@ -1,0 +1,18 @@
+// The texts of an unsaved change, one mapping for every file the program writes.
+#include "platform/sys/unsaved_change.h"
+
+#include <cerrno>
+
+std::string DiskFullText(const std::string& file) {
+    return "磁盘已满，“" + file + "”的修改没有保存，请腾出磁盘空间后重新操作！";
+}
+
+std::string ReadOnlyText(const std::string& file) {
+    return "“" + file + "”是只读的，修改没有保存，请检查程序文件夹的写入权限！";
+}
+
+std::string UnsavedChangeText(const std::string& file, int error) {
+    if (error == ENOSPC || error == EDQUOT) return DiskFullText(file);
+    if (error == EROFS || error == EACCES || error == EPERM) return ReadOnlyText(file);
+    return "“" + file + "”不能写入，修改没有保存，请检查程序文件夹！";
+}

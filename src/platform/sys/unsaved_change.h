@@ -1,0 +1,10 @@
+// What the user reads when a change could not be written to a file (a table file, the settings file),
+// by its cause; the file is named as the user sees it in the program folder.
+#pragma once
+
+#include <string>
+
+std::string DiskFullText(const std::string& file);
+std::string ReadOnlyText(const std::string& file);
+// By the system's error number of the failed write (ENOSPC, EROFS, EACCES, ...).
+std::string UnsavedChangeText(const std::string& file, int error);
