@@ -331,7 +331,10 @@ TEST_F(FeeDialogTest, RemarkTooLongForTheLineLeavesTheLineAsItWas) {
         d.Edit4->SetText("12.55");
         d.Edit1->SetText("2");
         UserInput::Click(d.BitBtn4);
-        EXPECT_NE(LastBox().text.find("太长"), std::string::npos);
+        // The text is quoted by its first 20 characters.
+        EXPECT_EQ(LastBox().text,
+                  "“修理费修理费修理费修理费修理费修理费修理……”太长，此处最多 60 个字节（一个汉字占 2 "
+                  "个字节），请改短后再输入！");
         EXPECT_EQ(Form1->Table5->State(), dsBrowse);
         EXPECT_TRUE(d.Visible());
     });

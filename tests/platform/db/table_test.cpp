@@ -105,12 +105,21 @@ TEST_F(DbTest, ATextLongerThanItsColumnIsRefusedNeverCutAndFindsNothing) {
         t.FieldByName("M1")->SetAsString(longer);
         ADD_FAILURE() << "a key that does not fit was taken";
     } catch (const EConvertError& e) {
-        EXPECT_NE(e.Message().find("最多 20 个字节"), std::string::npos) << e.Message();
+        // 21 characters: quoted by the first 20.
+        EXPECT_EQ(
+            e.Message(),
+            "“HT-20240305-00000001……”太长，此处最多 20 个字节（一个汉字占 2 个字节），请改短后再输入！");
     }
     t.Cancel();
 
     t.Edit();
-    EXPECT_THROW(t.FieldByName("M2")->SetAsString("钢管钢管钢管"), EConvertError); // 12 bytes into 10
+    try {
+        t.FieldByName("M2")->SetAsString("钢管钢管钢管"); // 12 bytes into 10, 6 characters: quoted whole
+        ADD_FAILURE() << "taken";
+    } catch (const EConvertError& e) {
+        EXPECT_EQ(e.Message(),
+                  "“钢管钢管钢管”太长，此处最多 10 个字节（一个汉字占 2 个字节），请改短后再输入！");
+    }
     EXPECT_EQ(t.FieldByName("M2")->AsString(), "x");
     t.FieldByName("M2")->SetAsString("钢管钢管钢");
     t.Post();
