@@ -12,6 +12,7 @@
 #include <chrono>
 #include <thread>
 
+#include "data/schema_upgrade.h"
 #include "data/table_file_check.h"
 #include "support/temp_data_dir.h"
 #include "table_fixture.h"
@@ -285,6 +286,40 @@ INSTANTIATE_TEST_SUITE_P(Kinds, GarbledColumnName, ::testing::ValuesIn(kGarbledC
                              std::replace(name.begin(), name.end(), ' ', '_');
                              return name;
                          });
+
+TEST(Dtutil32, AnOlderContractTableGetsTheColumnsItLackedWhenRebuilt) {
+    TempDataDir dir;
+    const fs::path file = dir.File("tavo3.DB");
+    std::string columns;
+    for (const FieldDef& field : ContractTableDef().fields)
+        if (!IsUpgradeColumn("tavo3.DB", field.name))
+            columns += (columns.empty() ? "" : ", ") + ColumnSql(field);
+    sqlite3* db = openWithCollation(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    sqlite3_exec(db,
+                 ("CREATE TABLE tavo3(" + columns +
+                  "); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50) "
+                  "INSERT INTO tavo3(M1, M9) SELECT 'HT' || i, i FROM n")
+                     .c_str(),
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    statePageSize(file, 1024);
+
+    std::string report;
+    EXPECT_EQ(runTool(file, report), 0) << report;
+    EXPECT_TRUE(IsWholeTableFile(file.string(), ContractTableDef()));
+    db = openWithCollation(file);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(
+        db, "SELECT count(*), sum(M1 = 'HT' || CAST(M9 AS INTEGER)), sum(M21 = ''), count(M2u) FROM tavo3",
+        -1, &stmt, nullptr);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(stmt, 0), 50);
+    EXPECT_EQ(sqlite3_column_int(stmt, 1), 50) << "every row keeps its values";
+    EXPECT_EQ(sqlite3_column_int(stmt, 2), 50) << "a text column comes back empty";
+    EXPECT_EQ(sqlite3_column_int(stmt, 3), 0) << "a number column comes back without a value";
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+}
 
 // A work table's rows are computed again from the books: a damaged one is made anew, empty, and that is
 // a success. The private scratch file of the statistics pass is left alone.

@@ -132,15 +132,21 @@ inline void rewriteSchema(const fs::path& path, const std::string& from, const s
     f.write(to.data(), static_cast<std::streamsize>(to.size()));
 }
 
-// SQLite's own check, with the collation the program's indexes are built with.
-inline bool passesCheck(const fs::path& path) {
+// A connection with the collation the program's text columns and indexes are built with.
+inline sqlite3* openWithCollation(const fs::path& path, int flags = SQLITE_OPEN_READONLY) {
     sqlite3* db = nullptr;
-    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
     sqlite3_create_collation(db, "GBK", SQLITE_UTF8, nullptr,
                              [](void*, int na, const void* a, int nb, const void* b) {
                                  return CompareText(std::string_view(static_cast<const char*>(a), na),
                                                     std::string_view(static_cast<const char*>(b), nb));
                              });
+    return db;
+}
+
+// SQLite's own check.
+inline bool passesCheck(const fs::path& path) {
+    sqlite3* db = openWithCollation(path);
     sqlite3_stmt* stmt = nullptr;
     sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr);
     const bool ok = stmt && sqlite3_step(stmt) == SQLITE_ROW &&
