@@ -81,6 +81,13 @@ std::vector<long long> numbered(int rows) {
     return ids;
 }
 
+// A case of a table, named in the test's name by its words joined with "_".
+template <typename Case> std::string caseName(const ::testing::TestParamInfo<Case>& info) {
+    std::string name = info.param.name;
+    std::replace(name.begin(), name.end(), ' ', '_');
+    return name;
+}
+
 bool contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
@@ -195,11 +202,7 @@ TEST_P(DamagedTable, EndsRecoversTheRowsOnIntactPagesAndKeepsTheOriginal) {
     EXPECT_FALSE(fs::exists(data / ".dtutil32-work"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, DamagedTable, ::testing::ValuesIn(kDamages), [](const auto& info) {
-    std::string name = info.param.name;
-    std::replace(name.begin(), name.end(), ' ', '_');
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Kinds, DamagedTable, ::testing::ValuesIn(kDamages), caseName<Damage>);
 
 TEST(Dtutil32, ADestroyedLeafPageCountsItsRowsAsLostAndNeverSaysRepaired) {
     TempDataDir dir;
@@ -281,11 +284,7 @@ TEST_P(GarbledColumnName, GetsTheDefinitionsColumnsBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, GarbledColumnName, ::testing::ValuesIn(kGarbledColumns),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
-                             std::replace(name.begin(), name.end(), ' ', '_');
-                             return name;
-                         });
+                         caseName<GarbledColumn>);
 
 TEST(Dtutil32, AnOlderContractTableGetsTheColumnsItLackedWhenRebuilt) {
     TempDataDir dir;

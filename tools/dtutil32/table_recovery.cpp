@@ -440,8 +440,8 @@ Salvage SalvageRows(const std::string& path) {
             return salvage;
         }
     }
-    // Leaf pages no tree reaches belong to the one table whose tree is damaged; with several, or with
-    // none, to no table: their rows count as lost.
+    // Leaf pages no tree reaches belong to the one table whose tree is damaged; with several, to no
+    // table: their rows count as lost. With every tree whole they are left over from deleted rows.
     PageScan orphans = reader.orphanRows();
     badCells += orphans.badCells;
     auto target = std::find_if(salvage.tables.begin(), salvage.tables.end(),
@@ -451,7 +451,7 @@ Salvage SalvageRows(const std::string& path) {
         if (damagedTrees == 1 && target != salvage.tables.end())
             target->rows.push_back(std::move(row));
         else
-            ++badCells;
+            badCells += damagedTrees > 1;
     }
     for (SalvagedTable& t : salvage.tables)
         orderRows(t.rows);
