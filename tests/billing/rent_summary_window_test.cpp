@@ -138,6 +138,23 @@ TEST_P(DamagedSummaryTable, IsMadeAnewAndTheCommandWorksAgain) {
 INSTANTIATE_TEST_SUITE_P(Damages, DamagedSummaryTable,
                          ::testing::Values(Damage::NotATableFile, Damage::GarbledPages));
 
+// When the new file cannot be written (something in the way of its working name), the table is reported
+// damaged, to be repaired by the user.
+TEST_F(RentSummaryTest, ADamagedSummaryTableThatCannotBeMadeAnewIsReportedDamaged) {
+    Form1->ChooseAlgorithm(5);
+    Form1->Show();
+    Settle(EncodeDate(2024, 3, 1), EncodeDate(2024, 4, 30));
+    const std::string file = (Folder() / "bkw.db").string();
+    DamageTableFile(file, Damage::NotATableFile);
+    std::filesystem::create_directories(file + ".new/inside");
+
+    UserInput::Click(Form11->BitBtn6);
+
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_EQ(Boxes().back().text, "数据表“bkw.db”已损坏，请点击“数据优化”修复此文件！");
+    EXPECT_FALSE(PassesIntegrityCheck(file));
+}
+
 TEST_F(RentSummaryTest, RefusedUnderTheStraightListing) {
     Form1->ChooseAlgorithm(6);
     Form1->Show();

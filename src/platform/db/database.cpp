@@ -493,7 +493,11 @@ void TDatabase::Fail(int rc, const std::vector<std::string>& files) {
 // renamed over the damaged one, so the attachment of the old one is dropped at the file's next use.
 void TDatabase::DamagedFile(const std::string& path) {
     if (!IsWorkTable(path) || !WorkTableRemake()) TableDamaged(path);
-    WorkTableRemake()(path);
+    try {
+        WorkTableRemake()(path);
+    } catch (const std::exception&) { // not made anew (a folder that cannot be written): the user repairs it
+        TableDamaged(path);
+    }
     const std::string file = FileName(path);
     throw EDatabaseError("临时数据表“" + file + "”已重建，请重新操作！", DbFailure::Rebuilt, file);
 }
