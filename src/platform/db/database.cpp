@@ -399,9 +399,15 @@ void TDatabase::DetachAll() {
         DetachEntry(attached_.begin());
 }
 
+// Files given up go as soon as nothing holds them.
+void TDatabase::DetachReleased() {
+    std::erase_if(detachAfterCommit_, [this](const std::string& alias) { return DetachAlias(alias); });
+}
+
 // Room is made from the least recently used of the files no transaction holds. A batch holding all ten
 // files commits to let one go: SQLite attaches no more.
 void TDatabase::MakeRoom() {
+    DetachReleased();
     bool committed = false;
     while (attached_.size() + detachAfterCommit_.size() >= kMaxAttached) {
         auto oldest = attached_.end();
@@ -499,7 +505,7 @@ void TDatabase::EndBatch() {
 
 // What waits for the batch's end: the detaching of files given up, the safety level of work tables.
 void TDatabase::AfterCommit() {
-    std::erase_if(detachAfterCommit_, [this](const std::string& alias) { return DetachAlias(alias); });
+    DetachReleased();
     std::vector<std::string> pending;
     pending.swap(syncedUntilCommit_);
     for (const std::string& path : pending)

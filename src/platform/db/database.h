@@ -130,6 +130,7 @@ private:
     void DetachEntry(std::map<std::string, Attachment>::iterator it);
     void Release(std::map<std::string, Attachment>::iterator it);
     bool DetachAlias(const std::string& alias);
+    void DetachReleased();
     void AfterCommit();
     void DropIdleStatements();
     void MakeRoom();
