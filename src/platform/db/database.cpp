@@ -376,8 +376,8 @@ bool TDatabase::DetachAlias(const std::string& alias) {
 // Detaching a file the open transaction holds would take a commit in the middle of a batch.
 void TDatabase::DetachEntry(std::map<std::string, Attachment>::iterator it) {
     if (InTransaction(it->second))
-        DatabaseError("The batch still holds the table file " + FileName(it->first) +
-                      "; it cannot be detached");
+        DatabaseError("The table file " + FileName(it->first) +
+                      " is in use by a transaction and stays attached");
     if (!DetachAlias(it->second.alias)) Fail(sqlite3_errcode(db_), {it->first});
     attached_.erase(it);
 }

@@ -63,7 +63,7 @@ TEST_F(BatchCommitTest, AFileTheBatchHoldsIsNotDetached) {
         ADD_FAILURE() << "a held file was detached";
     } catch (const EDatabaseError& error) {
         EXPECT_EQ(std::string(error.what()),
-                  "The batch still holds the table file f0.DB; it cannot be detached");
+                  "The table file f0.DB is in use by a transaction and stays attached");
     }
     EXPECT_EQ(count.Commits(), 1);
     EXPECT_EQ(Rows(0), 1);
