@@ -69,19 +69,9 @@ std::string IntegrityCheck(const fs::path& file) {
 std::string Rows(const fs::path& file) {
     std::string text;
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, "unix") == SQLITE_OK) {
-        sqlite3_stmt* rows = nullptr;
-        const std::string sql = "SELECT * FROM \"" + file.stem().string() + "\" ORDER BY rowid";
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &rows, nullptr) != SQLITE_OK) text = "<no table>";
-        while (rows && sqlite3_step(rows) == SQLITE_ROW) {
-            for (int c = 0; c < sqlite3_column_count(rows); ++c) {
-                const unsigned char* value = sqlite3_column_text(rows, c);
-                text += (value ? reinterpret_cast<const char*>(value) : "NULL") + std::string("|");
-            }
-            text += "\n";
-        }
-        sqlite3_finalize(rows);
-    }
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, "unix") != SQLITE_OK ||
+        !RowsAsText(db, file.stem().string(), text))
+        text = "<no table>";
     sqlite3_close(db);
     return text;
 }
