@@ -330,7 +330,9 @@ void KillThroughout() {
     std::cout << "steps " << steps << '\n';
 
     int undone = 0, finished = 0;
-    for (const long k : Spread(steps)) {
+    // TAVO_KILL_AT=k runs that kill alone (to look into one)
+    const char* only = std::getenv("TAVO_KILL_AT");
+    for (const long k : only ? std::vector<long>{std::atol(only)} : Spread(steps)) {
         SCOPED_TRACE("killed before step " + std::to_string(k) + " of " + std::to_string(steps));
         const Ended killed = Give<C>(k);
         ASSERT_TRUE(killed.killed) << (killed.report.count("error") ? killed.report.at("error") : "not killed");
