@@ -10,6 +10,7 @@
 #include "platform/db/database.h"
 #include "platform/sys/text.h"
 #include "shell/backup_fixture.h"
+#include "support/table_rows.h"
 
 namespace {
 
@@ -25,18 +26,7 @@ std::map<std::string, std::string> Contents(const fs::path& folder) {
             sqlite3_stmt* tables = nullptr;
             sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type='table'", -1, &tables, nullptr);
             while (tables && sqlite3_step(tables) == SQLITE_ROW) {
-                const std::string table = reinterpret_cast<const char*>(sqlite3_column_text(tables, 0));
-                sqlite3_stmt* rows = nullptr;
-                sqlite3_prepare_v2(db, ("SELECT * FROM \"" + table + "\" ORDER BY rowid").c_str(), -1, &rows,
-                                   nullptr);
-                while (rows && sqlite3_step(rows) == SQLITE_ROW) {
-                    for (int c = 0; c < sqlite3_column_count(rows); ++c) {
-                        const unsigned char* value = sqlite3_column_text(rows, c);
-                        text += (value ? reinterpret_cast<const char*>(value) : "NULL") + std::string("|");
-                    }
-                    text += "\n";
-                }
-                sqlite3_finalize(rows);
+                RowsAsText(db, reinterpret_cast<const char*>(sqlite3_column_text(tables, 0)), text);
             }
             sqlite3_finalize(tables);
         }
