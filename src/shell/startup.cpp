@@ -2,6 +2,7 @@
 #include "shell/startup.h"
 
 #include "data/table_file_check.h"
+#include "platform/db/database.h"
 #include "platform/db/db_error.h"
 #include "platform/sys/file_switch.h"
 #include "platform/sys/files.h"
@@ -62,6 +63,7 @@ int RunApplication(int argc, char** argv) {
     TApplication application;
     application.Title = kApplicationTitle;
     if (!MayStart(argc, argv)) return 0;
+    TDatabase::SetDataFolder(GetCurrentDir());
     RegisterWorkTables();
     WarnIfFolderReadOnly(); // the start goes on: the books can still be viewed
     try {
