@@ -275,7 +275,7 @@ TEST(ClassifyFailureTest, ReadsTheKind) {
         std::string table;
     };
     const Case cases[] = {
-        {"damaged", [] { TableDamaged("/data/tavo21.DB"); }, StartupFailure::DamagedTable, "tavo21.DB"},
+        {"damaged", [] { TableDamaged("data/tavo21.DB"); }, StartupFailure::DamagedTable, "tavo21.DB"},
         {"damaged, lower case", [] { TableDamaged("pric.db"); }, StartupFailure::DamagedTable, "pric.db"},
         {"missing", [] { TableMissing("tqx.db"); }, StartupFailure::Other, ""},
         {"rebuilt",
