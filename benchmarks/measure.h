@@ -1,12 +1,14 @@
 // What the benchmarks measure with beside their own time: the thread's CPU time, the process's page
-// faults, the median of a run's per-pair ratios.
+// faults, the median of a run's per-pair ratios; and the heap's other work before a steadiness measure.
 #pragma once
 
+#include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <time.h>
 
 #include <algorithm>
 #include <chrono>
+#include <string>
 #include <vector>
 
 inline double ThreadCpuSeconds() {
@@ -30,4 +32,18 @@ inline double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     const size_t n = values.size();
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Slowest ÷ fastest of a run's values (times or ratios): the steadiness measure.
+inline double Spread(const std::vector<double>& values) {
+    if (values.empty()) return 0;
+    const auto [low, high] = std::minmax_element(values.begin(), values.end());
+    return *high / *low;
+}
+
+// The heap's other work as a statistics pass leaves it: 1.6 million small blocks (rows of texts) made and
+// let go, the freed space larger than the heap keeps at its top.
+inline void LetGoOfManySmallBlocks() {
+    std::vector<std::vector<std::string>> rows(200000, std::vector<std::string>(8, std::string(40, 'x')));
+    benchmark::DoNotOptimize(rows);
 }

@@ -32,20 +32,17 @@ void FillRentOutLines(TTable& lines) {
     lines.First();
 }
 
-// The time is the layout's CPU time. Before it the note is laid out once and the heap does other work (many rows read and let go, as a
-// statistics pass does); `spread` is the slowest repetition's CPU time ÷ the fastest's, `faults` the page
-// faults of one layout.
+// The time is the layout's CPU time. Before it the note is laid out once and the heap does other work (many
+// rows read and let go, as a statistics pass does); `spread` is the slowest repetition's CPU time ÷ the
+// fastest's, `faults` the page faults of one layout (mean) and `faults_max` of the worst.
 void RentOutNoteLayout(benchmark::State& state) {
     BenchProgram program("tavo-bench-note", [](const std::string&) {});
     FillRentOutLines(*Form1->Table2);
     benchmark::DoNotOptimize(Form6->QuickRep1->Layout()); // the rows read once, as a preview does
-    {
-        std::vector<std::vector<Variant>> rows(200000, std::vector<Variant>(8, Variant(std::string(40, 'x'))));
-        benchmark::DoNotOptimize(rows);
-    }
+    LetGoOfManySmallBlocks();
     size_t pages = 0;
-    double slowest = 0, fastest = 1e9, faults = 0;
-    int n = 0;
+    std::vector<double> times;
+    double faults = 0, faultsMax = 0;
     for (auto _ : state) {
         const long before = MinorFaults();
         const double start = ThreadCpuSeconds();
@@ -53,15 +50,16 @@ void RentOutNoteLayout(benchmark::State& state) {
         pages = document.pages.size();
         benchmark::DoNotOptimize(document);
         const double cpu = ThreadCpuSeconds() - start;
-        faults += static_cast<double>(MinorFaults() - before);
+        const auto layoutFaults = static_cast<double>(MinorFaults() - before);
+        faults += layoutFaults;
+        faultsMax = std::max(faultsMax, layoutFaults);
         state.SetIterationTime(cpu);
-        slowest = std::max(slowest, cpu);
-        fastest = std::min(fastest, cpu);
-        ++n;
+        times.push_back(cpu);
     }
     state.counters["pages"] = static_cast<double>(pages);
-    state.counters["spread"] = slowest / fastest;
-    state.counters["faults"] = faults / n;
+    state.counters["spread"] = Spread(times);
+    state.counters["faults"] = faults / static_cast<double>(times.size());
+    state.counters["faults_max"] = faultsMax;
 }
 BENCHMARK(RentOutNoteLayout)->UseManualTime()->Iterations(12)->Unit(benchmark::kMillisecond);
 

@@ -15,7 +15,6 @@
 
 #include "data/ship_tables.h"
 #include "platform/db/query.h"
-#include "platform/sys/heap.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/headless_backend.h"
 #include "shell/creation_order.h"
@@ -33,7 +32,6 @@ public:
     BenchProgram(const std::string& name, const std::function<void(const std::string&)>& fill)
         : folder_(std::filesystem::temp_directory_path() / (name + "-" + std::to_string(getpid()))),
           previous_(std::filesystem::current_path()) {
-        KeepLargeBuffers(); // as the program sets it at start
         std::filesystem::create_directories(folder_);
         MakeShippedTables(folder_.string());
         fill(folder_.string());

@@ -18,7 +18,6 @@
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/db/table.h"
-#include "platform/sys/heap.h"
 #include "settlement/statement_engine.h"
 #include "settlement/statement_tables.h"
 
@@ -162,59 +161,72 @@ struct Settlement {
 };
 
 // Args: lines of the contract (2,000 or 8,000), file (0 the contract alone, 1 the 100,000-line file).
-// Before the pairs the heap does other work: the 8,000-line settlement and one in the other file. Counters: the median of the
-// pairs' ratios and its range, slowest ÷ fastest of the ratios (`spread`), the statement's time, the
-// settlement's page faults. The rent totals of both sides must agree, or the benchmark fails.
+// The settlement runs twice first (its objects then hold a result while making the next, as the window's
+// do), then the heap does other work: the 8,000-line settlement, one in the other file and many small
+// blocks let go. The iteration time is the settlement's wall time. Counters: the median of the pairs'
+// wall-time ratios and their range; by the thread's CPU time, which waits for other programs do not
+// stretch, the median ratio (`cpu_ratio`) and the steadiness, slowest ÷ fastest of those ratios
+// (`spread`); the statement's time; the settlement's page faults, mean and worst. The rent totals of both
+// sides must agree, or the benchmark fails.
 void Settle(benchmark::State& state) {
-    KeepLargeBuffers(); // as the program sets it at start
     const bool large = state.range(1) != 0;
     const char* contract = state.range(0) == 8000 ? kLargeContract : kContract;
     Settlement settlement(Folder(large).Dir());
     TQuery reference;
     reference.SetDatabaseName(Folder(large).Dir());
-    Settlement(Folder(true).Dir()).Run(kLargeContract);
-    Settlement(Folder(false).Dir()).Run(kContract);
+    settlement.Run(contract);
     const double engine = settlement.Run(contract), sql = SqlRentTotal(reference, contract);
     if (engine <= 0 || std::abs(engine - sql) > 0.005) {
         state.SkipWithError(("rent totals differ: engine " + std::to_string(engine) + ", SQL " +
                              std::to_string(sql)).c_str());
         return;
     }
-    std::vector<double> ratios, sqlTimes;
-    double faults = 0;
-    int i = 0;
+    Settlement(Folder(true).Dir()).Run(kLargeContract);
+    Settlement(Folder(false).Dir()).Run(kContract);
+    LetGoOfManySmallBlocks();
+
+    struct Side {
+        double wall = 0, cpu = 0;
+    };
+    auto timed = [](auto&& work) {
+        const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = ThreadCpuSeconds();
+        benchmark::DoNotOptimize(work());
+        return Side{SecondsSince(start), ThreadCpuSeconds() - cpuStart};
+    };
+    std::vector<double> ratios, cpuRatios, sqlTimes;
+    double faults = 0, faultsMax = 0;
     for (auto _ : state) {
-        double settleTime = 0, sqlTime = 0;
+        Side ours, theirs;
         auto settle = [&] {
             const long before = MinorFaults();
-            const auto start = std::chrono::steady_clock::now();
-            benchmark::DoNotOptimize(settlement.Run(contract));
-            settleTime = SecondsSince(start);
-            faults += static_cast<double>(MinorFaults() - before);
+            ours = timed([&] { return settlement.Run(contract); });
+            const auto settleFaults = static_cast<double>(MinorFaults() - before);
+            faults += settleFaults;
+            faultsMax = std::max(faultsMax, settleFaults);
         };
-        auto statement = [&] {
-            const auto start = std::chrono::steady_clock::now();
-            benchmark::DoNotOptimize(SqlRentTotal(reference, contract));
-            sqlTime = SecondsSince(start);
-        };
-        if (++i % 2) {
+        auto statement = [&] { theirs = timed([&] { return SqlRentTotal(reference, contract); }); };
+        if (ratios.size() % 2 == 0) {
             statement();
             settle();
         } else {
             settle();
             statement();
         }
-        state.SetIterationTime(settleTime);
-        ratios.push_back(settleTime / sqlTime);
-        sqlTimes.push_back(sqlTime * 1000);
+        state.SetIterationTime(ours.wall);
+        ratios.push_back(ours.wall / theirs.wall);
+        cpuRatios.push_back(ours.cpu / theirs.cpu);
+        sqlTimes.push_back(theirs.wall * 1000);
     }
     const auto [low, high] = std::minmax_element(ratios.begin(), ratios.end());
     state.counters["ratio"] = Median(ratios);
     state.counters["ratio_min"] = *low;
     state.counters["ratio_max"] = *high;
-    state.counters["spread"] = *high / *low;
+    state.counters["cpu_ratio"] = Median(cpuRatios);
+    state.counters["spread"] = Spread(cpuRatios);
     state.counters["sql_ms"] = Median(sqlTimes);
-    state.counters["faults"] = faults / i;
+    state.counters["faults"] = faults / static_cast<double>(ratios.size());
+    state.counters["faults_max"] = faultsMax;
     state.counters["rent"] = engine;
 }
 BENCHMARK(Settle)

@@ -54,16 +54,15 @@ private:
     bool ok_ = false;
 };
 
-// Text, number or date: the kind of value a column keeps, whatever width or integer size it declares.
-int ValueKind(TFieldType type) {
-    return IsTextType(type) ? 0 : IsDateType(type) ? 1 : 2;
-}
-
 std::string BaseName(const std::string& fileName) {
     return fileName.substr(0, fileName.rfind('.'));
 }
 
 } // namespace
+
+int ValueKind(TFieldType type) {
+    return IsTextType(type) ? 0 : IsDateType(type) ? 1 : 2;
+}
 
 bool PassesIntegrityCheck(const std::string& path, bool quick) {
     const ReadOnlyFile file(path);

@@ -5,6 +5,8 @@
 
 #include "platform/db/table_def.h"
 
+// Text, number or date: the kind of value a column keeps, whatever width or integer size it declares.
+int ValueKind(TFieldType type);
 // An SQLite file that holds the table `def` describes (named by its base name, or its only table) with
 // the definition's columns and kinds of value (a column later versions add may be missing) and passes
 // the integrity check. Read only; nothing is written to the file.

@@ -12,6 +12,8 @@
 #include <chrono>
 #include <thread>
 
+#include "data/schema_upgrade.h"
+#include "data/table_file_check.h"
 #include "support/temp_data_dir.h"
 #include "table_fixture.h"
 
@@ -77,6 +79,13 @@ std::vector<long long> numbered(int rows) {
     for (int id = 1; id <= rows; ++id)
         if (id != 5 && id != 6) ids.push_back(id);
     return ids;
+}
+
+// A case of a table, named in the test's name by its words joined with "_".
+template <typename Case> std::string caseName(const ::testing::TestParamInfo<Case>& info) {
+    std::string name = info.param.name;
+    std::replace(name.begin(), name.end(), ' ', '_');
+    return name;
 }
 
 bool contains(const std::string& text, const std::string& part) {
@@ -179,17 +188,179 @@ TEST_P(DamagedTable, EndsRecoversTheRowsOnIntactPagesAndKeepsTheOriginal) {
         EXPECT_TRUE(std::includes(all.begin() + 2, all.end(), whole.begin(), whole.end()))
             << "rows keep their order";
     }
-    const std::string counts = "恢复 " + std::to_string(ids.size()) + " 行（共发现 ";
-    EXPECT_TRUE(contains(report, "tavo21.DB：已修复，" + counts)) << report;
+    // Success is said only when every row came back.
+    if (damage.exitStatus == 0) {
+        EXPECT_TRUE(
+            contains(report, "tavo21.DB：已修复，恢复 " + std::to_string(ids.size()) + " 行（共发现 "))
+            << report;
+    } else {
+        EXPECT_TRUE(contains(report, "tavo21.DB：部分修复，恢复 " + std::to_string(ids.size()) + " 行"))
+            << report;
+        EXPECT_FALSE(contains(report, "已修复")) << report;
+    }
     EXPECT_TRUE(contains(report, "保存为 tavo21.DB.damaged")) << report;
     EXPECT_FALSE(fs::exists(data / ".dtutil32-work"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, DamagedTable, ::testing::ValuesIn(kDamages), [](const auto& info) {
-    std::string name = info.param.name;
-    std::replace(name.begin(), name.end(), ' ', '_');
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Kinds, DamagedTable, ::testing::ValuesIn(kDamages), caseName<Damage>);
+
+TEST(Dtutil32, ADestroyedLeafPageCountsItsRowsAsLostAndNeverSaysRepaired) {
+    TempDataDir dir;
+    const fs::path file = dir.File("tavo21.DB");
+    makeLines(file, 300);
+    const auto leaves = leafPages(file);
+    ASSERT_GE(leaves.size(), 4u);
+    const auto [page, rows] = leaves[2];
+    garble(file, page, 0, 4096);
+
+    std::string report;
+    EXPECT_EQ(runTool(file, report), 1) << report;
+    EXPECT_TRUE(passesCheck(file));
+    EXPECT_EQ(lineIds(file).size(), static_cast<size_t>(300 - rows));
+    EXPECT_TRUE(contains(report, "tavo21.DB：部分修复，恢复 " + std::to_string(300 - rows) + " 行，丢失 " +
+                                     std::to_string(rows) + " 行。"))
+        << report;
+    EXPECT_FALSE(contains(report, "已修复")) << report;
+}
+
+// Each page size but the real one (4096) written into the header of a good file, and one that no file
+// can have: the pages show the real one.
+class WrongPageSize : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(WrongPageSize, IsFoundFromThePagesAndEveryRowComesBack) {
+    TempDataDir dir;
+    const fs::path file = dir.File("tavo21.DB");
+    makeLines(file, 300);
+    statePageSize(file, GetParam());
+
+    std::string report;
+    EXPECT_EQ(runTool(file, report), 0) << report;
+    EXPECT_EQ(lineIds(file), numbered(300));
+    EXPECT_TRUE(passesCheck(file));
+    EXPECT_EQ(statedPageSize(file), 4096u);
+    const std::string stated = GetParam() == 1000 ? "无法读取" : "（" + std::to_string(GetParam()) + "）有误";
+    EXPECT_TRUE(contains(report, "tavo21.DB：已修复，恢复 300 行（共发现 300 行）。文件头中的页大小" +
+                                     stated + "，按实际的 4096 读取；损坏的原文件保存为"))
+        << report;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, WrongPageSize,
+                         ::testing::Values(512u, 1024u, 2048u, 8192u, 16384u, 32768u, 65536u, 1000u));
+
+// A column name of the schema garbled on disk: the table gets its definition's columns back, the
+// garbled one matched by its place and kind of value.
+struct GarbledColumn {
+    const char* name;
+    const char* from;
+    const char* to;
+    int exitStatus;
+    const char* note;
+    bool valuesKept;
+};
+
+const GarbledColumn kGarbledColumns[] = {
+    {"letters", "\"M2\" ", "\"Q2\" ", 0, "列“Q2”按位置和类型作为“M2”恢复；", true},
+    {"bytes", "\"M2\" ", "\"\xff\xfe\" ", 0, "列“\xef\xbf\xbd\xef\xbf\xbd”按位置和类型作为“M2”恢复；", true},
+    {"name and type", "\"M5\" FLOAT", "\"Z5\" CHARS", 1, "列“Z5”对应不上本表的列，其数据没有恢复；", false},
+};
+
+class GarbledColumnName : public ::testing::TestWithParam<GarbledColumn> {};
+
+TEST_P(GarbledColumnName, GetsTheDefinitionsColumnsBack) {
+    const GarbledColumn& garbled = GetParam();
+    TempDataDir dir;
+    const fs::path file = dir.File("tavo21.DB");
+    makeLines(file, 300);
+    rewriteSchema(file, garbled.from, garbled.to);
+    ASSERT_NE(readFile(file).substr(0, 4096).find(garbled.to), std::string::npos);
+
+    std::string report;
+    EXPECT_EQ(runTool(file, report), garbled.exitStatus) << report;
+    EXPECT_TRUE(passesCheck(file));
+    EXPECT_EQ(lineIds(file), garbled.valuesKept ? numbered(300) : std::vector<long long>(300, -1));
+    EXPECT_TRUE(contains(report, garbled.note)) << report;
+    EXPECT_TRUE(contains(report, garbled.exitStatus ? "部分修复" : "已修复，恢复 300 行（共发现 300 行）"))
+        << report;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, GarbledColumnName, ::testing::ValuesIn(kGarbledColumns),
+                         caseName<GarbledColumn>);
+
+TEST(Dtutil32, AnOlderContractTableGetsTheColumnsItLackedWhenRebuilt) {
+    TempDataDir dir;
+    const fs::path file = dir.File("tavo3.DB");
+    std::string columns;
+    for (const FieldDef& field : ContractTableDef().fields)
+        if (!IsUpgradeColumn("tavo3.DB", field.name))
+            columns += (columns.empty() ? "" : ", ") + ColumnSql(field);
+    sqlite3* db = openWithCollation(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    sqlite3_exec(db,
+                 ("CREATE TABLE tavo3(" + columns +
+                  "); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50) "
+                  "INSERT INTO tavo3(M1, M9) SELECT 'HT' || i, i FROM n")
+                     .c_str(),
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    statePageSize(file, 1024);
+
+    std::string report;
+    EXPECT_EQ(runTool(file, report), 0) << report;
+    EXPECT_TRUE(IsWholeTableFile(file.string(), ContractTableDef()));
+    db = openWithCollation(file);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(
+        db, "SELECT count(*), sum(M1 = 'HT' || CAST(M9 AS INTEGER)), sum(M21 = ''), count(M2u) FROM tavo3",
+        -1, &stmt, nullptr);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(stmt, 0), 50);
+    EXPECT_EQ(sqlite3_column_int(stmt, 1), 50) << "every row keeps its values";
+    EXPECT_EQ(sqlite3_column_int(stmt, 2), 50) << "a text column comes back empty";
+    EXPECT_EQ(sqlite3_column_int(stmt, 3), 0) << "a number column comes back without a value";
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+}
+
+// A work table's rows are computed again from the books: a damaged one is made anew, empty, and that is
+// a success. The private scratch file of the statistics pass is left alone.
+TEST(Dtutil32, ADamagedWorkTableIsMadeAnewEmpty) {
+    const std::pair<const char*, void (*)(const fs::path&)> damages[] = {
+        {"header garbled", [](const fs::path& f) { garble(f, 1, 0, 100); }},
+        {"a page garbled", [](const fs::path& f) { garble(f, 2, 0, 4096); }},
+        {"emptied", [](const fs::path& f) { fs::resize_file(f, 0); }},
+    };
+    for (const auto& [name, apply] : damages) {
+        SCOPED_TRACE(name);
+        TempDataDir dir;
+        const fs::path work = dir.File("tavo21t.DB");
+        CreateTable(MovementWorkTableDef(), work.string());
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(work.c_str(), &db), SQLITE_OK);
+        sqlite3_exec(db,
+                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200) "
+                     "INSERT INTO tavo21t(M1, M2, M5) SELECT 'A' || i, printf('%.80c', 'x'), i FROM n",
+                     nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        makeLines(dir.File("tavo21.DB"), 10);
+        std::ofstream(dir.File("_stats.db"), std::ios::binary)
+            << std::string("SQLite format 3\0", 16) << std::string(4080, '\x5a');
+        apply(work);
+
+        std::string report;
+        EXPECT_EQ(runTool(dir.Path(), report), 0) << report;
+        EXPECT_TRUE(contains(report, "tavo21t.DB：临时数据表已重建。")) << report;
+        EXPECT_TRUE(contains(report, "tavo21.DB：完好，共 10 行。")) << report;
+        EXPECT_FALSE(contains(report, "_stats.db")) << report;
+        EXPECT_TRUE(passesCheck(work));
+        EXPECT_TRUE(IsWholeTableFile(work.string(), MovementWorkTableDef()));
+        ASSERT_EQ(sqlite3_open(work.c_str(), &db), SQLITE_OK);
+        sqlite3_stmt* count = nullptr;
+        sqlite3_prepare_v2(db, "SELECT count(*) FROM tavo21t", -1, &count, nullptr);
+        EXPECT_EQ(sqlite3_step(count), SQLITE_ROW);
+        EXPECT_EQ(sqlite3_column_int(count, 0), 0);
+        sqlite3_finalize(count);
+        sqlite3_close(db);
+    }
+}
 
 TEST(Dtutil32, DamagedIndexLosesNoRowAndAnEarlierCopyIsKept) {
     TempDataDir dir;

@@ -46,8 +46,14 @@ TEST(RepairWindow, ListsTheFilesAndRepairsOnePickedWithOpen) {
     application();
     TempDataDir dir;
     makeLines(dir.File("tavo21.DB"), 400);
-    makeLines(dir.File("tavo21t.DB"), 30);
-    fs::rename(dir.File("tavo21t.DB"), dir.File("tavo3.DB")); // any good table will do
+    CreateTable(ContractTableDef(), dir.File("tavo3.DB"));
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(dir.File("tavo3.DB").c_str(), &db), SQLITE_OK);
+    sqlite3_exec(db,
+                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30) "
+                 "INSERT INTO tavo3(M1) SELECT 'HT' || i FROM n",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(db);
     garble(dir.File("tavo21.DB"), 1, 0, 4096);
     std::ofstream(dir.File("vsxut.db")) << "[settings]\n";
 
@@ -80,8 +86,10 @@ TEST(RepairWindow, ListsTheFilesAndRepairsOnePickedWithOpen) {
     EXPECT_EQ(cell(window, 1, 1), "完好");
     auto* box = waitFor<QMessageBox>(window);
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->text(),
-              "tavo21.DB：已修复，恢复 400 行（共发现 400 行）。损坏的原文件保存为 tavo21.DB.damaged。");
+    EXPECT_EQ(
+        box->text(),
+        "tavo21.DB：已修复，恢复 400 行（共发现 400 行）。文件头中的页大小无法读取，按实际的 4096 读取；"
+        "损坏的原文件保存为 tavo21.DB.damaged。");
     EXPECT_EQ(window.result->text(), box->text());
     box->accept();
     EXPECT_EQ(lineIds(dir.File("tavo21.DB")).size(), 400u);

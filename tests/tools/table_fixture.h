@@ -96,14 +96,57 @@ inline void garble(const fs::path& path, long long page, int offset, int count) 
     }
 }
 
-// SQLite's own check, with the collation the program's indexes are built with.
-inline bool passesCheck(const fs::path& path) {
+// Writes `size` into the header's page-size field (65536 is stored as 1).
+inline void statePageSize(const fs::path& path, unsigned size) {
+    std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+    const unsigned stored = size == 65536 ? 1 : size;
+    f.seekp(16);
+    f.put(static_cast<char>(stored >> 8));
+    f.put(static_cast<char>(stored & 0xff));
+}
+
+// The page size the header states.
+inline unsigned statedPageSize(const fs::path& path) {
+    const std::string bytes = readFile(path);
+    const unsigned stored =
+        (static_cast<unsigned char>(bytes[16]) << 8) | static_cast<unsigned char>(bytes[17]);
+    return stored == 1 ? 65536 : stored;
+}
+
+// The table leaf pages of a file of 4096-byte pages, each with its number of rows.
+inline std::vector<std::pair<long long, int>> leafPages(const fs::path& path) {
+    const std::string bytes = readFile(path);
+    std::vector<std::pair<long long, int>> leaves;
+    for (size_t start = 4096; start + 4096 <= bytes.size(); start += 4096)
+        if (bytes[start] == 13)
+            leaves.emplace_back(start / 4096 + 1, (static_cast<unsigned char>(bytes[start + 3]) << 8) |
+                                                      static_cast<unsigned char>(bytes[start + 4]));
+    return leaves;
+}
+
+// Overwrites the first `from` on page 1 (the schema) with `to`, a text of the same length.
+inline void rewriteSchema(const fs::path& path, const std::string& from, const std::string& to) {
+    const size_t at = readFile(path).substr(0, 4096).find(from);
+    std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(static_cast<std::streamoff>(at));
+    f.write(to.data(), static_cast<std::streamsize>(to.size()));
+}
+
+// A connection with the collation the program's text columns and indexes are built with.
+inline sqlite3* openWithCollation(const fs::path& path, int flags = SQLITE_OPEN_READONLY) {
     sqlite3* db = nullptr;
-    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_create_collation(db, "GBK", SQLITE_UTF8, nullptr, [](void*, int na, const void* a, int nb, const void* b) {
-        return CompareText(std::string_view(static_cast<const char*>(a), na),
-                           std::string_view(static_cast<const char*>(b), nb));
-    });
+    sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
+    sqlite3_create_collation(db, "GBK", SQLITE_UTF8, nullptr,
+                             [](void*, int na, const void* a, int nb, const void* b) {
+                                 return CompareText(std::string_view(static_cast<const char*>(a), na),
+                                                    std::string_view(static_cast<const char*>(b), nb));
+                             });
+    return db;
+}
+
+// SQLite's own check.
+inline bool passesCheck(const fs::path& path) {
+    sqlite3* db = openWithCollation(path);
     sqlite3_stmt* stmt = nullptr;
     sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr);
     const bool ok = stmt && sqlite3_step(stmt) == SQLITE_ROW &&

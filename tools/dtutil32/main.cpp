@@ -3,7 +3,8 @@
 //   dtutil32 --batch [folder|file]   the same without a display: the report goes to standard output
 // A good file is never written to. A damaged one is rebuilt from the rows found on its pages into a fresh
 // file that replaces it only after passing its check; the original stays beside it as <name>.damaged.
-// Exit status: 0 all good or wholly repaired, 1 repaired with rows or pages lost, 2 not repaired.
+// A damaged work table is made anew, empty.
+// Exit status: 0 all good, wholly repaired or made anew; 1 rebuilt with rows or pages lost; 2 not repaired.
 #include <unistd.h>
 
 #include <QApplication>

@@ -91,37 +91,55 @@ PageReader::PageReader(std::string image) : image_(std::move(image)) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(image_.data());
     const bool headerOk = image_.size() >= 100 && std::memcmp(bytes, "SQLite format 3", 16) == 0;
     const uint32_t stated = headerOk ? (be16(bytes + 16) == 1 ? 65536 : be16(bytes + 16)) : 0;
+    statedPageSize_ = validPageSize(stated) ? stated : 0;
     const uint32_t reserved = headerOk ? bytes[20] : 0;
     auto use = [&](uint32_t size) {
         pageSize_ = size;
         usable_ = size - (reserved < size / 8 ? reserved : 0);
         pageCount_ = static_cast<uint32_t>(image_.size() / size);
     };
-    if (validPageSize(stated)) {
-        use(stated);
-        return;
-    }
-    // A garbled header: take the page size under which the most pages look like b-tree pages; on a tie
-    // the largest, since a smaller size sees the same pages at its multiples.
-    int best = 0;
+    // The header is not trusted: every size is scored by the pages at its boundaries that look like
+    // b-tree pages. A smaller size meets the same boundaries, but the cells of a real page lie beyond
+    // its end; a larger one meets only some of them. A whole number of pages and the header's word
+    // break ties.
+    long long best = -1;
     uint32_t chosen = 4096;
-    for (uint32_t size = 65536; size >= 512; size /= 2) {
+    for (uint32_t size = 512; size <= 65536; size *= 2) {
         use(size);
-        int score = 0;
-        for (uint32_t n = 1; n <= pageCount_ && n <= 4096; ++n) {
-            const unsigned char type = page(n)[headerOffset(n)];
-            std::vector<uint32_t> cells;
-            if (type == kTableLeaf || type == kIndexLeaf)
-                score += cellPointers(n, 8, cells);
-            else if (type == kTableInterior || type == kIndexInterior)
-                score += cellPointers(n, 12, cells);
-        }
+        long long score = 0;
+        for (uint32_t n = 1; n <= pageCount_ && n <= 65536; ++n)
+            score += plausiblePage(n);
+        score = score * 4 + (image_.size() % size == 0 ? 2 : 0) + (size == statedPageSize_);
         if (score > best) {
             best = score;
             chosen = size;
         }
     }
     use(chosen);
+}
+
+// A b-tree page whose header, cell pointers and free-block chain all fit the page.
+bool PageReader::plausiblePage(uint32_t number) const {
+    const unsigned char* p = page(number);
+    const size_t off = headerOffset(number);
+    const unsigned char type = p[off];
+    const size_t headerSize = type == kTableLeaf || type == kIndexLeaf           ? 8
+                              : type == kTableInterior || type == kIndexInterior ? 12
+                                                                                 : 0;
+    std::vector<uint32_t> cells;
+    if (headerSize == 0 || p[off + 7] > 60 || !cellPointers(number, headerSize, cells)) return false;
+    const uint32_t contentStart = be16(p + off + 5) ? be16(p + off + 5) : 65536;
+    for (uint32_t cell : cells)
+        if (cell < contentStart || cell + 4 > usable_) return false;
+    // Free blocks lie in the content area in rising order, each at least 4 bytes.
+    uint32_t end = contentStart;
+    for (uint32_t block = be16(p + off + 1); block != 0; block = be16(p + block)) {
+        if (block < end || block + 4 > usable_) return false;
+        const uint32_t size = be16(p + block + 2);
+        if (size < 4 || block + size > usable_) return false;
+        end = block + size;
+    }
+    return true;
 }
 
 long long PageReader::userVersion() const {
@@ -195,17 +213,29 @@ void PageReader::readLeaf(uint32_t number, PageScan& scan) {
 
 PageScan PageReader::walkTable(uint32_t root) {
     PageScan scan;
-    std::vector<uint32_t> stack{root};
+    struct Visit {
+        uint32_t page;
+        LostRange range;
+    };
+    std::vector<Visit> stack{{root, {0, 0, false}}};
+    auto lose = [&](uint32_t n, const LostRange& range) {
+        scan.damaged = true;
+        scan.lost.push_back(range);
+        if (range.bounded)
+            bounded_.insert(n);
+        else if (n < 1 || n > pageCount_)
+            missing_.insert(n);
+    };
     while (!stack.empty()) {
-        const uint32_t n = stack.back();
+        const auto [n, range] = stack.back();
         stack.pop_back();
         if (n < 1 || n > pageCount_) {
-            missing_.insert(n);
-            scan.damaged = true;
+            lose(n, range);
             continue;
         }
         if (used_.count(n) || free_.count(n) || overflow_.count(n)) { // a page met twice: a loop
             scan.damaged = true;
+            scan.lost.push_back(range);
             continue;
         }
         const unsigned char* p = page(n);
@@ -218,14 +248,28 @@ PageScan PageReader::walkTable(uint32_t root) {
         } else if (p[off] == kTableInterior && cellPointers(n, 12, cells)) {
             used_.insert(n);
             scan.pages.insert(n);
-            stack.push_back(be32(p + off + 8)); // the right-most child comes last
-            for (auto it = cells.rbegin(); it != cells.rend(); ++it)
-                if (*it == 0 || *it + 4 > usable_)
+            // Child i holds the row ids above key i-1 up to key i; the right-most child those above the
+            // last key. It comes last, so the children are pushed in reverse.
+            std::vector<Visit> children;
+            long long low = range.low;
+            bool keysKnown = true;
+            for (uint32_t cell : cells) {
+                uint64_t key = 0;
+                const unsigned char* k = p + cell + 4;
+                if (cell == 0 || cell + 4 > usable_ || !varint(k, page(n) + usable_, key)) {
                     scan.damaged = true;
-                else
-                    stack.push_back(be32(p + *it));
+                    keysKnown = false;
+                    continue;
+                }
+                const long long high = static_cast<long long>(key);
+                children.push_back({be32(p + cell), {low, high, keysKnown}});
+                low = high;
+            }
+            children.push_back({be32(p + off + 8), {low, range.high, keysKnown && range.bounded}});
+            for (auto it = children.rbegin(); it != children.rend(); ++it)
+                stack.push_back(*it);
         } else {
-            scan.damaged = true;
+            lose(n, range);
         }
     }
     return scan;
@@ -282,7 +326,7 @@ int PageReader::unreadablePages() {
     markFreePages();
     int count = static_cast<int>(missing_.size());
     for (uint32_t n = 2; n <= pageCount_; ++n) {
-        if (used_.count(n) || free_.count(n) || overflow_.count(n)) continue;
+        if (used_.count(n) || free_.count(n) || overflow_.count(n) || bounded_.count(n)) continue;
         const unsigned char type = page(n)[0];
         std::vector<uint32_t> cells;
         const bool btree = ((type == kTableLeaf || type == kIndexLeaf) && cellPointers(n, 8, cells)) ||

@@ -9,12 +9,20 @@
 #include <memory>
 
 #include "data/table_defs.h"
+#include "platform/db/database.h"
+#include "platform/db/row_order.h"
 #include "platform/db/schema.h"
 #include "table_recovery.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// The statistics pass's private scratch file (_*.db) is no table file.
+bool isScratchFile(const std::string& name) {
+    return !name.empty() && name[0] == '_' && name.size() > 3 &&
+           strcasecmp(name.c_str() + name.size() - 3, ".db") == 0;
+}
 
 bool hasTableExtension(const std::string& name) {
     for (const char* ext : {".db", ".dt"})
@@ -50,6 +58,52 @@ FileReport unrepairable(FileReport r, const std::string& why) {
     return r;
 }
 
+bool isWorkTable(const std::string& path) {
+    const std::string name = fs::path(path).filename().string();
+    const auto& work = WorkTableFiles();
+    return std::any_of(work.begin(), work.end(),
+                       [&](const std::string& w) { return strcasecmp(w.c_str(), name.c_str()) == 0; });
+}
+
+// A column of a known table's file that its definition does not have (a name garbled on disk); "" when
+// every column is the definition's, or when the file is of another shape altogether.
+std::string foreignColumn(sqlite3* db, const std::string& path) {
+    const TableDef* def = FindTableDef(fs::path(path).filename().string());
+    if (!def) return "";
+    using Statement = std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)>;
+    sqlite3_stmt* raw = nullptr;
+    sqlite3_prepare_v2(
+        db,
+        "SELECT p.name FROM sqlite_schema s, pragma_table_info(s.name) p WHERE s.type='table' AND "
+        "s.name NOT LIKE 'sqlite\\_%' ESCAPE '\\' AND (lower(s.name)=lower(?1) OR "
+        "(SELECT count(*) FROM sqlite_schema WHERE type='table')=1)",
+        -1, &raw, nullptr);
+    Statement columns(raw, &sqlite3_finalize);
+    const std::string table = TDatabase::TableNameOf(path);
+    sqlite3_bind_text(raw, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+    std::vector<std::string> names;
+    while (columns && sqlite3_step(raw) == SQLITE_ROW)
+        names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(raw, 0)));
+    if (!ShapedLike(*def, names)) return "";
+    for (const std::string& name : names)
+        if (strcasecmp(name.c_str(), kOrderColumn) != 0 &&
+            std::none_of(def->fields.begin(), def->fields.end(),
+                         [&](const FieldDef& f) { return strcasecmp(f.name.c_str(), name.c_str()) == 0; }))
+            return name;
+    return "";
+}
+
+// What the pages showed beside the rows: a page size the header misstates, columns matched by position.
+void noteSalvage(FileReport& r, const Salvage& salvage) {
+    r.notes.clear();
+    if (salvage.statedPageSize != salvage.pageSize)
+        r.notes.push_back("文件头中的页大小" +
+                          (salvage.statedPageSize ? "（" + std::to_string(salvage.statedPageSize) + "）有误"
+                                                  : std::string("无法读取")) +
+                          "，按实际的 " + std::to_string(salvage.pageSize) + " 读取");
+    r.notes.insert(r.notes.end(), salvage.columnNotes.begin(), salvage.columnNotes.end());
+}
+
 // Rows of the one table a good file holds; false when the file holds no table.
 bool countRows(sqlite3* db, long long& rows) {
     using Statement = std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)>;
@@ -75,7 +129,7 @@ bool countRows(sqlite3* db, long long& rows) {
 
 bool IsTableFile(const std::string& path) {
     const std::string name = fs::path(path).filename().string();
-    return hasTableExtension(name) && (FindTableDef(name) || isSqliteFile(path));
+    return hasTableExtension(name) && !isScratchFile(name) && (FindTableDef(name) || isSqliteFile(path));
 }
 
 std::vector<std::string> TableFilesIn(const std::string& folder) {
@@ -102,14 +156,18 @@ FileReport CheckTableFile(const std::string& path) {
     const CheckResult result = db ? CheckIntegrity(db.get(), details) : CheckResult::Damaged;
     if (result == CheckResult::Unchecked)
         return unrepairable(r, "无法检查（" + (details.empty() ? std::string() : details.back()) + "）");
-    if (result == CheckResult::Good && countRows(db.get(), r.rows)) return r;
+    const std::string foreign = result == CheckResult::Good ? foreignColumn(db.get(), path) : "";
+    if (result == CheckResult::Good && foreign.empty() && countRows(db.get(), r.rows)) return r;
     db.reset();
     r.state = FileState::Damaged;
-    r.detail = details.empty() || result == CheckResult::Good ? "文件中没有可用的数据表" : details.front();
+    r.detail = !foreign.empty() ? "列“" + ShownName(foreign) + "”不是本表的列"
+               : details.empty() || result == CheckResult::Good ? "文件中没有可用的数据表"
+                                                                : details.front();
     const Salvage salvage = SalvageRows(path);
     r.rows = salvage.rowsFound();
     r.seen = salvage.seen;
     r.unreadablePages = salvage.unreadablePages;
+    noteSalvage(r, salvage);
     return r;
 }
 
@@ -118,6 +176,18 @@ FileReport RepairTableFile(const std::string& path) {
     if (r.state != FileState::Damaged) return r;
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) return unrepairable(r, "不是数据表文件");
+    if (isWorkTable(path)) { // its rows are computed again from the books
+        try {
+            CreateTable(*FindTableDef(fs::path(path).filename().string()), path);
+            TDatabase::ForDirectory(fs::absolute(path).parent_path().string())
+                .Detach(fs::absolute(path).string());
+        } catch (const std::exception& e) {
+            return unrepairable(r, e.what());
+        }
+        r.state = FileState::Recreated;
+        r.rows = 0;
+        return r;
+    }
     const Salvage salvage = SalvageRows(path);
     if (!salvage.problem.empty()) return unrepairable(r, salvage.problem);
     if (!salvage.anythingFound()) return unrepairable(r, "没有找到可恢复的记录");
@@ -145,10 +215,12 @@ FileReport RepairTableFile(const std::string& path) {
     const std::string renameError = ec ? ec.message() : "";
     fs::remove_all(work, ec);
     if (!renameError.empty()) return unrepairable(r, "无法替换文件（" + renameError + "）");
-    r.state = FileState::Repaired;
     r.rows = recovered;
     r.seen = salvage.seen;
+    r.lost = salvage.lostRows(recovered);
     r.unreadablePages = salvage.unreadablePages;
+    r.state = r.lost == 0 && r.unreadablePages == 0 && !salvage.columnsDropped ? FileState::Repaired
+                                                                               : FileState::PartlyRepaired;
     r.kept = kept.filename().string();
     return r;
 }
@@ -161,6 +233,10 @@ std::string StateText(FileState state) {
         return "损坏";
     case FileState::Repaired:
         return "已修复";
+    case FileState::PartlyRepaired:
+        return "部分修复";
+    case FileState::Recreated:
+        return "已重建";
     case FileState::Unrepairable:
         break;
     }
@@ -169,18 +245,27 @@ std::string StateText(FileState state) {
 
 std::string ReportText(const FileReport& r) {
     const std::string name = fs::path(r.path).filename().string();
+    std::string notes;
+    for (const std::string& note : r.notes)
+        notes += note + "；";
     switch (r.state) {
     case FileState::Good:
         return name + "：完好，共 " + std::to_string(r.rows) + " 行。";
     case FileState::Damaged:
-        return name + "：损坏（" + r.detail + "），可读出 " + std::to_string(r.rows) + " 行。";
-    case FileState::Repaired: {
-        std::string text = name + "：已修复，恢复 " + std::to_string(r.rows) + " 行（共发现 " +
-                           std::to_string(r.seen) + " 行）";
+        return name + "：损坏（" + r.detail + "），可读出 " + std::to_string(r.rows) + " 行。" +
+               (notes.empty() ? "" : notes.substr(0, notes.size() - 3) + "。");
+    case FileState::Repaired:
+        return name + "：已修复，恢复 " + std::to_string(r.rows) + " 行（共发现 " + std::to_string(r.seen) +
+               " 行）。" + notes + "损坏的原文件保存为 " + r.kept + "。";
+    case FileState::PartlyRepaired: {
+        std::string text = name + "：部分修复，恢复 " + std::to_string(r.rows) + " 行";
+        if (r.lost > 0) text += "，丢失 " + std::to_string(r.lost) + " 行";
         if (r.unreadablePages > 0)
-            text += "；有 " + std::to_string(r.unreadablePages) + " 页无法读取，其上的记录未能恢复";
-        return text + "。损坏的原文件保存为 " + r.kept + "。";
+            text += "；另有 " + std::to_string(r.unreadablePages) + " 页无法读取，其上若有记录也已丢失";
+        return text + "。" + notes + "损坏的原文件保存为 " + r.kept + "。";
     }
+    case FileState::Recreated:
+        return name + "：临时数据表已重建。";
     case FileState::Unrepairable:
         break;
     }
@@ -188,8 +273,7 @@ std::string ReportText(const FileReport& r) {
 }
 
 bool Complete(const FileReport& r) {
-    return r.state == FileState::Good ||
-           (r.state == FileState::Repaired && r.rows == r.seen && r.unreadablePages == 0);
+    return r.state == FileState::Good || r.state == FileState::Repaired || r.state == FileState::Recreated;
 }
 
 int ExitStatus(const std::vector<FileReport>& reports) {

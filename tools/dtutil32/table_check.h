@@ -5,16 +5,20 @@
 #include <string>
 #include <vector>
 
-enum class FileState { Good, Damaged, Repaired, Unrepairable };
+// Repaired: every row came back; PartlyRepaired: rebuilt, but rows were lost; Recreated: a work table
+// made anew, empty (its rows are computed again).
+enum class FileState { Good, Damaged, Repaired, PartlyRepaired, Recreated, Unrepairable };
 
 struct FileReport {
     std::string path;
     FileState state = FileState::Good;
-    long long rows = 0; // rows of a good file; rows readable or recovered otherwise
-    long long seen = 0; // rows met on the pages of a damaged file, readable or not
-    int unreadablePages = 0;
-    std::string kept;   // where a repair kept the damaged original (file name)
-    std::string detail; // what is wrong, or why it could not be repaired
+    long long rows = 0;             // rows of a good file; rows readable or recovered otherwise
+    long long seen = 0;             // rows met on the pages of a damaged file, readable or not
+    long long lost = 0;             // rows a repair could not bring back, as far as the pages show them
+    int unreadablePages = 0;        // pages whose rows, if any, could not be counted
+    std::vector<std::string> notes; // a wrong page size in the header, columns matched by position
+    std::string kept;               // where a repair kept the damaged original (file name)
+    std::string detail;             // what is wrong, or why it could not be repaired
 };
 
 // The table files of a folder, by name: known tables (whatever they have become) and SQLite files named
@@ -24,12 +28,12 @@ bool IsTableFile(const std::string& path);
 
 FileReport CheckTableFile(const std::string& path);
 // Checks the file and rebuilds it when damaged. The rebuilt file replaces it only after passing its
-// check; the original is kept beside it.
+// check; the original is kept beside it. A damaged work table is made anew, empty.
 FileReport RepairTableFile(const std::string& path);
 
-std::string StateText(FileState state);      // 完好 / 损坏 / 已修复 / 无法修复
+std::string StateText(FileState state); // 完好 / 损坏 / 已修复 / 部分修复 / 已重建 / 无法修复
 std::string ReportText(const FileReport& r); // the plain message for the user
-bool Complete(const FileReport& r);          // good, or repaired with every row seen and no page lost
-// 0: every file good or wholly repaired; 1: repaired, but rows or pages were lost; 2: a file is still
-// damaged or could not be repaired.
+bool Complete(const FileReport& r);          // good, wholly repaired, or a work table made anew
+// 0: every file good, wholly repaired or made anew; 1: repaired, but rows were lost (or pages could not
+// be read); 2: a file is still damaged or could not be repaired.
 int ExitStatus(const std::vector<FileReport>& reports);

@@ -1,0 +1,13 @@
+// Every benchmark program starts as the program does: the heap's setting first, then the benchmarks.
+#include <benchmark/benchmark.h>
+
+#include "platform/sys/heap.h"
+
+int main(int argc, char** argv) {
+    KeepLargeBuffers();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
