@@ -41,10 +41,11 @@ RowIds SharedRowIds(TDatabase& db, const std::string& path, const std::string& s
     static std::vector<RowIdList> lists;
     std::erase_if(lists, [](const RowIdList& l) { return l.ids.expired(); });
     // Taken before the rows are read, so a change made while they are read is noticed next time.
-    RowIdList now{&db, select, db.Version(path), sqlite3_total_changes64(db.Handle()), DataVersion(db, path), {}};
+    RowIdList now{&db, select, db.Version(path), sqlite3_total_changes64(db.Handle()), DataVersion(db, path),
+                  {}};
     for (const auto& l : lists)
-        if (l.db == now.db && l.select == now.select && l.version == now.version && l.changes == now.changes &&
-            l.dataVersion == now.dataVersion)
+        if (l.db == now.db && l.select == now.select && l.version == now.version &&
+            l.changes == now.changes && l.dataVersion == now.dataVersion)
             if (RowIds ids = l.ids.lock()) return ids;
     RowIds ids = std::make_shared<const std::vector<long long>>(read());
     std::erase_if(lists, [&](const RowIdList& l) { return l.db == now.db && l.select == now.select; });
@@ -158,7 +159,8 @@ void TTable::DoLoad(std::vector<FieldDef>& defs, std::vector<TRecord>& rows,
         return sorted;
     };
     const bool whole = pre.where.empty() && !filter;
-    RowIds ids = whole ? SharedRowIds(db, path_, select, read) : std::make_shared<const std::vector<long long>>(read());
+    RowIds ids = whole ? SharedRowIds(db, path_, select, read)
+                       : std::make_shared<const std::vector<long long>>(read());
     sharedIds_ = whole ? ids : nullptr;
     rows.resize(ids->size());
     for (size_t i = 0; i < ids->size(); ++i)

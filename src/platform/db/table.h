@@ -75,6 +75,7 @@ private:
     std::vector<int> keyIndex_;
     long long loadedVersion_ = -1;
     TDatabase* database_ = nullptr; // resolved once per open: the current directory of the open holds
-    // The row ids an unfiltered open read or took from another's open, held so that later opens can take them.
+    // The row ids an unfiltered open read or took from an earlier one, held so that later opens can take
+    // them.
     std::shared_ptr<const std::vector<long long>> sharedIds_;
 };
