@@ -78,6 +78,7 @@ public:
         dir_ = std::filesystem::temp_directory_path() /
                ("tavo-settle-bench-" + std::to_string(getpid()) + (large ? "-large" : ""));
         std::filesystem::create_directories(dir_);
+        TDatabase::SetDataFolder(dir_.string()); // as the program does at start
         MakeShippedTables(dir_.string());
         TDatabase::SetWorkTables(WorkTableFiles()); // as the program does at start
         TDatabase& db = TDatabase::ForDirectory(Dir());

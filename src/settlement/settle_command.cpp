@@ -96,10 +96,11 @@ void TForm1::Settle(SettlementAlgorithm algorithm) {
             StopWith("请先录入出租单！");
             return;
         }
-        PassTotals prior;
         {
-            // The work tables, the date rule and both passes go to the disk in one commit.
+            // The work tables, the date rule, both passes and the contract's summary fields go to the disk
+            // in one commit.
             TWriteBatch batch(Form11->Table3->Database());
+            PassTotals prior;
             std::vector<MovementLine> lines = CopyContractLines(number);
             Form11->Edit5->SetText(Edit1->Text());
             Form11->Edit6->SetText(number);
@@ -128,35 +129,35 @@ void TForm1::Settle(SettlementAlgorithm algorithm) {
             passEndText = DateToStr(end);
             passStartText = DateToStr(start);
             jsum();
-        }
-        const double periodReceivable = passTotals.Receivable();
-        Form11->Edit4->SetText(MoneyText(periodReceivable));
-        Form11->Panel2->Show();
-        for (TControl* enabled :
-             std::initializer_list<TControl*>{Form11->BitBtn2, Form11->BitBtn5, Form11->BitBtn3, Form11->BitBtn6,
-                                              Form11->CheckBox1})
-            enabled->SetEnabled(true);
 
-        suspensionRefundText = SuspensionRefundText(passTotals.holidayRefundTotal);
-        const bool deposits = Form11->CheckBox2->Checked();
-        const PaymentSums before = CountPayments(*Form11->Query2, number, start, std::nullopt, deposits);
-        const PaymentSums during = CountPayments(*Form11->Query2, number, start, end, deposits);
-        const double priorArrears = prior.Receivable() - before.received - before.waived;
-        footerFigures = {priorArrears, periodReceivable, during.received, during.waived};
-        const FormulaLines formula = BillFormula(passTotals, suspensionRefundText, footerFigures);
-        Form11->Label5->SetCaption(formula.otherReceivables);
-        Form11->Label8->SetCaption(formula.receivable);
-        Form11->Label10->SetCaption(formula.arrears);
+            const double periodReceivable = passTotals.Receivable();
+            Form11->Edit4->SetText(MoneyText(periodReceivable));
+            Form11->Panel2->Show();
+            for (TControl* enabled : std::initializer_list<TControl*>{
+                     Form11->BitBtn2, Form11->BitBtn5, Form11->BitBtn3, Form11->BitBtn6, Form11->CheckBox1})
+                enabled->SetEnabled(true);
 
-        if (!terminated) {
-            contract.Edit();
-            contract.FieldByName("M9")->SetAsString(MoneyText(passTotals.rentTotal));
-            contract.FieldByName("M16")->SetAsString(MoneyText(periodReceivable));
-            contract.FieldByName("M17")->SetAsString(MoneyText(otherReceivables));
-            contract.FieldByName("M18")->SetAsString(MoneyText(passTotals.holidayRefundTotal));
-            contract.FieldByName("M12")->SetAsString(MoneyText(passTotals.lossCompensationTotal));
-            contract.FieldByName("M14")->SetAsString(Edit4->Text());
-            contract.Post();
+            suspensionRefundText = SuspensionRefundText(passTotals.holidayRefundTotal);
+            const bool deposits = Form11->CheckBox2->Checked();
+            const PaymentSums before = CountPayments(*Form11->Query2, number, start, std::nullopt, deposits);
+            const PaymentSums during = CountPayments(*Form11->Query2, number, start, end, deposits);
+            const double priorArrears = prior.Receivable() - before.received - before.waived;
+            footerFigures = {priorArrears, periodReceivable, during.received, during.waived};
+            const FormulaLines formula = BillFormula(passTotals, suspensionRefundText, footerFigures);
+            Form11->Label5->SetCaption(formula.otherReceivables);
+            Form11->Label8->SetCaption(formula.receivable);
+            Form11->Label10->SetCaption(formula.arrears);
+
+            if (!terminated) {
+                contract.Edit();
+                contract.FieldByName("M9")->SetAsString(MoneyText(passTotals.rentTotal));
+                contract.FieldByName("M16")->SetAsString(MoneyText(periodReceivable));
+                contract.FieldByName("M17")->SetAsString(MoneyText(otherReceivables));
+                contract.FieldByName("M18")->SetAsString(MoneyText(passTotals.holidayRefundTotal));
+                contract.FieldByName("M12")->SetAsString(MoneyText(passTotals.lossCompensationTotal));
+                contract.FieldByName("M14")->SetAsString(Edit4->Text());
+                contract.Post();
+            }
         }
         Form11->Show();
         Form29->Hide();

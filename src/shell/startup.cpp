@@ -74,6 +74,7 @@ int RunApplication(int argc, char** argv) {
     TApplication application;
     application.Title = kApplicationTitle;
     if (!MayStart(argc, argv)) return 0;
+    TDatabase::SetDataFolder(GetCurrentDir());
     TDatabase::SetWorkTables(WorkTableFiles());
     WarnIfFolderReadOnly(); // the start goes on: the books can still be viewed
     try {

@@ -8,6 +8,7 @@
 #include "settlement/settlement_formula.h"
 #include "settlement/settlement_pass.h"
 #include "settlement_fixture.h"
+#include "support/commit_count.h"
 
 namespace {
 
@@ -145,6 +146,27 @@ TEST_F(SettleCommandTest, ALaterStartCarriesThePriorArrearsOver) {
     EXPECT_EQ(Form11->Label10->Caption(), "累计欠款" + FormulaAmount(march - 1050 + april - 20) +
                                               "=前期欠款" + FormulaAmount(march - 1050) + "+本期应收" +
                                               FormulaAmount(april) + "-本期已收0.00-本期减免20.00");
+}
+
+// The work tables, the date rule and the contract's summary fields go to the disk together, also with a
+// prior pass, and also for a terminated contract whose totals stay.
+TEST_F(SettleCommandTest, ASettleIsOneCommit) {
+    struct Case {
+        const char* contract;
+        TDateTime start, end;
+    };
+    const Case cases[] = {{"C1", kMar1, kApr30}, {"C1", kApr1, kApr30}, {"C5", kMar1, EncodeDate(2024, 3, 20)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.contract + std::string(" ") + DateToStr(c.start));
+        Form11->Hide();
+        Open(c.contract);
+        CommitCount count(Form11->Table3->Database());
+        Settle(c.start, c.end);
+        EXPECT_TRUE(Form11->Visible());
+        EXPECT_EQ(count.Commits(), 1);
+        EXPECT_EQ(Field(c.contract, "M19"), "1");
+    }
+    EXPECT_EQ(Field("C1", "M14"), "2024-04-30");
 }
 
 TEST(PaymentCounting, EachRowCountsByKindMethodAndPlace) {

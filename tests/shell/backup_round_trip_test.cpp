@@ -1,13 +1,16 @@
 // A backup and a restore with the real archiver: every table file comes back row for row as it was backed
-// up, and the work-table files (named "_...") stay out of the archive.
+// up, and the work-table files and the connection's own file (named "_...") stay out of the archive.
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/db/database.h"
 #include "platform/sys/text.h"
 #include "shell/backup_fixture.h"
+#include "support/table_rows.h"
 
 namespace {
 
@@ -23,18 +26,7 @@ std::map<std::string, std::string> Contents(const fs::path& folder) {
             sqlite3_stmt* tables = nullptr;
             sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type='table'", -1, &tables, nullptr);
             while (tables && sqlite3_step(tables) == SQLITE_ROW) {
-                const std::string table = reinterpret_cast<const char*>(sqlite3_column_text(tables, 0));
-                sqlite3_stmt* rows = nullptr;
-                sqlite3_prepare_v2(db, ("SELECT * FROM \"" + table + "\" ORDER BY rowid").c_str(), -1, &rows,
-                                   nullptr);
-                while (rows && sqlite3_step(rows) == SQLITE_ROW) {
-                    for (int c = 0; c < sqlite3_column_count(rows); ++c) {
-                        const unsigned char* value = sqlite3_column_text(rows, c);
-                        text += (value ? reinterpret_cast<const char*>(value) : "NULL") + std::string("|");
-                    }
-                    text += "\n";
-                }
-                sqlite3_finalize(rows);
+                RowsAsText(db, reinterpret_cast<const char*>(sqlite3_column_text(tables, 0)), text);
             }
             sqlite3_finalize(tables);
         }
@@ -46,6 +38,18 @@ std::map<std::string, std::string> Contents(const fs::path& folder) {
         contents[name] = text;
     }
     return contents;
+}
+
+// The names the archive holds, as the archiver lists them.
+std::string ArchiveListing(const std::string& archive) {
+    std::string listing;
+    if (FILE* out = popen(("7zz l -slt '" + archive + "'").c_str(), "r")) {
+        char buffer[4096];
+        for (size_t n; (n = fread(buffer, 1, sizeof buffer, out)) > 0;)
+            listing.append(buffer, n);
+        pclose(out);
+    }
+    return listing;
 }
 
 } // namespace
@@ -76,6 +80,12 @@ TEST_F(BackupRoundTripTest, RestoreBringsBackEveryTableAsBackedUp) {
     Run(true, Archive());
     AwaitRun([this] { return !Boxes().empty(); });
     ASSERT_EQ(LastBox().text, "    数据备份成功！    ");
+    // The connection's private main database is in the folder but never in an archive.
+    EXPECT_TRUE(fs::exists(Folder() / kConnectionFileName));
+    const std::string listing = ArchiveListing(Archive());
+    EXPECT_NE(listing.find("Path = tavo3.DB"), std::string::npos) << listing;
+    EXPECT_EQ(listing.find(kConnectionFileName), std::string::npos) << listing;
+    EXPECT_EQ(listing.find("_QSQ2.DB"), std::string::npos) << listing;
     fs::remove(Folder() / "_QSQ2.DB");
     const auto backedUp = Contents(Folder());
     ASSERT_TRUE(backedUp.count("tavo3.DB"));

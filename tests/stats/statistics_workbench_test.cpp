@@ -5,6 +5,7 @@
 #include "contracts/register_fixture.h"
 #include "stats/statistics_help_window.h"
 #include "stats/statistics_window.h"
+#include "support/commit_count.h"
 
 namespace {
 
@@ -216,6 +217,23 @@ TEST_F(StatisticsPassTest, TotalsOfTheTickedAndBlanksOfTheOthers) {
     EXPECT_EQ(Form1->Edit3->Text(), "HT-001") << "the settlement window's number is never written";
     EXPECT_EQ(Chosen(Form27->DBGrid1), "HT-001");
     EXPECT_EQ(Listed(Form27->DBGrid1).size(), 4u) << "both directions after the pass";
+}
+
+// The list's totals, the lines' rents and the scratch tables go to the disk together.
+TEST_F(StatisticsPassTest, APassIsOneCommit) {
+    for (bool earliest : {true, false}) {
+        SCOPED_TRACE(earliest ? "最早日期" : "a start given");
+        if (Form27->CheckBox3->Checked() != earliest) UserInput::Click(Form27->CheckBox3);
+        Form27->periodStart->SetDate(EncodeDate(2024, 4, 1));
+        TQuery tick;
+        tick.SetSQL("update tavo3 set m0='√' where m1='HT-001'");
+        tick.ExecSQL();
+        CommitCount count(Form27->Query1->Database());
+        UserInput::Click(Form27->BitBtn5);
+        EXPECT_EQ(Form27->statisticsDone, 1);
+        EXPECT_EQ(count.Commits(), 1);
+        EXPECT_NE(Contract("HT-001")["M9"], "");
+    }
 }
 
 TEST_F(StatisticsPassTest, AStartGivenUsesTheWorkingSetAndClampsATerminatedContract) {

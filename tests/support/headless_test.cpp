@@ -4,6 +4,7 @@
 #include <fstream>
 #include <stdlib.h>
 
+#include "platform/db/database.h"
 #include "platform/sys/files.h"
 
 TDateTime HeadlessTest::StartTime() {
@@ -16,6 +17,7 @@ void HeadlessTest::SetUp() {
     folder_ = pattern;
     previousDirectory_ = std::filesystem::current_path();
     std::filesystem::current_path(folder_);
+    TDatabase::SetDataFolder(folder_.string()); // as the program's start makes its folder the data folder
 
     backend.OnUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
     backend.UseVirtualClock(StartTime());
@@ -30,6 +32,7 @@ void HeadlessTest::TearDown() {
     SetProcessService(nullptr);
     SetClock({});
     SetProgramFolder("");
+    TDatabase::SetDataFolder("");
     std::filesystem::current_path(previousDirectory_);
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);

@@ -1,6 +1,8 @@
 // Rows written into and read back from a table file of the current folder, by field name.
 #pragma once
 
+#include <sqlite3.h>
+
 #include <map>
 #include <string>
 #include <utility>
@@ -9,6 +11,23 @@
 #include "platform/db/database.h"
 #include "platform/db/schema.h"
 #include "platform/db/table.h"
+
+// The rows of a table of an SQLite connection in rowid order, a row a line, each value as text ("NULL" for
+// none) and "|"; false when the table cannot be read.
+inline bool RowsAsText(sqlite3* db, const std::string& table, std::string& text) {
+    sqlite3_stmt* rows = nullptr;
+    const std::string sql = "SELECT * FROM \"" + table + "\" ORDER BY rowid";
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &rows, nullptr) != SQLITE_OK) return false;
+    while (sqlite3_step(rows) == SQLITE_ROW) {
+        for (int c = 0; c < sqlite3_column_count(rows); ++c) {
+            const unsigned char* value = sqlite3_column_text(rows, c);
+            text += (value ? reinterpret_cast<const char*>(value) : "NULL") + std::string("|");
+        }
+        text += "\n";
+    }
+    sqlite3_finalize(rows);
+    return true;
+}
 
 inline void AddRow(const char* file, const std::vector<std::pair<const char*, Variant>>& values) {
     TTable table;

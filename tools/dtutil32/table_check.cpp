@@ -135,8 +135,11 @@ bool IsTableFile(const std::string& path) {
 std::vector<std::string> TableFilesIn(const std::string& folder) {
     std::vector<std::string> files;
     std::error_code ec;
+    // The program's connection file holds no table.
     for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec))
-        if (IsTableFile(entry.path().string())) files.push_back(entry.path().string());
+        if (IsTableFile(entry.path().string()) &&
+            strcasecmp(entry.path().filename().c_str(), kConnectionFileName))
+            files.push_back(entry.path().string());
     std::sort(files.begin(), files.end());
     return files;
 }

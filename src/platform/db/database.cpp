@@ -3,6 +3,7 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <exception>
@@ -12,6 +13,7 @@
 #include "platform/db/row_order.h"
 #include "platform/db/schema.h"
 #include "platform/db/storage.h"
+#include "platform/sys/files.h"
 #include "platform/sys/text.h"
 
 namespace fs = std::filesystem;
@@ -176,6 +178,19 @@ bool TStatement::IsReadOnly() const {
 
 // ---- TDatabase
 
+namespace {
+
+std::string& DataFolder() {
+    static std::string folder; // as ForDirectory resolves it
+    return folder;
+}
+
+} // namespace
+
+void TDatabase::SetDataFolder(const std::string& folder) {
+    DataFolder() = folder.empty() ? "" : fs::weakly_canonical(fs::absolute(folder)).string();
+}
+
 TDatabase& TDatabase::ForDirectory(const std::string& directory) {
     static std::map<std::string, std::unique_ptr<TDatabase>> connections;
     static std::map<std::string, TDatabase*> byAbsolute; // spares resolving links on every call
@@ -184,15 +199,35 @@ TDatabase& TDatabase::ForDirectory(const std::string& directory) {
     if (auto it = byAbsolute.find(absolute); it != byAbsolute.end()) return *it->second;
     std::string dir = fs::weakly_canonical(absolute).string();
     auto& entry = connections[dir];
-    if (!entry) entry = std::make_unique<TDatabase>(dir);
+    const MainDatabase main = dir == DataFolder() ? MainDatabase::PrivateFile : MainDatabase::InMemory;
+    if (!entry) entry = std::make_unique<TDatabase>(dir, main);
     byAbsolute[absolute] = entry.get();
     return *entry;
 }
 
-TDatabase::TDatabase(std::string directory) : directory_(std::move(directory)) {
-    if (sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                        nullptr) != SQLITE_OK)
-        DatabaseError("Cannot open the database engine");
+namespace {
+
+// The main database of a connection, or nullptr. A file that is no database (it would fail every
+// statement) is not taken.
+sqlite3* OpenMain(const std::string& file) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) == SQLITE_OK &&
+        sqlite3_exec(db, "PRAGMA main.schema_version", nullptr, nullptr, nullptr) == SQLITE_OK)
+        return db;
+    sqlite3_close_v2(db);
+    return nullptr;
+}
+
+} // namespace
+
+TDatabase::TDatabase(std::string directory, MainDatabase main) : directory_(std::move(directory)) {
+    if (main == MainDatabase::PrivateFile && FolderWritable(directory_)) {
+        mainFile_ = (fs::path(directory_) / kConnectionFileName).string();
+        db_ = OpenMain(mainFile_);
+        if (!db_) mainFile_.clear();
+    }
+    if (!db_ && !(db_ = OpenMain(":memory:"))) DatabaseError("Cannot open the database engine");
     AddGbkCollation(db_);
     sqlite3_busy_timeout(db_, 2000);
     Execute("PRAGMA case_sensitive_like = ON");
@@ -201,6 +236,9 @@ TDatabase::TDatabase(std::string directory) : directory_(std::move(directory)) {
 TDatabase::~TDatabase() {
     DropIdleStatements();
     sqlite3_close_v2(db_);
+    struct stat st {};
+    if (!mainFile_.empty() && stat(mainFile_.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0)
+        unlink(mainFile_.c_str());
 }
 
 sqlite3_stmt* TDatabase::TakeStatement(const std::string& sql) {
@@ -275,7 +313,7 @@ std::string TDatabase::Attach(const std::string& path) {
         DatabaseError("Table does not exist. File: " + FileName(path));
     auto it = attached_.find(path);
     if (it != attached_.end() && (it->second.device != st.st_dev || it->second.inode != st.st_ino)) {
-        DetachEntry(it); // the file was replaced under us
+        Release(it); // the file was replaced under us
         it = attached_.end();
     }
     if (it == attached_.end()) {
@@ -289,7 +327,7 @@ std::string TDatabase::Attach(const std::string& path) {
             CheckTable(path, a.alias);
             if (IsWorkTable(path)) SkipDiskSync(path, a.alias);
         } catch (...) {
-            DetachEntry(it);
+            Release(it);
             throw;
         }
     }
@@ -326,16 +364,29 @@ void TDatabase::SkipDiskSync(const std::string& path, const std::string& alias) 
     Execute("PRAGMA " + alias + ".synchronous = OFF", {}, {path});
 }
 
-void TDatabase::DetachEntry(std::map<std::string, Attachment>::iterator it) {
-    bool batch = !sqlite3_get_autocommit(db_);
-    if (batch) Execute("COMMIT"); // a batch groups writes for speed; detaching needs a commit point
+bool TDatabase::InTransaction(const Attachment& a) const {
+    return sqlite3_txn_state(db_, a.alias.c_str()) != SQLITE_TXN_NONE;
+}
+
+bool TDatabase::DetachAlias(const std::string& alias) {
     DropIdleStatements();
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db_, ("DETACH " + it->second.alias).c_str(), -1, &st, nullptr);
-    sqlite3_step(st);
-    sqlite3_finalize(st);
+    return sqlite3_exec(db_, ("DETACH " + alias).c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+// Detaching a file the open transaction holds would take a commit in the middle of a batch.
+void TDatabase::DetachEntry(std::map<std::string, Attachment>::iterator it) {
+    if (InTransaction(it->second))
+        DatabaseError("The table file " + FileName(it->first) +
+                      " is in use by a transaction and stays attached");
+    if (!DetachAlias(it->second.alias)) Fail(sqlite3_errcode(db_), {it->first});
     attached_.erase(it);
-    if (batch) Execute("BEGIN");
+}
+
+// A file given up while the batch (or a running statement) holds it goes once the batch has committed.
+void TDatabase::Release(std::map<std::string, Attachment>::iterator it) {
+    if (InTransaction(it->second) || !DetachAlias(it->second.alias))
+        detachAfterCommit_.push_back(it->second.alias);
+    attached_.erase(it);
 }
 
 void TDatabase::Detach(const std::string& path) {
@@ -348,12 +399,33 @@ void TDatabase::DetachAll() {
         DetachEntry(attached_.begin());
 }
 
+// Files given up go as soon as nothing holds them.
+void TDatabase::DetachReleased() {
+    std::erase_if(detachAfterCommit_, [this](const std::string& alias) { return DetachAlias(alias); });
+}
+
+// Room is made from the least recently used of the files no transaction holds. A batch holding all ten
+// files commits to let one go: SQLite attaches no more.
 void TDatabase::MakeRoom() {
-    while (attached_.size() >= kMaxAttached) {
-        auto oldest = attached_.begin();
+    DetachReleased();
+    bool committed = false;
+    while (attached_.size() + detachAfterCommit_.size() >= kMaxAttached) {
+        auto oldest = attached_.end();
         for (auto it = attached_.begin(); it != attached_.end(); ++it)
-            if (it->second.lastUse < oldest->second.lastUse) oldest = it;
-        DetachEntry(oldest);
+            if (!InTransaction(it->second) &&
+                (oldest == attached_.end() || it->second.lastUse < oldest->second.lastUse))
+                oldest = it;
+        if (oldest != attached_.end()) {
+            DetachEntry(oldest);
+        } else if (!committed && batchDepth_ > 0 && !sqlite3_get_autocommit(db_)) {
+            Execute("COMMIT");
+            AfterCommit();
+            Execute("BEGIN");
+            ++batchSerial_; // files are compared with the ones attached again
+            committed = true;
+        } else {
+            DatabaseError("Every attached table file is in use");
+        }
     }
 }
 
@@ -420,7 +492,20 @@ void TDatabase::BeginBatch() {
 
 void TDatabase::EndBatch() {
     if (batchDepth_ == 0 || --batchDepth_ > 0) return;
-    if (!sqlite3_get_autocommit(db_)) Execute("COMMIT");
+    try {
+        if (!sqlite3_get_autocommit(db_)) Execute("COMMIT");
+    } catch (...) {
+        // A commit that failed leaves nothing half-written, nor a transaction that later writes would join.
+        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        AfterCommit();
+        throw;
+    }
+    AfterCommit();
+}
+
+// What waits for the batch's end: the detaching of files given up, the safety level of work tables.
+void TDatabase::AfterCommit() {
+    DetachReleased();
     std::vector<std::string> pending;
     pending.swap(syncedUntilCommit_);
     for (const std::string& path : pending)

@@ -1,6 +1,6 @@
 // One SQLite connection per data directory. Table files are attached on demand (at most ten at a time,
 // least recently used detached first), so statements can join them. Writes outside a batch commit at
-// once and durably; a batch groups many writes into one commit.
+// once and durably; a batch groups many writes into one commit, whole across all the files it wrote.
 #pragma once
 
 #include <exception>
@@ -55,12 +55,24 @@ private:
     std::string reuseKey_; // the text a reused statement goes back under; "" = finalized at the end
 };
 
+// The data folder connection's own main database, an empty file in the folder: SQLite commits a
+// transaction across several attached files as a whole only when the main database is a file. Backups
+// and the repair tool pass over it.
+inline constexpr const char* kConnectionFileName = "_commit.db";
+
+// Where a connection's main database lives: the private file (in a folder it can write; in memory
+// otherwise), or in memory for a connection whose batches need not be whole across files.
+enum class MainDatabase { PrivateFile, InMemory };
+
 class TDatabase {
 public:
     // The connection of a directory ("" = the current directory); one per directory for the whole run.
     static TDatabase& ForDirectory(const std::string& directory);
-    explicit TDatabase(std::string directory); // prefer ForDirectory
-    ~TDatabase();
+    // The data folder: its connection, opened later, keeps its main database in the private file ("" = none).
+    static void SetDataFolder(const std::string& folder);
+    explicit TDatabase(std::string directory,
+                       MainDatabase main = MainDatabase::InMemory); // prefer ForDirectory
+    ~TDatabase(); // the private file goes with the connection while it is empty
 
     const std::string& Directory() const { return directory_; }
     // Full path of the file named so in the directory, letter case ignored; "" when there is none.
@@ -90,7 +102,9 @@ public:
     int Changes() const;
 
     // Writes between BeginBatch and EndBatch share one commit; batches nest. What was written stays
-    // written when the work stops midway (EndBatch is still called by TWriteBatch).
+    // written when the work stops midway (EndBatch is still called by TWriteBatch). Nothing inside a
+    // batch commits: room for another file is made from files the batch has not touched. Only a batch
+    // that holds ten files (SQLite's limit) and needs another commits there to make room.
     void BeginBatch();
     void EndBatch();
     bool InBatch() const { return batchDepth_ > 0; }
@@ -114,12 +128,18 @@ private:
         long long checkedInBatch = 0; // the batch that last compared the file with the one attached
     };
     void DetachEntry(std::map<std::string, Attachment>::iterator it);
+    void Release(std::map<std::string, Attachment>::iterator it);
+    bool DetachAlias(const std::string& alias);
+    void DetachReleased();
+    void AfterCommit();
     void DropIdleStatements();
     void MakeRoom();
+    bool InTransaction(const Attachment& a) const;
     void CheckTable(const std::string& path, const std::string& alias);
     void SkipDiskSync(const std::string& path, const std::string& alias);
 
     std::string directory_;
+    std::string mainFile_; // the private main database, "" when in memory
     sqlite3* db_ = nullptr;
     std::map<std::string, Attachment> attached_;
     std::map<std::string, long long> versions_;
@@ -128,6 +148,7 @@ private:
     int aliasCounter_ = 0;
     int batchDepth_ = 0;
     std::vector<std::string> syncedUntilCommit_; // work tables attached within a batch
+    std::vector<std::string> detachAfterCommit_; // aliases of files the batch holds but no longer uses
     long long batchSerial_ = 0;
 };
 

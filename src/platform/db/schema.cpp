@@ -7,6 +7,7 @@
 #include "platform/db/database.h"
 #include "platform/db/db_error.h"
 #include "platform/db/storage.h"
+#include "platform/sys/files.h"
 #include "platform/sys/text.h"
 
 std::string QuoteName(const std::string& name) {
@@ -122,7 +123,11 @@ void CreateTable(const TableDef& def, const std::string& filePath) {
         scratch.Execute("DETACH newfile");
     }
     std::error_code ec;
-    if (!old.empty() && old != path.string()) fs::remove(old, ec);
+    if (!old.empty() && old != path.string()) {
+        FileStep();
+        fs::remove(old, ec);
+    }
+    FileStep();
     fs::rename(temp, path, ec);
     if (ec) DatabaseError("Cannot create table file " + path.filename().string() + ": " + ec.message());
     db.Touch(path.string());

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "platform/sys/exception.h"
+#include "platform/sys/files.h"
 
 namespace fs = std::filesystem;
 
@@ -19,8 +20,6 @@ namespace {
 constexpr const char* kMark = "_switch.mark";
 constexpr const char* kKeep = "_switch.keep/";
 constexpr const char* kStagingPrefix = "_staging.";
-
-void (*gHook)() = nullptr;
 
 std::string Slashed(const std::string& folder) {
     return folder.empty() || folder.back() == '/' ? folder : folder + "/";
@@ -106,14 +105,6 @@ void Undo(const std::string& folder, const std::vector<MarkEntry>& entries, cons
 }
 
 } // namespace
-
-void SetFileStepHook(void (*hook)()) {
-    gHook = hook;
-}
-
-void FileStep() {
-    if (gHook) gHook();
-}
 
 bool SyncPath(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);

@@ -27,8 +27,3 @@ std::string RecoverUnfinishedSwitch(const std::string& folder);
 
 // Flushes a file or folder to disk; false on failure.
 bool SyncPath(const std::string& path);
-
-// A hook run before every write, sync, rename and delete of the switch (a fault-injection point for
-// tests); nullptr = none.
-void SetFileStepHook(void (*hook)());
-void FileStep();

@@ -26,6 +26,7 @@ std::string Join(const std::string& folder, const std::string& name) {
 
 bool WriteAll(int fd, const char* data, size_t size) {
     while (size > 0) {
+        FileStep();
         ssize_t n = write(fd, data, size);
         if (n <= 0) return false;
         data += n;
@@ -43,6 +44,7 @@ bool CopyToTemp(int in, const std::string& to, mode_t mode, std::string& temp) {
     char buffer[65536];
     for (ssize_t n; ok && (n = read(in, buffer, sizeof buffer)) != 0;)
         ok = n > 0 && WriteAll(out, buffer, static_cast<size_t>(n));
+    if (ok) FileStep();
     ok = ok && fsync(out) == 0;
     ok = close(out) == 0 && ok;
     if (!ok) unlink(temp.c_str());
@@ -61,7 +63,9 @@ bool DirectoryExists(const std::string& path) {
 }
 
 bool DeleteFile(const std::string& path) {
-    return IsFile(path) && unlink(path.c_str()) == 0;
+    if (!IsFile(path)) return false;
+    FileStep();
+    return unlink(path.c_str()) == 0;
 }
 
 bool CopyFile(const std::string& from, const std::string& to, bool failIfExists) {
@@ -72,6 +76,7 @@ bool CopyFile(const std::string& from, const std::string& to, bool failIfExists)
     std::string temp;
     bool ok = fstat(in, &st) == 0 && S_ISREG(st.st_mode) && CopyToTemp(in, to, st.st_mode & 0777, temp);
     close(in);
+    if (ok) FileStep();
     if (ok && rename(temp.c_str(), to.c_str()) != 0) {
         unlink(temp.c_str());
         ok = false;
@@ -80,11 +85,14 @@ bool CopyFile(const std::string& from, const std::string& to, bool failIfExists)
 }
 
 bool RenameFile(const std::string& from, const std::string& to) {
+    FileStep();
     if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
     if (errno == EXDEV) return CopyFile(from, to, true) && DeleteFile(from);
     if (errno != EINVAL) return false;
     // a file system without no-replace renames
-    return access(to.c_str(), F_OK) != 0 && rename(from.c_str(), to.c_str()) == 0;
+    if (access(to.c_str(), F_OK) == 0) return false;
+    FileStep();
+    return rename(from.c_str(), to.c_str()) == 0;
 }
 
 bool CreateDir(const std::string& path) {
@@ -93,6 +101,15 @@ bool CreateDir(const std::string& path) {
 
 namespace {
 std::function<bool(const std::string&)> folderWritableCheck;
+void (*fileStepHook)() = nullptr;
+} // namespace
+
+void SetFileStepHook(void (*hook)()) {
+    fileStepHook = hook;
+}
+
+void FileStep() {
+    if (fileStepHook) fileStepHook();
 }
 
 bool FolderWritable(const std::string& folder) {

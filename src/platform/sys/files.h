@@ -21,6 +21,11 @@ std::string ProgramFile();   // the executable itself ("tavo" in a folder that s
 // Another folder to stand for the program's (tests lay out a program folder of their own); "" = the real one.
 void SetProgramFolder(const std::string& folder);
 
+// A hook run before each write, sync, rename and delete of the file helpers, the switch of table files
+// and the making of a table file (a fault-injection point for tests); nullptr = none.
+void SetFileStepHook(void (*hook)());
+void FileStep();
+
 std::string ExtractFileName(const std::string& path);                       // "/a/b.db" -> "b.db"
 std::string ExtractFilePath(const std::string& path);                       // "/a/b.db" -> "/a/"
 std::string ChangeFileExt(const std::string& path, const std::string& ext); // ext with its dot, or ""

@@ -10,6 +10,7 @@
 #include <map>
 
 #include "platform/sys/file_switch.h"
+#include "platform/sys/files.h"
 #include "temp_folder.h"
 
 namespace fs = std::filesystem;
