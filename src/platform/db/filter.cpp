@@ -343,10 +343,12 @@ Op Mirrored(Op op) {
 }
 
 // A condition SQLite tests on the rows (values bound in order) that holds for every row Compare or
-// Evaluate accepts; false when there is none. SQLite only narrows, Evaluate decides: a blank (null or '')
-// matches `<`, `<=` and `<>` here but not in SQL, so those conditions admit blanks themselves; a partial
-// literal is no SQL comparison, and folded case has no order in common with the GBK one. Texts compare
-// under the GBK collation (CompareText), numbers by value, numbers before texts in both.
+// Evaluate accepts; false when there is none. A blank (null or '') text or date matches `<`, `<=` and `<>`
+// here as in Evaluate; a partial literal is no SQL comparison, and folded case has no order in common with
+// the GBK one. Texts compare under the GBK collation (CompareText), numbers by value, numbers before texts
+// in both, so a text stored in a number column follows every number in both. Where every comparison is
+// of those kinds the condition is exact; folded case (SQLite folds ASCII alone) is not, and a condition
+// of only one side of an `and` narrows without deciding.
 bool SqlCondition(const TFilterExpression::Node& n, const std::vector<FieldDef>& fields, TFilterOptions options,
                   TSqlPrefilter& out) {
     using Node = TFilterExpression::Node;
@@ -358,17 +360,20 @@ bool SqlCondition(const TFilterExpression::Node& n, const std::vector<FieldDef>&
         if (!hasLeft && !hasRight) return false;
         if (!hasLeft || !hasRight) {
             out = hasLeft ? std::move(left) : std::move(right);
+            out.exact = false;
             return true;
         }
         out.where = "(" + left.where + (n.kind == Node::And ? " AND " : " OR ") + right.where + ")";
         out.values = std::move(left.values);
         out.values.insert(out.values.end(), right.values.begin(), right.values.end());
+        out.exact = left.exact && right.exact;
         return true;
     }
     if (n.kind == Node::IsNull) {
         const std::string name = QuoteName(fields[n.a.field].name);
         out.where = n.negated ? "(" + name + " IS NOT NULL AND " + name + " <> '')"
                               : "(" + name + " IS NULL OR " + name + " = '')";
+        out.exact = true;
         return true;
     }
     if (n.kind != Node::Compare) return false;
@@ -384,9 +389,10 @@ bool SqlCondition(const TFilterExpression::Node& n, const std::vector<FieldDef>&
         if (op == Op::Eq) out.where = "(" + name + " IS NULL OR " + name + " = '')";
         else if (op == Op::Ne) out.where = "(" + name + " IS NOT NULL AND " + name + " <> '')";
         else return false;
+        out.exact = true;
         return true;
     }
-    bool text = literal.literal.IsText();
+    bool text = literal.literal.IsText(); // a text or date field's; a number field's literal is a number
     if (text && literal.partial && !(options & foNoPartialCompare)) return false;
     bool folded = text && (options & foCaseInsensitive);
     if (folded && op != Op::Eq) return false;
@@ -401,12 +407,13 @@ bool SqlCondition(const TFilterExpression::Node& n, const std::vector<FieldDef>&
         out.where = "(" + name + " IS NULL OR " + name + " <> ?" + collation + ")";
         break;
     case Op::Lt:
-    case Op::Le:
-        out.where = "(" + name + " IS NULL OR " + name + " = '' OR " + name + (op == Op::Lt ? " < ?" : " <= ?") +
-                    collation + ")";
+    case Op::Le: // a blank text comes first; a blank number is null, and a text follows every number
+        out.where = "(" + name + " IS NULL OR " + (text ? name + " = '' OR " : "") + name +
+                    (op == Op::Lt ? " < ?" : " <= ?") + collation + ")";
         break;
     }
     out.values.push_back(literal.literal);
+    out.exact = !folded;
     return true;
 }
 

@@ -13,9 +13,11 @@ enum TFilterOption { foCaseInsensitive = 1, foNoPartialCompare = 2 };
 using TFilterOptions = int;
 
 // A WHERE condition (values bound in order) that every row the filter matches passes; "" when none.
+// exact: the rows passing it are exactly those the filter matches, so none needs judging again.
 struct TSqlPrefilter {
     std::string where;
     std::vector<Variant> values;
+    bool exact = false;
 };
 
 class TFilterExpression {
@@ -27,7 +29,8 @@ public:
     bool Matches(const std::vector<Variant>& values, TFilterOptions options) const;
     const std::vector<int>& Columns() const { return columns_; } // the fields the expression reads
     // A condition SQLite can test that every row Matches accepts passes (comparisons with literals,
-    // blanks, `and`, `or`), so that it skips most rows before they are read; Matches still decides.
+    // blanks, `and`, `or`), so that it skips most rows before they are read; Matches still decides
+    // unless the condition is exact.
     TSqlPrefilter Prefilter(const std::vector<FieldDef>& fields, TFilterOptions options) const;
 
     struct Node;

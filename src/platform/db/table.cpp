@@ -1,8 +1,11 @@
 // Table files as data sets: reading rows by id, write-through, key order, the stored order of key-less tables.
 #include "platform/db/table.h"
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "platform/db/database.h"
 #include "platform/db/row_order.h"
@@ -11,6 +14,47 @@
 #include "platform/sys/text.h"
 
 namespace fs = std::filesystem;
+
+namespace {
+
+using RowIds = std::shared_ptr<const std::vector<long long>>;
+
+// The row ids an unfiltered open read, taken by the unfiltered opens of the same file in the same order
+// (the same statement) that follow while a table open on them holds them and nothing can have changed
+// them: no write through the connection (its count of changed rows, the file's version) and none by
+// another program (SQLite's data version of the file). A file attached anew (replaced, or detached to
+// make room) has another schema name, so another statement.
+struct RowIdList {
+    const TDatabase* db = nullptr;
+    std::string select;
+    long long version = 0, changes = 0, dataVersion = 0;
+    std::weak_ptr<const std::vector<long long>> ids;
+};
+
+long long DataVersion(TDatabase& db, const std::string& path) {
+    TStatement st(db, "PRAGMA " + db.Attach(path) + ".data_version", {path}, StatementUse::Reused);
+    return st.Step() ? st.Int(0) : 0;
+}
+
+RowIds SharedRowIds(TDatabase& db, const std::string& path, const std::string& select,
+                    const std::function<std::vector<long long>()>& read) {
+    static std::vector<RowIdList> lists;
+    std::erase_if(lists, [](const RowIdList& l) { return l.ids.expired(); });
+    // Taken before the rows are read, so a change made while they are read is noticed next time.
+    RowIdList now{&db, select, db.Version(path), sqlite3_total_changes64(db.Handle()), DataVersion(db, path),
+                  {}};
+    for (const auto& l : lists)
+        if (l.db == now.db && l.select == now.select && l.version == now.version &&
+            l.changes == now.changes && l.dataVersion == now.dataVersion)
+            if (RowIds ids = l.ids.lock()) return ids;
+    RowIds ids = std::make_shared<const std::vector<long long>>(read());
+    std::erase_if(lists, [&](const RowIdList& l) { return l.db == now.db && l.select == now.select; });
+    now.ids = ids;
+    lists.push_back(std::move(now));
+    return ids;
+}
+
+} // namespace
 
 void TTable::SetTableName(const std::string& name) {
     CheckInactive();
@@ -73,34 +117,36 @@ void TTable::DoLoad(std::vector<FieldDef>& defs, std::vector<TRecord>& rows,
     std::string columns = hidden ? std::string("rowid, ") + QuoteName(kOrderColumn) : "rowid";
     int first = hidden ? 2 : 1;
     const TFilterExpression* filter = prepareFilter(defs);
+    TSqlPrefilter pre = filter ? filter->Prefilter(defs, FilterOptions()) : TSqlPrefilter{};
+    if (pre.exact) filter = nullptr; // SQLite's condition decides alone
     if (filter)
         for (int c : filter->Columns())
             columns += ", " + QuoteName(defs[c].name);
-    TSqlPrefilter pre = filter ? filter->Prefilter(defs, FilterOptions()) : TSqlPrefilter{};
-    TStatement st(db,
-                  "SELECT " + columns + " FROM " + TableRef() + (pre.where.empty() ? "" : " WHERE " + pre.where) +
-                      " ORDER BY " + (order.empty() ? "rowid" : order),
-                  {path_});
-    for (size_t i = 0; i < pre.values.size(); ++i)
-        st.Bind(static_cast<int>(i + 1), pre.values[i]);
-    std::vector<Variant> probe(filter ? defs.size() : 0);
-    std::vector<double> keys; // the stored order of a key-less table with rows inserted between others
-    std::vector<long long> ids; // the records are made once, when their number is known
-    bool moved = false;
-    while (st.Step()) {
-        if (filter) {
-            for (size_t k = 0; k < filter->Columns().size(); ++k)
-                probe[filter->Columns()[k]] = st.Column(static_cast<int>(k) + first);
-            if (!filter->Matches(probe, FilterOptions())) continue;
+    const std::string select = "SELECT " + columns + " FROM " + TableRef() +
+                               (pre.where.empty() ? "" : " WHERE " + pre.where) + " ORDER BY " +
+                               (order.empty() ? "rowid" : order);
+    auto read = [&] {
+        TStatement st(db, select, {path_});
+        for (size_t i = 0; i < pre.values.size(); ++i)
+            st.Bind(static_cast<int>(i + 1), pre.values[i]);
+        std::vector<Variant> probe(filter ? defs.size() : 0);
+        std::vector<double> keys; // the stored order of a key-less table with rows inserted between others
+        std::vector<long long> ids; // the records are made once, when their number is known
+        bool moved = false;
+        while (st.Step()) {
+            if (filter) {
+                for (size_t k = 0; k < filter->Columns().size(); ++k)
+                    probe[filter->Columns()[k]] = st.Column(static_cast<int>(k) + first);
+                if (!filter->Matches(probe, FilterOptions())) continue;
+            }
+            long long id = st.Int(0);
+            ids.push_back(id);
+            if (!hidden) continue;
+            Variant key = st.Column(1);
+            moved = moved || !key.IsNull();
+            keys.push_back(key.IsNull() ? static_cast<double>(id) : key.Number());
         }
-        long long id = st.Int(0);
-        ids.push_back(id);
-        if (!hidden) continue;
-        Variant key = st.Column(1);
-        moved = moved || !key.IsNull();
-        keys.push_back(key.IsNull() ? static_cast<double>(id) : key.Number());
-    }
-    if (moved) {
+        if (!moved) return ids;
         std::vector<size_t> at(ids.size());
         for (size_t i = 0; i < at.size(); ++i)
             at[i] = i;
@@ -109,11 +155,15 @@ void TTable::DoLoad(std::vector<FieldDef>& defs, std::vector<TRecord>& rows,
         sorted.reserve(ids.size());
         for (size_t i : at)
             sorted.push_back(ids[i]);
-        ids = std::move(sorted);
-    }
-    rows.resize(ids.size());
-    for (size_t i = 0; i < ids.size(); ++i)
-        rows[i].rowid = ids[i];
+        return sorted;
+    };
+    const bool whole = pre.where.empty() && !filter;
+    RowIds ids = whole ? SharedRowIds(db, path_, select, read)
+                       : std::make_shared<const std::vector<long long>>(read());
+    sharedIds_ = whole ? ids : nullptr;
+    rows.resize(ids->size());
+    for (size_t i = 0; i < ids->size(); ++i)
+        rows[i].rowid = (*ids)[i];
 }
 
 // Rows close together in the file are read as one range, scattered ones by their ids. The rows come in

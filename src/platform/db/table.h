@@ -3,7 +3,9 @@
 // file's own.
 #pragma once
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/db/dataset.h"
 #include "platform/db/table_def.h"
@@ -54,7 +56,10 @@ protected:
     bool KeyOrdered() const override { return !keyIndex_.empty(); }
     int CompareKeys(const TRecord& a, const TRecord& b) const override;
     bool Stale() const override;
-    void DoClose() override { database_ = nullptr; }
+    void DoClose() override {
+        database_ = nullptr;
+        sharedIds_.reset();
+    }
 
 private:
     std::string Directory() const;
@@ -70,4 +75,7 @@ private:
     std::vector<int> keyIndex_;
     long long loadedVersion_ = -1;
     TDatabase* database_ = nullptr; // resolved once per open: the current directory of the open holds
+    // The row ids an unfiltered open read or took from an earlier one, held so that later opens can take
+    // them.
+    std::shared_ptr<const std::vector<long long>> sharedIds_;
 };

@@ -298,6 +298,70 @@ TEST_F(DataSetTest, AnotherDataSetsWriteIsSeenOnTheNextRepositioning) {
     EXPECT_EQ(b.FieldByName("M2")->AsString(), "seen");
 }
 
+// Unfiltered data sets of one file may share the row ids read at open; each keeps its own place, and every
+// write, through either, through a statement or by another program, shows as it did without sharing.
+TEST_F(DataSetTest, UnfilteredDataSetsOfOneFileSeeEachOthersWrites) {
+    TTable a, b;
+    OpenTable(a, "lines.DB");
+    OpenTable(b, "lines.DB");
+    a.Last();
+    EXPECT_EQ(a.FieldByName("M1")->AsString(), "D");
+    EXPECT_EQ(b.FieldByName("M1")->AsString(), "A");
+    auto opened = [this] {
+        TTable t;
+        OpenTable(t, "lines.DB");
+        return Column(t, "M1");
+    };
+    auto sql = [this](const std::string& text) {
+        TQuery q;
+        q.SetDatabaseName(dir.Path());
+        q.SetSQL(text);
+        q.ExecSQL();
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> write;
+        Strings rows;
+    } cases[] = {
+        {"appended through one",
+         [&] {
+             a.Append();
+             a.FieldByName("M1")->SetAsString("E");
+             a.Post();
+         },
+         {"A", "B", "C", "D", "E"}},
+        {"inserted between rows through the other",
+         [&] {
+             b.First();
+             b.Next();
+             b.Insert();
+             b.FieldByName("M1")->SetAsString("X");
+             b.Post();
+         },
+         {"A", "X", "B", "C", "D", "E"}},
+        {"deleted through one",
+         [&] {
+             a.First();
+             a.Delete();
+         },
+         {"X", "B", "C", "D", "E"}},
+        {"inserted by a statement", [&] { sql("insert into lines (m1) values ('F')"); },
+         {"X", "B", "C", "D", "E", "F"}},
+        {"deleted by a statement", [&] { sql("delete from lines where m1 = 'B'"); }, {"X", "C", "D", "E", "F"}},
+    };
+    for (const auto& c : cases) {
+        c.write();
+        EXPECT_EQ(opened(), c.rows) << c.name;
+        EXPECT_EQ(Column(a, "M1"), c.rows) << c.name;
+        EXPECT_EQ(Column(b, "M1"), c.rows) << c.name;
+        EXPECT_EQ(opened(), c.rows) << c.name;
+    }
+    TDatabase other(dir.Path()); // another program's connection
+    const std::string path = other.FindFile("lines.DB");
+    other.Execute("INSERT INTO " + other.QualifiedTable(path) + " (M1) VALUES ('G')", {}, {path});
+    EXPECT_EQ(opened(), (Strings{"X", "C", "D", "E", "F", "G"}));
+}
+
 TEST_F(DataSetTest, RecreateEmptyKeepsTheColumnsTheFileHad) {
     TQuery q;
     q.SetDatabaseName(dir.Path());

@@ -1,4 +1,6 @@
 // Filters: the system's own filter texts, partial match, case, quoting, dates, errors.
+#include <sqlite3.h>
+
 #include "platform/db/db_fixture.h"
 #include "platform/db/filter.h"
 #include "platform/db/query.h"
@@ -158,4 +160,45 @@ TEST_F(FilterTest, ReadingThroughSqlSelectsTheSameRowsAsEvaluatingEveryRow) {
     for (const char* filter : filters)
         for (TFilterOptions options : {0, int(foCaseInsensitive), int(foNoPartialCompare)})
             EXPECT_EQ(Ids(filter, options), Ids(all, filter, options)) << filter << " options " << options;
+}
+
+// Where SQLite's condition alone decides which rows a table reads, it must decide as the filter does on
+// whatever a file holds; a file written by another program may hold nulls and numbers in text fields, texts
+// and blanks in number fields, numbers in date fields. A query judges every row by the filter itself.
+TEST(FilterOnAForeignFile, ReadingThroughSqlSelectsTheSameRowsAsEvaluatingEveryRow) {
+    TempDataDir dir;
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(dir.File("g.DB").c_str(), &raw), SQLITE_OK);
+    const char* fill = "create table g (id, t, n float, d date);"
+                       "insert into g values ('1', null, null, null), ('2', '', '', ''), ('3', 'a', 'abc', 'x'),"
+                       "('4', 'B', 1, '2024-03-01'), ('5', 5, 0.5, 45000), ('6', 5.5, -2, '2024-03-02'),"
+                       "('7', '5', '7', '2024-02-29'), ('8', '10', 0, '2024-03-01 10:00:00'), ('9', 'b', 1.0, '')";
+    EXPECT_EQ(sqlite3_exec(raw, fill, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(raw);
+    sqlite3_close(raw);
+    TTable table;
+    table.SetDatabaseName(dir.Path());
+    table.SetTableName("g.DB");
+    table.Open();
+    TQuery all;
+    all.SetDatabaseName(dir.Path());
+    all.SetSQL("select * from g");
+    all.Open();
+    auto ids = [](TDataSet& d, const char* filter, TFilterOptions options) {
+        d.SetFiltered(false);
+        d.SetFilterOptions(options);
+        d.SetFilter(filter);
+        d.SetFiltered(true);
+        std::string out;
+        for (d.First(); !d.Eof(); d.Next())
+            out += d.FieldByName("id")->AsString();
+        return out;
+    };
+    const char* filters[] = {"t='a'", "t<'b'", "t<='B'", "t>'5'", "t>='10'", "t<>'a'", "t=''", "t<>''",
+                             "t is null", "t is not null", "t='5'", "t<'6'", "'a'>t", "n<1", "n<=0.5", "n>0",
+                             "n>=-2", "n=1", "n<>1", "n=''", "n<>''", "n is null", "1>n", "d<'2024-3-2'",
+                             "d<='2024-3-1'", "d>'2024-3-1'", "d>='2024-2-29'", "d='2024-3-1'", "d<>'2024-3-1'",
+                             "d=''", "d<>''", "t<'b' or n<1", "t<>'' and (n>0 or d<'2024-3-1')", "t='A'", "t<>'b'"};
+    for (const char* filter : filters)
+        for (TFilterOptions options : {0, int(foCaseInsensitive), int(foNoPartialCompare)})
+            EXPECT_EQ(ids(table, filter, options), ids(all, filter, options)) << filter << " options " << options;
 }
