@@ -84,12 +84,15 @@ TEST(Numbers, ParsesNumbersAndCurrencyTexts) {
         {" 12 ", 12},       {"1e3", 1000},
         {"1,234", 1234},    {".5", 0.5},
         {"+7", 7},          {"￥100,000,000.00", 1e8},
+        {"-3", -3},         {"007", 7},
+        {"-0", 0},          {"123456789012345", 123456789012345.0},
+        {"1234567890123456", 1234567890123456.0},
     };
     for (const auto& [text, value] : good)
         EXPECT_DOUBLE_EQ(StrToFloat(text), value) << text;
 
     const char* bad[] = {"abc", "",    "1.2.3", "1,23", "12,", "￥",   "1,2345.6", "nan",
-                         "inf", "1 2", "--1",   "+-1",  "1e",  "0x10", "1,234,5"};
+                         "inf", "1 2", "--1",   "+-1",  "1e",  "0x10", "1,234,5", "-", "1-"};
     for (const char* text : bad) {
         double ignored = 0;
         EXPECT_FALSE(TryStrToFloat(text, ignored)) << text;
