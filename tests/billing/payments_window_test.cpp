@@ -30,13 +30,13 @@ protected:
     }
     TDBGrid* Grid() { return Form36->DBGrid1; }
     TTable& Rows() { return *Form36->Table1; }
-    // Replaces a cell's text and leaves it with Enter, as the user does.
-    void TypeCell(int row, int column, const std::string& text) {
+    // Replaces a cell's text and leaves it with Enter (or another key), as the user does.
+    void TypeCell(int row, int column, const std::string& text, WORD leave = VK_RETURN) {
         DBGridInput::ClickCell(Grid(), row, column);
         for (unsigned char byte : Grid()->EditorText())
             if ((byte & 0xC0) != 0x80) UserInput::TypeChar(Grid(), 8);
         DBGridInput::TypeText(Grid(), text);
-        DBGridInput::PressKey(Grid(), VK_RETURN);
+        DBGridInput::PressKey(Grid(), leave);
     }
     std::string Row() {
         return Rows().FieldByName("M4")->AsString() + "|" + Rows().FieldByName("M3")->AsString() + "|" +
@@ -106,8 +106,9 @@ TEST_F(PaymentsWindowTest, RowsStartedInTheGridStayInTheList) {
     EXPECT_EQ(Row(), "|60|2024-05-07|C1");
 }
 
-// Bad values typed into the cells are refused with the text as typed; the cell keeps its value and the
-// file gets only what was taken. A remark stops at what its column holds (60 bytes: 30 Chinese).
+// Bad values typed into the cells are refused once with the text as typed, however the cell is left; the
+// cursor stays on the cell with the text kept for correction until Esc gives the value back, and the file
+// gets only what was taken. A remark stops at what its column holds (60 bytes: 30 Chinese).
 TEST_F(PaymentsWindowTest, TypedValuesTheColumnsCannotHoldAreRefused) {
     UserInput::Click(Form36->SpeedButton1);
     TypeCell(4, 0, "租金");
@@ -116,22 +117,31 @@ TEST_F(PaymentsWindowTest, TypedValuesTheColumnsCannotHoldAreRefused) {
     const struct {
         int column;
         const char* typed;
+        WORD leave;
         const char* box;
+        const char* kept;
     } cases[] = {
-        {1, "2025-02-30", "“2025-02-30”不是有效的日期！"},
-        {1, "2025-13-01", "“2025-13-01”不是有效的日期！"},
-        {2, "abc", "“abc”不是有效的数字！"},
-        {2, "1e308", "“1e308”超出范围，数值的绝对值必须小于1000000000000！"},
+        {1, "2025-02-30", VK_RETURN, "“2025-02-30”不是有效的日期！", "2025-02-28"},
+        {1, "2025-13-01", VK_RETURN, "“2025-13-01”不是有效的日期！", "2025-02-28"},
+        {2, "abc", VK_RETURN, "“abc”不是有效的数字！", "100"},
+        {2, "1e308", VK_RETURN, "“1e308”超出范围，数值的绝对值必须小于1000000000000！", "100"},
+        {1, "2025-02-30", VK_TAB, "“2025-02-30”不是有效的日期！", "2025-02-28"},
+        {2, "abc", VK_TAB, "“abc”不是有效的数字！", "100"},
+        {1, "2025-02-30", VK_UP, "“2025-02-30”不是有效的日期！", "2025-02-28"},
+        {2, "1e308", VK_DOWN, "“1e308”超出范围，数值的绝对值必须小于1000000000000！", "100"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.typed);
+        SCOPED_TRACE(std::string(c.typed) + " left by key " + std::to_string(c.leave));
         const size_t before = Boxes().size();
-        TypeCell(4, c.column, c.typed);
-        ASSERT_GT(Boxes().size(), before);
-        for (size_t i = before; i < Boxes().size(); ++i)
-            EXPECT_EQ(Boxes()[i].text, c.box);
+        TypeCell(4, c.column, c.typed, c.leave);
+        ASSERT_EQ(Boxes().size(), before + 1);
+        EXPECT_EQ(Boxes().back().text, c.box);
+        EXPECT_EQ(Grid()->SelectedIndex(), c.column);
+        EXPECT_EQ(Rows().DisplayIndex(), 4);
+        EXPECT_EQ(Grid()->EditorText(), c.typed);
         EXPECT_EQ(Row(), "租金|100|2025-02-28|C1");
         DBGridInput::PressKey(Grid(), VK_ESCAPE); // the cell shows its value again
+        EXPECT_EQ(Grid()->EditorText(), c.kept);
     }
     std::string remark;
     for (int i = 0; i < 31; ++i)

@@ -244,18 +244,23 @@ void TDBGrid::LoadEditor() {
     editorSelected_ = true; // a cell taken into the editor comes in with its whole text selected
 }
 
-// The typed text goes into the field (before a move, a post or Enter).
+// The typed text goes into the field (before a move, a post or Enter). A refused text stays in the editor
+// for correction and stops the move; the user is told once per action, so the moves an Enter stands for
+// (injected after it) stop silently instead of writing the same text again.
 void TDBGrid::UpdateData() {
     if (!editorModified_) return;
     TDataSet* ds = DataSet();
     TField* f = SelectedField();
     if (!ds || !f || (ds->State() != dsEdit && ds->State() != dsInsert)) return;
+    const unsigned long action = UserInput::ActionNumber();
+    if (refused_ && refused_->action == action && refused_->text == editorText_) Abort();
     updating_ = true;
     try {
         f->SetAsString(editorText_);
     } catch (...) {
         updating_ = false;
-        throw; // the editor keeps the text; the user sees why it was refused
+        refused_ = Refusal{action, editorText_};
+        throw;
     }
     updating_ = false;
     editorModified_ = false;

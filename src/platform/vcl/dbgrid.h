@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -208,6 +209,11 @@ private:
     bool editorModified_ = false;
     bool editorSelected_ = false; // the editor's whole text is selected: the next key replaces it
     bool updating_ = false;
+    struct Refusal {
+        unsigned long action; // the user action that was told
+        std::string text;
+    };
+    std::optional<Refusal> refused_; // the editor text the field refused last
     bool inColExit_ = false;
     bool autoColumns_ = false; // columns made for every field because none were set
 };

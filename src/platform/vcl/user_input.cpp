@@ -19,6 +19,7 @@ struct InjectedKey {
 };
 std::deque<InjectedKey> injected;
 bool draining = false;
+unsigned long actionNumber = 0;
 
 // One message of the loop: an escaping exception goes to the exception box, then the innermost modal
 // window ends if its modal result was set.
@@ -86,7 +87,12 @@ bool UserInput::CanUse(const TControl* control) {
     return form && !form->DisabledByModal();
 }
 
+unsigned long UserInput::ActionNumber() {
+    return actionNumber;
+}
+
 void UserInput::Dispatch(const std::function<void()>& action) {
+    if (!draining) ++actionNumber;
     RunMessage(action);
     if (draining) return; // an outer dispatch delivers them, in the order they were injected
     struct Draining {

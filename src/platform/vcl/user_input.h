@@ -53,6 +53,8 @@ public:
 
     // Any action run as the message loop runs a message.
     static void Dispatch(const std::function<void()>& action);
+    // Counts the user's actions; the keys an action injects are delivered within it.
+    static unsigned long ActionNumber();
 };
 
 // Queues a key press for the focused control, delivered after the current user action.

@@ -375,3 +375,33 @@ TEST_F(GridTest, ANumberTypedIntoACellMustBeFiniteAndBelowATrillion) {
         EXPECT_EQ(stored.FieldByName("M13")->AsString(), c.stored);
     }
 }
+
+// An Enter the window turns into a Tab tells a refused text once: the Tab it stands for stops on the cell
+// without writing the text again, and the text stays for correction. Each Enter the user presses is told.
+TEST_F(GridTest, ARefusedTextIsToldOncePerKeyAndKeepsTheCell) {
+    G()->OnKeyDown = [](TObject*, WORD& key, TShiftState) {
+        if (key == VK_RETURN) InjectKey(VK_TAB);
+    };
+    G()->SetSelectedIndex(2);
+    DBGridInput::TypeText(G(), "abc");
+    for (int press = 1; press <= 2; ++press) {
+        SCOPED_TRACE(press);
+        const size_t before = Boxes().size();
+        DBGridInput::PressKey(G(), VK_RETURN);
+        ASSERT_EQ(Boxes().size(), before + 1);
+        EXPECT_EQ(LastBox().text, "“abc”不是有效的数字！");
+        EXPECT_EQ(T().RecNo(), 1);
+        EXPECT_EQ(G()->SelectedIndex(), 2);
+        EXPECT_EQ(G()->EditorText(), "abc");
+    }
+    for (int i = 0; i < 3; ++i)
+        UserInput::TypeChar(G(), 8);
+    DBGridInput::TypeText(G(), "4");
+    const size_t before = Boxes().size();
+    DBGridInput::PressKey(G(), VK_RETURN); // taken: the Tab goes on to the next row
+    EXPECT_EQ(Boxes().size(), before);
+    EXPECT_EQ(T().RecNo(), 2);
+    EXPECT_EQ(G()->SelectedIndex(), 0);
+    T().First();
+    EXPECT_EQ(T().FieldByName("M13")->AsString(), "4");
+}
