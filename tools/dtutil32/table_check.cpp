@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "data/table_defs.h"
+#include "data/table_file_check.h"
 #include "platform/db/database.h"
 #include "platform/db/row_order.h"
 #include "platform/db/schema.h"
@@ -181,7 +182,7 @@ FileReport RepairTableFile(const std::string& path) {
     if (!fs::is_regular_file(path, ec)) return unrepairable(r, "不是数据表文件");
     if (isWorkTable(path)) { // its rows are computed again from the books
         try {
-            CreateTable(*FindTableDef(fs::path(path).filename().string()), path);
+            RemakeWorkTable(path);
             TDatabase::ForDirectory(fs::absolute(path).parent_path().string())
                 .Detach(fs::absolute(path).string());
         } catch (const std::exception& e) {
