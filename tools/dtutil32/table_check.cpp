@@ -19,7 +19,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The statistics pass's private scratch file (_*.db) is no table file.
+// The data folder connection's private main file (kConnectionFileName) and any other _*.db, which backups
+// leave out too, are no table files.
 bool isScratchFile(const std::string& name) {
     return !name.empty() && name[0] == '_' && name.size() > 3 &&
            strcasecmp(name.c_str() + name.size() - 3, ".db") == 0;
@@ -136,11 +137,8 @@ bool IsTableFile(const std::string& path) {
 std::vector<std::string> TableFilesIn(const std::string& folder) {
     std::vector<std::string> files;
     std::error_code ec;
-    // The program's connection file holds no table.
     for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec))
-        if (IsTableFile(entry.path().string()) &&
-            strcasecmp(entry.path().filename().c_str(), kConnectionFileName))
-            files.push_back(entry.path().string());
+        if (IsTableFile(entry.path().string())) files.push_back(entry.path().string());
     std::sort(files.begin(), files.end());
     return files;
 }
