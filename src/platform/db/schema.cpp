@@ -103,20 +103,15 @@ static std::vector<std::string> CreateStatements(const TableDef& def, const std:
     return statements;
 }
 
-void CreateTable(const TableDef& def, const std::string& filePath) {
-    namespace fs = std::filesystem;
-    fs::path path = fs::absolute(filePath);
-    TDatabase& db = TDatabase::ForDirectory(path.parent_path().string());
-    std::string old = db.FindFile(path.filename().string());
-    if (!old.empty()) db.Detach(old);
-    WriteTableFile(def, filePath);
-}
+namespace {
 
-void WriteTableFile(const TableDef& def, const std::string& filePath) {
+// A table file made anew; the old one is detached first or left to its connection to notice.
+void MakeTableFile(const TableDef& def, const std::string& filePath, bool detachOld) {
     namespace fs = std::filesystem;
     fs::path path = fs::absolute(filePath);
     TDatabase& db = TDatabase::ForDirectory(path.parent_path().string());
     std::string old = db.FindFile(path.filename().string());
+    if (detachOld && !old.empty()) db.Detach(old);
     // Built beside the old file and renamed over it, so a failure leaves the old file as it was.
     fs::path temp = path;
     temp += ".new";
@@ -139,4 +134,14 @@ void WriteTableFile(const TableDef& def, const std::string& filePath) {
     fs::rename(temp, path, ec);
     if (ec) DatabaseError("Cannot create table file " + path.filename().string() + ": " + ec.message());
     db.Touch(path.string());
+}
+
+} // namespace
+
+void CreateTable(const TableDef& def, const std::string& filePath) {
+    MakeTableFile(def, filePath, true);
+}
+
+void WriteTableFile(const TableDef& def, const std::string& filePath) {
+    MakeTableFile(def, filePath, false);
 }
