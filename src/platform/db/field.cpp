@@ -8,7 +8,6 @@
 #include "platform/db/storage.h"
 #include "platform/sys/exception.h"
 #include "platform/sys/numbers.h"
-#include "platform/sys/text.h"
 
 namespace {
 
@@ -16,11 +15,9 @@ namespace {
 // and exact to the cent.
 void CheckTypedNumber(const FieldDef& def, const std::string& text) {
     if (def.type != TFieldType::ftFloat && def.type != TFieldType::ftCurrency) return;
-    if (Trim(text).empty()) return;
+    if (!IsFloatText(text)) return; // a blank is stored as none; no number at all is refused by storing it
     double value = 0;
-    const bool parsed = TryStrToFloat(text, value);
-    if (!parsed && !IsFloatText(text)) throw EConvertError("“" + text + "”不是有效的数字！");
-    if (!parsed || !std::isfinite(value) || std::fabs(value) >= 1e12)
+    if (!TryStrToFloat(text, value) || !std::isfinite(value) || std::fabs(value) >= 1e12)
         throw EConvertError("“" + text + "”超出范围，数值的绝对值必须小于1000000000000！");
 }
 
