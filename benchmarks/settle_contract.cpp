@@ -1,8 +1,8 @@
-// Settling a contract by the cumulative algorithm as the settle command does (its lines read and copied
-// into the work copy, the pass, the statement written and the bill's query opened on it) beside one SQL
-// statement that computes the same rent total with window functions (each line's running quantity in
-// rent × days to the item's next line × daily rent). The contract's lines are real: several items rented
-// out in batches, returned in part, some lost, freight fees. Both sides alternate pair by pair.
+// Settling a contract by the cumulative algorithm as the settle command does (its lines copied into the
+// work copy and read back from it, the pass, the statement written and the bill's query opened on it)
+// beside one SQL statement that computes the same rent total with window functions (each line's running
+// quantity in rent × days to the item's next line × daily rent). The contract's lines are real: several
+// items rented out in batches, returned in part, some lost, freight fees. Both sides alternate pair by pair.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -149,10 +149,8 @@ struct Settlement {
         input.dateRule = 1; // 只算尾: a line's days run to the next line's date
     }
     double Run(const char* contract) {
-        std::vector<MovementLine> lines = ReadContractLines(db, contract);
         TWriteBatch batch(db);
-        CopyContractLinesInto(copy, contract);
-        PassResult result = RunStatementPass(input, lines);
+        PassResult result = RunStatementPass(input, CopyContractLinesInto(copy, contract));
         WriteStatement(query, statement, result.statement, kCumulativeStatementSql);
         return result.totals.rentTotal;
     }
@@ -239,7 +237,8 @@ BENCHMARK(Settle)
     ->Iterations(12)
     ->Unit(benchmark::kMillisecond);
 
-// The parts of a settlement on their own.
+// The parts of a settlement on their own, and the lines read from tavo21.DB itself (as the statistics pass
+// reads them).
 void ReadLines(benchmark::State& state) {
     TDatabase& db = TDatabase::ForDirectory(Folder().Dir()); // the folders made before the timing
     for (auto _ : state)
@@ -252,7 +251,7 @@ void CopyLines(benchmark::State& state) {
     NameWorkTable(copy, Folder().Dir(), "tavo21t.DB");
     for (auto _ : state) {
         TWriteBatch batch(copy.Database());
-        CopyContractLinesInto(copy, kContract);
+        benchmark::DoNotOptimize(CopyContractLinesInto(copy, kContract));
     }
 }
 BENCHMARK(CopyLines)->Unit(benchmark::kMillisecond);

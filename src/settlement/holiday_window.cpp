@@ -169,9 +169,8 @@ void TForm14::OpenFor(const std::string& contractNumber, const std::string& cust
     TTable& copy = *Form11->Table3;
     {
         TWriteBatch batch(copy.Database());
-        CopyContractLinesInto(copy, contractNumber, true);
+        equipmentLines_ = CopyContractLinesInto(copy, contractNumber, true);
     }
-    equipmentLines_ = ReadContractLines(copy.Database(), contractNumber, true);
     if (!Table2->Active()) Table2->Open();
     FilterPeriods();
     Edit1->SetText(customer);

@@ -20,11 +20,8 @@ std::string passStartText;
 SettlementSnapshot settlementSnapshot;
 
 std::vector<MovementLine> CopyContractLines(const std::string& contractNumber) {
-    std::vector<MovementLine> lines = ReadContractLines(Form11->Table3->Database(), contractNumber);
-    if (lines.empty()) return lines;
     TWriteBatch batch(Form11->Table3->Database());
-    CopyContractLinesInto(*Form11->Table3, contractNumber);
-    return lines;
+    return CopyContractLinesInto(*Form11->Table3, contractNumber);
 }
 
 void TakeSettlementSnapshot(std::vector<MovementLine> lines) {

@@ -26,7 +26,8 @@ struct SettlementSnapshot {
 extern SettlementSnapshot settlementSnapshot;
 
 // The lines of a contract in tavo21.DB (soft-deleted lines carry no number and drop out), copied into
-// tavo21t.DB in one commit. Without lines nothing is written and the result is empty.
+// tavo21t.DB in one commit (emptied when there are none: the settle command stops before, without a
+// rent-out line).
 std::vector<MovementLine> CopyContractLines(const std::string& contractNumber);
 
 // Keeps the lines with the current contract's number (TForm15::Table1), date rule and day adjustment

@@ -20,7 +20,7 @@ struct MovementLine {
     std::string m18; // the line kind as text: "1", "-1", "-2", "-3"; "2" on a carry-over row
     std::string m19;
     std::optional<double> mz; // 1 = fee line
-    long long id = 0;         // row id in tavo21.DB when read from there
+    long long id = 0;         // row id in tavo21.DB when read from there; 0 when read from its copy
 };
 
 // A row of the statement table.

@@ -136,6 +136,17 @@ void AppendStatementRows(RowAppender& appender, const std::vector<StatementRow>&
                          Value(r.m16), Value(r.m17), r.m18, r.m19, Value(r.mz)});
 }
 
+// A line from a row whose first columns are kLineColumns.
+MovementLine LineAt(const TStatement& select) {
+    const auto at = [&select](int column) { return select.ColumnRef(column); };
+    MovementLine l;
+    l.m1 = Text(at(0)), l.m2 = Text(at(1)), l.m3 = Text(at(2)), l.m4 = Text(at(3));
+    l.m5 = Number(at(4)), l.m6 = Number(at(5)), l.m8 = Date(at(6)), l.m9 = Number(at(7));
+    l.m11 = Number(at(8)), l.m13 = Number(at(9)), l.m16 = Number(at(10)), l.m17 = Number(at(11));
+    l.m18 = Text(at(12)), l.m19 = Text(at(13)), l.mz = Number(at(14));
+    return l;
+}
+
 // Lines of tavo21.DB with their row id, in stored order; condition over its columns, bound to values.
 template <typename Each>
 void SelectLines(TDatabase& db, const std::string& condition, const std::vector<Variant>& values, Each each) {
@@ -148,15 +159,17 @@ void SelectLines(TDatabase& db, const std::string& condition, const std::vector<
     for (size_t i = 0; i < values.size(); ++i)
         select.Bind(static_cast<int>(i) + 1, values[i]);
     while (select.Step()) {
-        const auto at = [&select](int column) { return select.ColumnRef(column); };
-        MovementLine l;
-        l.m1 = Text(at(0)), l.m2 = Text(at(1)), l.m3 = Text(at(2)), l.m4 = Text(at(3));
-        l.m5 = Number(at(4)), l.m6 = Number(at(5)), l.m8 = Date(at(6)), l.m9 = Number(at(7));
-        l.m11 = Number(at(8)), l.m13 = Number(at(9)), l.m16 = Number(at(10)), l.m17 = Number(at(11));
-        l.m18 = Text(at(12)), l.m19 = Text(at(13)), l.mz = Number(at(14));
-        l.id = static_cast<long long>(at(15).Number());
-        each(Text(at(16)), std::move(l));
+        MovementLine l = LineAt(select);
+        l.id = static_cast<long long>(select.ColumnRef(15).Number());
+        each(Text(select.ColumnRef(16)), std::move(l));
     }
+}
+
+// Whether a kind in the work copy is the text its stored kind in tavo21.DB reads as. The copy writes a
+// whole number as its digits and keeps a text; a blank or a whole number of up to 15 digits reads so
+// from either (a fraction or a longer number is written by SQLite's rules, not the program's).
+bool KindAsStored(const std::string& kind) {
+    return kind.empty() || IsShortWholeNumber(kind);
 }
 
 // Periods of tavojr.DB in table order with their contract number.
@@ -197,7 +210,8 @@ ContractLines ReadLinesOfContracts(TDatabase& db, const std::set<std::string>& c
     return lines;
 }
 
-void CopyContractLinesInto(TTable& copy, const std::string& contractNumber, bool equipmentOnly) {
+std::vector<MovementLine> CopyContractLinesInto(TTable& copy, const std::string& contractNumber,
+                                                bool equipmentOnly) {
     copy.Close();
     copy.EmptyTable();
     TDatabase& db = copy.Database();
@@ -217,6 +231,15 @@ void CopyContractLinesInto(TTable& copy, const std::string& contractNumber, bool
                    " ORDER BY rowid",
                {Variant(contractNumber)}, {source, target});
     db.Touch(target);
+    // Read back from the copy, whose rows lie together, rather than looked up again among other contracts'.
+    std::vector<MovementLine> lines;
+    TStatement select(db, "SELECT " + columns + " FROM " + QualifiedName(db, target) + " ORDER BY rowid",
+                      {target});
+    while (select.Step()) {
+        lines.push_back(LineAt(select));
+        if (!KindAsStored(lines.back().m18)) return ReadContractLines(db, contractNumber, equipmentOnly);
+    }
+    return lines;
 }
 
 void WriteLineRows(TQuery& reader, TTable& table, const std::vector<MovementLine>& rows) {

@@ -43,8 +43,10 @@ ContractPeriods ReadHolidayPeriodsOfContracts(TDatabase& db, const std::set<std:
 
 // Each empties its table first; the caller groups the writes into one commit. The reader is closed
 // first; the statements leave it open on selectSql when one is given.
-// tavo21t.DB: the contract's lines of tavo21.DB, copied inside the database.
-void CopyContractLinesInto(TTable& copy, const std::string& contractNumber, bool equipmentOnly = false);
+// tavo21t.DB: the contract's lines of tavo21.DB, copied inside the database. Gives them as
+// ReadContractLines does, read back from the copy, without their row ids in tavo21.DB.
+std::vector<MovementLine> CopyContractLinesInto(TTable& copy, const std::string& contractNumber,
+                                                bool equipmentOnly = false);
 // The carry-over working set (tavo2tr.DB) or the return pool (tavo21ro.DB).
 void WriteLineRows(TQuery& reader, TTable& table, const std::vector<MovementLine>& rows);
 void WriteStatement(TQuery& reader, TTable& table, const std::vector<StatementRow>& rows,

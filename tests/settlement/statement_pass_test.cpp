@@ -2,12 +2,16 @@
 // work tables in display order and read back through the bill's query.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "billing/bill_window.h"
 #include "contracts/contract_details_window.h"
+#include "platform/db/database.h"
 #include "platform/db/table.h"
 #include "platform/vcl/user_input.h"
 #include "settlement/settlement_pass.h"
 #include "settlement/settlement_window.h"
+#include "settlement/statement_tables.h"
 #include "support/app_fixture.h"
 
 namespace {
@@ -195,6 +199,75 @@ TEST_F(StatementPassTest, StraightListingWithTheBillsOptions) {
     Form11->CheckBox3->SetVisible(true);
     Form1->jsum();
     EXPECT_EQ(Form11->Query1->RecordCount(), 8);
+}
+
+// Each value of a line, numbers to the last bit; the row id left out.
+std::vector<std::string> Values(const std::vector<MovementLine>& lines) {
+    auto number = [](const std::optional<double>& value) {
+        char text[32] = "null";
+        if (value) std::snprintf(text, sizeof text, "%.17g", *value);
+        return std::string(text);
+    };
+    std::vector<std::string> values;
+    for (const MovementLine& l : lines)
+        values.push_back(l.m1 + "|" + l.m2 + "|" + l.m3 + "|" + l.m4 + "|" + number(l.m5) + "|" +
+                         number(l.m6) + "|" + number(l.m8) + "|" + number(l.m9) + "|" + number(l.m11) + "|" +
+                         number(l.m13) + "|" + number(l.m16) + "|" + number(l.m17) + "|" + l.m18 + "|" +
+                         l.m19 + "|" + number(l.mz));
+    return values;
+}
+
+// The settlement reads the lines back from its copy: they are the stored lines, blanks, fees and every
+// kind alike; a stored kind the copy writes otherwise than the line reads is read from the file itself.
+TEST_F(StatementPassTest, TheCopysLinesAreTheStoredLines) {
+    TTable lines;
+    lines.SetTableName("tavo21.DB");
+    lines.Open();
+    const char* const other = "HT003";
+    AddLine(lines, other, "G1", "钢管", 1, 1, 100.1, 0);
+    AddLine(lines, other, "G1", "钢管", -1, 2, 0, 0.1 + 0.2);
+    AddLine(lines, other, "G1", "钢管", -2, 3, 0, 2);
+    AddLine(lines, other, "G1", "钢管", -3, 4, 0, 1);
+    AddLine(lines, other, "YF", "运费", 1, 5, 0, 0);
+    TDatabase& db = lines.Database();
+    const std::string path = db.FindFile("tavo21.DB");
+    const std::string table = db.QualifiedTable(path);
+    // Blanks: no rent, date, counts or fee mark; a size, a remark, a compensation.
+    db.Execute("UPDATE " + table +
+                   " SET m6 = NULL, m8 = NULL, m11 = NULL, m16 = NULL, mz = NULL, m3 = '6米'" +
+                   " WHERE m10 = ? AND m18 = -1",
+               {Variant(other)}, {path});
+    db.Execute("UPDATE " + table + " SET m13 = 60.5, m19 = '丢失' WHERE m10 = ? AND m18 = -2",
+               {Variant(other)}, {path});
+    db.Execute("UPDATE " + table + " SET mz = 1, m9 = 35 WHERE m10 = ? AND m1 = 'YF'", {Variant(other)},
+               {path});
+    lines.Close();
+    auto copied = [] {
+        TTable copy;
+        copy.SetTableName("tavo21t.DB");
+        copy.Open();
+        return copy.RecordCount();
+    };
+
+    const std::vector<std::string> stored = Values(ReadContractLines(db, other));
+    ASSERT_EQ(stored.size(), 5u);
+    EXPECT_EQ(Values(CopyContractLines(other)), stored);
+    EXPECT_EQ(copied(), 5);
+    // The holiday window's copy leaves the fee out.
+    {
+        TWriteBatch batch(db);
+        EXPECT_EQ(Values(CopyContractLinesInto(*Form11->Table3, other, true)),
+                  Values(ReadContractLines(db, other, true)));
+    }
+    EXPECT_EQ(copied(), 4);
+
+    // Kinds a hand-made file may hold: a whole number of 16 digits, a fraction, a text.
+    for (const char* kind : {"1e15", "0.00001", "'退'"}) {
+        db.Execute("UPDATE " + table + " SET m18 = " + kind + " WHERE m10 = ? AND m8 = '2024-03-04'",
+                   {Variant(other)}, {path});
+        const std::vector<std::string> odd = Values(ReadContractLines(db, other));
+        EXPECT_EQ(Values(CopyContractLines(other)), odd) << kind;
+    }
 }
 
 class RentInStatementTest : public StatementPassTest {

@@ -190,11 +190,15 @@ long long StrToIntDef(const std::string& text, long long fallback) {
     }
 }
 
+bool IsShortWholeNumber(const std::string& text) {
+    const size_t digitsFrom = !text.empty() && text[0] == '-' ? 1 : 0;
+    return text.size() > digitsFrom && text.size() - digitsFrom <= 15 &&
+           std::all_of(text.begin() + static_cast<std::ptrdiff_t>(digitsFrom), text.end(), IsDigit);
+}
+
 bool TryStrToFloat(const std::string& text, double& result) {
     // Most stored numbers are short whole numbers ("1", "-3"): they need no cleaning copy.
-    const size_t digitsFrom = !text.empty() && text[0] == '-' ? 1 : 0;
-    if (text.size() > digitsFrom && text.size() - digitsFrom <= 15 &&
-        std::all_of(text.begin() + static_cast<std::ptrdiff_t>(digitsFrom), text.end(), IsDigit)) {
+    if (IsShortWholeNumber(text)) {
         std::from_chars(text.data(), text.data() + text.size(), result);
         return true;
     }

@@ -9,6 +9,7 @@ long long StrToIntDef(const std::string& text, long long fallback);
 double StrToFloat(const std::string& text); // also accepts a currency text "￥1,234.50"
 bool TryStrToFloat(const std::string& text, double& result);
 bool IsFloatText(const std::string& text); // written as a number, though perhaps too large for a double
+bool IsShortWholeNumber(const std::string& text); // "-" perhaps, then 1 to 15 digits and nothing else
 
 std::string FloatToStr(double value);                 // general: shortest, <= 15 significant digits
 std::string FormatFixed(double value, int decimals);  // "1234.50"
