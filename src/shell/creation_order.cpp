@@ -12,6 +12,7 @@
 #include "contracts/catalogue_window.h"
 #include "contracts/contract_details_window.h"
 #include "contracts/contract_register_window.h"
+#include "contracts/contract_rules.h"
 #include "contracts/document_window.h"
 #include "contracts/fee_dialog.h"
 #include "contracts/price_list_window.h"
@@ -19,6 +20,8 @@
 #include "contracts/rent_out_subtotal_layout.h"
 #include "contracts/return_subtotal_layout.h"
 #include "contracts/termination_window.h"
+#include "platform/db/row_prefetch.h"
+#include "platform/db/table.h"
 #include "settlement/holiday_note_print.h"
 #include "settlement/holiday_window.h"
 #include "settlement/settlement_window.h"
@@ -114,4 +117,13 @@ void CreateWindows() {
     Application->CreateForm(Form54);
     Application->CreateForm(Form55);
     Application->CreateForm(Form53);
+}
+
+void ReadAheadLargeTables(TRowIdPrefetch& prefetch) {
+    TTable lines("", "tavo21.DB"); // the settlement window's
+    prefetch.Add(lines);
+    TTable contracts("", "tavo3.DB"); // the contract details window's
+    contracts.SetFilter(kLiveContractsFilter);
+    contracts.SetFiltered(true);
+    prefetch.Add(contracts);
 }

@@ -4,6 +4,7 @@
 #include "data/table_file_check.h"
 #include "platform/db/database.h"
 #include "platform/db/db_error.h"
+#include "platform/db/row_prefetch.h"
 #include "platform/sys/file_switch.h"
 #include "platform/sys/files.h"
 #include "platform/sys/single_instance.h"
@@ -69,8 +70,12 @@ int RunApplication(int argc, char** argv) {
     try {
         ReportUndoneSwitch(RecoverUnfinishedSwitch(GetCurrentDir()));
         RecreateDamagedWorkTables(GetCurrentDir());
-        CreateSplash();
-        CreateWindows();
+        {
+            TRowIdPrefetch prefetch; // done with once the windows are made
+            ReadAheadLargeTables(prefetch);
+            CreateSplash();
+            CreateWindows();
+        }
         application.Run();
     } catch (const std::exception& error) {
         ReportStartupFailure(error);

@@ -108,12 +108,16 @@ void TStatement::BindBorrowed(int index, const Variant& v) {
     Bind(index, v, SQLITE_STATIC);
 }
 
+int BindValue(sqlite3_stmt* statement, int index, const Variant& v, void (*textLifetime)(void*)) {
+    return v.IsNull()   ? sqlite3_bind_null(statement, index)
+           : v.IsInt()  ? sqlite3_bind_int64(statement, index, v.Int())
+           : v.IsReal() ? sqlite3_bind_double(statement, index, v.Real())
+                        : sqlite3_bind_text(statement, index, v.Text().data(),
+                                            static_cast<int>(v.Text().size()), textLifetime);
+}
+
 void TStatement::Bind(int index, const Variant& v, void (*textLifetime)(void*)) {
-    int rc = v.IsNull()   ? sqlite3_bind_null(stmt_, index)
-             : v.IsInt()  ? sqlite3_bind_int64(stmt_, index, v.Int())
-             : v.IsReal() ? sqlite3_bind_double(stmt_, index, v.Real())
-                          : sqlite3_bind_text(stmt_, index, v.Text().data(),
-                                              static_cast<int>(v.Text().size()), textLifetime);
+    int rc = BindValue(stmt_, index, v, textLifetime);
     if (rc != SQLITE_OK) Fail(rc);
 }
 
@@ -450,6 +454,7 @@ TableDef TDatabase::Definition(const std::string& path) {
         while (st.Step()) {
             if (st.Column(1).Text() == kOrderColumn) continue; // the hidden row order
             def.fields.push_back(FieldFromDeclared(st.Column(1).Text(), StoredText({}, st.Column(2))));
+            def.fields.back().notNull = st.Column(3).Int() != 0;
             if (st.Column(5).Int() > 0)
                 key.emplace_back(static_cast<int>(st.Column(5).Int()), st.Column(1).Text());
         }

@@ -174,3 +174,5 @@ private:
 
 // The text order of alpha columns (COLLATE GBK) on a connection of its own.
 void AddGbkCollation(sqlite3* db);
+// Binds a value as TStatement does, on a statement of a connection of its own; SQLite's result code.
+int BindValue(sqlite3_stmt* statement, int index, const Variant& v, void (*textLifetime)(void*));

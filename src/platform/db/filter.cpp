@@ -342,6 +342,17 @@ Op Mirrored(Op op) {
     }
 }
 
+// Blank is null or ''. Where the file forbids nulls the plain comparison says the same, and SQLite can look
+// it up in an index of the field (a test for null beside it makes SQLite read every row). Only '' is equal
+// to '' under the GBK collation, so "not blank" compares bytes without calling it.
+std::string BlankSql(const FieldDef& field, bool negated) {
+    const std::string name = QuoteName(field.name);
+    const std::string notBlank = name + " <> '' COLLATE BINARY";
+    if (field.notNull) return negated ? notBlank : name + " = ''";
+    return negated ? "(" + name + " IS NOT NULL AND " + notBlank + ")"
+                   : "(" + name + " IS NULL OR " + name + " = '')";
+}
+
 // A condition SQLite tests on the rows (values bound in order) that holds for every row Compare or
 // Evaluate accepts; false when there is none. A blank (null or '') text or date matches `<`, `<=` and `<>`
 // here as in Evaluate; a partial literal is no SQL comparison, and folded case has no order in common with
@@ -370,9 +381,7 @@ bool SqlCondition(const TFilterExpression::Node& n, const std::vector<FieldDef>&
         return true;
     }
     if (n.kind == Node::IsNull) {
-        const std::string name = QuoteName(fields[n.a.field].name);
-        out.where = n.negated ? "(" + name + " IS NOT NULL AND " + name + " <> '')"
-                              : "(" + name + " IS NULL OR " + name + " = '')";
+        out.where = BlankSql(fields[n.a.field], n.negated);
         out.exact = true;
         return true;
     }
@@ -386,9 +395,8 @@ bool SqlCondition(const TFilterExpression::Node& n, const std::vector<FieldDef>&
     const std::string name = QuoteName(def.name);
     Op op = fieldFirst ? n.op : Mirrored(n.op);
     if (IsBlank(literal.literal)) {
-        if (op == Op::Eq) out.where = "(" + name + " IS NULL OR " + name + " = '')";
-        else if (op == Op::Ne) out.where = "(" + name + " IS NOT NULL AND " + name + " <> '')";
-        else return false;
+        if (op != Op::Eq && op != Op::Ne) return false;
+        out.where = BlankSql(def, op == Op::Ne);
         out.exact = true;
         return true;
     }
@@ -437,7 +445,8 @@ bool TFilterExpression::Matches(const std::vector<Variant>& values, TFilterOptio
     return Evaluate(*root_, values, options);
 }
 
-TSqlPrefilter TFilterExpression::Prefilter(const std::vector<FieldDef>& fields, TFilterOptions options) const {
+TSqlPrefilter TFilterExpression::Prefilter(const std::vector<FieldDef>& fields,
+                                           TFilterOptions options) const {
     TSqlPrefilter out;
     SqlCondition(*root_, fields, options, out);
     return out;

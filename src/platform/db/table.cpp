@@ -1,4 +1,5 @@
-// Table files as data sets: reading rows by id, write-through, key order, the stored order of key-less tables.
+// Table files as data sets: reading rows by id, write-through, key order, the stored order of key-less
+// tables.
 #include "platform/db/table.h"
 
 #include <sqlite3.h>
@@ -9,6 +10,7 @@
 
 #include "platform/db/database.h"
 #include "platform/db/row_order.h"
+#include "platform/db/row_prefetch.h"
 #include "platform/db/schema.h"
 #include "platform/db/storage.h"
 #include "platform/sys/text.h"
@@ -30,6 +32,11 @@ struct RowIdList {
     long long version = 0, changes = 0, dataVersion = 0;
     std::weak_ptr<const std::vector<long long>> ids;
 };
+
+// The table as a connection of its own names it, the file being its main database.
+std::string MainTableRef(const std::string& path) {
+    return "main." + QuoteName(TDatabase::TableNameOf(path));
+}
 
 long long DataVersion(TDatabase& db, const std::string& path) {
     TStatement st(db, "PRAGMA " + db.Attach(path) + ".data_version", {path}, StatementUse::Reused);
@@ -106,31 +113,18 @@ void TTable::DoLoad(std::vector<FieldDef>& defs, std::vector<TRecord>& rows,
     loadedVersion_ = db.Version(path_);
     def_ = db.Definition(path_);
     defs = def_.fields;
-    keyIndex_.clear();
-    std::string order;
-    for (const auto& k : def_.primaryKey) {
-        order += (order.empty() ? "" : ", ") + QuoteName(k);
-        for (size_t i = 0; i < defs.size(); ++i)
-            if (SameText(defs[i].name, k)) keyIndex_.push_back(static_cast<int>(i));
-    }
-    bool hidden = order.empty() && HasOrderColumn(db, path_);
-    std::string columns = hidden ? std::string("rowid, ") + QuoteName(kOrderColumn) : "rowid";
-    int first = hidden ? 2 : 1;
-    const TFilterExpression* filter = prepareFilter(defs);
-    TSqlPrefilter pre = filter ? filter->Prefilter(defs, FilterOptions()) : TSqlPrefilter{};
-    if (pre.exact) filter = nullptr; // SQLite's condition decides alone
-    if (filter)
-        for (int c : filter->Columns())
-            columns += ", " + QuoteName(defs[c].name);
-    const std::string select = "SELECT " + columns + " FROM " + TableRef() +
-                               (pre.where.empty() ? "" : " WHERE " + pre.where) + " ORDER BY " +
-                               (order.empty() ? "rowid" : order);
+    const IdSelect plan = PlanIdSelect(db, prepareFilter(defs));
+    const TFilterExpression* filter = plan.filter;
+    const int first = plan.hidden ? 2 : 1;
     auto read = [&] {
-        TStatement st(db, select, {path_});
-        for (size_t i = 0; i < pre.values.size(); ++i)
-            st.Bind(static_cast<int>(i + 1), pre.values[i]);
+        if (!filter && !plan.hidden)
+            if (auto ids = TakePrefetchedRowIds(db, path_, plan.Sql(MainTableRef(path_)), plan.values))
+                return std::move(*ids);
+        TStatement st(db, plan.Sql(TableRef()), {path_});
+        for (size_t i = 0; i < plan.values.size(); ++i)
+            st.Bind(static_cast<int>(i + 1), plan.values[i]);
         std::vector<Variant> probe(filter ? defs.size() : 0);
-        std::vector<double> keys; // the stored order of a key-less table with rows inserted between others
+        std::vector<double> keys;   // the stored order of a key-less table with rows inserted between others
         std::vector<long long> ids; // the records are made once, when their number is known
         bool moved = false;
         while (st.Step()) {
@@ -141,7 +135,7 @@ void TTable::DoLoad(std::vector<FieldDef>& defs, std::vector<TRecord>& rows,
             }
             long long id = st.Int(0);
             ids.push_back(id);
-            if (!hidden) continue;
+            if (!plan.hidden) continue;
             Variant key = st.Column(1);
             moved = moved || !key.IsNull();
             keys.push_back(key.IsNull() ? static_cast<double>(id) : key.Number());
@@ -157,13 +151,54 @@ void TTable::DoLoad(std::vector<FieldDef>& defs, std::vector<TRecord>& rows,
             sorted.push_back(ids[i]);
         return sorted;
     };
-    const bool whole = pre.where.empty() && !filter;
-    RowIds ids = whole ? SharedRowIds(db, path_, select, read)
+    const bool whole = plan.where.empty() && !filter;
+    RowIds ids = whole ? SharedRowIds(db, path_, plan.Sql(TableRef()), read)
                        : std::make_shared<const std::vector<long long>>(read());
     sharedIds_ = whole ? ids : nullptr;
     rows.resize(ids->size());
     for (size_t i = 0; i < ids->size(); ++i)
         rows[i].rowid = (*ids)[i];
+}
+
+// Key order, or stored order; the filter's conditions SQLite can test go to it, and what it cannot
+// decide alone is judged again in C++ on the columns the filter reads.
+TTable::IdSelect TTable::PlanIdSelect(TDatabase& db, const TFilterExpression* filter) {
+    IdSelect plan;
+    keyIndex_.clear();
+    for (const auto& k : def_.primaryKey) {
+        plan.order += (plan.order.empty() ? "" : ", ") + QuoteName(k);
+        for (size_t i = 0; i < def_.fields.size(); ++i)
+            if (SameText(def_.fields[i].name, k)) keyIndex_.push_back(static_cast<int>(i));
+    }
+    plan.hidden = plan.order.empty() && HasOrderColumn(db, path_);
+    if (plan.order.empty()) plan.order = "rowid";
+    plan.columns = plan.hidden ? std::string("rowid, ") + QuoteName(kOrderColumn) : "rowid";
+    TSqlPrefilter pre = filter ? filter->Prefilter(def_.fields, FilterOptions()) : TSqlPrefilter{};
+    plan.where = std::move(pre.where);
+    plan.values = std::move(pre.values);
+    plan.filter = pre.exact ? nullptr : filter; // SQLite's condition decides alone
+    if (plan.filter)
+        for (int c : plan.filter->Columns())
+            plan.columns += ", " + QuoteName(def_.fields[c].name);
+    return plan;
+}
+
+std::string TTable::IdSelect::Sql(const std::string& table) const {
+    return "SELECT " + columns + " FROM " + table + (where.empty() ? "" : " WHERE " + where) + " ORDER BY " +
+           order;
+}
+
+std::optional<TRowIdQuery> TTable::RowIdQuery() {
+    CheckInactive();
+    path_ = FilePath();
+    if (path_.empty()) return std::nullopt;
+    TDatabase& db = Database();
+    def_ = db.Definition(path_);
+    std::unique_ptr<TFilterExpression> filter;
+    if (Filtered() && !Filter().empty()) filter = std::make_unique<TFilterExpression>(Filter(), def_.fields);
+    const IdSelect plan = PlanIdSelect(db, filter.get());
+    if (plan.filter || plan.hidden) return std::nullopt;
+    return TRowIdQuery{&db, path_, plan.Sql(MainTableRef(path_)), plan.values};
 }
 
 // Rows close together in the file are read as one range, scattered ones by their ids. The rows come in
@@ -247,7 +282,8 @@ void TTable::DoInsert(TRecord& record, const TRecord* before) {
     for (size_t i = 0; i < def_.fields.size(); ++i) {
         columns.push_back(QuoteName(def_.fields[i].name));
         if (def_.fields[i].type == TFieldType::ftAutoInc && record.values[i].IsNull()) {
-            TStatement st(db, "SELECT coalesce(max(" + columns.back() + "), 0) + 1 FROM " + TableRef(), {path_});
+            TStatement st(db, "SELECT coalesce(max(" + columns.back() + "), 0) + 1 FROM " + TableRef(),
+                          {path_});
             st.Step();
             record.values[i] = st.Column(0);
         }
@@ -267,7 +303,8 @@ void TTable::DoUpdate(const TRecord& record, const std::vector<bool>& changed) {
     if (sets.empty()) return;
     values.emplace_back(record.rowid);
     TDatabase& db = Database();
-    db.Execute("UPDATE " + TableRef() + " SET " + sets + " WHERE rowid = ?", values, {path_}, StatementUse::Reused);
+    db.Execute("UPDATE " + TableRef() + " SET " + sets + " WHERE rowid = ?", values, {path_},
+               StatementUse::Reused);
     if (db.Changes() == 0) RowChangedError();
     Wrote();
 }

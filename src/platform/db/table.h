@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,14 @@
 
 class TDatabase;
 class TStatement;
+
+// The statement an open reads its row ids by, over the file as the main database of a connection of its
+// own, with its bound values.
+struct TRowIdQuery {
+    TDatabase* database = nullptr;
+    std::string path, sql;
+    std::vector<Variant> values;
+};
 
 class TTable : public TDataSet {
 public:
@@ -36,6 +45,10 @@ public:
     TDatabase& Database() const;
     // Columns, key and indexes as last read from the file.
     const TableDef& Definition() const { return def_; }
+
+    // While closed: how an open would read the row ids, when SQLite alone decides which rows and their
+    // order; nullopt when C++ judges the rows too, or the file is missing.
+    std::optional<TRowIdQuery> RowIdQuery();
 
     void EmptyTable();
     // While closed: makes the file anew and empty from the field definitions (and key and indexes)
@@ -62,6 +75,17 @@ protected:
     }
 
 private:
+    // The statement that reads the row ids (rowid first), with the filter still to judge in C++ (its
+    // columns read after the ids) or null; hidden: the stored order of rows placed between others is read
+    // second.
+    struct IdSelect {
+        std::string columns, where, order;
+        std::vector<Variant> values;
+        const TFilterExpression* filter = nullptr;
+        bool hidden = false;
+        std::string Sql(const std::string& table) const;
+    };
+    IdSelect PlanIdSelect(TDatabase& db, const TFilterExpression* filter);
     std::string Directory() const;
     std::string TableRef(); // schema.table of the attached file
     void Wrote();

@@ -22,7 +22,8 @@ enum class TFieldType {
 struct FieldDef {
     std::string name;
     TFieldType type = TFieldType::ftString;
-    int size = 0; // alpha only; 0 = unlimited
+    int size = 0;         // alpha only; 0 = unlimited
+    bool notNull = false; // as the file declares it; a file of another program may hold nulls anywhere
 };
 
 struct IndexDef {

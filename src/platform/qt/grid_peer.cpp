@@ -158,6 +158,7 @@ GridPeer::GridPeer(TDBGrid* grid, QWidget* parent)
     view_->horizontalHeader()->setTextElideMode(Qt::ElideNone);
     view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     view_->verticalHeader()->setFixedWidth(14);
+    view_->verticalHeader()->setDefaultSectionSize(grid_->DefaultRowHeight); // kept through font changes
     QObject::connect(
         view_->horizontalHeader(), &QHeaderView::sectionResized, view_, [this](int section, int, int size) {
             if (Updating()) return;
@@ -185,7 +186,9 @@ void GridPeer::Update(std::string_view property) {
     } else if (property == "SelectedIndex") {
         model_->Refresh(); // the core paints the selected cell: the row is painted anew
     }
-    view_->verticalHeader()->setDefaultSectionSize(grid_->DefaultRowHeight);
+    // Setting the height walks every row's section, even when it is unchanged.
+    if (view_->verticalHeader()->defaultSectionSize() != grid_->DefaultRowHeight)
+        view_->verticalHeader()->setDefaultSectionSize(grid_->DefaultRowHeight);
     ShowCurrent();
     ShowEditor();
 }

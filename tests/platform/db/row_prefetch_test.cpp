@@ -1,0 +1,127 @@
+// Row ids read ahead on a thread of their own: an open takes them only while nothing has written the
+// file since, and otherwise reads the file as ever.
+#include <sqlite3.h>
+
+#include <functional>
+
+#include "platform/db/database.h"
+#include "platform/db/db_fixture.h"
+#include "platform/db/query.h"
+#include "platform/db/row_prefetch.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+class RowPrefetchTest : public DbTest {
+protected:
+    void SetUp() override {
+        Make(LinesDef());
+        Fill("lines.DB", {{"A", "", "", "C1", "", "1"},
+                          {"B", "", "", "", "", "-2"},
+                          {"C", "", "", "C2", "", "1"},
+                          {"D", "", "", "", "", "-3"}});
+    }
+
+    TDatabase& Db() { return TDatabase::ForDirectory(dir.Path()); }
+
+    void Configure(TTable& t, const std::string& filter) {
+        t.SetDatabaseName(dir.Path());
+        t.SetTableName("lines.DB");
+        t.SetFilter(filter);
+        t.SetFiltered(true);
+    }
+
+    // The rows an open shows, and whether it read the row ids itself.
+    std::pair<Strings, bool> Open(const std::string& filter) {
+        bool readIds = false;
+        sqlite3_trace_v2(
+            Db().Handle(), SQLITE_TRACE_STMT,
+            [](unsigned, void* seen, void* statement, void*) {
+                const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(statement));
+                if (sql && std::string(sql).rfind("SELECT rowid FROM", 0) == 0)
+                    *static_cast<bool*>(seen) = true;
+                return 0;
+            },
+            &readIds);
+        TTable t;
+        Configure(t, filter);
+        t.Open();
+        sqlite3_trace_v2(Db().Handle(), 0, nullptr, nullptr);
+        return {Column(t, "M1"), readIds};
+    }
+
+    void Sql(const std::string& text) {
+        TQuery q;
+        q.SetDatabaseName(dir.Path());
+        q.SetSQL(text);
+        q.ExecSQL();
+    }
+};
+
+TEST_F(RowPrefetchTest, AnOpenTakesTheRowsReadAheadOnlyWhileNothingWroteTheFile) {
+    struct Case {
+        const char* name;
+        std::function<void()> between; // after the read ahead began, before the open
+        Strings rows;
+        bool readsIds;
+    } cases[] = {
+        {"nothing written", [] {}, {"B", "D"}, false},
+        {"a row appended through a table",
+         [&] {
+             TTable t;
+             OpenTable(t, "lines.DB");
+             t.Append();
+             t.FieldByName("M1")->SetAsString("E");
+             t.Post();
+         },
+         {"B", "D", "E"},
+         true},
+        {"a row deleted by a statement", [&] { Sql("delete from lines where m1 = 'B'"); }, {"D"}, true},
+        {"a row written by another program",
+         [&] {
+             TDatabase other(dir.Path());
+             const std::string path = other.FindFile("lines.DB");
+             other.Execute("INSERT INTO " + other.QualifiedTable(path) + " (M1) VALUES ('F')", {}, {path});
+         },
+         {"B", "D", "F"},
+         true},
+    };
+    for (const auto& c : cases) {
+        SetUp(); // the same four rows each time
+        TRowIdPrefetch prefetch;
+        TTable ahead;
+        Configure(ahead, "m10=''");
+        prefetch.Add(ahead);
+        prefetch.Wait(); // what follows comes after the read
+        c.between();
+        const auto [rows, readIds] = Open("m10=''");
+        EXPECT_EQ(rows, c.rows) << c.name;
+        EXPECT_EQ(readIds, c.readsIds) << c.name;
+    }
+}
+
+TEST_F(RowPrefetchTest, RowsNotYetCommittedAreSeenAndWhatNoOpenTookIsDropped) {
+    {
+        TWriteBatch batch(Db());
+        Sql("insert into lines (m1) values ('E')");
+        TRowIdPrefetch prefetch; // the read ahead cannot see the batch's rows
+        TTable ahead;
+        Configure(ahead, "");
+        prefetch.Add(ahead);
+        EXPECT_EQ(Open("").first, (Strings{"A", "B", "C", "D", "E"}));
+    }
+    {
+        TRowIdPrefetch prefetch;
+        TTable ahead;
+        Configure(ahead, "");
+        prefetch.Add(ahead);
+        prefetch.Wait();
+    }
+    Sql("delete from lines where m1 = 'A'");
+    const auto [rows, readIds] = Open("");
+    EXPECT_EQ(rows, (Strings{"B", "C", "D", "E"}));
+    EXPECT_TRUE(readIds);
+}
+
+} // namespace
