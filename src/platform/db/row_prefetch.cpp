@@ -9,6 +9,7 @@
 #include <cstring>
 #include <future>
 #include <list>
+#include <system_error>
 
 #include "platform/db/database.h"
 #include "platform/db/table.h"
@@ -115,7 +116,11 @@ void TRowIdPrefetch::Add(TTable& table) {
                     query->database->Version(query->path),
                     sqlite3_total_changes64(query->database->Handle()),
                     {}};
-    pending.read = std::async(std::launch::async, ReadIds, pending.path, pending.sql, pending.values);
+    try {
+        pending.read = std::async(std::launch::async, ReadIds, pending.path, pending.sql, pending.values);
+    } catch (const std::system_error&) { // no thread to be had: the open reads
+        return;
+    }
     PendingReads().push_back(std::move(pending));
 }
 
