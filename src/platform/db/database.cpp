@@ -545,6 +545,10 @@ long long TDatabase::Version(const std::string& path) const {
     return it == versions_.end() ? 0 : it->second;
 }
 
+TDatabase::WriteMark TDatabase::WrittenMark(const std::string& path) const {
+    return {Version(path), sqlite3_total_changes64(db_)};
+}
+
 void TDatabase::Touch(const std::string& path) {
     ++versions_[path];
 }

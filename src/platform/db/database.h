@@ -116,6 +116,14 @@ public:
     // Change counter of a file, raised by every write through this layer; open tables compare it.
     long long Version(const std::string& path) const;
     void Touch(const std::string& path);
+    // What the connection has written to a file: its version and the connection's count of changed rows,
+    // which also covers a write that raises the version only at its end. Equal marks taken at two times:
+    // nothing was written to the file through the connection between them.
+    struct WriteMark {
+        long long version = 0, changes = 0;
+        bool operator==(const WriteMark&) const = default;
+    };
+    WriteMark WrittenMark(const std::string& path) const;
 
     [[noreturn]] void Fail(int rc, const std::vector<std::string>& files);
     sqlite3* Handle() const { return db_; }

@@ -81,7 +81,7 @@ struct Pending {
     TDatabase* db = nullptr;
     std::string path, sql;
     std::vector<Variant> values;
-    long long version = 0, changes = 0; // of the file and the connection when the read began
+    TDatabase::WriteMark written; // when the read began
     std::future<std::optional<IdRead>> read;
 };
 
@@ -113,8 +113,7 @@ void TRowIdPrefetch::Add(TTable& table) {
                     query->path,
                     query->sql,
                     query->values,
-                    query->database->Version(query->path),
-                    sqlite3_total_changes64(query->database->Handle()),
+                    query->database->WrittenMark(query->path),
                     {}};
     try {
         pending.read = std::async(std::launch::async, ReadIds, pending.path, pending.sql, pending.values);
@@ -132,8 +131,7 @@ std::optional<std::vector<long long>> TakePrefetchedRowIds(TDatabase& db, const 
         return p.db == &db && p.path == path && p.sql == sql && p.values == values;
     });
     if (it == reads.end()) return std::nullopt;
-    const bool unwritten =
-        it->version == db.Version(path) && it->changes == sqlite3_total_changes64(db.Handle());
+    const bool unwritten = it->written == db.WrittenMark(path);
     std::optional<IdRead> read = it->read.get();
     reads.erase(it);
     if (!unwritten || !read || read->stamp != StampOf(path)) return std::nullopt;

@@ -2,8 +2,6 @@
 // tables.
 #include "platform/db/table.h"
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -23,13 +21,14 @@ using RowIds = std::shared_ptr<const std::vector<long long>>;
 
 // The row ids an unfiltered open read, taken by the unfiltered opens of the same file in the same order
 // (the same statement) that follow while a table open on them holds them and nothing can have changed
-// them: no write through the connection (its count of changed rows, the file's version) and none by
-// another program (SQLite's data version of the file). A file attached anew (replaced, or detached to
-// make room) has another schema name, so another statement.
+// them: no write through the connection (its write mark) and none by another program (SQLite's data
+// version of the file). A file attached anew (replaced, or detached to make room) has another schema
+// name, so another statement.
 struct RowIdList {
     const TDatabase* db = nullptr;
     std::string select;
-    long long version = 0, changes = 0, dataVersion = 0;
+    TDatabase::WriteMark written;
+    long long dataVersion = 0;
     std::weak_ptr<const std::vector<long long>> ids;
 };
 
@@ -48,11 +47,10 @@ RowIds SharedRowIds(TDatabase& db, const std::string& path, const std::string& s
     static std::vector<RowIdList> lists;
     std::erase_if(lists, [](const RowIdList& l) { return l.ids.expired(); });
     // Taken before the rows are read, so a change made while they are read is noticed next time.
-    RowIdList now{&db, select, db.Version(path), sqlite3_total_changes64(db.Handle()), DataVersion(db, path),
-                  {}};
+    RowIdList now{&db, select, db.WrittenMark(path), DataVersion(db, path), {}};
     for (const auto& l : lists)
-        if (l.db == now.db && l.select == now.select && l.version == now.version &&
-            l.changes == now.changes && l.dataVersion == now.dataVersion)
+        if (l.db == now.db && l.select == now.select && l.written == now.written &&
+            l.dataVersion == now.dataVersion)
             if (RowIds ids = l.ids.lock()) return ids;
     RowIds ids = std::make_shared<const std::vector<long long>>(read());
     std::erase_if(lists, [&](const RowIdList& l) { return l.db == now.db && l.select == now.select; });
@@ -116,11 +114,12 @@ void TTable::DoLoad(std::vector<FieldDef>& defs, std::vector<TRecord>& rows,
     const IdSelect plan = PlanIdSelect(db, prepareFilter(defs));
     const TFilterExpression* filter = plan.filter;
     const int first = plan.hidden ? 2 : 1;
+    const std::string select = plan.Sql(TableRef());
     auto read = [&] {
         if (!filter && !plan.hidden)
             if (auto ids = TakePrefetchedRowIds(db, path_, plan.Sql(MainTableRef(path_)), plan.values))
                 return std::move(*ids);
-        TStatement st(db, plan.Sql(TableRef()), {path_});
+        TStatement st(db, select, {path_});
         for (size_t i = 0; i < plan.values.size(); ++i)
             st.Bind(static_cast<int>(i + 1), plan.values[i]);
         std::vector<Variant> probe(filter ? defs.size() : 0);
@@ -152,7 +151,7 @@ void TTable::DoLoad(std::vector<FieldDef>& defs, std::vector<TRecord>& rows,
         return sorted;
     };
     const bool whole = plan.where.empty() && !filter;
-    RowIds ids = whole ? SharedRowIds(db, path_, plan.Sql(TableRef()), read)
+    RowIds ids = whole ? SharedRowIds(db, path_, select, read)
                        : std::make_shared<const std::vector<long long>>(read());
     sharedIds_ = whole ? ids : nullptr;
     rows.resize(ids->size());
