@@ -314,8 +314,11 @@ std::string SettleAgain(const std::string& folder) {
     return report.count("bill") ? report.at("bill") : report.count("error") ? report.at("error") : "";
 }
 
+// Where the folder is when the system starts again after the kill.
+enum class StartFolder { Same, Renamed };
+
 template <class C>
-void KillThroughout() {
+void KillThroughout(StartFolder where = StartFolder::Same) {
     ArmKillPoints(0); // every process of the test on the counting layer, which spares the disk syncs
     const Ended whole = Give<C>(0);
     ASSERT_FALSE(whole.killed);
@@ -336,9 +339,14 @@ void KillThroughout() {
         SCOPED_TRACE("killed before step " + std::to_string(k) + " of " + std::to_string(steps));
         const Ended killed = Give<C>(k);
         ASSERT_TRUE(killed.killed) << (killed.report.count("error") ? killed.report.at("error") : "not killed");
-        const fs::path folder = killed.report.at("folder");
+        fs::path folder = killed.report.at("folder");
         EXPECT_EQ(killed.report.at("before"), before);
         const bool marked = fs::exists(folder / "_switch.mark");
+        if (where == StartFolder::Renamed) { // as a folder copied to another disk after a power cut
+            const fs::path moved = folder.string() + "-moved";
+            fs::rename(folder, moved);
+            folder = moved;
+        }
 
         const Report started = StartOn(folder.string());
 
@@ -346,6 +354,7 @@ void KillThroughout() {
         for (const auto& entry : fs::directory_iterator(folder)) {
             const std::string name = entry.path().filename().string();
             EXPECT_EQ(name.rfind("_s", 0), std::string::npos) << name << " is left after the start";
+            EXPECT_EQ(name.find("-mj"), std::string::npos) << name << " is left after the start";
             if (entry.is_regular_file() && FindTableDef(name)) {
                 EXPECT_EQ(IntegrityCheck(entry.path()), "ok") << name;
             }
@@ -376,6 +385,12 @@ TEST(KillPoints, CleanData) {
 
 TEST(KillPoints, Settle) {
     KillThroughout<SettleRun>();
+}
+
+// The settle's joint commit cut anywhere, then the folder renamed: its journals still find their
+// super-journal, so every table is rolled back or none is.
+TEST(KillPoints, SettleThenFolderRenamed) {
+    KillThroughout<SettleRun>(StartFolder::Renamed);
 }
 
 TEST(KillPoints, StatisticsPass) {

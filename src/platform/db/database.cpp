@@ -1,6 +1,7 @@
 // The per-directory SQLite connection: attaching table files, statements, batches, damaged files.
 #include "platform/db/database.h"
 
+#include <errno.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,8 +10,11 @@
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <string_view>
 
 #include "platform/db/db_error.h"
+#include "platform/db/folder_vfs.h"
 #include "platform/db/row_order.h"
 #include "platform/db/schema.h"
 #include "platform/db/storage.h"
@@ -221,38 +225,139 @@ TDatabase& TDatabase::ForDirectory(const std::string& directory) {
 
 namespace {
 
+// The program's own private main file says so in its header (PRAGMA application_id): "TAVO".
+constexpr int kOwnApplicationId = 0x5441564F;
+// The names it may have: kConnectionFileName, then _commit1.db … _commit9.db while those are foreign.
+constexpr int kPrivateFileNames = 10;
+
+std::string PrivateFileName(int n) {
+    return n == 0 ? std::string(kConnectionFileName) : "_commit" + std::to_string(n) + ".db";
+}
+
+// A super-journal of a private main file: the main file's name with "-mj" and a random suffix.
+bool IsSuperJournal(const std::string& name) {
+    return name.rfind("_commit", 0) == 0 && name.find(".db-mj") != std::string::npos;
+}
+
+// The first column of a statement's first row; nullopt when it fails or returns nothing.
+std::optional<long long> IntOf(sqlite3* db, const char* sql) {
+    sqlite3_stmt* st = nullptr;
+    std::optional<long long> value;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        value = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    return value;
+}
+
+// A private main file as the program finds it. Absent covers an empty file, which holds nothing of anyone.
+enum class PrivateFile { Absent, Own, Foreign };
+
+// Read on a read-only connection, so that a foreign file stays as it is (even one with a journal).
+PrivateFile StateOf(const std::string& path, const char* vfs) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) return errno == ENOENT ? PrivateFile::Absent : PrivateFile::Foreign;
+    if (!S_ISREG(st.st_mode)) return PrivateFile::Foreign;
+    if (st.st_size == 0) return PrivateFile::Absent;
+    sqlite3* db = nullptr;
+    const bool own = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, vfs) ==
+                         SQLITE_OK &&
+                     IntOf(db, "PRAGMA application_id") == kOwnApplicationId &&
+                     IntOf(db, "SELECT count(*) FROM sqlite_schema") == 0;
+    sqlite3_close(db);
+    return own ? PrivateFile::Own : PrivateFile::Foreign;
+}
+
 // The main database of a connection, or nullptr. A file that is no database (it would fail every
 // statement) is not taken.
-sqlite3* OpenMain(const std::string& file) {
+sqlite3* OpenMain(const std::string& file, const char* vfs) {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                        nullptr) == SQLITE_OK &&
+                        vfs) == SQLITE_OK &&
         sqlite3_exec(db, "PRAGMA main.schema_version", nullptr, nullptr, nullptr) == SQLITE_OK)
         return db;
     sqlite3_close_v2(db);
     return nullptr;
 }
 
+// Runs a statement for its effect alone; false when it fails.
+bool Run(sqlite3* db, const char* sql, const std::string& value = "") {
+    sqlite3_stmt* st = nullptr;
+    bool ok = sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK &&
+              (value.empty() || sqlite3_bind_text(st, 1, value.c_str(), -1, SQLITE_STATIC) == SQLITE_OK);
+    int rc = SQLITE_ERROR;
+    while (ok && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+    }
+    sqlite3_finalize(st);
+    return ok && rc == SQLITE_DONE;
+}
+
 } // namespace
 
-TDatabase::TDatabase(std::string directory, MainDatabase main) : directory_(std::move(directory)) {
-    if (main == MainDatabase::PrivateFile && FolderWritable(directory_)) {
-        mainFile_ = (fs::path(directory_) / kConnectionFileName).string();
-        db_ = OpenMain(mainFile_);
-        if (!db_) mainFile_.clear();
-    }
-    if (!db_ && !(db_ = OpenMain(":memory:"))) DatabaseError("Cannot open the database engine");
+TDatabase::TDatabase(std::string directory, MainDatabase main)
+    : directory_(std::move(directory)), vfs_(FolderVfs::Of(directory_)) {
+    if (main == MainDatabase::PrivateFile && FolderWritable(directory_)) OpenPrivateFile();
+    if (!db_ && !(db_ = OpenMain(":memory:", vfs_->Name()))) DatabaseError("Cannot open the database engine");
     AddGbkCollation(db_);
+    if (!mainFile_.empty()) RollBackCutCommits();
     sqlite3_busy_timeout(db_, 2000);
     Execute("PRAGMA case_sensitive_like = ON");
 }
 
+// The first of the private names whose file is absent or the program's own; a foreign file of such a
+// name is left alone.
+void TDatabase::OpenPrivateFile() {
+    const std::string stamp = "PRAGMA application_id = " + std::to_string(kOwnApplicationId);
+    for (int n = 0; n < kPrivateFileNames && !db_; ++n) {
+        const std::string path = (fs::path(directory_) / PrivateFileName(n)).string();
+        const PrivateFile state = StateOf(path, vfs_->Name());
+        if (state == PrivateFile::Foreign || !(db_ = OpenMain(path, vfs_->Name()))) continue;
+        if (state == PrivateFile::Absent && !Run(db_, stamp.c_str())) {
+            sqlite3_close_v2(db_);
+            db_ = nullptr;
+            continue;
+        }
+        mainFile_ = path;
+    }
+}
+
+// A joint commit cut short leaves a journal beside each file it wrote, naming its super-journal. Each
+// file is read here once, which rolls its journal back now, before anything of the start reads it; a
+// file held by another program keeps its journal. Once no journal is left, no super-journal is needed:
+// one left behind (a commit cut before its journals named it) is removed.
+void TDatabase::RollBackCutCommits() {
+    std::vector<fs::path> superJournals, journals;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(directory_, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (IsSuperJournal(name))
+            superJournals.push_back(entry.path());
+        else if (name.ends_with("-journal"))
+            journals.push_back(entry.path());
+    }
+    bool left = false;
+    for (const fs::path& journal : journals) {
+        std::string file = journal.string();
+        file.resize(file.size() - std::string_view("-journal").size());
+        const fs::path table(file);
+        if (!IsTableFile(table) || table.filename().string()[0] == '_' || !fs::is_regular_file(table, ec))
+            continue;
+        if (Run(db_, "ATTACH ? AS cut", file)) {
+            Run(db_, "SELECT count(*) FROM cut.sqlite_master");
+            Run(db_, "DETACH cut");
+        }
+        const auto size = fs::file_size(journal, ec); // an empty journal is never rolled back
+        left = left || (!ec && size > 0);
+    }
+    if (!left)
+        for (const fs::path& superJournal : superJournals)
+            fs::remove(superJournal, ec);
+}
+
 TDatabase::~TDatabase() {
     DropIdleStatements();
+    const bool unused = !mainFile_.empty() && IntOf(db_, "SELECT count(*) FROM main.sqlite_schema") == 0;
     sqlite3_close_v2(db_);
-    struct stat st {};
-    if (!mainFile_.empty() && stat(mainFile_.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0)
-        unlink(mainFile_.c_str());
+    if (unused) unlink(mainFile_.c_str());
 }
 
 sqlite3_stmt* TDatabase::TakeStatement(const std::string& sql) {

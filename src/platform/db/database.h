@@ -15,6 +15,7 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+class FolderVfs;
 class TDatabase;
 
 // How a statement is prepared: anew, or taken from the connection's idle statements of the same text
@@ -57,8 +58,9 @@ private:
 };
 
 // The data folder connection's own main database, an empty file in the folder: SQLite commits a
-// transaction across several attached files as a whole only when the main database is a file. Backups
-// and the repair tool pass over it.
+// transaction across several attached files as a whole only when the main database is a file. Its header
+// marks it as the program's; while a foreign file has the name, the connection takes _commit1.db and so
+// on. Backups and the repair tool pass over them (_*.db).
 inline constexpr const char* kConnectionFileName = "_commit.db";
 
 // Where a connection's main database lives: the private file (in a folder it can write; in memory
@@ -71,6 +73,8 @@ public:
     static TDatabase& ForDirectory(const std::string& directory);
     // The data folder: its connection, opened later, keeps its main database in the private file ("" = none).
     static void SetDataFolder(const std::string& folder);
+    // Files of the directory are named relative to it (FolderVfs). The private file's connection rolls
+    // back at once what a commit cut short left in the directory.
     explicit TDatabase(std::string directory,
                        MainDatabase main = MainDatabase::InMemory); // prefer ForDirectory
     ~TDatabase(); // the private file goes with the connection while it is empty
@@ -139,6 +143,8 @@ private:
         long long lastUse = 0;
         long long checkedInBatch = 0; // the batch that last compared the file with the one attached
     };
+    void OpenPrivateFile();
+    void RollBackCutCommits();
     void DetachEntry(std::map<std::string, Attachment>::iterator it);
     void Release(std::map<std::string, Attachment>::iterator it);
     bool DetachAlias(const std::string& alias);
@@ -152,6 +158,7 @@ private:
     [[noreturn]] void DamagedFile(const std::string& path);
 
     std::string directory_;
+    std::shared_ptr<FolderVfs> vfs_; // outlives the connection
     std::string mainFile_; // the private main database, "" when in memory
     sqlite3* db_ = nullptr;
     std::map<std::string, Attachment> attached_;

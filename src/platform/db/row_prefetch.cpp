@@ -1,11 +1,9 @@
 #include "platform/db/row_prefetch.h"
 
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <future>
 #include <list>
@@ -16,29 +14,28 @@
 
 namespace {
 
-// What tells that a file is as it was: the file itself, its size and SQLite's change counter, which
-// every committed write raises in a file with a rollback journal.
+// What tells that a file is as it was: its header, with SQLite's change counter that every commit raises
+// in a file with a rollback journal, and its size.
 struct FileStamp {
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    unsigned counter = 0;
+    std::array<unsigned char, 100> header{};
+    sqlite3_int64 size = 0;
     bool operator==(const FileStamp&) const = default;
 };
 
-// nullopt for a file SQLite keeps in another journal mode (a write-ahead log leaves the counter alone).
-std::optional<FileStamp> StampOf(const std::string& path) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    unsigned char header[100];
-    struct stat st {};
-    const bool read = fstat(fd, &st) == 0 && pread(fd, header, sizeof header, 0) == sizeof header;
-    close(fd);
-    if (!read || std::memcmp(header, "SQLite format 3", 16) != 0 || header[18] != 1 || header[19] != 1)
+// The stamp of the file a connection reads as `schema`, read through the connection's own handle of it: a
+// descriptor of our own would describe whatever file the name gives now, and closing it would drop every
+// lock the process holds on the file, SQLite's included. nullopt for a file SQLite keeps in another
+// journal mode (a write-ahead log leaves the counter alone).
+std::optional<FileStamp> StampOf(sqlite3* db, const char* schema) {
+    sqlite3_file* file = nullptr;
+    FileStamp stamp;
+    if (sqlite3_file_control(db, schema, SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
+        !file->pMethods || file->pMethods->xFileSize(file, &stamp.size) != SQLITE_OK ||
+        file->pMethods->xRead(file, stamp.header.data(), static_cast<int>(stamp.header.size()), 0) != SQLITE_OK)
         return std::nullopt;
-    const unsigned counter = (unsigned{header[24]} << 24) | (unsigned{header[25]} << 16) |
-                             (unsigned{header[26]} << 8) | unsigned{header[27]};
-    return FileStamp{st.st_dev, st.st_ino, st.st_size, counter};
+    const auto& h = stamp.header;
+    if (std::memcmp(h.data(), "SQLite format 3", 16) != 0 || h[18] != 1 || h[19] != 1) return std::nullopt;
+    return stamp;
 }
 
 struct IdRead {
@@ -66,7 +63,7 @@ std::optional<IdRead> ReadIds(const std::string& path, const std::string& sql,
         while (ok && (rc = sqlite3_step(st)) == SQLITE_ROW)
             read.ids.push_back(sqlite3_column_int64(st, 0));
         sqlite3_finalize(st);
-        std::optional<FileStamp> stamp = ok && rc == SQLITE_DONE ? StampOf(path) : std::nullopt;
+        std::optional<FileStamp> stamp = ok && rc == SQLITE_DONE ? StampOf(db, "main") : std::nullopt;
         if (stamp) {
             read.stamp = *stamp;
             result = std::move(read);
@@ -134,6 +131,6 @@ std::optional<std::vector<long long>> TakePrefetchedRowIds(TDatabase& db, const 
     const bool unwritten = it->written == db.WrittenMark(path);
     std::optional<IdRead> read = it->read.get();
     reads.erase(it);
-    if (!unwritten || !read || read->stamp != StampOf(path)) return std::nullopt;
+    if (!unwritten || !read || read->stamp != StampOf(db.Handle(), db.Attach(path).c_str())) return std::nullopt;
     return std::move(read->ids);
 }

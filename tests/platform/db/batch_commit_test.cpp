@@ -1,6 +1,9 @@
 // A batch is one commit: room for its files is made without committing, a file it holds is never
 // detached, and the connection's main database is a private file so a commit across files is whole.
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -8,6 +11,7 @@
 #include "platform/db/database.h"
 #include "platform/db/db_error.h"
 #include "platform/db/db_fixture.h"
+#include "platform/db/query.h"
 #include "support/commit_count.h"
 #include "support/read_only_folder.h"
 
@@ -70,9 +74,30 @@ TEST_F(BatchCommitTest, AFileTheBatchHoldsIsNotDetached) {
     Db().Detach(File(0)); // after the batch it goes
 }
 
+// The private file holds no table and says it is the program's own.
+bool OwnEmptyFile(const fs::path& file) {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* st = nullptr;
+    const bool own =
+        sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_schema, pragma_application_id WHERE application_id = 0",
+                           -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int(st, 0) == 0;
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return own;
+}
+
+// The file a connection keeps its main database in ("" in memory), as a path in the folder.
+std::string MainFile(TDatabase& db) {
+    const std::string name = sqlite3_db_filename(db.Handle(), "main");
+    return name.empty() ? "" : (fs::path(db.Directory()) / name).string();
+}
+
 // The data folder's connection keeps its main database in an empty private file, left empty by commits
 // across files (their joint journal is gone again) and removed with the connection; in a folder that
-// cannot be written, and when the name is taken by a file that is no database, it is kept in memory.
+// cannot be written it is kept in memory; when the name is taken by a file that is not the program's own,
+// the private file takes the next name.
 TEST_F(BatchCommitTest, TheMainDatabaseIsAPrivateFileInAWritableFolder) {
     TDatabase::SetDataFolder(dir.Path());
     MakeFiles(2);
@@ -82,8 +107,8 @@ TEST_F(BatchCommitTest, TheMainDatabaseIsAPrivateFileInAWritableFolder) {
         Insert(0);
         Insert(1);
     }
-    EXPECT_EQ(sqlite3_db_filename(Db().Handle(), "main"), privateFile.string());
-    EXPECT_EQ(fs::file_size(privateFile), 0u);
+    EXPECT_EQ(MainFile(Db()), privateFile.string());
+    EXPECT_TRUE(OwnEmptyFile(privateFile));
     for (const auto& entry : fs::directory_iterator(dir.Path()))
         EXPECT_EQ(entry.path().filename().string().find("-mj"), std::string::npos) << entry.path();
 
@@ -103,17 +128,94 @@ TEST_F(BatchCommitTest, TheMainDatabaseIsAPrivateFileInAWritableFolder) {
     std::ofstream(otherFile) << "not a database";
     {
         TDatabase connection(other.Path(), MainDatabase::PrivateFile);
-        EXPECT_STREQ(sqlite3_db_filename(connection.Handle(), "main"), "");
+        EXPECT_EQ(MainFile(connection), other.File("_commit1.db"));
         connection.Execute("SELECT 1");
     }
     EXPECT_EQ(fs::file_size(otherFile), 14u) << "a file of that name that is not ours is left alone";
+    EXPECT_FALSE(fs::exists(other.File("_commit1.db")));
     TDatabase::SetDataFolder("");
 }
 
-TEST_F(BatchCommitTest, OtherFoldersConnectionsKeepTheirMainDatabaseInMemory) {
+std::string Bytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// A table file copied to the private name, or any database of ours given a table, is another's file: the
+// books are read and written in their own files, and the file keeps every byte.
+TEST_F(BatchCommitTest, AForeignFileUnderThePrivateNameIsLeftAlone) {
     MakeFiles(1);
-    EXPECT_STREQ(sqlite3_db_filename(Db().Handle(), "main"), "");
-    EXPECT_FALSE(fs::exists(dir.File(kConnectionFileName)));
+    Insert(0);
+    TempDataDir folder;
+    fs::copy_file(File(0), folder.File(kConnectionFileName));
+    Insert(0);
+    fs::copy_file(File(0), folder.File("f0.DB"));
+    const std::string foreign = Bytes(folder.File(kConnectionFileName));
+    TDatabase::SetDataFolder(folder.Path());
+    TQuery q;
+    q.SetDatabaseName(folder.Path());
+    q.SetSQL("update f0 set m2 = 'new'");
+    q.ExecSQL();
+    q.SetSQL("select count(*) as n from f0 where m2 = 'new'");
+    q.Open();
+    EXPECT_EQ(q.FieldByName("n")->AsInteger(), 2);
+    q.Close();
+    EXPECT_EQ(MainFile(TDatabase::ForDirectory(folder.Path())), folder.File("_commit1.db"));
+    EXPECT_EQ(Bytes(folder.File(kConnectionFileName)), foreign);
+    TDatabase::SetDataFolder("");
+}
+
+// A super-journal left by a joint commit cut before its journals named it is removed when the folder's
+// connection is made, once no table has a journal left to roll back; while one has, it stays.
+TEST_F(BatchCommitTest, ALeftSuperJournalGoesOnceNoTableHasAJournalLeft) {
+    MakeFiles(1);
+    Insert(0);
+    const fs::path superJournal = dir.File("_commit.db-mj0A1B2C9D3");
+    std::ofstream(superJournal) << File(0) << "-journal";
+    const fs::path journal = File(0) + "-journal";
+    const pid_t writer = fork(); // a program killed inside a write of the file, once pages went to it
+    if (writer == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(File(0).c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_exec(db,
+                     "PRAGMA cache_size = 1; BEGIN; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                     "FROM n WHERE i < 2000) INSERT INTO f0 (M1, M2) SELECT 'G2', 'cut' FROM n",
+                     nullptr, nullptr, nullptr);
+        _exit(0);
+    }
+    waitpid(writer, nullptr, 0);
+    ASSERT_TRUE(fs::exists(journal));
+    int ready[2], done[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(done), 0);
+    char signal = 0;
+    const pid_t reader = fork(); // another program reading the file: a read lock as SQLite takes it
+    if (reader == 0) {
+        const int fd = open(File(0).c_str(), O_RDONLY);
+        struct flock shared {};
+        shared.l_type = F_RDLCK;
+        shared.l_whence = SEEK_SET;
+        shared.l_start = 0x40000002;
+        shared.l_len = 510;
+        const bool locked = fcntl(fd, F_SETLK, &shared) == 0;
+        _exit(locked && write(ready[1], &signal, 1) == 1 && read(done[0], &signal, 1) == 1 ? 0 : 1);
+    }
+    ASSERT_EQ(read(ready[0], &signal, 1), 1);
+
+    { TDatabase start(dir.Path(), MainDatabase::PrivateFile); }
+    EXPECT_TRUE(fs::exists(journal)) << "the reader keeps it from being rolled back";
+    EXPECT_TRUE(fs::exists(superJournal));
+    ASSERT_EQ(write(done[1], &signal, 1), 1);
+    waitpid(reader, nullptr, 0);
+    for (int fd : {ready[0], ready[1], done[0], done[1]})
+        close(fd);
+
+    { TDatabase start(dir.Path(), MainDatabase::PrivateFile); }
+    EXPECT_FALSE(fs::exists(journal));
+    EXPECT_FALSE(fs::exists(superJournal));
+    TStatement cut(Db(), "SELECT count(*) FROM " + Db().QualifiedTable(File(0)) + " WHERE M2 = 'cut'", {File(0)});
+    ASSERT_TRUE(cut.Step());
+    EXPECT_EQ(cut.Int(0), 0) << "the cut write is rolled back";
 }
 
 } // namespace

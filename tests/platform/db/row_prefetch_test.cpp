@@ -1,8 +1,12 @@
 // Row ids read ahead on a thread of their own: an open takes them only while nothing has written the
 // file since, and otherwise reads the file as ever.
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <functional>
+#include <optional>
 
 #include "platform/db/database.h"
 #include "platform/db/db_fixture.h"
@@ -60,6 +64,7 @@ protected:
 };
 
 TEST_F(RowPrefetchTest, AnOpenTakesTheRowsReadAheadOnlyWhileNothingWroteTheFile) {
+    std::optional<TWriteBatch> batch; // a batch the open runs in
     struct Case {
         const char* name;
         std::function<void()> between; // after the read ahead began, before the open
@@ -86,6 +91,13 @@ TEST_F(RowPrefetchTest, AnOpenTakesTheRowsReadAheadOnlyWhileNothingWroteTheFile)
          },
          {"B", "D", "F"},
          true},
+        {"a row written in a batch not yet committed",
+         [&] {
+             batch.emplace(Db());
+             Sql("insert into lines (m1) values ('E')");
+         },
+         {"B", "D", "E"},
+         true},
     };
     for (const auto& c : cases) {
         SetUp(); // the same four rows each time
@@ -98,7 +110,44 @@ TEST_F(RowPrefetchTest, AnOpenTakesTheRowsReadAheadOnlyWhileNothingWroteTheFile)
         const auto [rows, readIds] = Open("m10=''");
         EXPECT_EQ(rows, c.rows) << c.name;
         EXPECT_EQ(readIds, c.readsIds) << c.name;
+        batch.reset();
     }
+}
+
+// Whether another process would be refused a write to the file now: it asks for the lock SQLite takes
+// for a write (BEGIN IMMEDIATE), a write lock on the byte after the pending byte at 1 GiB. A child that
+// used SQLite itself would see this process's locks in the state SQLite keeps in memory, not on the file.
+bool WriteRefusedElsewhere(const std::string& path) {
+    const pid_t child = fork();
+    if (child == 0) {
+        const int fd = open(path.c_str(), O_RDWR);
+        struct flock reserved {};
+        reserved.l_type = F_WRLCK;
+        reserved.l_whence = SEEK_SET;
+        reserved.l_start = 0x40000001;
+        reserved.l_len = 1;
+        _exit(fd >= 0 && fcntl(fd, F_SETLK, &reserved) == -1 ? 0 : 1);
+    }
+    int status = -1;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST_F(RowPrefetchTest, AReadAheadKeepsTheLocksTheProgramHoldsOnTheFile) {
+    TDatabase writer(dir.Path()); // another connection of the program, writing the file
+    const std::string path = writer.FindFile("lines.DB");
+    TWriteBatch batch(writer);
+    writer.Execute("INSERT INTO " + writer.QualifiedTable(path) + " (M1) VALUES ('W')", {}, {path});
+    ASSERT_TRUE(WriteRefusedElsewhere(path));
+    TRowIdPrefetch prefetch;
+    TTable ahead;
+    Configure(ahead, "");
+    prefetch.Add(ahead);
+    prefetch.Wait();
+    const auto [rows, readIds] = Open("");
+    EXPECT_EQ(rows, (Strings{"A", "B", "C", "D"}));
+    EXPECT_FALSE(readIds) << "the rows read ahead are taken";
+    EXPECT_TRUE(WriteRefusedElsewhere(path)) << "the write lock is still held";
 }
 
 TEST_F(RowPrefetchTest, RowsNotYetCommittedAreSeenAndWhatNoOpenTookIsDropped) {

@@ -1,0 +1,136 @@
+#include "platform/db/folder_vfs.h"
+
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <vector>
+
+#include "platform/db/db_error.h"
+#include "platform/db/file_layer.h"
+
+struct FolderVfs::Layer {
+    sqlite3_vfs vfs{}; // pAppData leads back here
+    sqlite3_vfs* real = nullptr;
+    std::string folder; // as the real layer names it, with a trailing '/'
+    std::string name;
+};
+
+namespace {
+
+using Layer = FolderVfs::Layer;
+
+Layer& LayerOf(sqlite3_vfs* vfs) {
+    return *static_cast<Layer*>(vfs->pAppData);
+}
+
+// A name the layer gave, taken against the folder; an absolute one as it stands.
+std::string Resolved(const Layer& layer, const char* name) {
+    return name[0] == '/' ? std::string(name) : layer.folder + name;
+}
+
+struct LayerFile {
+    LayeredFile layered;
+    char* name; // the absolute name the real file keeps a pointer to, or nullptr
+};
+
+int Close(sqlite3_file* f) {
+    const int rc = PassingMethods().xClose(f);
+    std::free(reinterpret_cast<LayerFile*>(f)->name);
+    return rc;
+}
+
+const sqlite3_io_methods kMethods = [] {
+    sqlite3_io_methods methods = PassingMethods();
+    methods.xClose = Close;
+    return methods;
+}();
+
+// A file name laid out as SQLite lays out its own (zero bytes before it, an empty parameter list after
+// it), so that the real layer may look for parameters in it.
+char* KeptName(const std::string& name) {
+    char* kept = static_cast<char*>(std::calloc(name.size() + 8, 1));
+    if (kept) std::memcpy(kept + 4, name.data(), name.size());
+    return kept;
+}
+
+int Open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
+    const Layer& layer = LayerOf(vfs);
+    auto* own = reinterpret_cast<LayerFile*>(file);
+    sqlite3_file* real = own->layered.real = reinterpret_cast<sqlite3_file*>(own + 1);
+    own->name = nullptr;
+    if (name && name[0] != '/' && !(own->name = KeptName(Resolved(layer, name)))) return SQLITE_NOMEM;
+    const int rc = layer.real->xOpen(layer.real, own->name ? own->name + 4 : name, real, flags, outFlags);
+    own->layered.base.pMethods = real->pMethods ? &kMethods : nullptr;
+    if (!real->pMethods) {
+        std::free(own->name);
+        own->name = nullptr;
+    }
+    return rc;
+}
+
+int Delete(sqlite3_vfs* vfs, const char* name, int syncDir) {
+    const Layer& layer = LayerOf(vfs);
+    return layer.real->xDelete(layer.real, Resolved(layer, name).c_str(), syncDir);
+}
+
+int Access(sqlite3_vfs* vfs, const char* name, int flags, int* out) {
+    const Layer& layer = LayerOf(vfs);
+    return layer.real->xAccess(layer.real, Resolved(layer, name).c_str(), flags, out);
+}
+
+// The real layer's full name, the folder cut off its front.
+int FullPathname(sqlite3_vfs* vfs, const char* name, int size, char* out) {
+    const Layer& layer = LayerOf(vfs);
+    const int rc = layer.real->xFullPathname(layer.real, name, size, out);
+    if ((rc & 0xff) == SQLITE_OK && std::strncmp(out, layer.folder.c_str(), layer.folder.size()) == 0 &&
+        out[layer.folder.size()] != '\0')
+        std::memmove(out, out + layer.folder.size(), std::strlen(out) - layer.folder.size() + 1);
+    return rc;
+}
+
+std::map<std::string, std::weak_ptr<FolderVfs>>& Layers() {
+    static std::map<std::string, std::weak_ptr<FolderVfs>> layers; // by folder
+    return layers;
+}
+
+} // namespace
+
+FolderVfs::FolderVfs(std::unique_ptr<Layer> layer) : layer_(std::move(layer)) {}
+
+std::shared_ptr<FolderVfs> FolderVfs::Of(const std::string& folder) {
+    std::weak_ptr<FolderVfs>& known = Layers()[folder];
+    if (auto shared = known.lock()) return shared;
+    static long made = 0;
+    auto layer = std::make_unique<Layer>();
+    layer->real = sqlite3_vfs_find(nullptr);
+    std::vector<char> full(static_cast<size_t>(layer->real->mxPathname) + 1);
+    if ((layer->real->xFullPathname(layer->real, folder.c_str(), static_cast<int>(full.size()), full.data()) &
+         0xff) != SQLITE_OK)
+        DatabaseError("Cannot name the folder " + folder);
+    layer->folder = std::string(full.data()) + "/";
+    layer->name = "folder-" + std::to_string(++made);
+    layer->vfs = *layer->real;
+    layer->vfs.pNext = nullptr;
+    layer->vfs.zName = layer->name.c_str();
+    layer->vfs.pAppData = layer.get();
+    layer->vfs.szOsFile = static_cast<int>(sizeof(LayerFile)) + layer->real->szOsFile;
+    layer->vfs.xOpen = Open;
+    layer->vfs.xDelete = Delete;
+    layer->vfs.xAccess = Access;
+    layer->vfs.xFullPathname = FullPathname;
+    if (sqlite3_vfs_register(&layer->vfs, 0) != SQLITE_OK) DatabaseError("Cannot name the folder " + folder);
+    std::shared_ptr<FolderVfs> shared(new FolderVfs(std::move(layer)));
+    known = shared;
+    return shared;
+}
+
+FolderVfs::~FolderVfs() {
+    sqlite3_vfs_unregister(&layer_->vfs);
+    std::erase_if(Layers(), [](const auto& entry) { return entry.second.expired(); });
+}
+
+const char* FolderVfs::Name() const {
+    return layer_->name.c_str();
+}
