@@ -387,14 +387,14 @@ TEST(KillPoints, Settle) {
     KillThroughout<SettleRun>();
 }
 
-// The settle's joint commit cut anywhere, then the folder renamed: its journals still find their
-// super-journal, so every table is rolled back or none is.
-TEST(KillPoints, SettleThenFolderRenamed) {
-    KillThroughout<SettleRun>(StartFolder::Renamed);
-}
-
 TEST(KillPoints, StatisticsPass) {
     KillThroughout<PassRun>();
+}
+
+// The pass's joint commit (the register and the movement lines) cut anywhere, then the folder renamed:
+// its journals still find their super-journal, so both tables are rolled back or neither is.
+TEST(KillPoints, StatisticsPassThenFolderRenamed) {
+    KillThroughout<PassRun>(StartFolder::Renamed);
 }
 
 } // namespace

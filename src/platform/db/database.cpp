@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string_view>
@@ -321,9 +322,10 @@ void TDatabase::OpenPrivateFile() {
 }
 
 // A joint commit cut short leaves a journal beside each file it wrote, naming its super-journal. Each
-// file is read here once, which rolls its journal back now, before anything of the start reads it; a
-// file held by another program keeps its journal. Once no journal is left, no super-journal is needed:
-// one left behind (a commit cut before its journals named it) is removed.
+// file is read here once, which rolls its journal back now, before anything of the start reads it. A
+// super-journal is needed only while a journal is left that SQLite may still roll back (its header
+// written) or that another program is writing; once none is, one left behind (a commit cut before its
+// journals named it) is removed.
 void TDatabase::RollBackCutCommits() {
     std::vector<fs::path> superJournals, journals;
     std::error_code ec;
@@ -334,21 +336,27 @@ void TDatabase::RollBackCutCommits() {
         else if (name.ends_with("-journal"))
             journals.push_back(entry.path());
     }
-    bool left = false;
+    bool needed = false;
     for (const fs::path& journal : journals) {
         std::string file = journal.string();
         file.resize(file.size() - std::string_view("-journal").size());
         const fs::path table(file);
         if (!IsTableFile(table) || table.filename().string()[0] == '_' || !fs::is_regular_file(table, ec))
             continue;
+        int written = 1; // taken as written while it cannot be asked
         if (Run(db_, "ATTACH ? AS cut", file)) {
             Run(db_, "SELECT count(*) FROM cut.sqlite_master");
+            sqlite3_file* handle = nullptr;
+            if (sqlite3_file_control(db_, "cut", SQLITE_FCNTL_FILE_POINTER, &handle) == SQLITE_OK && handle &&
+                handle->pMethods)
+                handle->pMethods->xCheckReservedLock(handle, &written);
             Run(db_, "DETACH cut");
         }
-        const auto size = fs::file_size(journal, ec); // an empty journal is never rolled back
-        left = left || (!ec && size > 0);
+        char first = 0;
+        std::ifstream(journal, std::ios::binary).read(&first, 1);
+        needed = needed || (fs::exists(journal, ec) && (first != 0 || written));
     }
-    if (!left)
+    if (!needed)
         for (const fs::path& superJournal : superJournals)
             fs::remove(superJournal, ec);
 }

@@ -90,9 +90,10 @@ int FullPathname(sqlite3_vfs* vfs, const char* name, int size, char* out) {
     return rc;
 }
 
+// By folder. Never destroyed: connections kept for the whole run let go of their layers at exit.
 std::map<std::string, std::weak_ptr<FolderVfs>>& Layers() {
-    static std::map<std::string, std::weak_ptr<FolderVfs>> layers; // by folder
-    return layers;
+    static auto* layers = new std::map<std::string, std::weak_ptr<FolderVfs>>;
+    return *layers;
 }
 
 } // namespace
