@@ -25,6 +25,7 @@
 #include "contracts/rent_out_subtotal_layout.h"
 #include "contracts/return_subtotal_layout.h"
 #include "platform/db/table.h"
+#include "platform/sys/text.h"
 #include "platform/vcl/printer_error.h"
 #include "settlement/holiday_note_print.h"
 #include "settlement/settlement_window.h"
@@ -220,22 +221,23 @@ TEST_F(PrintOutputTest, EveryFigureIsPrintedWholeInItsCell) {
         const char* rows; // the table file of its rows, none: the layout's own table
         const char* picture = nullptr;
         bool givenWidths = false;
+        bool feeRemarks = false; // a return's fee remark stands whole in 备注
     };
     const Case cases[] = {
         {Form6->QuickRep1, "tavo21.DB"},
         {Form39->QuickRep1, "tavo21t.DB"},
-        {Form17->QuickRep3, "tavo21.DB"},
-        {Form40->QuickRep3, "tavo21t.DB"},
+        {Form17->QuickRep3, "tavo21.DB", nullptr, false, true},
+        {Form40->QuickRep3, "tavo21t.DB", nullptr, false, true},
         {Form6->QuickRep2, "bkwt.db"},
         {Form49->QuickRep1, "tavojrt.DB"},
         {Form4->QuickRep1, nullptr},
         {Form7->QuickRep1, nullptr, nullptr, true},
-        {Form17->QuickRep1.report, "tavo2t.DB", "print_bill_deduction_large"},
-        {Form38->QuickRep1.report, "tavo2t.DB"},
-        {Form17->QuickRep4.report, "tavo2t.DB", "print_bill_cumulative_large"},
-        {Form17->QuickRep2.report, "tavo2t.DB", "print_bill_landscape_large"},
-        {Form38->QuickRep2.report, "tavo2t.DB"},
-        {Form50->QuickRep4.report, "tavo2t.DB", "print_bill_straight_large"},
+        {Form17->QuickRep1.report, "tavo2t.DB", "print_bill_deduction_large", false, true},
+        {Form38->QuickRep1.report, "tavo2t.DB", nullptr, false, true},
+        {Form17->QuickRep4.report, "tavo2t.DB", "print_bill_cumulative_large", false, true},
+        {Form17->QuickRep2.report, "tavo2t.DB", "print_bill_landscape_large", false, true},
+        {Form38->QuickRep2.report, "tavo2t.DB", nullptr, false, true},
+        {Form50->QuickRep4.report, "tavo2t.DB", "print_bill_straight_large", false, true},
     };
     // A line rent, a total and a quantity in the columns of amounts and prices.
     const char* const values[] = {"1234567.891", "123456789.12", "99999.999"};
@@ -247,6 +249,7 @@ TEST_F(PrintOutputTest, EveryFigureIsPrintedWholeInItsCell) {
         if (c.rows) {
             table.SetTableName(c.rows);
             table.Open();
+            table.EmptyTable();
             c.report->DataSet = &table;
         } else {
             rows = dynamic_cast<TTable*>(c.report->DataSet);
@@ -258,6 +261,10 @@ TEST_F(PrintOutputTest, EveryFigureIsPrintedWholeInItsCell) {
             for (TQRPrintable* item : c.report->Detail->Items())
                 if (auto* cell = dynamic_cast<TQRDBText*>(item); cell && cell->Figure)
                     rows->FieldByName(cell->DataField)->SetAsString(Large(*c.report, *cell, value));
+                else if (cell && LowerCase(cell->DataField) == "m19")
+                    rows->FieldByName(cell->DataField)->SetAsString(kRemark);
+                else if (cell && LowerCase(cell->DataField) == "m3")
+                    rows->FieldByName(cell->DataField)->SetAsString(kSpec);
             rows->Post();
         }
         const ReportPage page = c.report->Layout().pages.at(0);
@@ -265,8 +272,12 @@ TEST_F(PrintOutputTest, EveryFigureIsPrintedWholeInItsCell) {
         ChoosePdf(backend, pdf);
         c.report->Print();
         const std::vector<PdfWord> words = PdfWords(pdf);
-        int figures = 0;
+        int figures = 0, remarks = 0;
         for (const ReportText& text : page.texts) {
+            if (c.feeRemarks && text.text == kRemark) {
+                ++remarks;
+                EXPECT_LE(DrawnWidth(text), text.width) << text.name;
+            }
             if (!text.figure || text.text.empty()) continue;
             ++figures;
             const bool fits = DrawnWidth(text) <= text.width;
@@ -280,6 +291,7 @@ TEST_F(PrintOutputTest, EveryFigureIsPrintedWholeInItsCell) {
             }
         }
         EXPECT_GE(figures, 9) << "figures printed";
+        EXPECT_EQ(remarks, c.feeRemarks ? 3 : 0);
         if (c.picture)
             PagePicture(c.report, c.picture, page.width > page.height ? QSize(1123, 794) : QSize(794, 1123));
         c.report->DataSet = bound;
