@@ -2,7 +2,11 @@
 
 #include "billing/bill_window.h"
 #include "contracts/contract_details_window.h"
+#include <algorithm>
+#include <cmath>
+
 #include "platform/report/ruled_table.h"
+#include "platform/report/text_fit.h"
 
 namespace {
 
@@ -12,35 +16,85 @@ constexpr auto L = ReportAlignment::Left;
 constexpr auto R = ReportAlignment::Right;
 constexpr auto C = ReportAlignment::Center;
 
-bool IsText(const std::string& field) {
-    for (const char* text : {"m2", "M3", "m18", "m19"})
-        if (field == text) return true;
-    return false;
+// The width of a cell that holds the sample at the size.
+int CellWidth(const char* sample, int points) {
+    ReportFont font;
+    font.size = points;
+    return static_cast<int>(std::ceil(ReportTextWidth(sample, font))) + 2 * kRuledCellPadding;
 }
 
-// Widths that fit the narrowest band; the last column takes the rest.
-std::vector<RuledColumn> RuledColumns(const BillLayout& layout) {
+// A column's width as the layout prefers it and the least it takes.
+struct ColumnWidths {
+    int preferred, least;
+};
+
+ColumnWidths TextWidths(const std::string& field, bool shortDate) {
+    if (field == "m2") return {72, CellWidth("脚手钢管", 10)};
+    if (field == "M3") return {60, CellWidth("Φ48*3.5", 10)};
+    if (field == "m18" || field == "M4") return {field == "M4" ? 34 : 36, CellWidth("平米", 10)};
+    if (shortDate) return {60, CellWidth("24-03-05", 10)};
+    return {72, CellWidth("2024-03-05", 10)};
+}
+
+bool IsFigure(const std::string& field) {
+    for (const char* text : {"m2", "M3", "m18", "M4", "m8", "m14", "m15", "m19"})
+        if (field == text) return false;
+    return true;
+}
+
+// The figures come first: each at least a total of nine integer digits at the smallest size, 天数 a day
+// count. 备注, the last column, takes what is left, but at least a fee remark; below that the texts give
+// way, 规格 first, then 名称, then the others, down to what they hold. Room 备注 does not need goes to the
+// figures evenly, up to twelve integer digits at the layout's size.
+std::vector<RuledColumn> RuledColumns(const BillLayout& layout, int bandWidth) {
+    const int leastFigure = CellWidth("999999999.99", kSmallestFigureSize);
+    const int widestFigure = CellWidth("-999999999999.999", 10);
+    const int leastRemark = CellWidth("修理费-弯曲|5根", 10);
     std::vector<RuledColumn> columns;
+    std::vector<ColumnWidths> texts(layout.columns.size(), {0, 0});
+    std::vector<size_t> growing;
+    int used = 0;
     for (const ReportColumn& c : layout.columns) {
         const std::string field = c.field;
-        int width = 50;
-        ReportAlignment alignment = R;
-        if (field == "m2") width = 72;
-        else if (field == "M3") width = 60;
-        else if (field == "m18") width = 36, alignment = L;
-        else if (field == "M4") width = 34, alignment = C;
-        else if (field == "M16") width = 36;
-        else if (field == "m8" || field == "m14" || field == "m15") width = c.shortDate ? 60 : 72, alignment = L;
-        if (IsText(field)) alignment = L;
-        columns.push_back({c.title, c.field, alignment, width, c.group});
+        if (field == "m19") {
+            columns.push_back({c.title, c.field, L, 0, c.group});
+        } else if (field == "M16") {
+            columns.push_back(FigureColumn(c.title, c.field, 36, c.group));
+        } else if (IsFigure(field)) {
+            growing.push_back(columns.size());
+            columns.push_back(FigureColumn(c.title, c.field, leastFigure, c.group));
+        } else {
+            texts[columns.size()] = TextWidths(field, c.shortDate);
+            const ReportAlignment alignment = field == "M4" ? C : L;
+            columns.push_back({c.title, c.field, alignment, texts[columns.size()].preferred, c.group});
+        }
+        used += columns.back().width;
     }
-    columns.back().width = 0;
+    int rest = bandWidth - used;
+    std::vector<size_t> givers;
+    for (const char* field : {"M3", "m2"})
+        for (size_t i = 0; i < columns.size(); ++i)
+            if (columns[i].field == std::string_view(field)) givers.push_back(i);
+    for (size_t i = 0; i < columns.size(); ++i)
+        if (texts[i].least && std::find(givers.begin(), givers.end(), i) == givers.end()) givers.push_back(i);
+    for (size_t i : givers) {
+        const int given = std::clamp(leastRemark - rest, 0, columns[i].width - texts[i].least);
+        columns[i].width -= given;
+        rest += given;
+    }
+    if (!growing.empty() && rest > leastRemark) {
+        const int added =
+            std::min(widestFigure - leastFigure, (rest - leastRemark) / static_cast<int>(growing.size()));
+        for (size_t i : growing)
+            columns[i].width += added;
+    }
     return columns;
 }
 
 } // namespace
 
-BillReportParts BuildBillReport(TComponent* owner, const std::string& name, BillReport which, int& pageCount) {
+BillReportParts BuildBillReport(TComponent* owner, const std::string& name, BillReport which,
+                                int& pageCount) {
     BillReportParts parts;
     const BillLayout& layout = BillLayoutOf(which);
     parts.layout = &layout;
@@ -53,7 +107,7 @@ BillReportParts BuildBillReport(TComponent* owner, const std::string& name, Bill
     report->DataSet = Form11->Query1.get();
     const bool twoLineTitles = which == BillReport::Form50Rep4;
     const int headerHeight = twoLineTitles ? 2 * kTitleRowHeight : kTitleRowHeight;
-    BuildRuledTable(*report, RuledColumns(layout), headerHeight, kDetailRowHeight);
+    BuildRuledTable(*report, RuledColumns(layout, report->BandWidth()), headerHeight, kDetailRowHeight);
     for (TQRPrintable* item : report->Detail->Items())
         if (auto* text = dynamic_cast<TQRDBText*>(item))
             for (const ReportColumn& column : layout.columns)
@@ -77,7 +131,8 @@ BillReportParts BuildBillReport(TComponent* owner, const std::string& name, Bill
     l.customer = text(names.customer, 70, lineA, 250, "");
     text("contractCaption", 330, lineA, 70, "合 同 号：");
     l.contract = text("contract", 400, lineA, 140, "");
-    auto* printed = report->Add<TQRSysData>(nullptr, name + ".printTime", left + width - 230, lineA, 230, kTextHeight);
+    auto* printed =
+        report->Add<TQRSysData>(nullptr, name + ".printTime", left + width - 230, lineA, 230, kTextHeight);
     printed->Text = "打印时间：";
     printed->Alignment = R;
     text("periodCaption", 0, lineB, 70, layout.periodCaption);
@@ -90,7 +145,8 @@ BillReportParts BuildBillReport(TComponent* owner, const std::string& name, Bill
     text("unit", width - 80, lineB, 80, "单位：元")->Alignment = R;
     if (twoLineTitles) {
         // The out group's title is the caller's, at the left position the caller gives it.
-        l.outHeading = report->AddLabel(nullptr, name + ".QRLabel1", 203, headerTop, 110, kTitleRowHeight, "出库");
+        l.outHeading =
+            report->AddLabel(nullptr, name + ".QRLabel1", 203, headerTop, 110, kTitleRowHeight, "出库");
         l.outHeading->Alignment = C;
     }
 

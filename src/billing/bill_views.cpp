@@ -20,13 +20,6 @@ std::vector<StatementRow> ReadQuery(TQuery& query, const char* sql) {
     return rows;
 }
 
-void InsertColumn(TDBGrid* grid, int index, const char* field, const char* title) {
-    TColumn* column = grid->Columns().Insert(index);
-    column->SetFieldName(field);
-    column->Title.SetCaption(title);
-    column->Title.SetColor(clInfoBk);
-}
-
 } // namespace
 
 void TForm11::CheckBox1Click(TObject* sender) {
@@ -93,12 +86,12 @@ void TForm11::ListByName() {
 void TForm11::RestoreCodeColumns() {
     if (billAlgorithm == SettlementAlgorithm::Cumulative) {
         if (DBGrid2->Columns().Count() < 14) {
-            InsertColumn(DBGrid2, 1, "M3", "规格");
-            InsertColumn(DBGrid2, 3, "M17", "件数");
+            RestoreColumn(DBGrid2, 1, "M3");
+            RestoreColumn(DBGrid2, 3, "M17");
         }
     } else if (DBGrid1->Columns().Count() < 13) {
-        InsertColumn(DBGrid1, 1, "M3", "规格");
-        InsertColumn(DBGrid1, 6, "M11", "件数");
+        RestoreColumn(DBGrid1, 1, "M3");
+        RestoreColumn(DBGrid1, 6, "M11");
     }
 }
 

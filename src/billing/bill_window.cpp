@@ -2,6 +2,9 @@
 // with the receivable's formula, and the help panel.
 #include "billing/bill_window.h"
 
+#include <span>
+#include <string_view>
+
 #include "common/alternate_row_colours.h"
 #include "common/flag_during.h"
 #include "contracts/contract_details_window.h"
@@ -20,17 +23,36 @@ struct GridColumn {
     int width; // 0: the grid's default
 };
 
-TDBGrid* MakeGrid(TForm11* form, const char* name, std::initializer_list<GridColumn> columns) {
+const GridColumn kDeductionColumns[] = {{"M2", "名称", 62},      {"M3", "规格", 62},      {"M18", "类别", 28},
+                                        {"M8", "发生日期", 63},  {"M14", "结算日期", 63}, {"M16", "天数", 43},
+                                        {"M11", "件数", 50},     {"M5", "数量", 50},      {"M4", "单位", 30},
+                                        {"M6", "日租金", 49},    {"M7", "租金", 133},     {"M9", "单价", 50},
+                                        {"M13", "其它应收", 51}, {"M19", "备注", 151}};
+const GridColumn kCumulativeColumns[] = {
+    {"M2", "名称", 77},  {"M3", "规格", 58},      {"M18", "类别", 28},    {"M17", "件数", 30},
+    {"M5", "数量", 50},  {"M4", "单位", 27},      {"M8", "发生日期", 63}, {"M14", "截止日期", 62},
+    {"M16", "天数", 39}, {"M11", "在租数量", 56}, {"M6", "日租金", 49},   {"M7", "租金", 113},
+    {"M9", "单价", 50},  {"M13", "其它应收", 51}, {"M19", "备注", 158}};
+const GridColumn kStraightColumns[] = {
+    {"M2", "名称", 77},      {"M3", "规格", 58},      {"M4", "单位", 27},   {"M8", "出库日期", 63},
+    {"M17", "数量", 50},     {"M14", "退库日期", 62}, {"M5", "数量", 57},   {"M15", "截至日期", 0},
+    {"M11", "在用数量", 56}, {"M16", "天数", 39},     {"M6", "日租金", 50}, {"M7", "租金", 110},
+    {"M9", "单价", 50},      {"M13", "其它应收", 51}, {"M19", "备注", 115}};
+
+// A column of the grid as its list gives it.
+void SetUpColumn(TColumn* column, const GridColumn& c) {
+    column->SetFieldName(c.field);
+    column->Title.SetCaption(c.title);
+    column->Title.SetColor(clInfoBk);
+    if (c.width) column->SetWidth(c.width);
+    if (std::string(c.field) == "M4") column->PickList.Assign({"M2", "吨", "块", "M", "根", "个"});
+}
+
+TDBGrid* MakeGrid(TForm11* form, const char* name, std::span<const GridColumn> columns) {
     TDBGrid* grid = NewControl<TDBGrid>(form, form, name, 0, 89, 1024, 400);
     grid->SetAlign(alClient);
-    for (const GridColumn& c : columns) {
-        TColumn* column = grid->Columns().Add();
-        column->SetFieldName(c.field);
-        column->Title.SetCaption(c.title);
-        column->Title.SetColor(clInfoBk);
-        if (c.width) column->SetWidth(c.width);
-        if (std::string(c.field) == "M4") column->PickList.Assign({"M2", "吨", "块", "M", "根", "个"});
-    }
+    for (const GridColumn& c : columns)
+        SetUpColumn(grid->Columns().Add(), c);
     grid->SetDataSource(form->DataSource1.get());
     grid->OnDrawColumnCell = [form, grid](TObject*, const TRect& rect, int dataCol, TColumn* column,
                                           TGridDrawState state) {
@@ -64,6 +86,13 @@ const HelpLine kHelpLines[] = {
 };
 
 } // namespace
+
+// A column the listing by name took away comes back as the grid was built, its width included.
+void TForm11::RestoreColumn(TDBGrid* grid, int index, const char* field) {
+    for (const GridColumn& c :
+         grid == DBGrid1 ? std::span<const GridColumn>(kDeductionColumns) : kCumulativeColumns)
+        if (std::string_view(c.field) == field) SetUpColumn(grid->Columns().Insert(index), c);
+}
 
 TForm11::TForm11(TComponent* owner) : TForm(owner) {
     Name = "Form11";
@@ -125,21 +154,9 @@ TForm11::TForm11(TComponent* owner) : TForm(owner) {
     DataSource1 = std::make_unique<TDataSource>("DataSource1");
     DataSource1->SetDataSet(Query1.get());
 
-    DBGrid1 = MakeGrid(this, "DBGrid1",
-                       {{"M2", "名称", 62}, {"M3", "规格", 62}, {"M18", "类别", 28}, {"M8", "发生日期", 63},
-                        {"M14", "结算日期", 63}, {"M16", "天数", 43}, {"M11", "件数", 50}, {"M5", "数量", 50},
-                        {"M4", "单位", 30}, {"M6", "日租金", 49}, {"M7", "租金", 133}, {"M9", "单价", 50},
-                        {"M13", "其它应收", 51}, {"M19", "备注", 151}});
-    DBGrid2 = MakeGrid(this, "DBGrid2",
-                       {{"M2", "名称", 77}, {"M3", "规格", 58}, {"M18", "类别", 28}, {"M17", "件数", 30},
-                        {"M5", "数量", 50}, {"M4", "单位", 27}, {"M8", "发生日期", 63}, {"M14", "截止日期", 62},
-                        {"M16", "天数", 39}, {"M11", "在租数量", 56}, {"M6", "日租金", 49}, {"M7", "租金", 113},
-                        {"M9", "单价", 50}, {"M13", "其它应收", 51}, {"M19", "备注", 158}});
-    DBGrid3 = MakeGrid(this, "DBGrid3",
-                       {{"M2", "名称", 77}, {"M3", "规格", 58}, {"M4", "单位", 27}, {"M8", "出库日期", 63},
-                        {"M17", "数量", 50}, {"M14", "退库日期", 62}, {"M5", "数量", 57}, {"M15", "截至日期", 0},
-                        {"M11", "在用数量", 56}, {"M16", "天数", 39}, {"M6", "日租金", 50}, {"M7", "租金", 110},
-                        {"M9", "单价", 50}, {"M13", "其它应收", 51}, {"M19", "备注", 115}});
+    DBGrid1 = MakeGrid(this, "DBGrid1", kDeductionColumns);
+    DBGrid2 = MakeGrid(this, "DBGrid2", kCumulativeColumns);
+    DBGrid3 = MakeGrid(this, "DBGrid3", kStraightColumns);
 
     Panel3 = NewControl<TPanel>(this, this, "Panel3", 262, 120, 500, 340);
     Panel3->SetVisible(false);

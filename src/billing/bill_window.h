@@ -101,6 +101,7 @@ private:
     void PrintBill(bool preview);
     void ListByName();
     void RestoreCodeColumns();
+    void RestoreColumn(TDBGrid* grid, int index, const char* field);
     void Rerun(bool showAgain);
     void Resettle();
     std::string settledDays_; // the days box as the last settlement read it

@@ -3,15 +3,20 @@
 
 namespace {
 constexpr auto L = ReportAlignment::Left;
-constexpr auto R = ReportAlignment::Right;
 constexpr auto C = ReportAlignment::Center;
 } // namespace
 
 const std::vector<RuledColumn>& RentOutNoteColumns() {
     static const std::vector<RuledColumn> columns{
-        {"名称", "M2", L, 110},  {"规格", "M3", L, 95},     {"出库日期", "M8", L, 80},
-        {"件数", "M16", R, 55},  {"数量", "M17", R, 70},    {"单位", "M4", L, 40},
-        {"日租金", "M6", R, 60}, {"费用单价", "M9", R, 65}, {"其它应收", "M13", R, 65},
+        {"名称", "M2", L, 110},
+        {"规格", "M3", L, 95},
+        {"出库日期", "M8", L, 80},
+        FigureColumn("件数", "M16", 55),
+        FigureColumn("数量", "M17", 70),
+        {"单位", "M4", L, 40},
+        FigureColumn("日租金", "M6", 60),
+        FigureColumn("费用单价", "M9", 65),
+        FigureColumn("其它应收", "M13", 65),
         {"备注", "M19", L, 0},
     };
     return columns;
@@ -20,9 +25,15 @@ const std::vector<RuledColumn>& RentOutNoteColumns() {
 // The return lines' 备注 holds fee remarks such as "修理费-弯曲|5根": it gets the room the figures do not need.
 std::vector<RuledColumn> ReturnNoteColumns(const char* feeCaption) {
     return {
-        {"名称", "M2", L, 95},   {"规格", "M3", L, 85},     {"退库日期", "M8", L, 75},
-        {"件数", "M11", R, 45},  {" 数量", "M5", R, 60},    {"单位", "M4", C, 36},
-        {"日租金", "M6", R, 52}, {feeCaption, "M9", R, 60}, {"其它应收", "M13", R, 60},
+        {"名称", "M2", L, 95},
+        {"规格", "M3", L, 85},
+        {"退库日期", "M8", L, 75},
+        FigureColumn("件数", "M11", 45),
+        FigureColumn(" 数量", "M5", 60),
+        {"单位", "M4", C, 36},
+        FigureColumn("日租金", "M6", 52),
+        FigureColumn(feeCaption, "M9", 60),
+        FigureColumn("其它应收", "M13", 60),
         {"备注", "M19", L, 0},
     };
 }

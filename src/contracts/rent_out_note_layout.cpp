@@ -11,17 +11,12 @@ constexpr auto R = ReportAlignment::Right;
 
 const std::vector<RuledColumn>& BalanceSheetColumns() {
     static const std::vector<RuledColumn> columns{
-        {"名称", "M2", ReportAlignment::Left, 90},
-        {"规格", "M3", ReportAlignment::Left, 70},
-        {"单位", "M4", ReportAlignment::Left, 40},
-        {"结转件数", "Jzjs", R, 63},
-        {"结转数量", "Jzsl", R, 63},
-        {"出库件数", "M16", R, 63},
-        {"出库数量", "M17", R, 63},
-        {"退库件数", "M11", R, 63},
-        {"退库数量", "M5", R, 63},
-        {"未退件数", "wtgs", R, 63},
-        {"未退数量", "wtsl", R, 0},
+        {"名称", "M2", ReportAlignment::Left, 90}, {"规格", "M3", ReportAlignment::Left, 70},
+        {"单位", "M4", ReportAlignment::Left, 40}, FigureColumn("结转件数", "Jzjs", 63),
+        FigureColumn("结转数量", "Jzsl", 63),      FigureColumn("出库件数", "M16", 63),
+        FigureColumn("出库数量", "M17", 63),       FigureColumn("退库件数", "M11", 63),
+        FigureColumn("退库数量", "M5", 63),        FigureColumn("未退件数", "wtgs", 63),
+        FigureColumn("未退数量", "wtsl", 0),
     };
     return columns;
 }

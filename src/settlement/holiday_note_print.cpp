@@ -12,11 +12,16 @@ constexpr auto R = ReportAlignment::Right;
 
 const std::vector<RuledColumn>& HolidayNoteColumns() {
     static const std::vector<RuledColumn> columns{
-        {"名称", "M2", L, 110},    {"规格", "M3", L, 95},
-        {"起始日期", "M8", L, 80}, {"截至日期", "M14", L, 80},
-        {"天数", "M16", R, 45},    {"在租件数", "M11", R, 65},
-        {"在租数量", "M5", R, 75}, {"单位", "M4", ReportAlignment::Center, 40},
-        {"日租金", "M6", R, 60},   {"金额", "M7", R, 0},
+        {"名称", "M2", L, 110},
+        {"规格", "M3", L, 95},
+        {"起始日期", "M8", L, 80},
+        {"截至日期", "M14", L, 80},
+        FigureColumn("天数", "M16", 45),
+        FigureColumn("在租件数", "M11", 65),
+        FigureColumn("在租数量", "M5", 75),
+        {"单位", "M4", ReportAlignment::Center, 40},
+        FigureColumn("日租金", "M6", 60),
+        FigureColumn("金额", "M7", 0),
     };
     return columns;
 }

@@ -17,9 +17,16 @@ constexpr int kTextHeight = 17;
 // amount plus the compensation total of the row, so that the column adds up to the printed total.
 const std::vector<RuledColumn>& SheetColumns() {
     static const std::vector<RuledColumn> columns{
-        {"名称", "M2", L, 68},     {"规格", "M3", L, 92},     {"出库日期", "M14", L, 76}, {"结算日期", "M8", L, 74},
-        {"单位", "M4", R, 38},     {"   数量", "M5", R, 76},  {"日租金", "M6", R, 49},   {"租赁费额", "M7", R, 71},
-        {"赔付额", "M13", R, 46},  {"实际应付", "M11", R, 78},
+        {"名称", "M2", L, 68},
+        {"规格", "M3", L, 92},
+        {"出库日期", "M14", L, 76},
+        {"结算日期", "M8", L, 74},
+        {"单位", "M4", R, 38},
+        FigureColumn("   数量", "M5", 76),
+        FigureColumn("日租金", "M6", 49),
+        FigureColumn("租赁费额", "M7", 71),
+        FigureColumn("赔付额", "M13", 46),
+        FigureColumn("实际应付", "M11", 78),
     };
     return columns;
 }
@@ -85,6 +92,7 @@ TForm7::TForm7(TComponent* owner) : TForm(owner) {
     QRLabel10 = text("QRLabel10", 606, 96, 70, "单位：元");
     QRLabel11 = text("QRLabel11", 33, 860, 107, "应付租赁费总额：");
     QRDBText3 = field("QRDBText3", Table2.get(), "M3", 140, 860, 190);
+    QRDBText3->Figure = true;
     QRLabel12 = text("QRLabel12", 333, 860, 40, "大写：");
     QRLabel13 = text("QRLabel13", 373, 860, 300, "");
     QRLabel14 = text("QRLabel14", 33, 882, 200, "承租方（签字/盖章）：");

@@ -54,6 +54,7 @@ public:
         for (const MovementLine* line : Listed(source, [](const std::string& k) { return k < "1"; })) {
             poolByName_[{line->m2, line->m3}].push_back(pool().size());
             pool().push_back(PoolLine(*line));
+            stored_.push_back(line);
         }
         for (size_t i = 0; i < outs_.size(); ++i)
             ListOutLine(i, carryOver);
@@ -194,7 +195,7 @@ private:
     void Returned(StatementRow& row, const MovementLine& line, LineType type, const MovementLine& out,
                   const std::optional<double>& dailyRent) {
         row.m9 = line.m9;
-        row.m13 = line.m9.value_or(0) * row.m5.value_or(0);
+        row.m13 = OtherReceivable(line, row.m5.value_or(0));
         row.m14 = line.m8;
         row.m19 = line.m19;
         const int days = type == LineType::Excess ? DaysBetween(line.m8.value_or(0), input_.passEnd)
@@ -204,6 +205,16 @@ private:
         groupReturned_ += row.m5.value_or(0);
         groupRent_ += *row.m7;
         AddOther(row);
+    }
+
+    // A return charges its own amount, shared by quantity among the lines it is split into (the fee
+    // dialog stores a fee quantity of its own); a loss or conversion its unit price by the quantity.
+    double OtherReceivable(const MovementLine& line, double quantity) const {
+        const MovementLine& stored = *stored_[&line - result_.returnPool.data()];
+        const double kind = KindOf(stored);
+        if (kind == -2 || kind == -3) return line.m9.value_or(0) * quantity;
+        const double amount = line.m13.value_or(0), whole = stored.m5.value_or(0);
+        return whole == 0 || quantity == whole ? amount : amount * quantity / whole;
     }
 
     // The row of a line with the group's name and size when it is the first to carry them.
@@ -271,6 +282,7 @@ private:
     const PassInput& input_;
     PassResult& result_;
     std::vector<const MovementLine*> outs_;
+    std::vector<const MovementLine*> stored_; // the return-type line of each pool line
     std::string previousSize_ = kNoSize;
     double remaining_ = 0, groupOut_ = 0, groupReturned_ = 0, groupRent_ = 0, otherSinceSubtotal_ = 0;
     bool nameWritten_ = false, carryHeader_ = false;

@@ -18,8 +18,8 @@ constexpr int kTextHeight = 20;
 
 const std::vector<RuledColumn>& SalesNoteColumns() {
     static const std::vector<RuledColumn> columns{
-        {"品名", "M1", L, 116}, {"规格", "M2", L, 112}, {"单位", "M3", L, 77},
-        {"数量", "M4", R, 111}, {"单价", "M5", R, 83},  {"金额", "M6", R, 0},
+        {"品名", "M1", L, 116},          {"规格", "M2", L, 112},         {"单位", "M3", L, 77},
+        FigureColumn("数量", "M4", 111), FigureColumn("单价", "M5", 83), FigureColumn("金额", "M6", 0),
     };
     return columns;
 }
@@ -72,6 +72,7 @@ TForm4::TForm4(TComponent* owner) : TForm(owner) {
     const int signatures = kSalesNoteFooterRule.full * kSalesNoteFooterRule.rowHeight + kSignatureOffset;
     QRLabel6 = NoteLabel(QuickRep1, "QRLabel6", 80, total, 85, "合    计：");
     QRLabel7 = NoteLabel(QuickRep1, "QRLabel7", 165, total, 160, "");
+    QRLabel7->Figure = true;
     QRLabel8 = NoteLabel(QuickRep1, "QRLabel8", 332, total, 52, "大写：");
     QRLabel9 = NoteLabel(QuickRep1, "QRLabel9", 384, total, 334, "");
     QRLabel10 = NoteLabel(QuickRep1, "QRLabel10", 80, signatures, 100, "会计：");

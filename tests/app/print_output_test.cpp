@@ -14,16 +14,25 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <regex>
+
 #include "app/qt_shots.h"
 #include "billing/bill_layouts.h"
 #include "contracts/note_printing.h"
 #include "contracts/rent_out_note_layout.h"
+#include "contracts/rent_out_subtotal_layout.h"
 #include "contracts/return_subtotal_layout.h"
 #include "platform/db/table.h"
+#include "platform/sys/text.h"
 #include "platform/vcl/printer_error.h"
+#include "settlement/holiday_note_print.h"
 #include "settlement/settlement_window.h"
+#include "settlement/sheet_print_layout.h"
 #include "shell/creation_order.h"
 #include "shell/settings_window.h"
+#include "stock/sales_note_layout.h"
 
 namespace {
 
@@ -44,6 +53,44 @@ void AddLine(TTable& lines, const char* quantityField, const char* remark) {
 
 bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
+}
+
+// The width of a printed text as the Song face draws it, in layout pixels.
+double DrawnWidth(const ReportText& text) {
+    QImage layoutPixels(1, 1, QImage::Format_RGB32);
+    layoutPixels.setDotsPerMeterX(3780); // 96 per inch
+    layoutPixels.setDotsPerMeterY(3780);
+    QFont font(ReportFontFamily(text.font.name));
+    font.setPointSizeF(text.font.size);
+    return QFontMetricsF(font, &layoutPixels).horizontalAdvance(QString::fromStdString(text.text));
+}
+
+// A word of a PDF page as pdftotext -bbox finds it, in points from the page's top-left corner.
+struct PdfWord {
+    std::string text;
+    double left, top, right, bottom;
+};
+
+std::vector<PdfWord> PdfWords(const std::string& file) {
+    std::vector<PdfWord> words;
+    const std::string html = PdfText(file, "-bbox");
+    const std::regex word(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), word); it != std::sregex_iterator(); ++it)
+        words.push_back(
+            {(*it)[5], std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4])});
+    return words;
+}
+
+// The word of the PDF that stands in the cell, whole and between its edges.
+bool StandsInCell(const std::vector<PdfWord>& words, const ReportText& cell) {
+    constexpr double kPoints = 72.0 / 96, kSlack = 0.5;
+    for (const PdfWord& w : words)
+        if (w.text == cell.text && w.left >= cell.left * kPoints - kSlack &&
+            w.right <= (cell.left + cell.width) * kPoints + kSlack && w.top >= cell.top * kPoints - kSlack &&
+            w.bottom <= (cell.top + cell.height) * kPoints + kSlack)
+            return true;
+    return false;
 }
 
 // The program with every window, printing to PDF files in a folder of the test.
@@ -146,16 +193,126 @@ TEST_F(PrintOutputTest, NotesAndBalanceSheetReadBackWhole) {
         note->DataSet = Form1->Table5.get();
         for (const ReportText& cell : note->Layout().pages.at(0).texts)
             if (cell.text == kRemark) {
-                QImage layoutPixels(1, 1, QImage::Format_RGB32);
-                layoutPixels.setDotsPerMeterX(3780); // 96 per inch
-                layoutPixels.setDotsPerMeterY(3780);
-                QFont font(ReportFontFamily(cell.font.name));
-                font.setPointSizeF(cell.font.size);
-                const QFontMetricsF metrics(font, &layoutPixels);
-                EXPECT_LE(metrics.horizontalAdvance(QString::fromUtf8(kRemark)), cell.width) << note->Name;
+                EXPECT_LE(DrawnWidth(cell), cell.width) << note->Name;
             }
     }
     PagePicture(Form17->QuickRep3, "print_return_note_remark");
+}
+
+// A large figure for a cell of the layout: its column's caption tells a count of days or pieces or a
+// quantity; any other column takes the amount given.
+std::string Large(const TQuickRep& report, const TQRDBText& cell, const std::string& amount) {
+    for (const TQRPrintable* item : report.ColumnHeader->Items())
+        if (auto* caption = dynamic_cast<const TQRLabel*>(item);
+            caption && caption->Name == cell.Name + ".caption") {
+            if (Contains(caption->Caption, "天数")) return "36500";
+            if (Contains(caption->Caption, "件数")) return "99999";
+            if (Contains(caption->Caption, "数量")) return "99999.999";
+        }
+    return amount;
+}
+
+// Every layout that prints figures, filled with large ones: each figure is printed whole inside its own cell,
+// smaller where it must be; on the manual sheet, whose widths are given, one too wide even at 6 points keeps
+// its leading digits and loses its end.
+TEST_F(PrintOutputTest, EveryFigureIsPrintedWholeInItsCell) {
+    struct Case {
+        TQuickRep* report;
+        const char* rows; // the table file of its rows, none: the layout's own table
+        const char* picture = nullptr;
+        bool givenWidths = false;
+        bool feeRemarks = false; // a return's fee remark stands whole in 备注
+    };
+    const Case cases[] = {
+        {Form6->QuickRep1, "tavo21.DB"},
+        {Form39->QuickRep1, "tavo21t.DB"},
+        {Form17->QuickRep3, "tavo21.DB", nullptr, false, true},
+        {Form40->QuickRep3, "tavo21t.DB", nullptr, false, true},
+        {Form6->QuickRep2, "bkwt.db"},
+        {Form49->QuickRep1, "tavojrt.DB"},
+        {Form4->QuickRep1, nullptr},
+        {Form7->QuickRep1, nullptr, nullptr, true},
+        {Form17->QuickRep1.report, "tavo2t.DB", "print_bill_deduction_large", false, true},
+        {Form38->QuickRep1.report, "tavo2t.DB", nullptr, false, true},
+        {Form17->QuickRep4.report, "tavo2t.DB", "print_bill_cumulative_large", false, true},
+        {Form17->QuickRep2.report, "tavo2t.DB", "print_bill_landscape_large", false, true},
+        {Form38->QuickRep2.report, "tavo2t.DB", nullptr, false, true},
+        {Form50->QuickRep4.report, "tavo2t.DB", "print_bill_straight_large", false, true},
+    };
+    // A line rent, a total and a quantity in the columns of amounts and prices.
+    const char* const values[] = {"1234567.891", "123456789.12", "99999.999"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.report->Owner()->Name + "." + c.report->Name);
+        TDataSet* const bound = c.report->DataSet;
+        TTable table;
+        TTable* rows = &table;
+        if (c.rows) {
+            table.SetTableName(c.rows);
+            table.Open();
+            table.EmptyTable();
+            c.report->DataSet = &table;
+        } else {
+            rows = dynamic_cast<TTable*>(c.report->DataSet);
+            ASSERT_NE(rows, nullptr);
+            if (!rows->Active()) rows->Open();
+        }
+        for (const char* value : values) {
+            rows->Append();
+            for (TQRPrintable* item : c.report->Detail->Items())
+                if (auto* cell = dynamic_cast<TQRDBText*>(item); cell && cell->Figure)
+                    rows->FieldByName(cell->DataField)->SetAsString(Large(*c.report, *cell, value));
+                else if (cell && LowerCase(cell->DataField) == "m19")
+                    rows->FieldByName(cell->DataField)->SetAsString(kRemark);
+                else if (cell && LowerCase(cell->DataField) == "m3")
+                    rows->FieldByName(cell->DataField)->SetAsString(kSpec);
+            rows->Post();
+        }
+        const ReportPage page = c.report->Layout().pages.at(0);
+        const std::string pdf = File(c.report->Owner()->Name + c.report->Name + ".pdf");
+        ChoosePdf(backend, pdf);
+        c.report->Print();
+        const std::vector<PdfWord> words = PdfWords(pdf);
+        int figures = 0, remarks = 0;
+        for (const ReportText& text : page.texts) {
+            if (c.feeRemarks && text.text == kRemark) {
+                ++remarks;
+                EXPECT_LE(DrawnWidth(text), text.width) << text.name;
+            }
+            if (!text.figure || text.text.empty()) continue;
+            ++figures;
+            const bool fits = DrawnWidth(text) <= text.width;
+            if (c.givenWidths && !fits) {
+                EXPECT_EQ(text.font.size, 6) << text.name << " " << text.text;
+                EXPECT_EQ(text.alignment, ReportAlignment::Left) << text.name << " " << text.text;
+            } else {
+                EXPECT_TRUE(fits) << text.name << " " << text.text << " at " << text.font.size;
+                EXPECT_GE(text.font.size, 6) << text.name;
+                EXPECT_TRUE(StandsInCell(words, text)) << text.name << " " << text.text;
+            }
+        }
+        EXPECT_GE(figures, 9) << "figures printed";
+        EXPECT_EQ(remarks, c.feeRemarks ? 3 : 0);
+        if (c.picture)
+            PagePicture(c.report, c.picture, page.width > page.height ? QSize(1123, 794) : QSize(794, 1123));
+        c.report->DataSet = bound;
+    }
+
+    // At the floor: the sheet's 日租金 holds a line rent at 6 points exactly, its 赔付额 no total.
+    const ReportPage sheet = Form7->QuickRep1->Layout().pages.at(0);
+    const ReportText& rent = *std::find_if(sheet.texts.begin(), sheet.texts.end(), [](const ReportText& t) {
+        return t.name == "QuickRep1.M6" && t.text == "1234567.891";
+    });
+    EXPECT_EQ(rent.font.size, 6);
+    EXPECT_EQ(rent.alignment, ReportAlignment::Right);
+    const ReportText& total = *std::find_if(sheet.texts.begin(), sheet.texts.end(), [](const ReportText& t) {
+        return t.name == "QuickRep1.M13" && t.text == "123456789.12";
+    });
+    EXPECT_EQ(total.font.size, 6);
+    EXPECT_EQ(total.alignment, ReportAlignment::Left);
+    const std::vector<PdfWord> words = PdfWords(File("Form7QuickRep1.pdf"));
+    EXPECT_TRUE(std::any_of(words.begin(), words.end(), [&](const PdfWord& w) {
+        return w.text == total.text && std::abs(w.left - total.left * 0.75) < 0.5;
+    })) << "the total begins at its cell's left edge";
 }
 
 // A failed print says why, writes nothing, and the next print to a good file works.
@@ -212,7 +369,7 @@ TEST_F(PrintOutputTest, AnExistingFileIsReplacedOnlyOnYes) {
         AnswerBox(QString::fromUtf8(answer));
         std::string failure;
         EXPECT_TRUE(PrintReturnNoteTo(file, failure)) << failure;
-        EXPECT_EQ(asked, "文件已存在，是否覆盖？");
+        EXPECT_EQ(asked, "文件“" + file + "”已存在，是否覆盖？");
         QFile now(QString::fromStdString(file));
         ASSERT_TRUE(now.open(QIODevice::ReadOnly));
         EXPECT_EQ(now.read(4).toStdString(), std::string(answer) == "是" ? "%PDF" : "old") << answer;

@@ -12,9 +12,9 @@
 #include <cstdio>
 #include <string>
 
+#include "data/ship_tables.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/qt/report_painter.h"
-#include "data/ship_tables.h"
 #include "platform/report/quick_report.h"
 #include "platform/sys/files.h"
 #include "support/picture_file.h"
@@ -78,10 +78,11 @@ inline void ChoosePdf(QtBackend& backend, const std::string& file) {
     backend.SetChoice(choice);
 }
 
-// The text a PDF file gives back, as a reader's search or copy finds it (pdftotext of scripts/setup).
-inline std::string PdfText(const std::string& file) {
+// The text a PDF file gives back, as a reader's search or copy finds it (pdftotext of scripts/setup), or
+// with "-bbox" its words with their places.
+inline std::string PdfText(const std::string& file, const std::string& options = "") {
     std::string text;
-    if (FILE* pipe = popen(("pdftotext -enc UTF-8 '" + file + "' - 2>&1").c_str(), "r")) {
+    if (FILE* pipe = popen(("pdftotext -enc UTF-8 " + options + " '" + file + "' - 2>&1").c_str(), "r")) {
         char buffer[4096];
         for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
             text.append(buffer, n);

@@ -82,8 +82,8 @@ TEST_F(BillViewsTest, ByNameUnderTheCumulativeAlgorithmAndBack) {
 
     UserInput::Click(Form11->CheckBox1);
     EXPECT_EQ(Titles(Form11->DBGrid2), designTitles);
-    // Default widths: the field's display width in characters of 6 pixels and a margin of 4.
-    for (auto [index, width] : {std::pair{1, 40 * 6 + 4}, {3, 10 * 6 + 4}}) {
+    // 规格 and 件数 come back as wide as the bill first showed them.
+    for (auto [index, width] : {std::pair{1, 58}, {3, 30}}) {
         EXPECT_EQ(Form11->DBGrid2->Columns()[index]->Width(), width);
         EXPECT_EQ(Form11->DBGrid2->Columns()[index]->Title.Color(), clInfoBk);
     }
@@ -112,6 +112,8 @@ TEST_F(BillViewsTest, ByNameUnderTheDeductionAlgorithm) {
     EXPECT_EQ(Titles(Form11->DBGrid1).size(), 14u);
     EXPECT_EQ(Form11->DBGrid1->Columns()[1]->FieldName(), "M3");
     EXPECT_EQ(Form11->DBGrid1->Columns()[6]->FieldName(), "M11");
+    EXPECT_EQ(Form11->DBGrid1->Columns()[1]->Width(), 62);
+    EXPECT_EQ(Form11->DBGrid1->Columns()[6]->Width(), 50);
 }
 
 // The receivable by name keeps the holiday refund, as the formula beside it says.

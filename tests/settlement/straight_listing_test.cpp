@@ -179,4 +179,49 @@ TEST(StraightListing, QuantitiesAreHeldExactly) {
     EXPECT_DOUBLE_EQ(*large.statement.back().m7, TotalValue(*inUse.m7 + *large.statement[1].m7));
 }
 
+// A return charges the amount stored on it (a fee of 5 根 × 10 on 180 米 is 50, not 10 × 180), shared by
+// quantity where it is split; a loss charges its unit price by its quantity.
+TEST(StraightListing, OtherReceivableOfReturnSideLines) {
+    auto withFee = [](MovementLine line, double price, double amount) {
+        line.m9 = price, line.m13 = amount, line.m19 = "修理费-弯曲|5根";
+        return line;
+    };
+    MovementLine loss = Line("A", "-2", 15, 2, 0.05);
+    loss.m9 = 30, loss.m13 = 60;
+    struct Case {
+        const char* what;
+        std::vector<MovementLine> lines;
+        std::vector<double> amounts; // 其它应收 of the return-side lines, in order
+    };
+    const Case cases[] = {
+        {"whole return", {O(1, 200), withFee(R(11, 180), 10, 50)}, {50}},
+        {"loss", {O(1, 10), loss}, {60}},
+        {"split over two out lines", {O(1, 10), O(5, 5), withFee(R(11, 12), 10, 60)}, {50, 10}},
+        {"split with its excess", {O(1, 10), withFee(R(11, 16), 10, 80)}, {50, 30}},
+        {"no quantity", {O(1, 10), withFee(R(11, 0), 8, 40)}, {40}},
+    };
+    for (const Case& c : cases) {
+        const PassResult result = RunStatementPass(Listing(), c.lines);
+        std::vector<double> amounts;
+        for (const StatementRow& row : Rows(result))
+            if (row.m14) amounts.push_back(row.m13.value_or(0));
+        EXPECT_EQ(amounts, c.amounts) << c.what;
+        double sum = 0;
+        for (double amount : c.amounts)
+            sum += amount;
+        EXPECT_DOUBLE_EQ(result.totals.otherReceivables, sum) << c.what;
+        EXPECT_DOUBLE_EQ(*result.statement.back().m13, TotalValue(sum)) << c.what;
+    }
+
+    // Where that fee is the only charge beside rent, the listing asks what the cumulative algorithm asks.
+    const std::vector<MovementLine> lines = {O(1, 10), O(5, 5), withFee(R(11, 12), 10, 60),
+                                             withFee(R(20, 3, "B"), 4, 7), O(1, 20, "B")};
+    PassInput cumulative = Pass(0);
+    cumulative.algorithm = SettlementAlgorithm::Cumulative;
+    EXPECT_DOUBLE_EQ(RunStatementPass(Listing(), lines).totals.otherReceivables,
+                     RunStatementPass(cumulative, lines).totals.otherReceivables);
+    EXPECT_DOUBLE_EQ(RunStatementPass(Listing(), lines).totals.damageTotal,
+                     RunStatementPass(cumulative, lines).totals.damageTotal);
+}
+
 } // namespace

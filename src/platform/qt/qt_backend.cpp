@@ -446,7 +446,8 @@ void QtBackend::PrintReport(const ReportDocument& document) {
     CheckChoice(printerChoice_, printers_());
     const QString& file = printerChoice_.pdfFile;
     if (!file.isEmpty() && QFileInfo::exists(file) &&
-        Application->MessageBox("文件已存在，是否覆盖？", "提示信息", MB_YESNO | MB_ICONQUESTION) != IDYES)
+        Application->MessageBox("文件“" + file.toStdString() + "”已存在，是否覆盖？", "提示信息",
+                                MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     QPrinter printer(QPrinter::HighResolution);
     ApplyChoice(printer, printerChoice_);

@@ -40,7 +40,7 @@ QFont QtFont(const TFont& font) {
     QString family = QStr(font.Name());
     if (!FamilyInstalled(family)) family = DefaultFontFamily();
     QFont result(family);
-    result.setPixelSize(std::max(1, (font.Size() * 4 + 1) / 3));
+    result.setPixelSize(std::max(1, PixelHeight(font.Size())));
     result.setBold(font.Style() & fsBold);
     result.setItalic(font.Style() & fsItalic);
     result.setUnderline(font.Style() & fsUnderline);

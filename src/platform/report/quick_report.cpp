@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/db/dataset.h"
+#include "platform/report/text_fit.h"
 #include "platform/vcl/backend.h"
 
 TQRPrintable::TQRPrintable(TQuickRep* report, TQRBand* band, const std::string& name)
@@ -23,7 +24,9 @@ void TQRPrintable::SetBounds(int left, int top, int width, int height) {
 }
 
 void TQRPrintable::Place(ReportPage& page, int dx, int dy) const {
-    page.texts.push_back({Name, PrintedText(), Left + dx, Top + dy, Width, Height, Font, Alignment});
+    ReportText& text = page.texts.emplace_back(
+        ReportText{Name, PrintedText(), Left + dx, Top + dy, Width, Height, Font, Alignment, Figure});
+    if (text.figure) FitFigure(text);
 }
 
 std::string TQRDBText::PrintedText() const {

@@ -24,6 +24,7 @@ public:
     int Left = 0, Top = 0, Width = 0, Height = 0;
     ReportFont Font;
     ReportAlignment Alignment = ReportAlignment::Left;
+    bool Figure = false; // a number: printed smaller where it is wider than its place
 
     TQuickRep* Report() const { return report_; }
     void SetBounds(int left, int top, int width, int height);

@@ -4,7 +4,6 @@
 #include <string_view>
 
 namespace {
-constexpr int kPadding = 2; // text kept off the rules
 
 void AddRule(TQuickRep& report, TQRBand* band, int x, int top, int height, int& index) {
     auto* rule =
@@ -34,26 +33,32 @@ void BuildRuledTable(TQuickRep& report, const std::vector<RuledColumn>& columns,
         const int width = column.width ? column.width : total - x;
         const bool inGroup = SameGroup(previous, column);
         if (!inGroup) groupLeft = x, groupFirst = i;
-        AddRule(report, header, x, inGroup ? half : 0, inGroup ? headerHeight - half : headerHeight, headerRules);
+        AddRule(report, header, x, inGroup ? half : 0, inGroup ? headerHeight - half : headerHeight,
+                headerRules);
         AddRule(report, detail, x, 0, rowHeight, detailRules);
         const std::string name = report.Name + "." + column.field;
         const int captionTop = column.group ? half : 0;
-        auto* caption = report.AddLabel(header, name + ".caption", x + kPadding, captionTop, width - 2 * kPadding,
-                                        headerHeight - captionTop, column.caption);
+        auto* caption =
+            report.AddLabel(header, name + ".caption", x + kRuledCellPadding, captionTop,
+                            width - 2 * kRuledCellPadding, headerHeight - captionTop, column.caption);
         caption->Alignment = ReportAlignment::Center;
-        auto* text = report.Add<TQRDBText>(detail, name, x + kPadding, 0, width - 2 * kPadding, rowHeight);
+        auto* text = report.Add<TQRDBText>(detail, name, x + kRuledCellPadding, 0,
+                                           width - 2 * kRuledCellPadding, rowHeight);
         text->DataField = column.field;
         text->Alignment = column.alignment;
+        text->Figure = column.figure;
         x += width;
         previous = &column;
         // A group ends: its title over it, ruled off from its columns' captions.
-        const bool groupEnds = column.group && (i + 1 == columns.size() || !SameGroup(&column, columns[i + 1]));
+        const bool groupEnds =
+            column.group && (i + 1 == columns.size() || !SameGroup(&column, columns[i + 1]));
         if (!groupEnds) continue;
         const std::string first = report.Name + "." + columns[groupFirst].field;
         report.Add<TQRLine>(header, first + ".groupRule", groupLeft, half, x - groupLeft, 1);
         if (*column.group)
-            report.AddLabel(header, first + ".group", groupLeft + kPadding, 0, x - groupLeft - 2 * kPadding, half,
-                            column.group)
+            report
+                .AddLabel(header, first + ".group", groupLeft + kRuledCellPadding, 0,
+                          x - groupLeft - 2 * kRuledCellPadding, half, column.group)
                 ->Alignment = ReportAlignment::Center;
     }
     AddRule(report, header, x, 0, headerHeight, headerRules);

@@ -114,7 +114,7 @@ int DisplayChars(const TField& field) {
 
 // The average character of a face is half its pixel height wide; a Chinese character takes two.
 int AverageCharWidth(const TFont& font) {
-    return std::max(1, (font.Size() * 4 + 1) / 3 / 2);
+    return std::max(1, PixelHeight(font.Size()) / 2);
 }
 } // namespace
 

@@ -28,6 +28,12 @@ enum : TColor {
     clWindowText = 0x000000,
 };
 
+// The pixel height of a face at a size in points, at 96 pixels per inch: the whole pixels a face is drawn
+// on (9 points: 12 pixels, 10 points: 13).
+constexpr int PixelHeight(int points) {
+    return (points * 4 + 1) / 3;
+}
+
 enum : unsigned { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
 using TFontStyles = unsigned;
 
