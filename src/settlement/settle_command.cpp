@@ -9,6 +9,7 @@
 #include "contracts/movement_lines.h"
 #include "data/schema_upgrade.h"
 #include "platform/db/database.h"
+#include "platform/db/field.h"
 #include "platform/sys/numbers.h"
 #include "platform/vcl/dialogs.h"
 #include "settlement/settlement_formula.h"
@@ -149,12 +150,26 @@ void TForm1::Settle(SettlementAlgorithm algorithm) {
             Form11->Label10->SetCaption(formula.arrears);
 
             if (!terminated) {
+                const struct {
+                    const char* field;
+                    const char* name;
+                    double value;
+                } summary[] = {
+                    {"M9", "应收租金", passTotals.rentTotal},
+                    {"M16", "应收总额", periodReceivable},
+                    {"M17", "其它应收(含赔偿)", otherReceivables},
+                    {"M18", "假期退费", passTotals.holidayRefundTotal},
+                    {"M12", "应收赔偿", passTotals.lossCompensationTotal},
+                };
+                // A result too large to keep is named by what it is: no one typed its figure.
+                for (const auto& figure : summary)
+                    if (!WithinNumberLimit(figure.value)) {
+                        StopWith("结算结果“" + std::string(figure.name) + "”" + kNumberLimitText);
+                        return;
+                    }
                 contract.Edit();
-                contract.FieldByName("M9")->SetAsString(MoneyText(passTotals.rentTotal));
-                contract.FieldByName("M16")->SetAsString(MoneyText(periodReceivable));
-                contract.FieldByName("M17")->SetAsString(MoneyText(otherReceivables));
-                contract.FieldByName("M18")->SetAsString(MoneyText(passTotals.holidayRefundTotal));
-                contract.FieldByName("M12")->SetAsString(MoneyText(passTotals.lossCompensationTotal));
+                for (const auto& figure : summary)
+                    contract.FieldByName(figure.field)->SetAsString(MoneyText(figure.value));
                 contract.FieldByName("M14")->SetAsString(Edit4->Text());
                 contract.Post();
             }

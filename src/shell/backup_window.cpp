@@ -16,6 +16,7 @@
 #include "data/table_defs.h"
 #include "platform/db/batch_move.h"
 #include "platform/db/database.h"
+#include "platform/db/db_error.h"
 #include "platform/db/schema.h"
 #include "platform/db/table.h"
 #include "platform/sys/file_switch.h"
@@ -70,6 +71,14 @@ void RotateArchives(const std::string& folder) {
         const std::string to = folder + "tavo_" + std::to_string(n + 1) + ".de";
         if (FileExists(from) && RenameFile(from, to)) chmod(to.c_str(), 0600);
     }
+}
+
+// The reason of a failure in the user's words: the data layer's texts of a file that is missing, damaged
+// or cannot be written, and this window's own; "" for the engine's raw words.
+std::string ReadableReason(const std::exception& error) {
+    if (auto db = dynamic_cast<const EDatabaseError*>(&error))
+        return db->Kind() == DbFailure::Other ? "" : db->what();
+    return dynamic_cast<const Exception*>(&error) ? error.what() : "";
 }
 
 } // namespace
@@ -353,15 +362,15 @@ void TForm20::UnpackDone(int status) {
     }
     std::ifstream in(stagingFolder_ + "listing", std::ios::binary);
     const std::string listing((std::istreambuf_iterator<char>(in)), {});
-    const RestorePlan plan = PlanRestore(listing, stagingFolder_ + "files", programFolder_);
+    const RestorePlan plan = PlanRestore(listing, stagingFolder_ + "files", stagingFolder_ + "tables", programFolder_);
     if (!plan.refusal.empty()) {
         RunFailed(plan.refusal);
         return;
     }
     try {
         SwitchFiles(programFolder_, plan.files, "restore", stagingFolder_);
-    } catch (const std::exception&) {
-        RunFailed("数据恢复失败！");
+    } catch (const std::exception& error) {
+        RunFailed("数据恢复失败！" + std::string(error.what()));
         return;
     }
     stagingFolder_.clear();
@@ -394,8 +403,9 @@ void TForm20::ResetFromTemplates() {
     const std::string templates = programFolder_ + "org/";
     TDatabase& db = TDatabase::ForDirectory(programFolder_);
     const std::string staging = MakeStagingFolder(programFolder_);
+    bool switching = false; // the switch's own failures say whether the books are as before
     try {
-        if (staging.empty()) throw Exception("Cannot write to the folder " + programFolder_);
+        if (staging.empty()) throw Exception(kFolderNotWritable);
         std::vector<SwitchedFile> files;
         auto stage = [&](const std::string& spelled) {
             const std::string onDisk = db.FindFile(spelled);
@@ -404,7 +414,7 @@ void TForm20::ResetFromTemplates() {
         };
         stage("tavo20.db");
         if (!CopyFile(templates + "tavo1.dt", staging + "tavo20.db", false))
-            throw Exception("Cannot copy " + templates + "tavo1.dt");
+            throw Exception("样板文件“tavo1.dt”不能复制！");
         {
             TDatabase& stagingDb = TDatabase::ForDirectory(staging);
             struct Detach {
@@ -431,13 +441,17 @@ void TForm20::ResetFromTemplates() {
             }
         }
         db.DetachAll();
+        switching = true;
         SwitchFiles(programFolder_, files, "clean", staging);
-    } catch (...) {
+    } catch (const std::exception& error) {
         std::error_code ec;
         if (!staging.empty()) fs::remove_all(staging, ec);
         ReopenDataSets(true);
         Form29->Hide();
-        throw;
+        const bool reasonComplete = staging.empty() || switching;
+        ShowMessage("数据清理失败！" +
+                    (reasonComplete ? std::string(error.what()) : ReadableReason(error) + "原有数据没有改动。"));
+        Abort();
     }
     Application->MessageBox("    数据恢复成功！    ", "数据恢复", MB_OK);
     Restart();

@@ -24,20 +24,10 @@ std::string RecoveryEndpoint() {
     return TIniFile(kInstallSettingsFile).ReadString(kRecoverySection, kRecoveryEndpointKey, "");
 }
 
-// The request carries the new password: in the clear only to the local machine, otherwise https only.
-bool SafeEndpoint(const std::string& endpoint) {
-    const std::string lower = LowerCase(endpoint);
-    if (lower.rfind("https://", 0) == 0) return true;
-    if (lower.rfind("http://", 0) != 0) return false;
-    const std::string rest = lower.substr(7);
-    const std::string host = rest.substr(0, rest.find_first_of(":/"));
-    return host == "localhost" || host == "127.0.0.1" || (rest.rfind("[::1]", 0) == 0);
-}
-
 // Asks the mail relay to send the password to the address; false when the request did not go through.
 bool SendRecoveryMail(const std::string& address, const std::string& password) {
     std::string endpoint = Trim(RecoveryEndpoint());
-    if (endpoint.empty() || !SafeEndpoint(endpoint)) return false;
+    if (endpoint.empty()) return false;
     while (!endpoint.empty() && endpoint.back() == '/')
         endpoint.pop_back();
     const std::string message = "您的随机密码是：" + password + ",登录后请尽快修改密码。";

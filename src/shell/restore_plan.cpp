@@ -74,12 +74,17 @@ std::string KnownName(const std::string& name) {
     return "";
 }
 
-bool Acceptable(const std::string& known, const fs::path& file) {
+// The file that takes the place of the data folder's: the settings text and tavo20.db as they are, a
+// table file rebuilt from the system's own definition into `rebuilt`, so that nothing of the offered
+// file's schema (triggers, views, constraints, indexes) reaches the books. "" when it is refused.
+std::string Accepted(const std::string& known, const fs::path& file, const fs::path& rebuilt) {
     std::error_code ec;
-    if (fs::symlink_status(file, ec).type() != fs::file_type::regular) return false;
-    if (known == "vsxut.db") return TextWithoutNul(file);
-    if (known == "tavo20.db") return PassesIntegrityCheck(file.string());
-    return IsWholeTableFile(file.string(), *FindTableDef(known));
+    if (fs::symlink_status(file, ec).type() != fs::file_type::regular) return "";
+    if (known == "vsxut.db") return TextWithoutNul(file) ? file.string() : "";
+    if (known == "tavo20.db") return PassesIntegrityCheck(file.string()) ? file.string() : "";
+    fs::create_directories(rebuilt, ec);
+    const fs::path table = rebuilt / known;
+    return RebuildTableFile(file.string(), *FindTableDef(known), table.string()) ? table.string() : "";
 }
 
 } // namespace
@@ -92,7 +97,8 @@ std::vector<std::string> PlainEntries(const std::string& listing) {
     return names;
 }
 
-RestorePlan PlanRestore(const std::string& listing, const std::string& unpacked, const std::string& dataFolder) {
+RestorePlan PlanRestore(const std::string& listing, const std::string& unpacked, const std::string& rebuilt,
+                        const std::string& dataFolder) {
     const std::vector<Entry> entries = Entries(listing);
     const std::vector<std::string> plain = PlainEntries(listing);
     auto has = [&](const char* name) {
@@ -109,13 +115,14 @@ RestorePlan PlanRestore(const std::string& listing, const std::string& unpacked,
         int sameName = 0;
         for (const Entry& e : entries)
             sameName += SameText(LastPart(e.path), name) ? 1 : 0;
-        if (sameName > 1 || !Acceptable(known, fs::path(unpacked) / name)) {
+        const std::string source = sameName > 1 ? "" : Accepted(known, fs::path(unpacked) / name, rebuilt);
+        if (source.empty()) {
             plan.refusal = "备份文件中的“" + known + "”已损坏或不是本系统的数据表，数据恢复失败！原有数据没有改动。";
             plan.files.clear();
             return plan;
         }
         const std::string onDisk = FindFileNoCase(dataFolder, known);
-        plan.files.push_back({onDisk.empty() ? known : ExtractFileName(onDisk), (fs::path(unpacked) / name).string()});
+        plan.files.push_back({onDisk.empty() ? known : ExtractFileName(onDisk), source});
     }
     return plan;
 }

@@ -19,6 +19,8 @@ struct RestorePlan {
 };
 
 // The files of `unpacked` (the archive unpacked with its paths) that replace those of the data folder:
-// the table files the system knows (whole, with their columns), the settings text and tavo20.db. The
-// marker and the two main tables must be among the entries.
-RestorePlan PlanRestore(const std::string& listing, const std::string& unpacked, const std::string& dataFolder);
+// the table files the system knows (whole, with their columns; each rebuilt into the folder `rebuilt`
+// from the system's definition, with the offered rows), the settings text and tavo20.db. The marker and
+// the two main tables must be among the entries.
+RestorePlan PlanRestore(const std::string& listing, const std::string& unpacked, const std::string& rebuilt,
+                        const std::string& dataFolder);

@@ -27,12 +27,16 @@ bool MayStart(int argc, char** argv) {
     return false;
 }
 
-// A restore or clean data that did not finish has been put back before any table opened.
-void ReportUndoneSwitch(const std::string& what) {
-    if (what == "restore")
-        ShowMessage("上次数据恢复没有完成，数据已还原为恢复前的状态，请重新进行数据恢复！");
-    else if (what == "clean")
-        ShowMessage("上次数据清理没有完成，数据已还原为清理前的状态，请重新进行数据清理！");
+// A restore or clean data that did not finish has been put back before any table opened. False when the
+// books could not be put back: they are half of each, so the start ends (the next one tries again).
+bool ReportUndoneSwitch(const UndoneSwitch& undone) {
+    if (undone.what.empty()) return true;
+    const std::string action = undone.what == "restore" ? "恢复" : "清理";
+    if (undone.putBack)
+        ShowMessage("上次数据" + action + "没有完成，数据已还原为" + action + "前的状态，请重新进行数据" + action + "！");
+    else
+        ShowMessage("上次数据" + action + "没有完成，" + action + "前的数据未能放回，请确认程序文件夹可以写入后重新启动程序！");
+    return undone.putBack;
 }
 
 } // namespace
@@ -66,9 +70,9 @@ int RunApplication(int argc, char** argv) {
     if (!MayStart(argc, argv)) return 0;
     TDatabase::SetDataFolder(GetCurrentDir());
     RegisterWorkTables();
-    WarnIfFolderReadOnly(); // the start goes on: the books can still be viewed
     try {
-        ReportUndoneSwitch(RecoverUnfinishedSwitch(GetCurrentDir()));
+        if (!ReportUndoneSwitch(RecoverUnfinishedSwitch(GetCurrentDir()))) return 0;
+        WarnIfFolderReadOnly(); // the start goes on: the books can still be viewed
         RecreateDamagedWorkTables(GetCurrentDir());
         {
             TRowIdPrefetch prefetch; // done with once the windows are made

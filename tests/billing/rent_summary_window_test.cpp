@@ -136,7 +136,8 @@ TEST_P(DamagedSummaryTable, IsMadeAnewAndTheCommandWorksAgain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Damages, DamagedSummaryTable,
-                         ::testing::Values(Damage::NotATableFile, Damage::GarbledPages));
+                         ::testing::Values(Damage::NotATableFile, Damage::GarbledPages, Damage::OtherTable,
+                                           Damage::Folder));
 
 // When the new file cannot be written (something in the way of its working name), the table is reported
 // damaged, to be repaired by the user.

@@ -28,6 +28,8 @@ protected:
         WriteLine("C4", 1, "2024-03-01", 10);
         WriteContract({"C5", "是", "2024-03-20"});
         WriteLine("C5", 1, "2024-03-01", 10);
+        WriteContract({"C6", "否", ""}); // rent beyond what an amount may be
+        WriteLine("C6", 1, "2024-03-01", 9e11);
     }
     static double Receivable() {
         return passTotals.rentTotal + passTotals.otherReceivables - passTotals.holidayRefundTotal;
@@ -70,6 +72,19 @@ TEST_F(SettleCommandTest, WithoutARentOutLineNothingIsWritten) {
         EXPECT_EQ(Field(c.contract, "M19"), "");
         EXPECT_EQ(Field(c.contract, "M9"), "");
     }
+}
+
+// A result too large to keep is named by what it is, never quoted as a figure someone typed; the
+// contract's summary stays as it was.
+TEST_F(SettleCommandTest, AResultTooLargeToKeepIsNamed) {
+    Open("C6");
+    Settle(kMar1, kMar31);
+    EXPECT_EQ(LastBox().text, "结算结果“应收租金”超出范围，数值的绝对值必须小于1000000000000！");
+    EXPECT_EQ(LastBox().kind, BoxKind::ShowMessage);
+    EXPECT_FALSE(Form11->Visible());
+    EXPECT_FALSE(Form29->Visible());
+    EXPECT_EQ(Field("C6", "M9"), "");
+    EXPECT_EQ(Field("C6", "M14"), "");
 }
 
 TEST_F(SettleCommandTest, TerminatedContractIsHeldToItsLastSettlement) {

@@ -2,6 +2,8 @@
 // lines, and success, failure and missing-file paths on scripted exit statuses.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include "billing/bill_window.h"
 #include "billing/payments_window.h"
 #include "billing/return_status_window.h"
@@ -325,6 +327,129 @@ TEST_F(BackupTest, HostileArchivesAreRefusedBeforeAnythingMoves) {
         EXPECT_TRUE(Form1->Table2->Active());
         EXPECT_EQ(CurrentContract(), "HT-001");
         EXPECT_EQ(Snapshot(Folder()), before);
+    }
+}
+
+namespace {
+
+// The schema of a table file: each object's kind, name and statement, by name.
+std::vector<std::string> Schema(const std::string& file) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    std::vector<std::vector<std::string>> rows;
+    std::vector<std::string> schema;
+    sqlite3_exec(
+        db, "SELECT type || '|' || name || '|' || ifnull(sql, '') FROM sqlite_master ORDER BY name",
+        [](void* out, int, char** values, char**) {
+            static_cast<std::vector<std::string>*>(out)->push_back(values[0]);
+            return 0;
+        },
+        &schema, nullptr);
+    sqlite3_close_v2(db);
+    return schema;
+}
+
+// A copy of a table file of the folder with statements run on it, as a hand-made file is.
+std::string Altered(const std::string& file, const std::string& sql) {
+    const std::string copy = file + ".altered";
+    fs::copy_file(file, copy);
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    AddGbkCollation(db);
+    char* error = nullptr;
+    sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+    EXPECT_EQ(error, nullptr) << error;
+    sqlite3_free(error);
+    sqlite3_close_v2(db);
+    std::ifstream in(copy, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    fs::remove(copy);
+    return bytes;
+}
+
+// The contracts table made again with a clause added to its statement, and its rows copied in.
+std::string WithClause(const std::string& statementOf, const std::string& clause) {
+    return "ALTER TABLE tavo3 RENAME TO old; " + statementOf.substr(0, statementOf.rfind(')')) + clause +
+           "; INSERT INTO tavo3 SELECT * FROM old; DROP TABLE old;";
+}
+
+} // namespace
+
+// A table file of the archive is rebuilt from the system's definition with the offered rows: nothing of a
+// hand-made file's schema (triggers, views, constraints, indexes) reaches the books. A table whose rows
+// have no row ids is refused, naming the file.
+TEST_F(BackupTest, OfferedTableFilesAreRebuiltFromTheirDefinitions) {
+    fs::create_directories(Data("scratch"));
+    const std::string freshContracts = Data("scratch/tavo3.DB"), freshLines = Data("scratch/tavo21.DB");
+    CreateTable(ContractTableDef(), freshContracts);
+    CreateTable(MovementLineTableDef(), freshLines);
+    const std::vector<std::string> contractsSchema = Schema(freshContracts), linesSchema = Schema(freshLines);
+    const std::string statement = contractsSchema[0].substr(contractsSchema[0].find("CREATE"));
+    fs::remove_all(Data("scratch"));
+    const std::string contracts = Data("tavo3.DB"), lines = Data("tavo21.DB");
+    const Numbers stored{"HT-001", "HT-002", "RI-003", "DEL-004", "ab-005", "HT-006"};
+    const std::string bad3 = "备份文件中的“tavo3.DB”已损坏或不是本系统的数据表，数据恢复失败！原有数据没有改动。";
+    struct Case {
+        const char* name;
+        std::string contracts, lines;
+        std::string message; // "" = restored
+        Numbers order;       // the contracts in stored order once restored
+        bool ordered = false; // the contracts keep their order column
+    };
+    const Case cases[] = {
+        {"a table without row ids",
+         Altered(contracts, WithClause(statement, ", PRIMARY KEY (M1)) WITHOUT ROWID")), BackupTest::Read(lines),
+         bad3, stored},
+        {"a trigger deleting every contract",
+         Altered(contracts, "CREATE TRIGGER wipe AFTER UPDATE ON tavo3 BEGIN DELETE FROM tavo3; END"),
+         BackupTest::Read(lines), "", stored},
+        {"a view named tavo3 over a renamed table",
+         Altered(contracts, "ALTER TABLE tavo3 RENAME TO other; CREATE VIEW tavo3 AS SELECT * FROM other"),
+         BackupTest::Read(lines), "", stored},
+        {"check and unique constraints",
+         Altered(contracts, WithClause(statement, ", CHECK (M15 < 5), UNIQUE (M2))")), BackupTest::Read(lines), "",
+         stored},
+        {"an index of its own, and lines without theirs",
+         Altered(contracts, "CREATE UNIQUE INDEX own ON tavo3 (M1)"), Altered(lines, "DROP INDEX tavo21_M10"), "",
+         stored},
+        {"contracts in an order of their own",
+         Altered(contracts, "ALTER TABLE tavo3 ADD COLUMN __order REAL; UPDATE tavo3 SET __order = -rowid"),
+         BackupTest::Read(lines), "", Numbers(stored.rbegin(), stored.rend()), true},
+    };
+    fs::create_directories(Data("备份"));
+    WriteFile("备份/old.de", "archive");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto before = Snapshot(Folder());
+        unpacked = {{"wetcn.db", "m"}, {"tavo3.DB", c.contracts}, {"tavo21.DB", c.lines}};
+        Run(false, Data("备份/old.de"));
+        Advance(3000);
+        if (c.message.empty()) {
+            EXPECT_EQ(LastBox().text, "    数据恢复成功！    ");
+            EXPECT_TRUE(Application->Terminated());
+            std::vector<std::string> expected = contractsSchema;
+            if (c.ordered) expected[0].insert(expected[0].rfind(')'), ", \"__order\" REAL");
+            EXPECT_EQ(Schema(contracts), expected);
+            EXPECT_EQ(Schema(lines), linesSchema);
+        } else {
+            EXPECT_EQ(LastBox().text, c.message);
+            EXPECT_FALSE(Application->Terminated());
+            before[kSettingsFile] = Snapshot(Folder())[kSettingsFile]; // 确定 writes the path there
+            EXPECT_EQ(Snapshot(Folder()), before);
+        }
+        TTable table;
+        table.SetTableName("tavo3.DB");
+        table.Open();
+        Numbers order;
+        for (table.First(); !table.Eof(); table.Next())
+            order.push_back(table.FieldByName("M1")->AsString());
+        EXPECT_EQ(order, c.order);
+        if (!c.message.empty()) continue;
+        table.Edit(); // an ordinary edit of a contract
+        table.FieldByName("M2")->SetValue(Variant("改名"));
+        table.Post();
+        EXPECT_EQ(StoredRowCount("tavo3.DB"), 6);
+        table.Close();
     }
 }
 

@@ -2,6 +2,9 @@
 // deleted for good.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "platform/sys/inifile.h"
 #include "shell/backup_fixture.h"
 #include "shell/clean_data_window.h"
@@ -96,20 +99,42 @@ TEST_F(CleanDataTest, ResetRefillsTheBusinessTablesAndKeepsTheRest) {
     EXPECT_EQ(Form2->Edit1->Text(), "");
 }
 
-// A missing template stops the reset before anything is emptied; the reset mark is cleared all the same.
-TEST_F(CleanDataTest, MissingTemplateChangesNothing) {
-    fs::remove(Folder() / "org/tavo9.dt");
-    EXPECT_ANY_THROW({
-        Form20->templateReset = 1;
-        Form20->Button1Click(Form20);
-    });
-    EXPECT_EQ(Form20->templateReset, 0);
-    EXPECT_EQ(Column("tavo3.DB", "M1").size(), 6u);
-    EXPECT_EQ(Column("taget.db", "M7").size(), 1u);
-    EXPECT_TRUE(Form15->Table1->Active());
-    EXPECT_EQ(CurrentContract(), "HT-001");
-    EXPECT_FALSE(Form29->Visible());
-    EXPECT_FALSE(Application->Terminated());
+// A template that is missing or cannot be copied stops the reset before anything is emptied, saying why in
+// Chinese; the reset mark is cleared all the same.
+TEST_F(CleanDataTest, FailedTemplateChangesNothingAndSaysWhy) {
+    const struct {
+        const char* name;
+        std::function<void()> damage;
+        const char* message;
+    } cases[] = {
+        {"missing template", [&] { fs::remove(Folder() / "org/tavo9.dt"); },
+         "数据清理失败！数据表“tavo9.dt”不存在，请检查程序文件夹！原有数据没有改动。"},
+        {"template that cannot be copied",
+         [&] {
+             fs::remove(Folder() / "org/tavo1.dt");
+             fs::create_directories(Folder() / "org/tavo1.dt");
+         },
+         "数据清理失败！样板文件“tavo1.dt”不能复制！原有数据没有改动。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.damage();
+        Clean("Ab1");
+        EXPECT_EQ(LastBox().text, c.message);
+        EXPECT_EQ(LastBox().kind, BoxKind::ShowMessage);
+        EXPECT_EQ(Form20->templateReset, 0);
+        EXPECT_EQ(Column("tavo3.DB", "M1").size(), 6u);
+        EXPECT_EQ(Column("taget.db", "M7").size(), 1u);
+        EXPECT_TRUE(Form15->Table1->Active());
+        EXPECT_EQ(CurrentContract(), "HT-001");
+        EXPECT_EQ(Form2->Edit1->Text(), "HT-001");
+        EXPECT_FALSE(Form29->Visible());
+        EXPECT_FALSE(Application->Terminated());
+        EXPECT_EQ(std::count_if(fs::directory_iterator(Folder()), {}, [](const fs::directory_entry& e) {
+                      return e.path().filename().string().rfind("_staging.", 0) == 0;
+                  }),
+                  0);
+    }
 }
 
 class DeletedContractsTest : public BackupTest {

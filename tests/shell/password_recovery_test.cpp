@@ -122,7 +122,11 @@ TEST_F(PasswordRecoveryTest, AFailedRequestStoresNothing) {
                  {"no endpoint", ""},
                  {"not http", "file:///etc"},
                  {"plain http to another machine", "http://mail.example.com"},
-                 {"plain http to a look-alike host", "http://127.0.0.1.example.com"}};
+                 {"plain http to a look-alike host", "http://127.0.0.1.example.com"},
+                 {"a local name as user part", "http://localhost:80@mail.example.com"},
+                 {"a local address as user part", "http://127.0.0.1:1@mail.example.com/"},
+                 {"the local IPv6 address as user part", "http://[::1]@mail.example.com"},
+                 {"a user part before this machine", "http://localhost:80@127.0.0.1:" + std::to_string(server.Port())}};
     OpenRecovery("张三");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -134,6 +138,24 @@ TEST_F(PasswordRecoveryTest, AFailedRequestStoresNothing) {
     }
     EXPECT_EQ(failing.Requests().size(), 1u);
     EXPECT_TRUE(server.Requests().empty());
+}
+
+// Plain http to this machine goes there directly, never through a proxy the environment names.
+TEST_F(PasswordRecoveryTest, TheLocalEndpointIsReachedWithoutAProxy) {
+    LoopbackHttpServer proxy;
+    const char* before = getenv("http_proxy");
+    const std::string saved = before ? before : "";
+    setenv("http_proxy", proxy.Url().c_str(), 1);
+    OpenRecovery("张三");
+    UserInput::Click(Form55->Button2);
+    if (before)
+        setenv("http_proxy", saved.c_str(), 1);
+    else
+        unsetenv("http_proxy");
+    EXPECT_TRUE(proxy.Requests().empty());
+    ASSERT_EQ(server.Requests().size(), 1u);
+    EXPECT_EQ(server.Requests()[0].requestLine, "POST /notebsv.php HTTP/1.1");
+    EXPECT_TRUE(checkUserPassword("0042", Stored("张三")));
 }
 
 TEST_F(PasswordRecoveryTest, AddressMustBeBoundAndTypedAsBound) {

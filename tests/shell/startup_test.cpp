@@ -179,17 +179,31 @@ TEST_F(StartupTest, ReadOnlyFolderIsSaidOnceAndTheStartGoesOn) {
 }
 
 // A restore or clean data killed after its first file went aside: the next start puts the books back
-// before any table opens and says so.
+// before any table opens and says so. When a file cannot be put back (a folder in its place, a folder that
+// cannot be written), the start says so and ends, keeping the mark and the kept books for the next start.
 TEST_F(StartupTest, UnfinishedSwitchIsUndoneAndReported) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"restore", "上次数据恢复没有完成，数据已还原为恢复前的状态，请重新进行数据恢复！"},
-        {"clean", "上次数据清理没有完成，数据已还原为清理前的状态，请重新进行数据清理！"},
+    enum class Obstacle { None, FolderInThePlace, ReadOnlyFolder };
+    const struct {
+        const char* what;
+        Obstacle obstacle;
+        const char* message;
+        const char* nextStart = ""; // the message of the start after the obstacle is gone
+    } cases[] = {
+        {"restore", Obstacle::None, "上次数据恢复没有完成，数据已还原为恢复前的状态，请重新进行数据恢复！"},
+        {"clean", Obstacle::None, "上次数据清理没有完成，数据已还原为清理前的状态，请重新进行数据清理！"},
+        {"restore", Obstacle::FolderInThePlace,
+         "上次数据恢复没有完成，恢复前的数据未能放回，请确认程序文件夹可以写入后重新启动程序！",
+         "上次数据恢复没有完成，数据已还原为恢复前的状态，请重新进行数据恢复！"},
+        {"clean", Obstacle::ReadOnlyFolder,
+         "上次数据清理没有完成，清理前的数据未能放回，请确认程序文件夹可以写入后重新启动程序！",
+         "上次数据清理没有完成，数据已还原为清理前的状态，请重新进行数据清理！"},
     };
+    const fs::path folder = folder_.Path();
     const std::string contracts = FindFileNoCase(folder_.Path(), "tavo3.DB");
     std::ifstream in(contracts, std::ios::binary);
     const std::string before((std::istreambuf_iterator<char>(in)), {});
-    for (const auto& [what, message] : cases) {
-        SCOPED_TRACE(what);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
         const std::string staging = MakeStagingFolder(folder_.Path());
         std::ofstream(staging + "tavo3.DB") << "not yet checked";
         if (fork() == 0) {
@@ -197,36 +211,59 @@ TEST_F(StartupTest, UnfinishedSwitchIsUndoneAndReported) {
             SetFileStepHook([] {
                 if (stepsLeft-- == 0) kill(getpid(), SIGKILL);
             });
-            SwitchFiles(folder_.Path(), {{ExtractFileName(contracts), staging + "tavo3.DB"}}, what, staging);
+            SwitchFiles(folder_.Path(), {{ExtractFileName(contracts), staging + "tavo3.DB"}}, c.what, staging);
             _exit(0);
         }
         int status = 0;
         wait(&status);
         ASSERT_TRUE(WIFSIGNALED(status));
         ASSERT_FALSE(fs::exists(contracts));
+        if (c.obstacle == Obstacle::FolderInThePlace) fs::create_directories(contracts + "/inside");
+        std::optional<ReadOnlyFolders> readOnly;
+        if (c.obstacle == Obstacle::ReadOnlyFolder) readOnly.emplace();
         const size_t boxes = backend.Boxes().size();
+        const int paints = backend.Paints();
 
         EXPECT_EQ(Run({"tavo", "-h"}), 0);
 
         ASSERT_EQ(backend.Boxes().size(), boxes + 1);
-        EXPECT_EQ(backend.Boxes()[boxes].text, message);
+        EXPECT_EQ(backend.Boxes()[boxes].text, c.message);
+        if (c.obstacle != Obstacle::None) {
+            EXPECT_EQ(backend.Paints(), paints) << "no window is made over half-switched books";
+            EXPECT_TRUE(fs::exists(folder / "_switch.mark"));
+            std::ifstream kept(folder / "_switch.keep" / ExtractFileName(contracts), std::ios::binary);
+            EXPECT_EQ(std::string((std::istreambuf_iterator<char>(kept)), {}), before);
+            // The next start, with nothing in the way, puts the books back.
+            fs::remove_all(contracts);
+            readOnly.reset();
+            EXPECT_EQ(Run({"tavo", "-h"}), 0);
+            ASSERT_EQ(backend.Boxes().size(), boxes + 2);
+            EXPECT_EQ(backend.Boxes()[boxes + 1].text, c.nextStart);
+        }
         std::ifstream now(contracts, std::ios::binary);
         EXPECT_EQ(std::string((std::istreambuf_iterator<char>(now)), {}), before);
         EXPECT_FALSE(fs::exists(staging));
-        EXPECT_GT(backend.Paints(), 0) << "the start goes on";
+        EXPECT_FALSE(fs::exists(folder / "_switch.mark"));
+        EXPECT_FALSE(fs::exists(folder / "_switch.keep"));
+        EXPECT_GT(backend.Paints(), paints) << "the start goes on";
     }
 }
 
-// A damaged work table is made anew, empty, without a word: its rows are computed again when needed.
+// A damaged work table, one holding another table or a folder in its place is made anew, empty, without a
+// word: its rows are computed again when needed.
 TEST_F(StartupTest, DamagedWorkTableIsMadeAnewSilently) {
     const std::string statement = FindFileNoCase(folder_.Path(), "tavo2t.DB");
-    std::ofstream(statement, std::ios::trunc) << "torn by a crash";
+    for (const Damage damage : {Damage::NotATableFile, Damage::OtherTable, Damage::Folder}) {
+        SCOPED_TRACE(static_cast<int>(damage));
+        DamageTableFile(statement, damage);
+        const size_t boxes = backend.Boxes().size();
 
-    EXPECT_EQ(Run({"tavo", "-h"}), 0);
+        EXPECT_EQ(Run({"tavo", "-h"}), 0);
 
-    EXPECT_TRUE(backend.Boxes().empty());
-    EXPECT_TRUE(PassesIntegrityCheck(statement));
-    EXPECT_TRUE(IsWholeTableFile(statement, StatementTableDef()));
+        EXPECT_EQ(backend.Boxes().size(), boxes);
+        EXPECT_TRUE(PassesIntegrityCheck(statement));
+        EXPECT_TRUE(IsWholeTableFile(statement, StatementTableDef()));
+    }
 }
 
 class DamagedTableAtStartup : public StartupTest,

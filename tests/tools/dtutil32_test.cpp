@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <regex>
 #include <thread>
 
 #include "data/schema_upgrade.h"
@@ -197,6 +198,17 @@ TEST_P(DamagedTable, EndsRecoversTheRowsOnIntactPagesAndKeepsTheOriginal) {
         EXPECT_TRUE(contains(report, "tavo21.DB：部分修复，恢复 " + std::to_string(ids.size()) + " 行"))
             << report;
         EXPECT_FALSE(contains(report, "已修复")) << report;
+        // A count of lost rows is never below the loss; one that may be is said as "at least".
+        const long long loss = rows - static_cast<long long>(ids.size());
+        std::smatch count;
+        if (std::regex_search(report, count, std::regex("(至少)?丢失 ([0-9]+) 行"))) {
+            if (count[1].matched)
+                EXPECT_LE(std::stoll(count[2]), loss) << report;
+            else
+                EXPECT_GE(std::stoll(count[2]), loss) << report;
+        } else {
+            EXPECT_TRUE(contains(report, "其上若有记录也已丢失") || contains(report, "丢失的行数无法确定")) << report;
+        }
     }
     EXPECT_TRUE(contains(report, "保存为 tavo21.DB.damaged")) << report;
     EXPECT_FALSE(fs::exists(data / ".dtutil32-work"));
@@ -247,8 +259,8 @@ TEST_P(WrongPageSize, IsFoundFromThePagesAndEveryRowComesBack) {
 INSTANTIATE_TEST_SUITE_P(Sizes, WrongPageSize,
                          ::testing::Values(512u, 1024u, 2048u, 8192u, 16384u, 32768u, 65536u, 1000u));
 
-// A column name of the schema garbled on disk: the table gets its definition's columns back, the
-// garbled one matched by its place and kind of value.
+// A column name or declared type of the schema garbled on disk: the table gets its definition's columns
+// back, a garbled name matched by its place and kind of value.
 struct GarbledColumn {
     const char* name;
     const char* from;
@@ -262,6 +274,7 @@ const GarbledColumn kGarbledColumns[] = {
     {"letters", "\"M2\" ", "\"Q2\" ", 0, "列“Q2”按位置和类型作为“M2”恢复；", true},
     {"bytes", "\"M2\" ", "\"\xff\xfe\" ", 0, "列“\xef\xbf\xbd\xef\xbf\xbd”按位置和类型作为“M2”恢复；", true},
     {"name and type", "\"M5\" FLOAT", "\"Z5\" CHARS", 1, "列“Z5”对应不上本表的列，其数据没有恢复；", false},
+    {"type", "\"M5\" FLOAT", "\"M5\" FLxAT", 0, "", true},
 };
 
 class GarbledColumnName : public ::testing::TestWithParam<GarbledColumn> {};

@@ -67,31 +67,40 @@ bool isWorkTable(const std::string& path) {
                        [&](const std::string& w) { return strcasecmp(w.c_str(), name.c_str()) == 0; });
 }
 
-// A column of a known table's file that its definition does not have (a name garbled on disk); "" when
-// every column is the definition's, or when the file is of another shape altogether.
-std::string foreignColumn(sqlite3* db, const std::string& path) {
+// What is wrong with the columns of a known table's file: a column its definition does not have (a name
+// garbled on disk) or one whose declared type keeps another kind of value than the definition's (a type
+// garbled on disk); "" when every column is the definition's, or when the file is of another shape.
+std::string wrongColumn(sqlite3* db, const std::string& path) {
     const TableDef* def = FindTableDef(fs::path(path).filename().string());
     if (!def) return "";
     using Statement = std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)>;
     sqlite3_stmt* raw = nullptr;
     sqlite3_prepare_v2(
         db,
-        "SELECT p.name FROM sqlite_schema s, pragma_table_info(s.name) p WHERE s.type='table' AND "
+        "SELECT p.name, p.type FROM sqlite_schema s, pragma_table_info(s.name) p WHERE s.type='table' AND "
         "s.name NOT LIKE 'sqlite\\_%' ESCAPE '\\' AND (lower(s.name)=lower(?1) OR "
         "(SELECT count(*) FROM sqlite_schema WHERE type='table')=1)",
         -1, &raw, nullptr);
     Statement columns(raw, &sqlite3_finalize);
     const std::string table = TDatabase::TableNameOf(path);
     sqlite3_bind_text(raw, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+    DeclaredColumns declared;
     std::vector<std::string> names;
-    while (columns && sqlite3_step(raw) == SQLITE_ROW)
-        names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(raw, 0)));
+    while (columns && sqlite3_step(raw) == SQLITE_ROW) {
+        const unsigned char* type = sqlite3_column_text(raw, 1);
+        declared.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(raw, 0)),
+                              type ? reinterpret_cast<const char*>(type) : "");
+        names.push_back(declared.back().first);
+    }
     if (!ShapedLike(*def, names)) return "";
-    for (const std::string& name : names)
-        if (strcasecmp(name.c_str(), kOrderColumn) != 0 &&
-            std::none_of(def->fields.begin(), def->fields.end(),
-                         [&](const FieldDef& f) { return strcasecmp(f.name.c_str(), name.c_str()) == 0; }))
-            return name;
+    for (const auto& [name, type] : declared) {
+        if (strcasecmp(name.c_str(), kOrderColumn) == 0) continue;
+        const auto field = std::find_if(def->fields.begin(), def->fields.end(),
+                                        [&](const FieldDef& f) { return strcasecmp(f.name.c_str(), name.c_str()) == 0; });
+        if (field == def->fields.end()) return "列“" + ShownName(name) + "”不是本表的列";
+        if (ValueKind(FieldFromDeclared(name, type).type) != ValueKind(field->type))
+            return "列“" + ShownName(name) + "”的类型“" + ShownName(type) + "”有误";
+    }
     return "";
 }
 
@@ -158,11 +167,11 @@ FileReport CheckTableFile(const std::string& path) {
     const CheckResult result = db ? CheckIntegrity(db.get(), details) : CheckResult::Damaged;
     if (result == CheckResult::Unchecked)
         return unrepairable(r, "无法检查（" + (details.empty() ? std::string() : details.back()) + "）");
-    const std::string foreign = result == CheckResult::Good ? foreignColumn(db.get(), path) : "";
-    if (result == CheckResult::Good && foreign.empty() && countRows(db.get(), r.rows)) return r;
+    const std::string wrong = result == CheckResult::Good ? wrongColumn(db.get(), path) : "";
+    if (result == CheckResult::Good && wrong.empty() && countRows(db.get(), r.rows)) return r;
     db.reset();
     r.state = FileState::Damaged;
-    r.detail = !foreign.empty() ? "列“" + ShownName(foreign) + "”不是本表的列"
+    r.detail = !wrong.empty()                                     ? wrong
                : details.empty() || result == CheckResult::Good ? "文件中没有可用的数据表"
                                                                 : details.front();
     const Salvage salvage = SalvageRows(path);
@@ -219,10 +228,12 @@ FileReport RepairTableFile(const std::string& path) {
     if (!renameError.empty()) return unrepairable(r, "无法替换文件（" + renameError + "）");
     r.rows = recovered;
     r.seen = salvage.seen;
-    r.lost = salvage.lostRows(recovered);
+    const Salvage::LostRows lost = salvage.lostRows(recovered);
+    r.lost = lost.count;
+    r.lostAtLeast = lost.atLeast;
     r.unreadablePages = salvage.unreadablePages;
-    r.state = r.lost == 0 && r.unreadablePages == 0 && !salvage.columnsDropped ? FileState::Repaired
-                                                                               : FileState::PartlyRepaired;
+    r.state = r.lost == 0 && !r.lostAtLeast && !salvage.columnsDropped ? FileState::Repaired
+                                                                       : FileState::PartlyRepaired;
     r.kept = kept.filename().string();
     return r;
 }
@@ -261,7 +272,8 @@ std::string ReportText(const FileReport& r) {
                " 行）。" + notes + "损坏的原文件保存为 " + r.kept + "。";
     case FileState::PartlyRepaired: {
         std::string text = name + "：部分修复，恢复 " + std::to_string(r.rows) + " 行";
-        if (r.lost > 0) text += "，丢失 " + std::to_string(r.lost) + " 行";
+        if (r.lost > 0) text += std::string(r.lostAtLeast ? "，至少丢失 " : "，丢失 ") + std::to_string(r.lost) + " 行";
+        if (r.lost == 0 && r.lostAtLeast && r.unreadablePages == 0) text += "，丢失的行数无法确定";
         if (r.unreadablePages > 0)
             text += "；另有 " + std::to_string(r.unreadablePages) + " 页无法读取，其上若有记录也已丢失";
         return text + "。" + notes + "损坏的原文件保存为 " + r.kept + "。";

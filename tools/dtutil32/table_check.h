@@ -15,6 +15,7 @@ struct FileReport {
     long long rows = 0;             // rows of a good file; rows readable or recovered otherwise
     long long seen = 0;             // rows met on the pages of a damaged file, readable or not
     long long lost = 0;             // rows a repair could not bring back, as far as the pages show them
+    bool lostAtLeast = false;       // more rows than `lost` may be gone
     int unreadablePages = 0;        // pages whose rows, if any, could not be counted
     std::vector<std::string> notes; // a wrong page size in the header, columns matched by position
     std::string kept;               // where a repair kept the damaged original (file name)

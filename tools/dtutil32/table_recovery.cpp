@@ -370,16 +370,21 @@ bool Salvage::anythingFound() const {
            std::any_of(tables.begin(), tables.end(), [](const SalvagedTable& t) { return t.treeIntact; });
 }
 
-long long Salvage::lostRows(long long recovered) const {
-    long long lost = seen - recovered;
+Salvage::LostRows Salvage::lostRows(long long recovered) const {
+    LostRows lost{seen - recovered, unreadablePages > 0};
     const long long perPage = pageSize > 8 ? (pageSize - 8) / 5 : 0; // the most cells a page holds
     for (const SalvagedTable& t : tables)
         for (const LostRange& range : t.lost) {
-            if (!range.bounded || range.high <= range.low) continue;
+            if (!range.bounded || range.high <= range.low) {
+                lost.atLeast = true;
+                continue;
+            }
             const auto byRowid = [](const PageRow& row, long long id) { return row.rowid < id; };
             const auto from = std::lower_bound(t.rows.begin(), t.rows.end(), range.low + 1, byRowid);
             const auto to = std::lower_bound(t.rows.begin(), t.rows.end(), range.high + 1, byRowid);
-            lost += std::min(perPage, std::max(0LL, range.high - range.low - (to - from)));
+            const long long missing = std::max(0LL, range.high - range.low - (to - from));
+            lost.atLeast |= missing > perPage;
+            lost.count += std::min(perPage, missing);
         }
     return lost;
 }

@@ -47,8 +47,14 @@ struct Salvage {
     bool anythingFound() const; // a row, or an intact (possibly empty) table
     // Rows known to be lost beside the `recovered` ones written: rows met but not written, and the row
     // ids of unreadable pages (bounded by their parent's keys) that no other page gave back. Where rows
-    // were deleted earlier, the second part counts their row ids too.
-    long long lostRows(long long recovered) const;
+    // were deleted earlier, the second part counts their row ids too. `atLeast` when more may be lost
+    // than counted: a part of a tree whose row ids nothing bounds, more row ids than one page holds (a
+    // lost page may have led to others), pages that could not be read at all.
+    struct LostRows {
+        long long count = 0;
+        bool atLeast = false;
+    };
+    LostRows lostRows(long long recovered) const;
 };
 
 Salvage SalvageRows(const std::string& path);

@@ -53,6 +53,11 @@ std::function<void(const std::string&)>& WorkTableRemake() {
     return remake;
 }
 
+std::function<bool(const std::string&, const DeclaredColumns&)>& WorkTableFits() {
+    static std::function<bool(const std::string&, const DeclaredColumns&)> fits;
+    return fits;
+}
+
 bool IsWorkTable(const std::string& path) {
     const auto& names = WorkTables();
     return std::find(names.begin(), names.end(), LowerCase(FileName(path))) != names.end();
@@ -394,12 +399,18 @@ void TDatabase::DropIdleStatements() {
     idle_.clear();
 }
 
-std::string TDatabase::FindFile(const std::string& fileName) const {
-    fs::path exact = fs::path(directory_) / fileName;
+// A table file, or anything else in a work table's place: opening that remakes the work table.
+static bool TakesTablesPlace(const fs::directory_entry& entry) {
     std::error_code ec;
-    if (fs::is_regular_file(exact, ec)) return exact.string();
+    return entry.is_regular_file(ec) || (entry.exists(ec) && IsWorkTable(entry.path().string()));
+}
+
+std::string TDatabase::FindFile(const std::string& fileName) const {
+    std::error_code ec;
+    const fs::directory_entry exact(fs::path(directory_) / fileName, ec);
+    if (TakesTablesPlace(exact)) return exact.path().string();
     for (const auto& entry : fs::directory_iterator(directory_, ec))
-        if (entry.is_regular_file(ec) && SameText(entry.path().filename().string(), fileName))
+        if (TakesTablesPlace(entry) && SameText(entry.path().filename().string(), fileName))
             return entry.path().string();
     return "";
 }
@@ -408,14 +419,16 @@ std::map<std::string, std::string> TDatabase::TableFiles() const {
     std::map<std::string, std::string> files;
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(directory_, ec))
-        if (entry.is_regular_file(ec) && IsTableFile(entry.path()))
+        if (TakesTablesPlace(entry) && IsTableFile(entry.path()))
             files.emplace(LowerCase(entry.path().stem().string()), entry.path().string());
     return files;
 }
 
 void TDatabase::SetWorkTables(const std::vector<std::string>& fileNames,
-                              std::function<void(const std::string& path)> remake) {
+                              std::function<void(const std::string& path)> remake,
+                              std::function<bool(const std::string& path, const DeclaredColumns&)> fits) {
     WorkTableRemake() = std::move(remake);
+    WorkTableFits() = std::move(fits);
     WorkTables().clear();
     for (const auto& name : fileNames)
         WorkTables().push_back(LowerCase(name));
@@ -438,7 +451,11 @@ std::string TDatabase::Attach(const std::string& path) {
         return known->second.alias;
     }
     struct stat st {};
-    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) TableMissing(path);
+    if (stat(path.c_str(), &st) != 0) TableMissing(path);
+    if (!S_ISREG(st.st_mode)) {
+        if (IsWorkTable(path)) DamagedFile(path); // a folder in its place
+        TableMissing(path);
+    }
     auto it = attached_.find(path);
     if (it != attached_.end() && (it->second.device != st.st_dev || it->second.inode != st.st_ino)) {
         Release(it); // the file was replaced under us
@@ -465,7 +482,8 @@ std::string TDatabase::Attach(const std::string& path) {
 }
 
 // A file holds one table named by its base name. A table file copied under another name keeps the
-// table name of its source; it is renamed on first use.
+// table name of its source; it is renamed on first use. A work table holding other columns than its own
+// (another table's file put in its place) counts as damaged.
 void TDatabase::CheckTable(const std::string& path, const std::string& alias) {
     std::vector<std::string> tables;
     {
@@ -473,12 +491,22 @@ void TDatabase::CheckTable(const std::string& path, const std::string& alias) {
         while (st.Step())
             tables.push_back(st.Column(0).Text());
     }
-    std::string want = TableNameOf(path);
+    const std::string want = TableNameOf(path);
+    std::string held;
     for (const auto& t : tables)
-        if (SameText(t, want)) return;
-    if (tables.size() != 1) DamagedFile(path);
-    Execute("ALTER TABLE " + alias + "." + QuoteName(tables[0]) + " RENAME TO " + QuoteName(want), {},
-            {path});
+        if (SameText(t, want)) held = t;
+    if (held.empty() && tables.size() != 1) DamagedFile(path);
+    if (IsWorkTable(path) && WorkTableFits()) {
+        DeclaredColumns columns;
+        TStatement st(*this, "PRAGMA " + alias + ".table_info(" + QuoteName(held.empty() ? tables[0] : held) + ")",
+                      {path});
+        while (st.Step())
+            columns.emplace_back(st.Column(1).Text(), StoredText({}, st.Column(2)));
+        if (!WorkTableFits()(path, columns)) DamagedFile(path);
+    }
+    if (held.empty())
+        Execute("ALTER TABLE " + alias + "." + QuoteName(tables[0]) + " RENAME TO " + QuoteName(want), {},
+                {path});
 }
 
 // The rollback journal stays on disk, so a killed program never leaves a torn work table; only the disk

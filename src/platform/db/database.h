@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/db/table_def.h"
@@ -17,6 +18,9 @@ struct sqlite3;
 struct sqlite3_stmt;
 class FolderVfs;
 class TDatabase;
+
+// The columns of a file's table as the file declares them: name and declared type.
+using DeclaredColumns = std::vector<std::pair<std::string, std::string>>;
 
 // How a statement is prepared: anew, or taken from the connection's idle statements of the same text
 // (for the row reads and writes of the data sets, which name their columns and run again and again).
@@ -97,8 +101,10 @@ public:
     // Every other file commits durably. For all connections; files attached later follow it. A work
     // table a statement finds damaged is made anew by remake (given its path), and the statement fails
     // with the error of a rebuilt table.
+    // A work table whose file holds columns that fits refuses is damaged too.
     static void SetWorkTables(const std::vector<std::string>& fileNames,
-                              std::function<void(const std::string& path)> remake = nullptr);
+                              std::function<void(const std::string& path)> remake = nullptr,
+                              std::function<bool(const std::string& path, const DeclaredColumns&)> fits = nullptr);
     // Name of the one table inside an attached file (its base name).
     static std::string TableNameOf(const std::string& path);
     // Columns, key and indexes as the file holds them.

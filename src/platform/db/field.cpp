@@ -17,11 +17,15 @@ void CheckTypedNumber(const FieldDef& def, const std::string& text) {
     if (def.type != TFieldType::ftFloat && def.type != TFieldType::ftCurrency) return;
     if (!IsFloatText(text)) return; // a blank is stored as none; no number at all is refused by storing it
     double value = 0;
-    if (!TryStrToFloat(text, value) || !std::isfinite(value) || std::fabs(value) >= 1e12)
-        throw EConvertError("“" + text + "”超出范围，数值的绝对值必须小于1000000000000！");
+    if (!TryStrToFloat(text, value) || !WithinNumberLimit(value))
+        throw EConvertError("“" + text + "”" + kNumberLimitText);
 }
 
 } // namespace
+
+bool WithinNumberLimit(double value) {
+    return std::isfinite(value) && std::fabs(value) < kNumberLimit;
+}
 
 void TField::CheckUsable() const {
     if (retired_ || !dataSet_->Active()) Unusable();

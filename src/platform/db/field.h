@@ -13,6 +13,12 @@
 
 class TDataSet;
 
+// An amount or quantity stays below this in absolute value, so that sums and products over it stay finite
+// and exact to the cent; the end of the message that refuses one beyond it.
+inline constexpr double kNumberLimit = 1e12;
+inline constexpr const char* kNumberLimitText = "超出范围，数值的绝对值必须小于1000000000000！";
+bool WithinNumberLimit(double value);
+
 class TField {
 public:
     TField(TDataSet* dataSet, FieldDef def, int index)

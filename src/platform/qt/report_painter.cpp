@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -71,9 +72,14 @@ void SetUpPrinter(QPrinter& printer, const ReportDocument& document) {
     printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
+// A preview paints into pictures of its own, never into the printer's file.
+static bool PaintsAPreview(QPrinter& printer) {
+    return printer.paintEngine() && printer.paintEngine()->type() == QPaintEngine::Picture;
+}
+
 bool PaintReport(QPrinter& printer, const ReportDocument& document) {
     QPainter painter;
-    if (!painter.begin(&printer)) return false;
+    if (!painter.begin(&printer)) return false; // the file was not opened: it stays as it was
     bool painted = true;
     for (size_t i = 0; i < document.pages.size() && painted; ++i) {
         const ReportPage& page = document.pages[i];
@@ -81,7 +87,8 @@ bool PaintReport(QPrinter& printer, const ReportDocument& document) {
         PaintReportPage(painter, page, printer.pageLayout().fullRectPixels(printer.resolution()).size());
     }
     painted = painter.end() && painted && printer.printerState() != QPrinter::Error;
-    if (!painted && printer.outputFormat() == QPrinter::PdfFormat) QFile::remove(printer.outputFileName());
+    if (!painted && !PaintsAPreview(printer) && printer.outputFormat() == QPrinter::PdfFormat)
+        QFile::remove(printer.outputFileName()); // this print wrote it, unfinished
     return painted;
 }
 
@@ -91,7 +98,7 @@ PreviewOutcome RunReportPreview(QPrinter& printer, const ReportDocument& documen
     dialog.setWindowTitle(QString::fromUtf8("打印预览"));
     bool failed = false;
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, [&document, &failed](QPrinter* target) {
-        if (!PaintReport(*target, document)) failed = true;
+        if (!PaintReport(*target, document) && !PaintsAPreview(*target)) failed = true;
     });
     // The dialog is accepted only by printing from it.
     const bool printed = dialog.exec() == QDialog::Accepted;

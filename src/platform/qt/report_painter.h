@@ -19,7 +19,7 @@ void SetUpPrinter(QPrinter& printer, const ReportDocument& document);
 // Paints one page scaled to a target of the given size in device pixels (a sheet, an image).
 void PaintReportPage(QPainter& painter, const ReportPage& page, const QSizeF& target);
 // Paints every page; false when the printer cannot be opened, cannot finish or ends in its error state
-// (nothing is printed then: an unfinished PDF file is removed).
+// (nothing is printed then: a PDF file this print began is removed; a preview's paint leaves it alone).
 bool PaintReport(QPrinter& printer, const ReportDocument& document);
 // The preview window, until the person closes it; printing from it prints the same pages.
 enum class PreviewOutcome { Closed, Printed, PrintFailed };

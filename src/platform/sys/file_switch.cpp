@@ -84,24 +84,33 @@ bool ReadMark(const std::string& folder, std::string& what, std::string& staging
     return true;
 }
 
-// Kept files back, files the switch brought removed; then the mark and the folders go.
-void Undo(const std::string& folder, const std::vector<MarkEntry>& entries, const std::string& stagingFolder) {
+// Kept files back, files the switch brought removed; only then the mark and the folders go. False when a
+// file could not be put back (a folder that cannot be written): the mark and the kept files stay, so that
+// nothing kept is lost and the next start tries again.
+bool Undo(const std::string& folder, const std::vector<MarkEntry>& entries, const std::string& stagingFolder) {
+    if (!FolderWritable(folder)) return false;
     const std::string keep = folder + kKeep;
+    bool back = true;
     for (const MarkEntry& e : entries) {
         for (const std::string& name : {e.name, e.name + "-journal"}) {
             if (Exists(keep + name))
-                Move(keep + name, folder + name);
+                back = Move(keep + name, folder + name) && back;
             else if (!e.existed && Exists(folder + name))
-                Remove(folder + name);
+                back = Remove(folder + name) && back;
         }
     }
     FileStep();
-    SyncPath(folder);
-    Remove(folder + kMark);
+    if (!back || !SyncPath(folder) || !Remove(folder + kMark)) return false;
     FileStep();
     SyncPath(folder);
     RemoveFolder(keep);
     if (!stagingFolder.empty()) RemoveFolder(stagingFolder);
+    return true;
+}
+
+[[noreturn]] void UndoAndThrow(const std::string& folder, const std::vector<MarkEntry>& entries,
+                               const std::string& stagingFolder, const std::string& reason) {
+    throw Exception(Undo(folder, entries, stagingFolder) ? reason : kNotPutBack);
 }
 
 } // namespace
@@ -130,7 +139,7 @@ void SwitchFiles(const std::string& folderIn, const std::vector<SwitchedFile>& f
     std::error_code ec;
     if (!fs::create_directory(keep, ec) || !WriteMark(folder, what, entries, stagingFolder)) {
         RemoveFolder(keep);
-        throw Exception("Cannot write to the folder " + folder);
+        throw Exception(kFolderNotWritable);
     }
     for (size_t i = 0; i < files.size(); ++i) {
         const std::string& name = files[i].name;
@@ -140,16 +149,11 @@ void SwitchFiles(const std::string& folderIn, const std::vector<SwitchedFile>& f
             if (ok && Exists(folder + name + "-journal"))
                 ok = Move(folder + name + "-journal", keep + name + "-journal");
         }
-        if (!ok || !Move(files[i].source, folder + name)) {
-            Undo(folder, entries, stagingFolder);
-            throw Exception("Cannot replace the file " + name);
-        }
+        if (!ok || !Move(files[i].source, folder + name))
+            UndoAndThrow(folder, entries, stagingFolder, "“" + name + "”不能替换，原有数据没有改动。");
     }
     FileStep();
-    if (!SyncPath(folder)) {
-        Undo(folder, entries, stagingFolder);
-        throw Exception("Cannot write to the folder " + folder);
-    }
+    if (!SyncPath(folder)) UndoAndThrow(folder, entries, stagingFolder, kFolderNotWritable);
     Remove(folder + kMark);
     FileStep();
     SyncPath(folder);
@@ -157,20 +161,20 @@ void SwitchFiles(const std::string& folderIn, const std::vector<SwitchedFile>& f
     RemoveFolder(stagingFolder);
 }
 
-std::string RecoverUnfinishedSwitch(const std::string& folderIn) {
+UndoneSwitch RecoverUnfinishedSwitch(const std::string& folderIn) {
     const std::string folder = Slashed(folderIn);
     std::string what, staging;
     std::vector<MarkEntry> entries;
     const bool marked = ReadMark(folder, what, staging, entries);
-    if (marked) Undo(folder, entries, staging.empty() ? "" : folder + staging);
-    std::error_code ec;
+    if (marked && !Undo(folder, entries, staging.empty() ? "" : folder + staging)) return {what, false};
     ::unlink((folder + kMark + std::string(".tmp")).c_str());
     if (!marked) RemoveFolder(folder + kKeep);
+    std::error_code ec;
     std::vector<std::string> stale;
     for (const auto& entry : fs::directory_iterator(folder, ec))
         if (entry.path().filename().string().rfind(kStagingPrefix, 0) == 0 && entry.is_directory(ec))
             stale.push_back(entry.path().string());
     for (const std::string& path : stale)
         RemoveFolder(path);
-    return marked ? what : "";
+    return {marked ? what : "", true};
 }

@@ -16,14 +16,23 @@ struct SwitchedFile {
 // A new private staging folder "_staging.XXXXXX" in `folder` (with a trailing "/"); "" when none can be made.
 std::string MakeStagingFolder(const std::string& folder);
 
+// The reasons a switch fails, as the user reads them after what failed.
+inline constexpr const char* kFolderNotWritable = "程序文件夹不能写入，原有数据没有改动。";
+inline constexpr const char* kNotPutBack = "原有数据未能放回，请确认程序文件夹可以写入后重新启动程序！";
+
 // Switches the files; `what` names the operation in the mark. The staging folder is removed afterwards.
-// Throws Exception after putting everything back when a step fails.
+// Throws Exception with one of the reasons above when a step fails, after putting everything back (or
+// keeping the mark for the next start when that fails too).
 void SwitchFiles(const std::string& folder, const std::vector<SwitchedFile>& files, const std::string& what,
                  const std::string& stagingFolder);
 
-// At start, before any table opens: undoes an unfinished switch and returns what it was ("" when there
-// was none); staging folders without a mark are removed.
-std::string RecoverUnfinishedSwitch(const std::string& folder);
+struct UndoneSwitch {
+    std::string what;    // the operation the mark names; "" when there was no unfinished switch
+    bool putBack = true; // false: a file could not be put back; the mark and the kept files stay
+};
+// At start, before any table opens: undoes an unfinished switch; staging folders without a mark are
+// removed.
+UndoneSwitch RecoverUnfinishedSwitch(const std::string& folder);
 
 // Flushes a file or folder to disk; false on failure.
 bool SyncPath(const std::string& path);

@@ -74,7 +74,7 @@ TEST(FileSwitch, AKillAtAnyStepLeavesTheFolderWhollyBeforeOrAfter) {
         std::map<std::string, std::string> before = Contents(folder.Path());
         before.erase(fs::path(files[0].source).parent_path().filename().string()); // the staging folder
         const bool finished = SwitchInChild(folder, files, step);
-        const std::string undone = RecoverUnfinishedSwitch(folder.Path());
+        const std::string undone = RecoverUnfinishedSwitch(folder.Path()).what;
         const auto now = Contents(folder.Path());
         if (finished) {
             finishedAt = step;
@@ -97,6 +97,6 @@ TEST(FileSwitch, StartRemovesStagingFoldersWithoutAMark) {
     ASSERT_FALSE(staging.empty());
     EXPECT_EQ(fs::status(staging).permissions() & fs::perms::all, fs::perms::owner_all);
     TempFolder::Write(staging + "a.db", "half made");
-    EXPECT_EQ(RecoverUnfinishedSwitch(folder.Path()), "");
+    EXPECT_EQ(RecoverUnfinishedSwitch(folder.Path()).what, "");
     EXPECT_EQ(Contents(folder.Path()), (std::map<std::string, std::string>{{"a.db", "a"}}));
 }

@@ -1,8 +1,11 @@
 // The HTTP POST over libcurl.
 #include "platform/sys/http/http_post.h"
 
+#include <arpa/inet.h>
 #include <curl/curl.h>
+#include <strings.h>
 
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -17,6 +20,29 @@ struct EasyDeleter {
 struct ListDeleter {
     void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
+struct UrlDeleter {
+    void operator()(CURLU* url) const { curl_url_cleanup(url); }
+};
+
+// A part of the parsed address; "" when it has none.
+std::string Part(CURLU* url, CURLUPart which) {
+    char* text = nullptr;
+    if (curl_url_get(url, which, &text, 0) != CURLUE_OK) return "";
+    std::string part = text ? text : "";
+    curl_free(text);
+    return part;
+}
+
+// localhost, 127.0.0.0/8 or ::1, as the transfer library's parser gives the host.
+bool LocalHost(const std::string& host) {
+    if (strcasecmp(host.c_str(), "localhost") == 0) return true;
+    in_addr v4{};
+    if (inet_pton(AF_INET, host.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
+    in6_addr v6{};
+    return host.size() > 2 && host.front() == '[' && host.back() == ']' &&
+           inet_pton(AF_INET6, host.substr(1, host.size() - 2).c_str(), &v6) == 1 &&
+           std::memcmp(&v6, &in6addr_loopback, sizeof v6) == 0;
+}
 
 } // namespace
 
@@ -39,8 +65,20 @@ bool HttpPost(const std::string& url, const std::vector<std::pair<std::string, s
         list.reset(head);
     }
 
+    // The address is read once, by the transfer library's own parser, and that reading is what is sent:
+    // no user part, https, or plain http to this machine only and never through a proxy.
+    std::unique_ptr<CURLU, UrlDeleter> parsed(curl_url());
+    if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return false;
+    if (!Part(parsed.get(), CURLUPART_USER).empty() || !Part(parsed.get(), CURLUPART_PASSWORD).empty() ||
+        !Part(parsed.get(), CURLUPART_OPTIONS).empty())
+        return false;
+    const std::string scheme = Part(parsed.get(), CURLUPART_SCHEME);
+    const bool local = LocalHost(Part(parsed.get(), CURLUPART_HOST));
+    if (scheme != "https" && !(scheme == "http" && local)) return false;
+
     CURL* h = curl.get();
-    curl_easy_setopt(h, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(h, CURLOPT_CURLU, parsed.get());
+    if (local) curl_easy_setopt(h, CURLOPT_PROXY, "");
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(h, CURLOPT_POST, 1L);

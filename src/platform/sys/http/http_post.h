@@ -12,8 +12,10 @@ struct HttpTimeouts {
 };
 
 // Posts the body with exactly these request headers (no user agent is added) and reads the reply, which is
-// dropped. True only for a reply with a 2xx status; no connection, a timeout, any other status or an
-// address that is not http(s) give false.
+// dropped. The body may carry a secret: the address must be https, or plain http to this machine
+// (localhost, 127.0.0.0/8, ::1; reached directly, never through a proxy), and must have no user part.
+// True only for a reply with a 2xx status; no connection, a timeout, any other status or a refused
+// address give false.
 bool HttpPost(const std::string& url, const std::vector<std::pair<std::string, std::string>>& headers,
               const std::string& body, const HttpTimeouts& timeouts = {});
 
