@@ -82,8 +82,9 @@ TEST_F(BillViewsTest, ByNameUnderTheCumulativeAlgorithmAndBack) {
 
     UserInput::Click(Form11->CheckBox1);
     EXPECT_EQ(Titles(Form11->DBGrid2), designTitles);
-    // Default widths: the field's display width in characters of 6 pixels and a margin of 4.
-    for (auto [index, width] : {std::pair{1, 40 * 6 + 4}, {3, 10 * 6 + 4}}) {
+    // Default widths: the field's display width in characters of 6 pixels (a text of 40 shows 16) and a
+    // margin of 4.
+    for (auto [index, width] : {std::pair{1, 16 * 6 + 4}, {3, 10 * 6 + 4}}) {
         EXPECT_EQ(Form11->DBGrid2->Columns()[index]->Width(), width);
         EXPECT_EQ(Form11->DBGrid2->Columns()[index]->Title.Color(), clInfoBk);
     }
