@@ -411,6 +411,11 @@ void ReturnLines(const std::string&) {
     AddReturnLine("G6", "钢管", "6米", -2, 2, 12, 240);
 }
 
+void OverReturnedLines(const std::string& folder) {
+    ReturnLines(folder);
+    AddReturnLine("K1", "扣件", "直角", -1, 520, 520);
+}
+
 void SalesDocument(const std::string& folder) {
     ButtonPictures(folder);
     AddRow("tavo5.DB", {{"M1", "S000001"}, {"M2", "¥1,250.00"}, {"M3", "甲建筑公司"}});
@@ -582,6 +587,23 @@ void OpenStatistics() {
     Form27->BitBtn6Click(Form27);
     Form27->BitBtn5Click(Form27);
     EXPECT_EQ(Form27->statisticsDone, 1);
+}
+
+// A dialog of the return situation opens above it, stay-on-top as it is: transient for it, and a dialog
+// to the desktop, which learns only a dialog's transient parent; on top as well.
+void ExpectInFrontOfReturnSituation(Program& p, TForm* dialog, TBitBtn* button) {
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* window = p.backend.WidgetOf(dialog);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(window->windowType(), Qt::Dialog);
+        EXPECT_EQ(window->windowHandle()->transientParent(), p.backend.WidgetOf(Form13)->windowHandle());
+        EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint);
+        seen = true;
+        dialog->Close();
+    });
+    UserInput::Click(button);
+    EXPECT_TRUE(seen);
 }
 
 // The texts a PDF of the program's folder gives back hold every part.
@@ -1088,20 +1110,18 @@ const WindowPicture kWindows[] = {
          Form35->Edit4->SetText("288");
          Form35->lineDate->SetDate(EncodeDate(2024, 4, 30));
          Showing(Form35, p);
-         // 丢失处理 opens above the stay-on-top return situation: transient for it, and on top as well.
-         bool seen = false;
-         QTimer::singleShot(0, [&] {
-             QWidget* dialog = p.backend.WidgetOf(Form35);
-             ASSERT_TRUE(dialog->isVisible());
-             EXPECT_EQ(dialog->windowHandle()->transientParent(), p.backend.WidgetOf(Form13)->windowHandle());
-             EXPECT_TRUE(dialog->windowFlags() & Qt::WindowStaysOnTopHint);
-             seen = true;
-             Form35->Close();
-         });
-         UserInput::Click(Form13->BitBtn3);
-         EXPECT_TRUE(seen);
+         ExpectInFrontOfReturnSituation(p, Form35, Form13->BitBtn3);
      },
      {{{"BitBtn4", "确定"}}, {}, {}}},
+    {"conversion_dialog",
+     OverReturnedLines,
+     [](Program& p) {
+         OpenReturnSituation();
+         ASSERT_TRUE(Form13->Table3->Locate("M1", {Variant("K1")}));
+         Showing(Form43, p);
+         ExpectInFrontOfReturnSituation(p, Form43, Form13->BitBtn8);
+     },
+     {{{"BitBtn4", "确定"}, {"Label1", "折算件数："}}, {}, {}}},
     {"sales_document",
      SalesDocument,
      [](Program& p) {
