@@ -86,7 +86,11 @@ void TForm36::SpeedButton1Click(TObject*) {
             Table1->Append();
         Table1->Post();
     } catch (const EAbort&) {
+        return;
     }
+    // The kind of the new row is typed next.
+    if (DBGrid1->CanFocus()) DBGrid1->SetFocus();
+    InjectKey(VK_HOME);
 }
 
 void TForm36::Stamp() {

@@ -59,7 +59,6 @@ TForm22::TForm22(TComponent* owner) : TForm(owner) {
     RadioButton1->SetChecked(true);
     DBGrid2 = MakeGrid(this, "DBGrid2", {{"M2", "名称"}, {"mpje", "租金"}});
     DBGrid1 = MakeGrid(this, "DBGrid1", {{"M1", "编号"}, {"M2", "名称"}, {"M3", "规格"}, {"mpje", "租金"}});
-    DBGrid1->Columns()[3]->SetWidth(100);
     DBGrid2->Columns()[0]->SetWidth(200);
     DBGrid2->Columns()[1]->SetWidth(150);
     BitBtn1 = NewControl<TBitBtn>(this, this, "BitBtn1", 172, 380, 75, 30, "");

@@ -77,7 +77,10 @@ void DateCalendar::Pick() {
         triple.UpDown->SetPosition(y);
         triple.Month->SetText(std::to_string(m));
     } else {
+        // The keys the calendar had go on from its day box (a typed one would open the calendar again).
+        const bool focused = calendar_->Focused() && !triple.options_.dayTyped;
         calendar_->Hide();
+        if (focused && triple.Day->CanFocus()) triple.Day->SetFocus();
     }
     if (triple.options_.afterPick) triple.options_.afterPick();
 }
@@ -135,6 +138,8 @@ void DateEntryTriple::DayClick() {
     if (options_.place.top) calendar->SetTop(*options_.place.top);
     calendar_.opener_ = this;
     calendar->Show();
+    // A day box that takes no typing hands the keys to its calendar at once.
+    if (!options_.dayTyped && calendar->CanFocus()) calendar->SetFocus();
 }
 
 void DateEntryTriple::YearChange() {

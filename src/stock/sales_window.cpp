@@ -250,7 +250,10 @@ void TForm5::DBGrid1KeyDown(TObject*, WORD& key, TShiftState shift) {
 }
 
 void TForm5::SpeedButton1Click(TObject*) {
+    // The keys go on in the new line's code, as in the document windows.
+    if (DBGrid1->CanFocus()) DBGrid1->SetFocus();
     Table1->Append();
+    InjectKey(VK_HOME);
 }
 
 void TForm5::SpeedButton3Click(TObject*) {

@@ -129,6 +129,43 @@ TEST(CalendarScreens, EveryDayOfASixWeekMonthCanBeClickedInEveryWindow) {
     }
 }
 
+// Opened by a click on its day box, the calendar takes the keys at once; opened again, it highlights the
+// box's day whatever an arrow highlighted before; a pick hands the keys back to the day box.
+TEST(CalendarScreens, TheCalendarTakesTheKeysAndShowsItsBoxsDay) {
+    for (const CalendarFamily& family : Families()) {
+        SCOPED_TRACE(family.name);
+        FixtureProgram program; // afresh: a window closed and shown again may stay inactive offscreen
+        QtBackend& backend = program.backend();
+        bool checked = false;
+        Inside(family, [&] {
+            QWidget* window = backend.WidgetOf(family.window());
+            backend.ProcessPaint();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+            DateEntryTriple* triple = family.triple();
+            auto* view = qobject_cast<QCalendarWidget*>(backend.WidgetOf(family.calendar()));
+            ASSERT_NE(view, nullptr);
+            QWidget* days = DayTable(view);
+            QWidget* dayBox = backend.WidgetOf(triple->Day);
+            triple->SetDate(2025, 3, 15);
+            QTest::mouseClick(dayBox, Qt::LeftButton);
+            ASSERT_TRUE(family.calendar()->Visible());
+            EXPECT_TRUE(days->hasFocus());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+            EXPECT_EQ(view->selectedDate(), QDate(2025, 3, 16));
+
+            QTest::mouseClick(dayBox, Qt::LeftButton);
+            EXPECT_EQ(view->selectedDate(), QDate(2025, 3, 15));
+            EXPECT_TRUE(days->hasFocus());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            EXPECT_EQ(triple->Day->Text(), "15");
+            EXPECT_FALSE(family.calendar()->Visible());
+            EXPECT_TRUE(dayBox->hasFocus());
+            checked = true;
+        });
+        EXPECT_TRUE(checked);
+    }
+}
+
 TEST(CalendarScreens, TheFocusedCalendarWorksFromTheKeyboard) {
     FixtureProgram program;
     QtBackend& backend = program.backend();

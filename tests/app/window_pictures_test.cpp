@@ -1,12 +1,14 @@
 // Every window picture drawn for a person to look at, one row each: the rows the folder holds, how a user
 // opens the window, the picture's name, and what the window must show, read from the Qt widgets and the
-// picture (a caption drawn where its control is, a picture's colours where it lies, a grid's rows).
+// picture (a caption drawn where its control is, a picture's colours where it lies, a grid's rows, the
+// columns a grid shows whole).
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTextBrowser>
 #include <QTimer>
@@ -89,10 +91,17 @@ struct GridRows {
     const char* grid;
     std::vector<const char*> rows; // a text each row shows, in order
 };
+// A grid shows its columns from the first through the one of this title whole, without scrolling, also
+// once a long list brings up its vertical scroll bar.
+struct WholeColumns {
+    const char* grid;
+    const char* through;
+};
 struct Shows {
     std::vector<Caption> captions;
     std::vector<const char*> pictures;
     std::vector<GridRows> grids;
+    std::vector<WholeColumns> columns = {};
 };
 
 // The program of one row, started through Qt in a fresh folder of the shipped tables.
@@ -163,6 +172,27 @@ QRect PlaceIn(QWidget* window, QWidget* widget) {
     return QRect(widget->mapTo(window, QPoint(0, 0)), widget->size());
 }
 
+void CheckWholeColumns(QtBackend& backend, TForm* window, const WholeColumns& whole) {
+    SCOPED_TRACE(whole.grid);
+    TControl* grid = Control(window, whole.grid);
+    ASSERT_NE(grid, nullptr);
+    auto* view = qobject_cast<QTableView*>(backend.WidgetOf(grid));
+    ASSERT_NE(view, nullptr);
+    const QScrollBar* bar = view->verticalScrollBar();
+    const int room = view->viewport()->width() - (bar->isVisible() ? 0 : bar->sizeHint().width());
+    const QHeaderView* header = view->horizontalHeader();
+    std::string edges = "room " + std::to_string(room) + ":";
+    int through = -1;
+    for (int i = 0; i < header->count(); ++i) {
+        const QString title = view->model()->headerData(i, Qt::Horizontal).toString();
+        edges += " " + title.toStdString() + " " +
+                 std::to_string(header->sectionPosition(i) + header->sectionSize(i));
+        if (title == QString::fromUtf8(whole.through)) through = i;
+    }
+    ASSERT_GE(through, 0) << "no column " << whole.through << "; " << edges;
+    EXPECT_LE(header->sectionPosition(through) + header->sectionSize(through), room) << edges;
+}
+
 void CheckShows(QtBackend& backend, TForm* window, const QImage& shot, const Shows& shows) {
     QWidget* top = backend.WidgetOf(window);
     ASSERT_NE(top, nullptr);
@@ -215,6 +245,8 @@ void CheckShows(QtBackend& backend, TForm* window, const QImage& shot, const Sho
                 << r << ": the row is drawn";
         }
     }
+    for (const WholeColumns& whole : shows.columns)
+        CheckWholeColumns(backend, window, whole);
 }
 
 // Rows of the folders.
@@ -377,6 +409,11 @@ void ReturnLines(const std::string&) {
     AddReturnLine("G6", "钢管", "6米", -1, 150, 900);
     AddReturnLine("K1", "扣件", "直角", 1, 500, 500);
     AddReturnLine("G6", "钢管", "6米", -2, 2, 12, 240);
+}
+
+void OverReturnedLines(const std::string& folder) {
+    ReturnLines(folder);
+    AddReturnLine("K1", "扣件", "直角", -1, 520, 520);
 }
 
 void SalesDocument(const std::string& folder) {
@@ -552,6 +589,23 @@ void OpenStatistics() {
     EXPECT_EQ(Form27->statisticsDone, 1);
 }
 
+// A dialog of the return situation opens above it, stay-on-top as it is: transient for it, and a dialog
+// to the desktop, which learns only a dialog's transient parent; on top as well.
+void ExpectInFrontOfReturnSituation(Program& p, TForm* dialog, TBitBtn* button) {
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* window = p.backend.WidgetOf(dialog);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(window->windowType(), Qt::Dialog);
+        EXPECT_EQ(window->windowHandle()->transientParent(), p.backend.WidgetOf(Form13)->windowHandle());
+        EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint);
+        seen = true;
+        dialog->Close();
+    });
+    UserInput::Click(button);
+    EXPECT_TRUE(seen);
+}
+
 // The texts a PDF of the program's folder gives back hold every part.
 void ExpectPdfTexts(Program& p, const char* file, const std::vector<std::string>& parts) {
     const std::string text = PdfText(p.folder + "/" + file);
@@ -623,7 +677,10 @@ const WindowPicture kWindows[] = {
          }
          Form15->Hide();
      },
-     {{{"Label5", "名称："}, {"Label1", "地址："}, {"Label8", "经办人身份证号码："}}, {}, {}}},
+     {{{"Label5", "名称："}, {"Label1", "地址："}, {"Label8", "经办人身份证号码："}},
+      {},
+      {},
+      {{"DBGrid1", "日租金（元）"}}}},
     {"startup_settings",
      NoRows,
      [](Program& p) { Showing(Form16, p); },
@@ -679,7 +736,10 @@ const WindowPicture kWindows[] = {
          OpenBill();
          p.draw(Form11);
      },
-     {{{"Label6", "客户名称："}, {"BitBtn2", "打印预览"}, {"CheckBox9", "增强色"}}, {}, {}}},
+     {{{"Label6", "客户名称："}, {"BitBtn2", "打印预览"}, {"CheckBox9", "增强色"}},
+      {},
+      {},
+      {{"DBGrid1", "租金"}, {"DBGrid2", "租金"}, {"DBGrid3", "租金"}}}},
     {"bill_by_name",
      SettledContract,
      [](Program& p) {
@@ -749,7 +809,10 @@ const WindowPicture kWindows[] = {
          ASSERT_TRUE(Form22->Visible());
          p.draw(Form22);
      },
-     {{{"RadioButton1", "按编号规格汇总"}, {"RadioButton2", "按名称汇总"}}, {}, {}}},
+     {{{"RadioButton1", "按编号规格汇总"}, {"RadioButton2", "按名称汇总"}},
+      {},
+      {},
+      {{"DBGrid1", "租金"}, {"DBGrid2", "租金"}}}},
     {"payments_totals",
      SettledContract,
      [](Program& p) {
@@ -820,7 +883,10 @@ const WindowPicture kWindows[] = {
          EXPECT_TRUE(completed);
          EXPECT_EQ(Form1->Table2->FieldByName("M2")->AsString(), "钢管");
      },
-     {{{"Label4", "客户名称："}, {"Label5", "单 据 号："}}, {}, {{"DBGrid2", {"钢管"}}}}},
+     {{{"Label4", "客户名称："}, {"Label5", "单 据 号："}},
+      {},
+      {{"DBGrid2", {"钢管"}}},
+      {{"DBGrid2", "费用单价"}}}},
     {"rent_out_document_list",
      MovementDocuments,
      [](Program& p) {
@@ -892,7 +958,7 @@ const WindowPicture kWindows[] = {
          OpenReturnDocument();
          p.draw(Form19);
      },
-     {{{"Label4", "客户名称："}}, {}, {}}},
+     {{{"Label4", "客户名称："}}, {}, {}, {{"DBGrid1", "费用单价"}}}},
     {"fee_dialog_return",
      Movements,
      [](Program& p) {
@@ -1044,20 +1110,18 @@ const WindowPicture kWindows[] = {
          Form35->Edit4->SetText("288");
          Form35->lineDate->SetDate(EncodeDate(2024, 4, 30));
          Showing(Form35, p);
-         // 丢失处理 opens above the stay-on-top return situation: transient for it, and on top as well.
-         bool seen = false;
-         QTimer::singleShot(0, [&] {
-             QWidget* dialog = p.backend.WidgetOf(Form35);
-             ASSERT_TRUE(dialog->isVisible());
-             EXPECT_EQ(dialog->windowHandle()->transientParent(), p.backend.WidgetOf(Form13)->windowHandle());
-             EXPECT_TRUE(dialog->windowFlags() & Qt::WindowStaysOnTopHint);
-             seen = true;
-             Form35->Close();
-         });
-         UserInput::Click(Form13->BitBtn3);
-         EXPECT_TRUE(seen);
+         ExpectInFrontOfReturnSituation(p, Form35, Form13->BitBtn3);
      },
      {{{"BitBtn4", "确定"}}, {}, {}}},
+    {"conversion_dialog",
+     OverReturnedLines,
+     [](Program& p) {
+         OpenReturnSituation();
+         ASSERT_TRUE(Form13->Table3->Locate("M1", {Variant("K1")}));
+         Showing(Form43, p);
+         ExpectInFrontOfReturnSituation(p, Form43, Form13->BitBtn8);
+     },
+     {{{"BitBtn4", "确定"}, {"Label1", "折算件数："}}, {}, {}}},
     {"sales_document",
      SalesDocument,
      [](Program& p) {
@@ -1076,7 +1140,10 @@ const WindowPicture kWindows[] = {
          EXPECT_GT(DarkPixels(PagePicture(Form4->QuickRep1, "print_sales_note"), QRect(30, 40, 700, 200)),
                    300);
      },
-     {{{"Label1", "单 据 号："}, {"Label3", "客户名称："}}, {}, {{"DBGrid1", {"钢管", "扣件"}}}}},
+     {{{"Label1", "单 据 号："}, {"Label3", "客户名称："}},
+      {},
+      {{"DBGrid1", {"钢管", "扣件"}}},
+      {{"DBGrid1", "单价"}}}},
     {"sales_help",
      SalesDocument,
      [](Program& p) {
@@ -1103,7 +1170,10 @@ const WindowPicture kWindows[] = {
          const QImage page = PagePicture(Form7->QuickRep1, "print_settlement_sheet", QSize(688, 971));
          EXPECT_GT(DarkPixels(page, QRect(30, 40, 600, 200)), 300);
      },
-     {{{"Label4", "客户名称："}, {"Label5", "合 同 号："}, {"SpeedButton13", "选择合同"}}, {}, {}}},
+     {{{"Label4", "客户名称："}, {"Label5", "合 同 号："}, {"SpeedButton13", "选择合同"}},
+      {},
+      {},
+      {{"DBGrid3", "日租金"}}}},
     {"statistics_workbench",
      StatisticsContracts,
      [](Program& p) {
@@ -1126,7 +1196,10 @@ const WindowPicture kWindows[] = {
          Form27->Button4Click(Form27);
          p.draw(Form26);
      },
-     {{{"RadioButton2", "纵向排列"}, {"Label1", "单位：元"}}, {}, {}}},
+     {{{"RadioButton2", "纵向排列"}, {"Label1", "单位：元"}},
+      {},
+      {},
+      {{"DBGrid1", "实收租金"}, {"DBGrid2", "实收"}, {"DBGrid3", "实收"}}}},
     {"unreturned_quantities",
      StatisticsContracts,
      [](Program& p) {
@@ -1156,7 +1229,7 @@ const WindowPicture kWindows[] = {
          p.draw(Form47);
          Form47->Close();
      },
-     {{{"Label1", "合计："}, {"SpeedButton1", "添加"}}, {}, {{"DBGrid1", {"钢管"}}}}},
+     {{{"Label1", "合计："}, {"SpeedButton1", "添加"}}, {}, {{"DBGrid1", {"钢管"}}}, {{"DBGrid1", "金额"}}}},
     {"stock_take",
      StockRegisters,
      [](Program& p) {
@@ -1166,7 +1239,7 @@ const WindowPicture kWindows[] = {
          p.draw(Form48);
          Form48->Close();
      },
-     {{{"SpeedButton2", "删除"}}, {}, {{"DBGrid1", {"扣件"}}}}},
+     {{{"SpeedButton2", "删除"}}, {}, {{"DBGrid1", {"扣件"}}}, {{"DBGrid1", "盘点类型"}}}},
     {"permission_window",
      NoRows,
      [](Program& p) { Showing(Form53, p); },

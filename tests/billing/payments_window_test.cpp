@@ -94,6 +94,20 @@ TEST_F(PaymentsWindowTest, LeavingTheKindColumnStampsTheRow) {
     EXPECT_EQ(Row(), "租金|1000|2024-05-04|C1");
 }
 
+// 添加 puts the keys on the new row's kind, wherever they were.
+TEST_F(PaymentsWindowTest, AddedRowTakesTheNextKeysInItsKind) {
+    UserInput::Focus(Form36->Edit6);
+    Grid()->SetSelectedIndex(3);
+    UserInput::Click(Form36->SpeedButton1);
+    EXPECT_EQ(Form36->FocusedControl(), Grid());
+    EXPECT_EQ(Grid()->SelectedIndex(), 0);
+    EXPECT_EQ(Rows().RecNo(), Rows().RecordCount());
+    const std::string year = Form36->Edit6->Text();
+    UserInput::PressKey(Form36, 'A');
+    EXPECT_EQ(Grid()->EditorText(), "a");
+    EXPECT_EQ(Form36->Edit6->Text(), year);
+}
+
 // A row started from the grid belongs to the listed contract at once and stays in the list.
 TEST_F(PaymentsWindowTest, RowsStartedInTheGridStayInTheList) {
     Rows().Last();

@@ -95,6 +95,20 @@ TEST_F(SalesLineCommandsTest, UndoCancelsALineBeingTyped) {
     EXPECT_EQ(Codes(), (Texts{"G1", "G2"}));
 }
 
+// 添加 puts the keys on the new line's code, wherever they were.
+TEST_F(SalesLineCommandsTest, AddedLineTakesTheNextKeysInItsCode) {
+    UserInput::Focus(Form5->DBLookupComboBox1);
+    Form5->DBGrid1->SetSelectedIndex(5);
+    UserInput::Click(Form5->SpeedButton1);
+    EXPECT_EQ(Form5->FocusedControl(), Form5->DBGrid1);
+    EXPECT_EQ(Form5->DBGrid1->SelectedIndex(), 0);
+    EXPECT_EQ(Form5->Table1->State(), dsInsert);
+    const std::string customer = Form5->DBLookupComboBox1->Text();
+    UserInput::PressKey(Form5, 'G');
+    EXPECT_EQ(Form5->DBGrid1->EditorText(), "g");
+    EXPECT_EQ(Form5->DBLookupComboBox1->Text(), customer);
+}
+
 TEST_F(SalesLineCommandsTest, DeletingAnUntouchedNewLineDropsItAlone) {
     UserInput::Click(Form5->SpeedButton1);
     UserInput::Click(Form5->SpeedButton2);

@@ -166,7 +166,10 @@ void FormPeer::ApplyFlags() {
         flags = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
         break;
     default:
-        flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        // A modal window is a dialog of its opener, whatever its border: only a dialog's transient parent
+        // reaches the desktop, which then keeps it in front of that window.
+        flags = (form->Modal() && opener_ ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint |
+                Qt::WindowTitleHint;
         break;
     }
     if (form->BorderStyle() != bsNone && (icons & biSystemMenu)) {

@@ -92,15 +92,14 @@ MonthCalendarPeer::MonthCalendarPeer(TMonthCalendar* calendar, QWidget* parent)
 void MonthCalendarPeer::Update(std::string_view property) {
     ControlPeer::Update(property);
     if ((property.empty() || property == "Visible") && calendar_->Visible()) view_->raise();
-    // The highlight moved by the arrow keys stays until the core's date changes.
+    // The highlighted day is the core's date, whoever set it last: an arrow key or the day box.
     QDate date = QtDate(calendar_->Date());
-    if (date != shown_) view_->setSelectedDate(date);
-    shown_ = date;
+    if (view_->selectedDate() != date) view_->setSelectedDate(date);
     view_->setCurrentPage(date.year(), date.month());
 }
 
-// Arrows move the highlighted day (onto a neighbouring month's day as a click there does), Enter and
-// Space pick it, Page Up and Page Down turn the month as the month arrows do.
+// Arrows move the highlighted day, the calendar's date (onto a neighbouring month's day as a click there
+// does), Enter and Space pick it, Page Up and Page Down turn the month as the month arrows do.
 bool MonthCalendarPeer::AlsoNativeKey(const QKeyEvent* event) const {
     return CalendarKeys::Handles(event->key());
 }
@@ -154,12 +153,10 @@ void MonthCalendarPeer::Key(int key) {
         UserAction([&] { UserInput::PickDay(calendar_, CoreDate(highlighted)); });
         return;
     }
-    if (moved.year() != highlighted.year() || moved.month() != highlighted.month()) {
+    if (moved.year() != highlighted.year() || moved.month() != highlighted.month())
         UserAction([&] { UserInput::PickDay(calendar_, CoreDate(moved)); });
-        return;
-    }
-    Updater updater(this);
-    view_->setSelectedDate(moved);
+    else
+        UserAction([&] { UserInput::Dispatch([&] { calendar_->SetDate(CoreDate(moved)); }); });
 }
 
 DatePickerPeer::DatePickerPeer(TDateTimePicker* picker, QWidget* parent)

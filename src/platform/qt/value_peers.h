@@ -42,7 +42,6 @@ private:
     TMonthCalendar* calendar_;
     QCalendarWidget* view_;
     CalendarKeys keys_;
-    QDate shown_; // the core's date as last shown
 };
 
 class DatePickerPeer : public ControlPeer {

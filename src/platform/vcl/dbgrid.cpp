@@ -93,18 +93,21 @@ void TColumn::SetWidth(int value) {
 }
 
 namespace {
-// The characters a field shows in a grid by default.
+// The characters a field shows in a grid by default. A long text column would push the figures after it
+// out of sight: texts take at most 16 characters, numbers and dates 12; the user widens a column by its
+// title.
 int DisplayChars(const TField& field) {
+    constexpr int kTextCap = 16, kFigureCap = 12;
     switch (field.DataType()) {
     case TFieldType::ftString:
-        return field.Size();
+        return std::min(field.Size(), kTextCap);
     case TFieldType::ftSmallint:
         return 6;
     case TFieldType::ftInteger:
     case TFieldType::ftAutoInc:
         return 11;
     case TFieldType::ftDateTime:
-        return 18;
+        return kFigureCap;
     case TFieldType::ftBoolean:
         return 5;
     default:
@@ -373,9 +376,15 @@ bool TDBGrid::WantsKey(WORD key) const {
     return key == VK_TAB || key == VK_RETURN || TWinControl::WantsKey(key);
 }
 
-// The clipboard keys of the open cell editor; true when the key was one of them.
+// The clipboard keys of the open cell editor, and Ctrl+A that selects its text for them; true when the key
+// was one of them.
 bool TDBGrid::ClipboardKey(WORD key, TShiftState shift) {
     bool ctrl = shift & ssCtrl, onlyShift = (shift & (ssShift | ssCtrl | ssAlt)) == ssShift;
+    if (editorMode_ && ctrl && key == 'A') {
+        editorSelected_ = true;
+        Changed("EditorText");
+        return true;
+    }
     bool copy =
         (ctrl && (key == 'C' || key == VK_INSERT)) || (ctrl && key == 'X') || (onlyShift && key == VK_DELETE);
     bool paste = (ctrl && key == 'V') || (onlyShift && key == VK_INSERT);

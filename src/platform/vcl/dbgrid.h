@@ -77,8 +77,8 @@ public:
     TStrings PickList; // a non-empty list makes the cell editor a drop-down of these texts
     int DropDownRows = 7;
 
-    // A column no one sized is as wide as its field's display width in average characters of its font,
-    // and never narrower than its title.
+    // A column no one sized is as wide as its field's display width in average characters of its font
+    // (at most 16 for a text, 12 for a number or date), and never narrower than its title.
     int Width() const { return sized_ ? width_ : DefaultWidth(); }
     void SetWidth(int value);
     TColor Color() const { return color_; }

@@ -203,6 +203,25 @@ TEST_F(Grid, TheCellEditorTakesTheClipboardKeys) {
     }
 }
 
+// Ctrl+A selects the typed text of the cell editor, so that a cut takes all of it.
+TEST_F(Grid, CtrlASelectsTheEditorsWholeText) {
+    QTest::mouseClick(View()->viewport(), Qt::LeftButton, {}, CellCentre(1, 1));
+    QTest::keyClick(View(), Qt::Key_F2);
+    QTest::keyClicks(QApplication::focusWidget(), "12");
+    QGuiApplication::clipboard()->setText("x");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_X, Qt::ControlModifier);
+    ASSERT_EQ(Form1->DBGrid1->EditorText(), "12") << "nothing selected, nothing cut";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    auto* editor = View()->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->selectedText(), "12");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(Form1->DBGrid1->EditorText(), "");
+    EXPECT_EQ(editor->text(), "");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "12");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+}
+
 // Refiltered to no rows, the grid still shows its selected column.
 TEST_F(Grid, AnEmptyGridShowsItsSelectedColumn) {
     Form1->SetWidth(120);
