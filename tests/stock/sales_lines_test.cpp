@@ -48,7 +48,10 @@ protected:
     static TTable& Lines() { return *Form5->Table1; }
     static TField* Line(const char* field) { return Lines().FieldByName(field); }
     static void Move(int column) { Form5->DBGrid1->SetSelectedIndex(column); }
+    // The selected cell's value is typed by the user; another column's is written by the test.
     static void Set(const char* field, const Variant& value) {
+        if (Form5->DBGrid1->SelectedField() == Line(field))
+            return DBGridInput::TypeText(Form5->DBGrid1, TypedText(value));
         if (Lines().State() == dsBrowse) Lines().Edit();
         Line(field)->SetValue(value);
     }

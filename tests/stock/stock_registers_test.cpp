@@ -35,7 +35,10 @@ protected:
     TTable& Lines() { return *form->Table1; }
     TField* Line(const char* field) { return Lines().FieldByName(field); }
     void Move(int column) { form->DBGrid1->SetSelectedIndex(column); }
+    // The selected cell's value is typed by the user; another column's is written by the test.
     void Set(const char* field, const Variant& value) {
+        if (form->DBGrid1->SelectedField() == Line(field))
+            return DBGridInput::TypeText(form->DBGrid1, TypedText(value));
         if (Lines().State() == dsBrowse) Lines().Edit();
         Line(field)->SetValue(value);
     }

@@ -11,6 +11,7 @@
 #include "platform/db/database.h"
 #include "platform/db/schema.h"
 #include "platform/db/table.h"
+#include "platform/sys/numbers.h"
 
 // The rows of a table of an SQLite connection in rowid order, a row a line, each value as text ("NULL" for
 // none) and "|"; false when the table cannot be read.
@@ -57,6 +58,12 @@ inline int StoredRowCount(const char* file) {
     table.SetTableName(file);
     table.Open();
     return table.RecordCount();
+}
+
+// A value as the user types it into a cell.
+inline std::string TypedText(const Variant& value) {
+    if (value.IsText()) return value.Text();
+    return value.IsNull() ? "" : FloatToStr(value.Number());
 }
 
 // Every row of a table file with each value exactly as the file holds it (its kind and all its digits),
