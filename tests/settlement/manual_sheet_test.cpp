@@ -123,14 +123,14 @@ TEST_F(SheetTest, CompletionBeforeLeavingALine) {
     Sheet().First();
     EXPECT_EQ(Money("M7"), "2.00");
 
-    // The remark column left empty gets 0 before the line is left.
+    // An empty remark of a line only passed through stays empty.
     Sheet().Edit();
     Sheet().FieldByName("M12")->Clear();
     Sheet().Post();
     DBGridInput::ClickCell(Grid(), 0, kSheetRemark);
     DBGridInput::PressKey(Grid(), VK_DOWN);
     Sheet().First();
-    EXPECT_EQ(Cell("M12"), "0");
+    EXPECT_EQ(Cell("M12"), "");
 }
 
 TEST_F(SheetTest, TheBottomButtonAndClosingStoreTheTypedLine) {

@@ -108,7 +108,7 @@ TEST_F(InitialStockTest, LeavingAColumnConvertsTheTypedValue) {
         {"area pieces", "P1", kPlate, {}, {}, kPieces, "4", "4", "6"},
         {"area quantity cut to whole pieces", "P1", kPlate, 4, 6, kQuantity, "10", "6", "9"},
         {"area quantity within the tolerance", "P1", kPlate, 4, 6, kQuantity, "10.5", "7", "10.5"},
-        {"a matching quantity is converted again", "P1", kPlate, 2.5, 3.75, kQuantity, nullptr, "2", "3"},
+        {"a row only entered and left stays as stored", "P1", kPlate, 2.5, 3.75, kQuantity, nullptr, "2.5", "3.75"},
         {"pieces are never rounded", "P1", kPlate, {}, {}, kPieces, "2.5", "2.5", "3.75"},
         {"count pieces", "K1", kPanel, {}, {}, kPieces, "20", "20", "20"},
         {"count quantity", "K1", kPanel, 20, 20, kQuantity, "18", "18", "18"},

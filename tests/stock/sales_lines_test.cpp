@@ -88,6 +88,7 @@ TEST_F(SalesLinesTest, AnotherPriceIsQuestionedEveryTime) {
     Move(kCode);
     for (const auto& [answer, price] : {std::pair{IDNO, 7.0}, {IDYES, 5.0}}) {
         Set("M5", 7.0);
+        Set("M7", "AB01"); // the code typed again
         AnswerBox(kPriceQuestion, answer);
         const size_t before = Boxes().size();
         Move(kDate);
@@ -174,9 +175,11 @@ TEST_F(SalesLinesTest, PriceColumnKeepsTheExactAmountAndQuantityRoundsIt) {
     Move(kQuantity);
     Set("M4", 3.0);
     Move(kPrice);
+    Set("M5", 0.333); // the price typed again
     Move(kAmount);
     EXPECT_DOUBLE_EQ(Line("M6")->AsFloat(), 0.999);
     Move(kQuantity);
+    Set("M4", 3.0);
     Move(kUnit);
     EXPECT_DOUBLE_EQ(Line("M6")->AsFloat(), 1.00);
 }
@@ -185,12 +188,13 @@ TEST_F(SalesLinesTest, QuantityCountsPositiveAmountsAndPriceCountsAll) {
     for (double quantity : {-20.0, 50.0, 50.0}) {
         TypeCode("X1");
         Move(kPrice);
-        Set("M5", 1.0);
         Set("M4", quantity);
+        Set("M5", 1.0);
         Move(kAmount);
     }
     EXPECT_NE(Total().find("80.00"), std::string::npos) << Total();
     Move(kQuantity);
+    Set("M4", 50.0);
     Move(kUnit);
     EXPECT_NE(Total().find("100.00"), std::string::npos) << Total();
     EXPECT_EQ(StoredTotal(), Total());
@@ -207,7 +211,7 @@ TEST_F(SalesLinesTest, UnknownCodeKeepsWhatWasTyped) {
 
 TEST_F(SalesLinesTest, LineWithoutCodeBelongsToNoDocument) {
     TypeCode("");
-    EXPECT_EQ(Lines().State(), dsBrowse);
+    EXPECT_EQ(Lines().State(), dsInsert) << "nothing typed, nothing completed";
     EXPECT_TRUE(Line("M8")->IsNull());
     Form5->DBLookupComboBox1->UserPick(0);
     EXPECT_EQ(Lines().RecordCount(), 0);

@@ -73,6 +73,7 @@ TEST_F(StockRegistersTest, AnotherPurchasePriceIsQuestioned) {
     TypeCode("AB01");
     Move(kCode);
     Set("Dj", 7.0);
+    Set("Bh", "AB01"); // the code typed again
     AnswerBox(kPriceQuestion, IDNO);
     Move(kDate);
     EXPECT_EQ(LastBox().caption, "提示");
@@ -84,13 +85,14 @@ TEST_F(StockRegistersTest, QuantityCountsPositiveAmountsAndPriceCountsAll) {
     Open(Form47);
     for (double amount : {-20.0, 50.0, 50.0}) {
         Lines().Append();
-        Set("Bh", "K1");
         Set("Dw", "根");
         Set("Jr", amount);
+        Set("Bh", "K1");
         Lines().Post();
     }
     Lines().Last();
     Move(kQuantity);
+    Set("Sl", 1.0);
     Move(kUnit);
     EXPECT_EQ(Form47->Edit2->Text(), "100.00");
     Move(kPrice);
@@ -106,9 +108,11 @@ TEST_F(StockRegistersTest, PriceColumnKeepsTheExactAmountAndQuantityRoundsIt) {
     Move(kQuantity);
     Set("Sl", 3.0);
     Move(kPrice);
+    Set("Dj", 0.333); // the price typed again
     Move(kAmount);
     EXPECT_DOUBLE_EQ(Line("Jr")->AsFloat(), 0.999);
     Move(kQuantity);
+    Set("Sl", 3.0);
     Move(kUnit);
     EXPECT_DOUBLE_EQ(Line("Jr")->AsFloat(), 1.00);
 }
@@ -121,6 +125,7 @@ TEST_F(StockRegistersTest, StockTakeSetsALossOnlyIntoAnEmptyKind) {
     EXPECT_EQ(form->DBGrid1->SelectedIndex(), kPieces);
     Move(kCode);
     Set("Lx", "盘盈");
+    Set("Bh", "AB01"); // the code typed again
     Move(kDate);
     EXPECT_EQ(Line("Lx")->AsString(), "盘盈");
     Set("Js", 4.0);
@@ -175,6 +180,7 @@ TEST_F(StockRegistersTest, ClosingCompletesThePendingLine) {
     TypeCode("AB01");
     Move(kCode);
     Set("Dj", 7.0);
+    Set("Bh", "AB01"); // typed again, not yet stored
     AnswerBox(kPriceQuestion, IDNO);
     const size_t before = Boxes().size();
     Form47->BitBtn1Click(nullptr);
