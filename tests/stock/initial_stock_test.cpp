@@ -10,6 +10,7 @@
 #include "platform/vcl/dbgrid.h"
 #include "platform/vcl/user_input.h"
 #include "settlement/settlement_window.h"
+#include "shell/settings_window.h"
 #include "stock/initial_stock_window.h"
 #include "stock/stock_window.h"
 #include "support/app_fixture.h"
@@ -237,4 +238,32 @@ TEST_F(InitialStockTest, AddAnsweredNoStaysAndYesOpensTheGeneralListInTheEditor)
     EXPECT_EQ(Form3->Table1->Filter(), PriceListEquipmentFilter(0));
 }
 
+} // namespace
+
+namespace {
+// Tab and Enter (in either key mode) out of every column of rows stored as an earlier session left them,
+// pieces and quantity that the unit would not give: nothing was typed, so every row stays as stored.
+TEST_F(InitialStockTest, KeysAloneChangeNoStoredRow) {
+    Start("P1", 2.5, 3.75);
+    Start("K1", 3, 7);
+    const std::vector<std::string> stored = ExactRows("tavo.DB");
+    for (const int keyMode : {0, 1}) {
+        Form16->RadioGroup1->SetItemIndex(keyMode);
+        for (int column = 0; column < Grid()->Columns().Count(); ++column) {
+            for (const WORD key : {WORD(VK_TAB), WORD(VK_RETURN)}) {
+                SCOPED_TRACE("key mode " + std::to_string(keyMode) + ", column " + std::to_string(column) +
+                             (key == VK_TAB ? ", Tab" : ", Enter"));
+                InWindow([&] {
+                    DBGridInput::ClickCell(Grid(), kPlate, column);
+                    DBGridInput::PressKey(Grid(), key);
+                    DBGridInput::PressKey(Grid(), VK_DOWN);
+                    UserInput::Click(Form46->BitBtn4);
+                });
+                ASSERT_EQ(ExactRows("tavo.DB"), stored);
+                ASSERT_TRUE(Boxes().empty()) << LastBox().text;
+            }
+        }
+    }
+    Form16->RadioGroup1->SetItemIndex(0);
+}
 } // namespace

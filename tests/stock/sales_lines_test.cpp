@@ -4,6 +4,7 @@
 
 #include "platform/sys/datetime.h"
 #include "settlement/settlement_window.h"
+#include "shell/settings_window.h"
 #include "stock/sales_window.h"
 #include "support/app_fixture.h"
 #include "support/table_rows.h"
@@ -215,6 +216,39 @@ TEST_F(SalesLinesTest, LineWithoutCodeBelongsToNoDocument) {
     EXPECT_TRUE(Line("M8")->IsNull());
     Form5->DBLookupComboBox1->UserPick(0);
     EXPECT_EQ(Lines().RecordCount(), 0);
+}
+
+// Tab and Enter (in either key mode) out of every column of stored lines as they were agreed (a date of
+// another day, another price, a quantity and amount the catalogue would not give): nothing was typed, so
+// every line stays as stored.
+TEST_F(SalesLinesTest, KeysAloneChangeNoStoredLine) {
+    for (const char* code : {"AB01", "K1"}) {
+        Lines().Append();
+        Line("M7")->SetAsString(code);
+        Line("M8")->SetAsString("S000001");
+        Line("M9")->SetAsString("2024-04-01");
+        Line("M3")->SetAsString("平米");
+        Line("M10")->SetAsFloat(4);
+        Line("M4")->SetAsFloat(5);
+        Line("M5")->SetAsFloat(7);
+        Line("M6")->SetAsFloat(30);
+        Lines().Post();
+    }
+    const std::vector<std::string> stored = ExactRows("tavo4.DB");
+    for (const int keyMode : {0, 1}) {
+        Form16->RadioGroup1->SetItemIndex(keyMode);
+        for (int column = 0; column < Form5->DBGrid1->Columns().Count(); ++column) {
+            for (const WORD key : {WORD(VK_TAB), WORD(VK_RETURN)}) {
+                SCOPED_TRACE("key mode " + std::to_string(keyMode) + ", column " + std::to_string(column) +
+                             (key == VK_TAB ? ", Tab" : ", Enter"));
+                DBGridInput::ClickCell(Form5->DBGrid1, 0, column);
+                DBGridInput::PressKey(Form5->DBGrid1, key);
+                ASSERT_EQ(ExactRows("tavo4.DB"), stored);
+                ASSERT_TRUE(Boxes().empty()) << LastBox().text;
+            }
+        }
+    }
+    Form16->RadioGroup1->SetItemIndex(0);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/sys/datetime.h"
+#include "shell/settings_window.h"
 #include "stock/purchases_window.h"
 #include "stock/stock_take_window.h"
 #include "stock/stock_window.h"
@@ -187,6 +188,48 @@ TEST_F(StockRegistersTest, ClosingCompletesThePendingLine) {
     EXPECT_EQ(Boxes().size(), before + 1);
     EXPECT_EQ(Lines().State(), dsBrowse);
     EXPECT_DOUBLE_EQ(Line("Dj")->AsFloat(), 7);
+}
+
+// Tab and Enter (in either key mode) out of every column of stored lines as they were agreed (a date of
+// another day, another price, a quantity and amount the catalogue would not give): nothing was typed, so
+// every line stays as stored, also through closing.
+TEST_F(StockRegistersTest, KeysAloneChangeNoStoredLine) {
+    for (StockRegisterForm* f :
+         {static_cast<StockRegisterForm*>(Form47), static_cast<StockRegisterForm*>(Form48)}) {
+        Open(f);
+        for (const char* code : {"AB01", "K1"}) {
+            Lines().Append();
+            Line("Bh")->SetAsString(code);
+            Line("Rq")->SetAsString("2024-04-01");
+            Line("Dw")->SetAsString("平米");
+            Line("Js")->SetAsFloat(4);
+            Line("Sl")->SetAsFloat(5);
+            if (Lines().FindField("Dj")) {
+                Line("Dj")->SetAsFloat(7);
+                Line("Jr")->SetAsFloat(30);
+            }
+            Lines().Post();
+        }
+        const std::string file = Lines().TableName();
+        const std::vector<std::string> stored = ExactRows(file.c_str());
+        for (const int keyMode : {0, 1}) {
+            Form16->RadioGroup1->SetItemIndex(keyMode);
+            for (int column = 0; column < f->DBGrid1->Columns().Count(); ++column) {
+                for (const WORD key : {WORD(VK_TAB), WORD(VK_RETURN)}) {
+                    SCOPED_TRACE(f->Name + ", key mode " + std::to_string(keyMode) + ", column " +
+                                 std::to_string(column) + (key == VK_TAB ? ", Tab" : ", Enter"));
+                    DBGridInput::ClickCell(f->DBGrid1, 0, column);
+                    DBGridInput::PressKey(f->DBGrid1, key);
+                    ASSERT_EQ(ExactRows(file.c_str()), stored);
+                    ASSERT_TRUE(Boxes().empty()) << LastBox().text;
+                }
+            }
+        }
+        Form16->RadioGroup1->SetItemIndex(0);
+        DBGridInput::ClickCell(f->DBGrid1, 0, kCode);
+        f->Close();
+        EXPECT_EQ(ExactRows(file.c_str()), stored);
+    }
 }
 
 } // namespace
