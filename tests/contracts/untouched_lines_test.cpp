@@ -260,6 +260,24 @@ TEST_F(UntouchedLinesTest, FeeDialogWritesOnlyTheFee) {
     }
 }
 
+// A code typed into a stored line and not yet completed, then 删除 and 撤销: the window's own writes
+// complete nothing, so the line comes back with its agreed values and no other line changes.
+TEST_F(UntouchedLinesTest, DeletingATypedLineCompletesNothing) {
+    for (const DocumentWindowCase& w : kDocumentWindows) {
+        SCOPED_TRACE(w.name);
+        const std::vector<std::string> stored = ExactRows("tavo21.DB");
+        InWindow(w, [&] {
+            UserInput::Pick(w.form()->RadioGroup1, 1);
+            DBGridInput::ClickCell(w.grid(), 0, kCode);
+            DBGridInput::TypeText(w.grid(), "GG6");
+            UserInput::Click(w.form()->SpeedButton2);
+            UserInput::Click(w.form()->SpeedButton5);
+        });
+        ASSERT_EQ(ExactRows("tavo21.DB"), stored);
+        ASSERT_TRUE(Boxes().empty()) << LastBox().text;
+    }
+}
+
 TEST_F(UntouchedLinesTest, TypedCodeInTheCodeColumnStillCompletesTheLine) {
     for (const DocumentWindowCase& w : kDocumentWindows) {
         for (const bool typed : {false, true}) {
