@@ -11,7 +11,6 @@ void Set(int* flag, int value) {
 void MovedByTab(const GridKeyRule& rule, const GridKeyFlags& flags) {
     if (!rule.tracksMovedByKey) return;
     Set(flags.movedByKey, 1);
-    Set(flags.lineModified, 0);
 }
 } // namespace
 

@@ -12,7 +12,7 @@ struct GridKeyRule {
     int lastEntryColumn = -1;          // Enter in this column goes there too (-1: none)
     int tabOnlyInColumn = -1;          // Enter becomes Tab only in this column, elsewhere it is the grid's
     bool skipsEnterAfterClick = false; // the Enter a cell click injects only opens the editor
-    bool tracksMovedByKey = false;     // Tab and Enter set movedByKey and clear lineModified
+    bool tracksMovedByKey = false;     // Tab and Enter set movedByKey (the line's change mark stays)
 };
 
 // The document grids of the rent-out and return windows.
@@ -30,7 +30,6 @@ inline constexpr GridKeyRule kPlainGridKeys = kSheetGridKeys;
 
 // The window's flags the rule keeps; a null pointer is a flag the window does not have.
 struct GridKeyFlags {
-    int* lineModified = nullptr;
     int* movedByKey = nullptr;
     int* skipNextEnter = nullptr;
 };

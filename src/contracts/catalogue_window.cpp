@@ -222,6 +222,9 @@ void TForm3::DBGrid1ColExit(TObject*) {
         ShowMessage(kCodeRequired);
         return;
     }
+    // A row left as it was keeps its list and asks nothing.
+    if (!DBGrid1->RowChangedByUser()) return;
+    DBGrid1->RowCompleted();
     FlagDuring programEdits(gridEditing, 0, 1);
     TTable& rows = *Table1;
     const std::string listId = ChosenListId();

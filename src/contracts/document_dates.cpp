@@ -17,6 +17,9 @@ namespace {
 
 // False when the date could not be stored: the line is back to what it was.
 bool WriteLineDate(TTable& lines, TDateTime date) {
+    // A stored line's own date again changes nothing and asks for no password.
+    TField* lineDate = lines.FieldByName("M8");
+    if (lines.State() == dsBrowse && !lineDate->IsNull() && lineDate->AsDateTime() == date) return true;
     try {
         lines.Edit();
         // A line being typed takes the date and is stored by its completion; a refused edit changes nothing.

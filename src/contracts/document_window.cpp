@@ -317,6 +317,11 @@ TDBGrid* TDocumentWindow::MakeLineGrid() {
 }
 
 void TDocumentWindow::LineGridKeyDown(WORD& key, TShiftState shift) {
+    // Esc takes back what was typed into the cell, or the whole line's change: with the stored value back
+    // there is nothing left to complete. Tab (also the one Enter stands for) over a line in which nothing
+    // was changed, as typing into the read-only subtotal view, leaves nothing to complete either.
+    const bool typing = lineGrid->EditorModified(), changed = lineGrid->DataSet()->Modified();
+    if ((key == VK_ESCAPE && (!typing || !changed)) || (key == VK_TAB && !typing && !changed)) lineModified = 0;
     gridEnterKey(kDocumentGridKeys, KeyFlags(), Form16->RadioGroup1->ItemIndex(), lineGrid->SelectedIndex(), key,
                  shift);
 }
@@ -326,8 +331,8 @@ void TDocumentWindow::LineGridColEnter() {
 }
 
 void TDocumentWindow::LineGridKeyPress(char32_t key) {
-    // A character typed changes the cell; Enter and Esc, which a click also sends, change nothing.
-    if (key != 13 && key != 27) lineModified = 1;
+    // A character typed (or Backspace) changes the cell; Tab, Enter and Esc change nothing.
+    if (key >= 0x20 || key == 8) lineModified = 1;
     Form1->gridEditing = 1;
     if (CheckBox2->Checked()) readAloudDigit(key, Form45->MediaPlayer1, Form1->programFolder);
 }
@@ -414,7 +419,7 @@ void TForm19::DBGrid1KeyDown(TObject*, WORD& key, TShiftState shift) {
 
 // Unlike the rent-out grid's, the click leaves movedByKey to the Enter it injects.
 void TForm19::DBGrid1CellClick(TColumn*) {
-    gridCellClick({nullptr, nullptr, &skipNextEnter});
+    gridCellClick({nullptr, &skipNextEnter});
 }
 
 void TForm19::DBGrid1ColEnter(TObject*) {

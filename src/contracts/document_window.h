@@ -183,7 +183,7 @@ public:
 
 protected:
     TDocumentWindow(TComponent* owner, const char* name, const char* caption, const DocumentRules& rules);
-    GridKeyFlags KeyFlags() { return {&lineModified, &movedByKey, &skipNextEnter}; }
+    GridKeyFlags KeyFlags() { return {&movedByKey, &skipNextEnter}; }
     TTable& Lines() const;
 
     void LineGridKeyDown(WORD& key, TShiftState shift);

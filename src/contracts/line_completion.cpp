@@ -58,8 +58,9 @@ void TDocumentWindow::CompleteLine() {
     }
     const int column = lineGrid->SelectedIndex();
     if (column == kNameColumn) RebuildCodeList();
-    // Without a line there is nothing to complete; an edit would start an empty one.
-    if ((lineModified == 1 || movedByKey == 1) && !Lines().IsEmpty()) {
+    // Only a value the user changed is completed (Tab or Enter alone changes nothing); without a line
+    // there is nothing to complete, and an edit would start an empty one.
+    if (lineModified == 1 && !Lines().IsEmpty()) {
         CompletedLine line(Lines());
         if (column == kCodeColumn && !Lines().FieldByName("M1")->AsString().empty()) LookUpCode(line);
         // Read again: a found code moved the cursor on to the pieces.

@@ -71,9 +71,11 @@ void TForm1::ConnectSheetEvents() {
 }
 
 // Every step stores the line it changed; gridEditing is cleared first, so the code's own edits ask for no
-// password.
+// password. Only a value the user changed is completed: a line left as it was keeps what is stored.
 void TForm1::DBGrid3ColExit(TObject*) {
     gridEditing = 0;
+    if (!DBGrid3->RowChangedByUser()) return;
+    DBGrid3->RowCompleted();
     TTable& sheet = *Table3;
     TTable& catalogue = *Table1;
     auto line = [&sheet](const char* field) { return sheet.FieldByName(field); };
@@ -132,16 +134,11 @@ void TForm1::DBGrid3ColExit(TObject*) {
 }
 
 // Only while the sheet is shown: gridEditing may belong to a document grid, and a hidden sheet may still be
-// filtered to another contract than the one the completion would stamp.
+// filtered to another contract than the one the completion would stamp. A line left as it was stays as
+// stored, an empty 备注 included.
 void TForm1::Table3BeforeScroll(TDataSet*) {
     if (!Visible() || !Panel1->Visible()) return;
     if (gridEditing >= 1) DBGrid3ColExit(this);
-    TTable& sheet = *Table3;
-    if (DBGrid3->SelectedIndex() == kSheetRemark && !sheet.IsEmpty() && sheet.FieldByName("M12")->IsNull()) {
-        sheet.Edit();
-        sheet.FieldByName("M12")->SetAsFloat(0);
-        sheet.Post();
-    }
 }
 
 void TForm1::DBGrid3KeyDown(TObject*, WORD& key, TShiftState shift) {

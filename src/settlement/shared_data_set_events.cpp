@@ -74,8 +74,6 @@ void TForm1::GuardLineEdit(TDocumentWindow* window, TDBGrid* grid, TDataSet& lin
             window->lineModified = 0;
             Abort();
         }
-        // A change the window makes itself is no typing: it marks nothing.
-        if (window->ownWrites == 0) window->lineModified = 1;
     }
 }
 

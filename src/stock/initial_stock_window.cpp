@@ -101,7 +101,9 @@ TForm46::TForm46(TComponent* owner) : TForm(owner) {
 void TForm46::DBGrid1ColExit(TObject*) {
     TTable& catalogue = *Form1->Table1;
     auto item = [&](const char* field) { return catalogue.FieldByName(field); };
-    if (item("Mcs")->IsNull()) return;
+    // Only a value the user changed is completed: a row left as it was keeps what is stored.
+    if (!DBGrid1->RowChangedByUser() || item("Mcs")->IsNull()) return;
+    DBGrid1->RowCompleted();
     catalogue.Edit();
     const auto converted = piecesQuantityConversion(
         DBGrid1->SelectedIndex() == kQuantityColumn ? ConversionDirection::QuantityToPieces

@@ -144,6 +144,8 @@ void TForm5::DBGrid1ColExit(TObject*) {
     Form1->gridEditing = 0;
     // Nothing typed and no line: an edit would start one.
     if (Table1->IsEmpty() && Table1->State() == dsBrowse) return;
+    // Only a value the user changed is completed: a line left as it was keeps what is stored.
+    if (!DBGrid1->RowChangedByUser()) return;
     if (DBGrid1->SelectedIndex() == kCodeColumn) LookUpCode();
     // Read again: a found code has moved the cursor on to the pieces.
     const int column = DBGrid1->SelectedIndex();
@@ -155,6 +157,7 @@ void TForm5::DBGrid1ColExit(TObject*) {
     } else if (column == kPriceColumn) {
         PriceLine();
     }
+    DBGrid1->RowCompleted();
 }
 
 void TForm5::LookUpCode() {

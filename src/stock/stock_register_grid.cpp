@@ -76,6 +76,8 @@ StockRegisterForm::StockRegisterForm(TComponent* owner, const StockRegisterLayou
 void StockRegisterForm::DBGrid1ColExit(TObject*) {
     // Moving the cursor on to the pieces leaves the column once more: that exit completes nothing.
     if (completingLine_) return;
+    // Only a value the user changed is completed: a line left as it was keeps what is stored.
+    if (!DBGrid1->RowChangedByUser()) return;
     FlagDuring completing(completingLine_, 1);
     if (DBGrid1->SelectedIndex() == kCodeColumn) {
         try {
@@ -93,6 +95,7 @@ void StockRegisterForm::DBGrid1ColExit(TObject*) {
     } else if (column == kPriceColumn && layout_.priced) {
         PriceLine();
     }
+    DBGrid1->RowCompleted();
 }
 
 void StockRegisterForm::LookUpCode() {

@@ -20,7 +20,7 @@ public:
             DBGrid1->Columns().Add()->SetFieldName("M" + std::to_string(i));
         DBGrid1->OnKeyDown = [this](TObject*, WORD& key, TShiftState shift) {
             WORD arrived = key;
-            gridEnterKey(rule, {&lineModified, &movedByKey, &skipNextEnter}, keyMode,
+            gridEnterKey(rule, {&movedByKey, &skipNextEnter}, keyMode,
                          DBGrid1->SelectedIndex(), key, shift);
             arrivals.push_back({arrived, key});
         };
@@ -28,7 +28,7 @@ public:
     TDBGrid* DBGrid1;
     GridKeyRule rule;
     int keyMode = 0;
-    int lineModified = 0, movedByKey = 0, skipNextEnter = 0;
+    int movedByKey = 0, skipNextEnter = 0;
     std::vector<std::pair<WORD, WORD>> arrivals; // key arrived, key left for the grid
 };
 KeyWindow* Form1 = nullptr;
@@ -52,7 +52,6 @@ struct Case {
     // expected
     std::vector<WORD> injected;
     bool gridGetsKey;
-    int lineModified;
     int movedByKey;
     int skipNextEnter;
 };
@@ -61,8 +60,8 @@ class GridEnterKeyTest : public HeadlessTest {};
 
 TEST_F(GridEnterKeyTest, KeysInEachGridVariant) {
     const Case cases[] = {
-        {"documents: Tab", kDocumentGridKeys, VK_TAB, 0, 0, 0, 0, {}, true, 0, 1, 0},
-        {"documents: Enter in 编号", kDocumentGridKeys, VK_RETURN, 0, 0, 0, 0, {VK_TAB}, true, 0, 1, 0},
+        {"documents: Tab", kDocumentGridKeys, VK_TAB, 0, 0, 0, 0, {}, true, 1, 0},
+        {"documents: Enter in 编号", kDocumentGridKeys, VK_RETURN, 0, 0, 0, 0, {VK_TAB}, true, 1, 0},
         {"documents: Enter in 件数",
          kDocumentGridKeys,
          VK_RETURN,
@@ -72,7 +71,6 @@ TEST_F(GridEnterKeyTest, KeysInEachGridVariant) {
          0,
          {VK_DOWN, VK_HOME},
          true,
-         kUntouched,
          0,
          0},
         {"documents: Enter in key mode 1",
@@ -84,7 +82,6 @@ TEST_F(GridEnterKeyTest, KeysInEachGridVariant) {
          0,
          {VK_DOWN, VK_HOME},
          true,
-         kUntouched,
          0,
          0},
         {"documents: Enter after a click",
@@ -96,7 +93,6 @@ TEST_F(GridEnterKeyTest, KeysInEachGridVariant) {
          1,
          {},
          true,
-         kUntouched,
          0,
          0},
         {"documents: Ctrl+Delete",
@@ -108,12 +104,11 @@ TEST_F(GridEnterKeyTest, KeysInEachGridVariant) {
          1,
          {},
          false,
-         kUntouched,
          0,
          1},
-        {"documents: Delete", kDocumentGridKeys, VK_DELETE, 0, 0, 3, 0, {}, true, kUntouched, 0, 0},
-        {"documents: a letter", kDocumentGridKeys, 'A', 0, 0, 0, 1, {}, true, kUntouched, 0, 1},
-        {"catalogue: Enter", kCatalogueGridKeys, VK_RETURN, 0, 0, 4, 0, {VK_TAB}, true, kUntouched, kUntouched, 0},
+        {"documents: Delete", kDocumentGridKeys, VK_DELETE, 0, 0, 3, 0, {}, true, 0, 0},
+        {"documents: a letter", kDocumentGridKeys, 'A', 0, 0, 0, 1, {}, true, 0, 1},
+        {"catalogue: Enter", kCatalogueGridKeys, VK_RETURN, 0, 0, 4, 0, {VK_TAB}, true, kUntouched, 0},
         {"catalogue: Enter in key mode 1",
          kCatalogueGridKeys,
          VK_RETURN,
@@ -123,7 +118,6 @@ TEST_F(GridEnterKeyTest, KeysInEachGridVariant) {
          0,
          {VK_DOWN, VK_HOME},
          true,
-         kUntouched,
          kUntouched,
          0},
         {"catalogue: Enter after a click",
@@ -136,7 +130,6 @@ TEST_F(GridEnterKeyTest, KeysInEachGridVariant) {
          {},
          true,
          kUntouched,
-         kUntouched,
          0},
         {"catalogue: Ctrl+Delete",
          kCatalogueGridKeys,
@@ -148,7 +141,6 @@ TEST_F(GridEnterKeyTest, KeysInEachGridVariant) {
          {},
          false,
          kUntouched,
-         kUntouched,
          0},
         {"sales: Enter in the last column",
          kSales,
@@ -159,11 +151,10 @@ TEST_F(GridEnterKeyTest, KeysInEachGridVariant) {
          0,
          {VK_DOWN, VK_HOME},
          true,
-         kUntouched,
          0,
          0},
-        {"sales: Enter in 件数", kSales, VK_RETURN, 0, 0, 4, 0, {VK_TAB}, true, 0, 1, 0},
-        {"sales: no skip after a click", kSales, VK_RETURN, 0, 0, 0, 1, {VK_TAB}, true, 0, 1, 1},
+        {"sales: Enter in 件数", kSales, VK_RETURN, 0, 0, 4, 0, {VK_TAB}, true, 1, 0},
+        {"sales: no skip after a click", kSales, VK_RETURN, 0, 0, 0, 1, {VK_TAB}, true, 1, 1},
         {"purchases: Enter in the last column",
          kPurchases,
          VK_RETURN,
@@ -173,7 +164,6 @@ TEST_F(GridEnterKeyTest, KeysInEachGridVariant) {
          0,
          {VK_DOWN, VK_HOME},
          true,
-         kUntouched,
          0,
          0},
         {"sheet: Enter in key mode 1",
@@ -186,7 +176,6 @@ TEST_F(GridEnterKeyTest, KeysInEachGridVariant) {
          {VK_TAB},
          true,
          kUntouched,
-         kUntouched,
          0},
         {"sheet: Ctrl+Delete reaches the grid",
          kSheetGridKeys,
@@ -197,7 +186,6 @@ TEST_F(GridEnterKeyTest, KeysInEachGridVariant) {
          0,
          {},
          true,
-         kUntouched,
          kUntouched,
          0},
         {"payments: Enter after a click",
@@ -210,12 +198,11 @@ TEST_F(GridEnterKeyTest, KeysInEachGridVariant) {
          {},
          true,
          kUntouched,
-         kUntouched,
          0},
-        {"stock: Enter in 7", kStock, VK_RETURN, 0, 0, 7, 0, {VK_DOWN, VK_HOME}, true, kUntouched, kUntouched, 0},
-        {"stock: Enter in 5", kStock, VK_RETURN, 0, 0, 5, 0, {VK_TAB}, true, kUntouched, kUntouched, 0},
-        {"stock: Ctrl+Delete", kStock, VK_DELETE, ssCtrl, 0, 0, 0, {}, false, kUntouched, kUntouched, 0},
-        {"payments: Enter", kPayments, VK_RETURN, 0, 0, 2, 0, {VK_TAB}, true, kUntouched, kUntouched, 0},
+        {"stock: Enter in 7", kStock, VK_RETURN, 0, 0, 7, 0, {VK_DOWN, VK_HOME}, true, kUntouched, 0},
+        {"stock: Enter in 5", kStock, VK_RETURN, 0, 0, 5, 0, {VK_TAB}, true, kUntouched, 0},
+        {"stock: Ctrl+Delete", kStock, VK_DELETE, ssCtrl, 0, 0, 0, {}, false, kUntouched, 0},
+        {"payments: Enter", kPayments, VK_RETURN, 0, 0, 2, 0, {VK_TAB}, true, kUntouched, 0},
         {"initial stock: Enter in column 4",
          kInitialStock,
          VK_RETURN,
@@ -225,7 +212,6 @@ TEST_F(GridEnterKeyTest, KeysInEachGridVariant) {
          0,
          {VK_TAB},
          true,
-         kUntouched,
          kUntouched,
          0},
         {"initial stock: Enter elsewhere",
@@ -238,7 +224,6 @@ TEST_F(GridEnterKeyTest, KeysInEachGridVariant) {
          {},
          true,
          kUntouched,
-         kUntouched,
          0},
     };
     Application->CreateForm(Form1);
@@ -249,7 +234,6 @@ TEST_F(GridEnterKeyTest, KeysInEachGridVariant) {
         Form1->DBGrid1->SetSelectedIndex(c.column);
         Form1->rule = c.rule;
         Form1->keyMode = c.keyMode;
-        Form1->lineModified = kUntouched;
         Form1->movedByKey = kUntouched;
         Form1->skipNextEnter = c.skip;
 
@@ -262,7 +246,6 @@ TEST_F(GridEnterKeyTest, KeysInEachGridVariant) {
         for (size_t i = 1; i < Form1->arrivals.size(); ++i)
             injected.push_back(Form1->arrivals[i].first);
         EXPECT_EQ(injected, c.injected);
-        EXPECT_EQ(Form1->lineModified, c.lineModified);
         EXPECT_EQ(Form1->movedByKey, c.movedByKey);
         EXPECT_EQ(Form1->skipNextEnter, c.skipNextEnter);
     }
@@ -274,7 +257,7 @@ TEST_F(GridEnterKeyTest, ACellClickInjectsTheEnterItSkips) {
     Form1->rule = kDocumentGridKeys;
     Form1->movedByKey = 1;
     Form1->DBGrid1->OnCellClick = [](TColumn*) {
-        gridCellClick({&Form1->lineModified, &Form1->movedByKey, &Form1->skipNextEnter});
+        gridCellClick({&Form1->movedByKey, &Form1->skipNextEnter});
     };
     DBGridInput::ClickCell(Form1->DBGrid1, 0, 3);
     ASSERT_EQ(Form1->arrivals.size(), 1u);

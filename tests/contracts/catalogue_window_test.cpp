@@ -5,6 +5,7 @@
 #include "contracts/catalogue_fixture.h"
 #include "platform/vcl/dbgrid.h"
 #include "platform/vcl/user_input.h"
+#include "support/exact_rows.h"
 
 namespace {
 
@@ -227,6 +228,29 @@ TEST_F(CatalogueWindowTest, GatesVetoSilentlyAndGrantWithThePassword) {
     // No deletion ever happens: Ctrl+Delete does not reach the grid.
     DBGridInput::PressKey(Grid(), VK_DELETE, ssCtrl);
     EXPECT_EQ(StoredRows("tavo.DB").size(), 6u);
+}
+
+// Tab and Enter out of every column of stored rows, two of them sharing a code as older data may: nothing
+// was typed, so every row stays as stored and nothing is asked, also through closing.
+TEST_F(CatalogueWindowTest, KeysAloneChangeNoStoredRow) {
+    AddRow("tavo.DB", Row{{"M2", "K7"}, {"M1", "顶托"}, {"M4", "个"}, {"M5", "0.04"}, {"M13", "-1"}});
+    Form1->editLock = 1;
+    OpenList(-1);
+    const std::vector<std::string> stored = ExactRows("tavo.DB");
+    for (int column = 0; column < Grid()->Columns().Count(); ++column) {
+        for (const WORD key : {WORD(VK_TAB), WORD(VK_RETURN)}) {
+            SCOPED_TRACE("column " + std::to_string(column) + (key == VK_TAB ? ", Tab" : ", Enter"));
+            DBGridInput::ClickCell(Grid(), 2, column);
+            DBGridInput::PressKey(Grid(), key);
+            ASSERT_EQ(ExactRows("tavo.DB"), stored);
+            ASSERT_EQ(Prompts(), 0);
+            ASSERT_TRUE(Boxes().empty()) << LastBox().text;
+        }
+    }
+    DBGridInput::ClickCell(Grid(), 2, 0);
+    UserInput::Click(Form3->BitBtn4);
+    EXPECT_EQ(ExactRows("tavo.DB"), stored);
+    Form1->editLock = 0;
 }
 
 } // namespace

@@ -266,7 +266,7 @@ TEST_F(DocumentLineCommandsTest, DateArrowsWriteTheTripleDateInTheOneDocumentMod
             UserInput::Click(w.allDates());
             EXPECT_EQ(Stored({"M8"}),
                       (std::vector<std::string>{"2024-03-01", "2024-06-01", "2024-06-01", "2024-04-01"}));
-            EXPECT_GE(allowed.size(), 3u);
+            EXPECT_GE(allowed.size(), 2u) << "the line already on that date is not edited again";
             EXPECT_EQ(allowed, std::vector<int>(allowed.size(), 1)) << "every edit made by the arrows";
             EXPECT_EQ(f.dateEditAllowed, 0);
             EXPECT_EQ(f.Query1->RecordCount(), 3) << "the list keeps its dates until reopened";

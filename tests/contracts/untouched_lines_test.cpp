@@ -1,8 +1,10 @@
 // Stored lines of the rent-out and return windows change only when the user changes them: browsing in
-// every display mode and column, documents numbered by hand, 删除 and 撤销, and lines written elsewhere.
+// every display mode and column, Tab, Enter and Esc, the date buttons, 杂费, documents numbered by hand,
+// 删除 and 撤销, and lines written elsewhere.
 #include <gtest/gtest.h>
 
 #include "support/document_fixture.h"
+#include "shell/settings_window.h"
 #include "support/edit_password_home.h"
 #include "support/table_rows.h"
 
@@ -127,7 +129,156 @@ TEST_F(UntouchedLinesTest, BrowsingChangesNoStoredLineAndAsksNoPassword) {
     }
 }
 
-TEST_F(UntouchedLinesTest, TypedCodeOrTabInTheCodeColumnStillCompletesTheLine) {
+// Tab and Enter (in either key mode) out of every column of a stored line, and a letter typed and taken
+// back with Esc before the line or the column is left: nothing was changed, so nothing is completed.
+TEST_F(UntouchedLinesTest, KeysAloneChangeNoStoredLineAndAskNoPassword) {
+    const std::vector<std::string> stored = ExactRows("tavo21.DB");
+    Form1->editLock = 1;
+    for (const DocumentWindowCase& w : kDocumentWindows) {
+        for (int column = 0; column < w.grid()->Columns().Count(); ++column) {
+            for (const int keyMode : {0, 1}) {
+                for (const WORD key : {WORD(VK_TAB), WORD(VK_RETURN)}) {
+                    SCOPED_TRACE(std::string(w.name) + ", column " + std::to_string(column) + ", key mode " +
+                                 std::to_string(keyMode) + (key == VK_TAB ? ", Tab" : ", Enter"));
+                    Form16->RadioGroup1->SetItemIndex(keyMode);
+                    InWindow(w, [&] {
+                        UserInput::Pick(w.form()->RadioGroup1, 1);
+                        DBGridInput::ClickCell(w.grid(), 0, column);
+                        DBGridInput::PressKey(w.grid(), key);
+                        DBGridInput::PressKey(w.grid(), key);
+                    });
+                    ASSERT_EQ(ExactRows("tavo21.DB"), stored);
+                    ASSERT_EQ(Prompts(), 0);
+                    ASSERT_TRUE(Boxes().empty()) << LastBox().text;
+                }
+            }
+        }
+    }
+    Form16->RadioGroup1->SetItemIndex(0);
+    enum Leave { kOtherLine, kTab, kCloseWindow };
+    for (const DocumentWindowCase& w : kDocumentWindows) {
+        for (const int column : {kCode, kPieces, kQuantity}) {
+            for (const int escapes : {1, 2}) {
+                for (const Leave leave : {kOtherLine, kTab, kCloseWindow}) {
+                    SCOPED_TRACE(std::string(w.name) + ", column " + std::to_string(column) + ", Esc × " +
+                                 std::to_string(escapes) + ", leaving " + std::to_string(leave));
+                    const int prompts = Prompts();
+                    InWindow(w, [&] {
+                        UserInput::Pick(w.form()->RadioGroup1, 1);
+                        DBGridInput::ClickCell(w.grid(), 0, column);
+                        AnswerPassword("pw"); // the stored line asks before it takes the letter
+                        DBGridInput::TypeText(w.grid(), column == kCode ? "K" : "9");
+                        for (int i = 0; i < escapes; ++i)
+                            DBGridInput::PressKey(w.grid(), VK_ESCAPE);
+                        if (leave == kOtherLine) DBGridInput::ClickCell(w.grid(), 1, column);
+                        if (leave == kTab) DBGridInput::PressKey(w.grid(), VK_TAB);
+                    });
+                    ASSERT_EQ(ExactRows("tavo21.DB"), stored);
+                    ASSERT_EQ(Prompts(), prompts + 1) << "only the one for the letter";
+                    ASSERT_TRUE(Boxes().empty()) << LastBox().text;
+                }
+            }
+        }
+    }
+}
+
+// 更改本行日期 and 更改本单全部日期 with the cell editor open: the line's own date changes nothing and asks
+// nothing; another date changes only the dates.
+TEST_F(UntouchedLinesTest, DateButtonsWriteOnlyTheDate) {
+    const auto allButDates = [] {
+        return Stored({"M1", "M2", "M3", "M4", "M6", "M9", "M13", "M16", "M17", "M11", "M5", "M19", "M20", "M21"});
+    };
+    const std::vector<std::string> values = allButDates();
+    for (const DocumentWindowCase& w : kDocumentWindows) {
+        for (const bool sameDate : {true, false}) {
+            for (const int column : {kCode, kPieces}) {
+                SCOPED_TRACE(std::string(w.name) + (sameDate ? ", the line's date" : ", another date") +
+                             ", column " + std::to_string(column));
+                const std::vector<std::string> stored = ExactRows("tavo21.DB");
+                Form1->editLock = sameDate ? 1 : 0;
+                InWindow(w, [&] {
+                    UserInput::Pick(w.form()->RadioGroup1, 1);
+                    for (TSpeedButton* button : {w.form()->SpeedButton6, w.allDates()}) {
+                        DBGridInput::ClickCell(w.grid(), 0, column);
+                        w.form()->lineDate->SetDate(2024, 4, sameDate ? 1 : 9 + column);
+                        UserInput::Click(button);
+                    }
+                });
+                Form1->editLock = 0;
+                if (sameDate) {
+                    ASSERT_EQ(ExactRows("tavo21.DB"), stored);
+                    ASSERT_EQ(Prompts(), 0);
+                } else {
+                    ASSERT_EQ(allButDates(), values);
+                }
+                ASSERT_TRUE(Boxes().empty()) << LastBox().text;
+            }
+        }
+    }
+}
+
+// 杂费 with the code cell's editor open: refused by the edit lock it changes nothing; 确定 with a fee on a
+// line of its own leaves every stored line as it was; a fee written into the line changes only the fee.
+TEST_F(UntouchedLinesTest, FeeDialogWritesOnlyTheFee) {
+    enum Fee { kLocked, kOwnLine, kIntoTheLine };
+    for (const DocumentWindowCase& w : kDocumentWindows) {
+        for (const Fee fee : {kLocked, kOwnLine, kIntoTheLine}) {
+            SCOPED_TRACE(std::string(w.name) + ", case " + std::to_string(fee));
+            const std::vector<std::string> stored = ExactRows("tavo21.DB");
+            const auto allButFee = [] {
+                return Stored({"M1", "M2", "M3", "M4", "M6", "M8", "M16", "M17", "M11", "M5", "M20", "M21"});
+            };
+            const std::vector<std::string> values = allButFee();
+            Form1->editLock = fee == kLocked ? 1 : 0;
+            const int prompts = Prompts();
+            InWindow(w, [&] {
+                UserInput::Pick(w.form()->RadioGroup1, 1);
+                DBGridInput::ClickCell(w.grid(), 0, kCode);
+                if (fee == kLocked) AnswerPassword("pw");
+                UserInput::Click(w.feeButton());
+                TFeeDialog& d = *w.dialog();
+                ASSERT_EQ(d.Visible(), fee != kLocked);
+                if (fee == kLocked) return;
+                d.CheckBox1->SetChecked(fee == kOwnLine);
+                UserInput::Type(d.Edit1, "0.4");
+                UserInput::Click(d.BitBtn4);
+                EXPECT_FALSE(d.Visible());
+            });
+            Form1->editLock = 0;
+            std::vector<std::string> now = ExactRows("tavo21.DB");
+            if (fee == kOwnLine) {
+                ASSERT_EQ(now.size(), stored.size() + 1);
+                now.pop_back();
+            }
+            if (fee == kIntoTheLine)
+                ASSERT_EQ(allButFee(), values);
+            else
+                ASSERT_EQ(now, stored);
+            ASSERT_EQ(Prompts(), prompts + (fee == kLocked ? 1 : 0)) << "杂费's own only";
+            ASSERT_TRUE(Boxes().empty()) << LastBox().text;
+        }
+    }
+}
+
+// A code typed into a stored line and not yet completed, then 删除 and 撤销: the window's own writes
+// complete nothing, so the line comes back with its agreed values and no other line changes.
+TEST_F(UntouchedLinesTest, DeletingATypedLineCompletesNothing) {
+    for (const DocumentWindowCase& w : kDocumentWindows) {
+        SCOPED_TRACE(w.name);
+        const std::vector<std::string> stored = ExactRows("tavo21.DB");
+        InWindow(w, [&] {
+            UserInput::Pick(w.form()->RadioGroup1, 1);
+            DBGridInput::ClickCell(w.grid(), 0, kCode);
+            DBGridInput::TypeText(w.grid(), "GG6");
+            UserInput::Click(w.form()->SpeedButton2);
+            UserInput::Click(w.form()->SpeedButton5);
+        });
+        ASSERT_EQ(ExactRows("tavo21.DB"), stored);
+        ASSERT_TRUE(Boxes().empty()) << LastBox().text;
+    }
+}
+
+TEST_F(UntouchedLinesTest, TypedCodeInTheCodeColumnStillCompletesTheLine) {
     for (const DocumentWindowCase& w : kDocumentWindows) {
         for (const bool typed : {false, true}) {
             SCOPED_TRACE(std::string(w.name) + (typed ? ", code typed" : ", Tab alone"));
@@ -142,8 +293,8 @@ TEST_F(UntouchedLinesTest, TypedCodeOrTabInTheCodeColumnStillCompletesTheLine) {
             lines.Open();
             ASSERT_TRUE(lines.Locate("M18;M20", {Variant(w.kind), Variant("HT'1-2")}));
             EXPECT_EQ(lines.FieldByName("M1")->AsString(), typed ? "GG6" : "GG3");
-            EXPECT_DOUBLE_EQ(lines.FieldByName("M6")->AsFloat(), typed ? 0.05 : 0.03)
-                << "the catalogue's rent";
+            EXPECT_DOUBLE_EQ(lines.FieldByName("M6")->AsFloat(), typed ? 0.05 : 0.01)
+                << "the catalogue's rent for a typed code, the agreed one otherwise";
             EXPECT_EQ(lines.FieldByName("M21")->AsInteger(), 2) << "in its document still";
             // The agreed line again for the next round.
             lines.Edit();

@@ -123,14 +123,14 @@ TEST_F(SheetTest, CompletionBeforeLeavingALine) {
     Sheet().First();
     EXPECT_EQ(Money("M7"), "2.00");
 
-    // The remark column left empty gets 0 before the line is left.
+    // An empty remark of a line only passed through stays empty.
     Sheet().Edit();
     Sheet().FieldByName("M12")->Clear();
     Sheet().Post();
     DBGridInput::ClickCell(Grid(), 0, kSheetRemark);
     DBGridInput::PressKey(Grid(), VK_DOWN);
     Sheet().First();
-    EXPECT_EQ(Cell("M12"), "0");
+    EXPECT_EQ(Cell("M12"), "");
 }
 
 TEST_F(SheetTest, TheBottomButtonAndClosingStoreTheTypedLine) {
@@ -252,6 +252,35 @@ TEST_F(RememberedSheetTest, OpensOnTheCurrentContractsSheet) {
     EXPECT_FALSE(Form1->Panel2->Visible());
     EXPECT_EQ(Sheet().Filter(), "m10='C1'");
     EXPECT_EQ(Form1->Edit2->Text(), "250.00");
+}
+
+// Tab and Enter out of every column of stored lines as they were agreed (a code in another case, no dates,
+// an amount and a quantity the sheet would not compute, an empty 备注): nothing was typed, so every line
+// stays as stored, also when the sheet is saved.
+TEST_F(SheetTest, KeysAloneChangeNoStoredLine) {
+    for (const char* code : {"ab01", "gg6"}) {
+        Sheet().Append();
+        Sheet().FieldByName("M1")->SetAsString(code);
+        Sheet().FieldByName("M10")->SetAsString("C1");
+        Sheet().FieldByName("M11")->SetAsFloat(4);
+        Sheet().FieldByName("M5")->SetAsFloat(5);
+        Sheet().FieldByName("M6")->SetAsFloat(0.5);
+        Sheet().FieldByName("M7")->SetAsFloat(123);
+        Sheet().Post();
+    }
+    const std::vector<std::string> stored = ExactRows("tavo2.DB");
+    for (int column = 0; column < Grid()->Columns().Count(); ++column) {
+        for (const WORD key : {WORD(VK_TAB), WORD(VK_RETURN)}) {
+            SCOPED_TRACE("column " + std::to_string(column) + (key == VK_TAB ? ", Tab" : ", Enter"));
+            DBGridInput::ClickCell(Grid(), 0, column);
+            DBGridInput::PressKey(Grid(), key);
+            ASSERT_EQ(ExactRows("tavo2.DB"), stored);
+            ASSERT_TRUE(Boxes().empty()) << LastBox().text;
+        }
+    }
+    DBGridInput::ClickCell(Grid(), 0, kSheetCode);
+    UserInput::Click(Form1->BitBtn1);
+    EXPECT_EQ(ExactRows("tavo2.DB"), stored);
 }
 
 } // namespace

@@ -239,7 +239,14 @@ TEST_F(SharedDataSetEventsTest, OnlyAValueChangedInTheGridMarksTheLine) {
             lines.FieldByName("M19")->SetAsString("运费");
             lines.Post();
             EXPECT_EQ(Form18->lineModified, 0) << "a write by code";
-            DBGridInput::PickListItem(kRentOut.grid(), 0);
+            const std::string held = lines.FieldByName(column == 0 ? "M1" : "M19")->AsString();
+            const TStrings& list = kRentOut.grid()->Columns()[column]->PickList;
+            const int own = list.IndexOf(held);
+            ASSERT_GE(own, 0);
+            DBGridInput::PickListItem(kRentOut.grid(), own);
+            EXPECT_EQ(Form18->lineModified, 0) << "the cell's own value picked again";
+            EXPECT_EQ(lines.State(), dsBrowse);
+            DBGridInput::PickListItem(kRentOut.grid(), own == 0 ? 1 : 0);
             EXPECT_EQ(Form18->lineModified, 1) << "a pick";
             Form1->gridEditing = 0; // the move posts the pick and completes nothing
             lines.Prior();

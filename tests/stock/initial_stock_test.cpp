@@ -10,6 +10,7 @@
 #include "platform/vcl/dbgrid.h"
 #include "platform/vcl/user_input.h"
 #include "settlement/settlement_window.h"
+#include "shell/settings_window.h"
 #include "stock/initial_stock_window.h"
 #include "stock/stock_window.h"
 #include "support/app_fixture.h"
@@ -108,7 +109,7 @@ TEST_F(InitialStockTest, LeavingAColumnConvertsTheTypedValue) {
         {"area pieces", "P1", kPlate, {}, {}, kPieces, "4", "4", "6"},
         {"area quantity cut to whole pieces", "P1", kPlate, 4, 6, kQuantity, "10", "6", "9"},
         {"area quantity within the tolerance", "P1", kPlate, 4, 6, kQuantity, "10.5", "7", "10.5"},
-        {"a matching quantity is converted again", "P1", kPlate, 2.5, 3.75, kQuantity, nullptr, "2", "3"},
+        {"a row only entered and left stays as stored", "P1", kPlate, 2.5, 3.75, kQuantity, nullptr, "2.5", "3.75"},
         {"pieces are never rounded", "P1", kPlate, {}, {}, kPieces, "2.5", "2.5", "3.75"},
         {"count pieces", "K1", kPanel, {}, {}, kPieces, "20", "20", "20"},
         {"count quantity", "K1", kPanel, 20, 20, kQuantity, "18", "18", "18"},
@@ -237,4 +238,32 @@ TEST_F(InitialStockTest, AddAnsweredNoStaysAndYesOpensTheGeneralListInTheEditor)
     EXPECT_EQ(Form3->Table1->Filter(), PriceListEquipmentFilter(0));
 }
 
+} // namespace
+
+namespace {
+// Tab and Enter (in either key mode) out of every column of rows stored as an earlier session left them,
+// pieces and quantity that the unit would not give: nothing was typed, so every row stays as stored.
+TEST_F(InitialStockTest, KeysAloneChangeNoStoredRow) {
+    Start("P1", 2.5, 3.75);
+    Start("K1", 3, 7);
+    const std::vector<std::string> stored = ExactRows("tavo.DB");
+    for (const int keyMode : {0, 1}) {
+        Form16->RadioGroup1->SetItemIndex(keyMode);
+        for (int column = 0; column < Grid()->Columns().Count(); ++column) {
+            for (const WORD key : {WORD(VK_TAB), WORD(VK_RETURN)}) {
+                SCOPED_TRACE("key mode " + std::to_string(keyMode) + ", column " + std::to_string(column) +
+                             (key == VK_TAB ? ", Tab" : ", Enter"));
+                InWindow([&] {
+                    DBGridInput::ClickCell(Grid(), kPlate, column);
+                    DBGridInput::PressKey(Grid(), key);
+                    DBGridInput::PressKey(Grid(), VK_DOWN);
+                    UserInput::Click(Form46->BitBtn4);
+                });
+                ASSERT_EQ(ExactRows("tavo.DB"), stored);
+                ASSERT_TRUE(Boxes().empty()) << LastBox().text;
+            }
+        }
+    }
+    Form16->RadioGroup1->SetItemIndex(0);
+}
 } // namespace

@@ -63,7 +63,7 @@ TEST_F(SalesLineCommandsTest, UndoBringsBackTheDeletedLineAfterAnInsert) {
     Form5->Table1->First();
     Form5->DBGrid1->SetSelectedIndex(0);
     UserInput::Click(Form5->SpeedButton3); // a line typed before G1 moves every later line on
-    Form5->Table1->FieldByName("M7")->SetAsString("N1");
+    DBGridInput::TypeText(Form5->DBGrid1, "N1");
     Form5->DBGrid1->SetSelectedIndex(1);
     UserInput::Click(Form5->SpeedButton5);
     EXPECT_EQ(Form5->Table1->FieldByName("M7")->AsString(), "G2");

@@ -4,6 +4,7 @@
 
 #include "platform/sys/datetime.h"
 #include "settlement/settlement_window.h"
+#include "shell/settings_window.h"
 #include "stock/sales_window.h"
 #include "support/app_fixture.h"
 #include "support/table_rows.h"
@@ -48,7 +49,10 @@ protected:
     static TTable& Lines() { return *Form5->Table1; }
     static TField* Line(const char* field) { return Lines().FieldByName(field); }
     static void Move(int column) { Form5->DBGrid1->SetSelectedIndex(column); }
+    // The selected cell's value is typed by the user; another column's is written by the test.
     static void Set(const char* field, const Variant& value) {
+        if (Form5->DBGrid1->SelectedField() == Line(field))
+            return DBGridInput::TypeText(Form5->DBGrid1, TypedText(value));
         if (Lines().State() == dsBrowse) Lines().Edit();
         Line(field)->SetValue(value);
     }
@@ -85,6 +89,7 @@ TEST_F(SalesLinesTest, AnotherPriceIsQuestionedEveryTime) {
     Move(kCode);
     for (const auto& [answer, price] : {std::pair{IDNO, 7.0}, {IDYES, 5.0}}) {
         Set("M5", 7.0);
+        Set("M7", "AB01"); // the code typed again
         AnswerBox(kPriceQuestion, answer);
         const size_t before = Boxes().size();
         Move(kDate);
@@ -171,9 +176,11 @@ TEST_F(SalesLinesTest, PriceColumnKeepsTheExactAmountAndQuantityRoundsIt) {
     Move(kQuantity);
     Set("M4", 3.0);
     Move(kPrice);
+    Set("M5", 0.333); // the price typed again
     Move(kAmount);
     EXPECT_DOUBLE_EQ(Line("M6")->AsFloat(), 0.999);
     Move(kQuantity);
+    Set("M4", 3.0);
     Move(kUnit);
     EXPECT_DOUBLE_EQ(Line("M6")->AsFloat(), 1.00);
 }
@@ -182,12 +189,13 @@ TEST_F(SalesLinesTest, QuantityCountsPositiveAmountsAndPriceCountsAll) {
     for (double quantity : {-20.0, 50.0, 50.0}) {
         TypeCode("X1");
         Move(kPrice);
-        Set("M5", 1.0);
         Set("M4", quantity);
+        Set("M5", 1.0);
         Move(kAmount);
     }
     EXPECT_NE(Total().find("80.00"), std::string::npos) << Total();
     Move(kQuantity);
+    Set("M4", 50.0);
     Move(kUnit);
     EXPECT_NE(Total().find("100.00"), std::string::npos) << Total();
     EXPECT_EQ(StoredTotal(), Total());
@@ -204,10 +212,43 @@ TEST_F(SalesLinesTest, UnknownCodeKeepsWhatWasTyped) {
 
 TEST_F(SalesLinesTest, LineWithoutCodeBelongsToNoDocument) {
     TypeCode("");
-    EXPECT_EQ(Lines().State(), dsBrowse);
+    EXPECT_EQ(Lines().State(), dsInsert) << "nothing typed, nothing completed";
     EXPECT_TRUE(Line("M8")->IsNull());
     Form5->DBLookupComboBox1->UserPick(0);
     EXPECT_EQ(Lines().RecordCount(), 0);
+}
+
+// Tab and Enter (in either key mode) out of every column of stored lines as they were agreed (a date of
+// another day, another price, a quantity and amount the catalogue would not give): nothing was typed, so
+// every line stays as stored.
+TEST_F(SalesLinesTest, KeysAloneChangeNoStoredLine) {
+    for (const char* code : {"AB01", "K1"}) {
+        Lines().Append();
+        Line("M7")->SetAsString(code);
+        Line("M8")->SetAsString("S000001");
+        Line("M9")->SetAsString("2024-04-01");
+        Line("M3")->SetAsString("平米");
+        Line("M10")->SetAsFloat(4);
+        Line("M4")->SetAsFloat(5);
+        Line("M5")->SetAsFloat(7);
+        Line("M6")->SetAsFloat(30);
+        Lines().Post();
+    }
+    const std::vector<std::string> stored = ExactRows("tavo4.DB");
+    for (const int keyMode : {0, 1}) {
+        Form16->RadioGroup1->SetItemIndex(keyMode);
+        for (int column = 0; column < Form5->DBGrid1->Columns().Count(); ++column) {
+            for (const WORD key : {WORD(VK_TAB), WORD(VK_RETURN)}) {
+                SCOPED_TRACE("key mode " + std::to_string(keyMode) + ", column " + std::to_string(column) +
+                             (key == VK_TAB ? ", Tab" : ", Enter"));
+                DBGridInput::ClickCell(Form5->DBGrid1, 0, column);
+                DBGridInput::PressKey(Form5->DBGrid1, key);
+                ASSERT_EQ(ExactRows("tavo4.DB"), stored);
+                ASSERT_TRUE(Boxes().empty()) << LastBox().text;
+            }
+        }
+    }
+    Form16->RadioGroup1->SetItemIndex(0);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/sys/datetime.h"
+#include "shell/settings_window.h"
 #include "stock/purchases_window.h"
 #include "stock/stock_take_window.h"
 #include "stock/stock_window.h"
@@ -35,7 +36,10 @@ protected:
     TTable& Lines() { return *form->Table1; }
     TField* Line(const char* field) { return Lines().FieldByName(field); }
     void Move(int column) { form->DBGrid1->SetSelectedIndex(column); }
+    // The selected cell's value is typed by the user; another column's is written by the test.
     void Set(const char* field, const Variant& value) {
+        if (form->DBGrid1->SelectedField() == Line(field))
+            return DBGridInput::TypeText(form->DBGrid1, TypedText(value));
         if (Lines().State() == dsBrowse) Lines().Edit();
         Line(field)->SetValue(value);
     }
@@ -70,6 +74,7 @@ TEST_F(StockRegistersTest, AnotherPurchasePriceIsQuestioned) {
     TypeCode("AB01");
     Move(kCode);
     Set("Dj", 7.0);
+    Set("Bh", "AB01"); // the code typed again
     AnswerBox(kPriceQuestion, IDNO);
     Move(kDate);
     EXPECT_EQ(LastBox().caption, "提示");
@@ -81,13 +86,14 @@ TEST_F(StockRegistersTest, QuantityCountsPositiveAmountsAndPriceCountsAll) {
     Open(Form47);
     for (double amount : {-20.0, 50.0, 50.0}) {
         Lines().Append();
-        Set("Bh", "K1");
         Set("Dw", "根");
         Set("Jr", amount);
+        Set("Bh", "K1");
         Lines().Post();
     }
     Lines().Last();
     Move(kQuantity);
+    Set("Sl", 1.0);
     Move(kUnit);
     EXPECT_EQ(Form47->Edit2->Text(), "100.00");
     Move(kPrice);
@@ -103,9 +109,11 @@ TEST_F(StockRegistersTest, PriceColumnKeepsTheExactAmountAndQuantityRoundsIt) {
     Move(kQuantity);
     Set("Sl", 3.0);
     Move(kPrice);
+    Set("Dj", 0.333); // the price typed again
     Move(kAmount);
     EXPECT_DOUBLE_EQ(Line("Jr")->AsFloat(), 0.999);
     Move(kQuantity);
+    Set("Sl", 3.0);
     Move(kUnit);
     EXPECT_DOUBLE_EQ(Line("Jr")->AsFloat(), 1.00);
 }
@@ -118,6 +126,7 @@ TEST_F(StockRegistersTest, StockTakeSetsALossOnlyIntoAnEmptyKind) {
     EXPECT_EQ(form->DBGrid1->SelectedIndex(), kPieces);
     Move(kCode);
     Set("Lx", "盘盈");
+    Set("Bh", "AB01"); // the code typed again
     Move(kDate);
     EXPECT_EQ(Line("Lx")->AsString(), "盘盈");
     Set("Js", 4.0);
@@ -172,12 +181,55 @@ TEST_F(StockRegistersTest, ClosingCompletesThePendingLine) {
     TypeCode("AB01");
     Move(kCode);
     Set("Dj", 7.0);
+    Set("Bh", "AB01"); // typed again, not yet stored
     AnswerBox(kPriceQuestion, IDNO);
     const size_t before = Boxes().size();
     Form47->BitBtn1Click(nullptr);
     EXPECT_EQ(Boxes().size(), before + 1);
     EXPECT_EQ(Lines().State(), dsBrowse);
     EXPECT_DOUBLE_EQ(Line("Dj")->AsFloat(), 7);
+}
+
+// Tab and Enter (in either key mode) out of every column of stored lines as they were agreed (a date of
+// another day, another price, a quantity and amount the catalogue would not give): nothing was typed, so
+// every line stays as stored, also through closing.
+TEST_F(StockRegistersTest, KeysAloneChangeNoStoredLine) {
+    for (StockRegisterForm* f :
+         {static_cast<StockRegisterForm*>(Form47), static_cast<StockRegisterForm*>(Form48)}) {
+        Open(f);
+        for (const char* code : {"AB01", "K1"}) {
+            Lines().Append();
+            Line("Bh")->SetAsString(code);
+            Line("Rq")->SetAsString("2024-04-01");
+            Line("Dw")->SetAsString("平米");
+            Line("Js")->SetAsFloat(4);
+            Line("Sl")->SetAsFloat(5);
+            if (Lines().FindField("Dj")) {
+                Line("Dj")->SetAsFloat(7);
+                Line("Jr")->SetAsFloat(30);
+            }
+            Lines().Post();
+        }
+        const std::string file = Lines().TableName();
+        const std::vector<std::string> stored = ExactRows(file.c_str());
+        for (const int keyMode : {0, 1}) {
+            Form16->RadioGroup1->SetItemIndex(keyMode);
+            for (int column = 0; column < f->DBGrid1->Columns().Count(); ++column) {
+                for (const WORD key : {WORD(VK_TAB), WORD(VK_RETURN)}) {
+                    SCOPED_TRACE(f->Name + ", key mode " + std::to_string(keyMode) + ", column " +
+                                 std::to_string(column) + (key == VK_TAB ? ", Tab" : ", Enter"));
+                    DBGridInput::ClickCell(f->DBGrid1, 0, column);
+                    DBGridInput::PressKey(f->DBGrid1, key);
+                    ASSERT_EQ(ExactRows(file.c_str()), stored);
+                    ASSERT_TRUE(Boxes().empty()) << LastBox().text;
+                }
+            }
+        }
+        Form16->RadioGroup1->SetItemIndex(0);
+        DBGridInput::ClickCell(f->DBGrid1, 0, kCode);
+        f->Close();
+        EXPECT_EQ(ExactRows(file.c_str()), stored);
+    }
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 #include "platform/db/database.h"
 #include "platform/db/schema.h"
 #include "platform/db/table.h"
+#include "platform/sys/numbers.h"
+#include "support/exact_rows.h"
 
 // The rows of a table of an SQLite connection in rowid order, a row a line, each value as text ("NULL" for
 // none) and "|"; false when the table cannot be read.
@@ -59,17 +61,9 @@ inline int StoredRowCount(const char* file) {
     return table.RecordCount();
 }
 
-// Every row of a table file with each value exactly as the file holds it (its kind and all its digits),
-// in stored order: two reads compare equal only when no stored value changed.
-inline std::vector<std::string> ExactRows(const char* file) {
-    TDatabase& db = TDatabase::ForDirectory("");
-    const std::string path = db.FindFile(file);
-    std::string values;
-    for (const FieldDef& field : db.Definition(path).fields)
-        values += (values.empty() ? "quote(" : " || '|' || quote(") + QuoteName(field.name) + ")";
-    TStatement rows(db, "SELECT " + values + " FROM " + db.QualifiedTable(path) + " ORDER BY rowid", {path});
-    std::vector<std::string> read;
-    while (rows.Step())
-        read.push_back(rows.Column(0).Text());
-    return read;
+// A value as the user types it into a cell.
+inline std::string TypedText(const Variant& value) {
+    if (value.IsText()) return value.Text();
+    return value.IsNull() ? "" : FloatToStr(value.Number());
 }
+

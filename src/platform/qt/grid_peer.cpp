@@ -10,6 +10,8 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTimer>
+#include <utility>
 
 #include "platform/qt/qt_convert.h"
 #include "platform/vcl/user_input.h"
@@ -41,6 +43,24 @@ public:
 
 private:
     static constexpr int kTextIndent = 2;
+};
+
+// The cell editor's drop-down. Qt also reports an entry as activated when the editor loses the focus
+// with a text that matches an entry other than the current one; only an entry taken in the open list
+// (by mouse or keys) is the user's pick.
+class PickListBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    // True once after the open list closed: a choice made in it is reported right after.
+    bool TakeChoice() { return std::exchange(listClosing_, false); }
+    void hidePopup() override {
+        listClosing_ = view()->window()->isVisible();
+        QComboBox::hidePopup();
+        if (listClosing_) QTimer::singleShot(0, this, [this] { listClosing_ = false; }); // closed with no choice
+    }
+
+private:
+    bool listClosing_ = false;
 };
 
 } // namespace
@@ -169,11 +189,12 @@ GridPeer::GridPeer(TDBGrid* grid, QWidget* parent)
     editor_ = new QLineEdit(view_->viewport());
     editor_->setFrame(false);
     editor_->hide();
-    picker_ = new QComboBox(view_->viewport());
+    auto* picker = new PickListBox(view_->viewport());
+    picker_ = picker;
     picker_->setEditable(true);
     picker_->hide();
-    QObject::connect(picker_, &QComboBox::activated, picker_, [this](int index) {
-        if (!Updating()) UserAction([&] { DBGridInput::PickListItem(grid_, index); });
+    QObject::connect(picker_, &QComboBox::activated, picker_, [this, picker](int index) {
+        if (picker->TakeChoice() && !Updating()) UserAction([&] { DBGridInput::PickListItem(grid_, index); });
     });
 }
 

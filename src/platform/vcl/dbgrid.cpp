@@ -213,6 +213,7 @@ void TDBGrid::DataEvent(TDataEvent event, TField*) {
     case TDataEvent::ActiveChange: {
         editorMode_ = false;
         editorModified_ = false;
+        rowChanged_ = false;
         TDataSet* ds = DataSet();
         if ((columns_.Count() == 0 || autoColumns_) && ds && ds->Active()) { // a column for every field
             columns_.Clear();
@@ -230,11 +231,16 @@ void TDBGrid::DataEvent(TDataEvent event, TField*) {
         if (!updating_) LoadEditor();
         break;
     case TDataEvent::Scroll:
+        rowChanged_ = false;
+        LoadEditor();
+        break;
     case TDataEvent::DataSetChange:
     case TDataEvent::RecordChange:
         LoadEditor();
         break;
     case TDataEvent::StateChange:
+        // A new row is another row: what was changed belongs to the row before it.
+        if (DataSet() && DataSet()->State() == dsInsert) rowChanged_ = false;
         break;
     }
     Invalidate();
@@ -255,6 +261,11 @@ void TDBGrid::UpdateData() {
     TDataSet* ds = DataSet();
     TField* f = SelectedField();
     if (!ds || !f || (ds->State() != dsEdit && ds->State() != dsInsert)) return;
+    if (f->AsString() == editorText_) { // the same text typed again is not written, yet it was typed
+        editorModified_ = false;
+        rowChanged_ = true;
+        return;
+    }
     const unsigned long action = UserInput::ActionNumber();
     if (refused_ && refused_->action == action && refused_->text == editorText_) Abort();
     updating_ = true;
@@ -267,6 +278,7 @@ void TDBGrid::UpdateData() {
     }
     updating_ = false;
     editorModified_ = false;
+    rowChanged_ = true;
 }
 
 bool TDBGrid::Editable() const {
@@ -447,10 +459,12 @@ void TDBGrid::DefaultKeyDown(WORD key, TShiftState shift) {
         if (Editable()) ds->Insert();
         break;
     case VK_ESCAPE:
-        if (editorModified_)
+        if (editorModified_) {
             LoadEditor();
-        else
+        } else {
             ds->Cancel();
+            rowChanged_ = false;
+        }
         editorMode_ = false;
         break;
     case VK_DELETE:
@@ -509,7 +523,16 @@ void TDBGrid::UserClickCell(int row, int column) {
 void TDBGrid::UserPick(int pickIndex) {
     if (selected_ >= columns_.Count()) return;
     const TStrings& list = columns_[selected_]->PickList;
-    if (pickIndex < 0 || pickIndex >= list.Count() || !CanEditCell()) return;
+    if (pickIndex < 0 || pickIndex >= list.Count()) return;
+    // The cell's own value chosen again changes nothing: the row is not even put into edit state.
+    TField* f = SelectedField();
+    if (f && f->AsString() == list[pickIndex]) {
+        editorMode_ = true;
+        LoadEditor();
+        Changed("EditorText");
+        return;
+    }
+    if (!CanEditCell()) return;
     editorMode_ = true;
     editorText_ = list[pickIndex];
     editorModified_ = true;

@@ -158,6 +158,13 @@ public:
     bool EditorTextSelected() const { return editorSelected_; }
     // True while the editor hands its text to the field: the field change comes from the user.
     bool WritingEditorText() const { return updating_; }
+    // The editor holds text typed since it was loaded, not yet handed to the field.
+    bool EditorModified() const { return editorModified_; }
+    // The user typed, pasted or picked a value into the current row (handed to its field) since the row
+    // was entered, its change was undone with Esc or its completion last ran. A pick of the value the cell
+    // holds changes nothing; a text equal to the field's is not written again.
+    bool RowChangedByUser() const { return rowChanged_; }
+    void RowCompleted() { rowChanged_ = false; }
 
     TNotifyEvent OnColEnter;
     TNotifyEvent OnColExit;
@@ -209,6 +216,7 @@ private:
     bool editorModified_ = false;
     bool editorSelected_ = false; // the editor's whole text is selected: the next key replaces it
     bool updating_ = false;
+    bool rowChanged_ = false;
     struct Refusal {
         unsigned long action; // the user action that was told
         std::string text;

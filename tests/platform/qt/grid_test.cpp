@@ -1,7 +1,9 @@
 // The data grid's table view: it follows the data set's cursor, a click moves the cursor, a value typed
 // into a cell is posted through the core when the row is left, and a cell shows its text 2 pixels in from
 // its left edge, cut only where its column ends.
+#include <QAbstractItemView>
 #include <QClipboard>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTableView>
@@ -12,6 +14,7 @@
 #include "platform/qt/qt_convert.h"
 #include "platform/qt/qt_fixture.h"
 #include "platform/vcl/dbgrid.h"
+#include "platform/vcl/user_input.h"
 #include "support/temp_data_dir.h"
 
 namespace {
@@ -235,4 +238,33 @@ TEST_F(Grid, AnEmptyGridShowsItsSelectedColumn) {
     Pump();
     EXPECT_EQ(View()->model()->rowCount(), 0);
     EXPECT_EQ(View()->horizontalScrollBar()->value(), 0);
+}
+
+// The drop-down cell editor picks only an entry chosen in its open list: the focus leaving it with the
+// text of an entry other than its current one reaches the core as nothing at all.
+TEST_F(Grid, OnlyAnEntryChosenInTheOpenListIsPicked) {
+    Form1->DBGrid1->Columns()[1]->PickList.Assign({"1", "8", "3"});
+    QTest::mouseClick(View()->viewport(), Qt::LeftButton, {}, CellCentre(0, 1)); // 3, the list's last
+    QTest::keyClick(View(), Qt::Key_F2);
+    auto* picker = View()->viewport()->findChild<QComboBox*>();
+    ASSERT_NE(picker, nullptr);
+    ASSERT_TRUE(picker->isVisible());
+    ASSERT_EQ(picker->currentText(), "3");
+    picker->lineEdit()->setFocus(Qt::OtherFocusReason);
+
+    const unsigned long actions = UserInput::ActionNumber();
+    View()->setFocus(Qt::OtherFocusReason);
+    Pump();
+    EXPECT_EQ(UserInput::ActionNumber(), actions) << "nothing reached the core";
+    EXPECT_EQ(Form1->Table1.State(), dsBrowse);
+
+    picker->showPopup();
+    Pump();
+    ASSERT_TRUE(picker->view()->isVisible());
+    picker->view()->setCurrentIndex(picker->model()->index(1, 0));
+    QTest::keyClick(picker->view(), Qt::Key_Return);
+    EXPECT_FALSE(picker->view()->isVisible());
+    EXPECT_EQ(Form1->Table1.State(), dsEdit);
+    EXPECT_EQ(Form1->Table1.FieldByName("M13")->AsString(), "8") << "the entry chosen in the list";
+    Form1->Table1.Cancel();
 }
