@@ -1,9 +1,10 @@
 // The program's start as a user waits for it: each run creates the Qt application (offscreen) and the
-// backend and runs the program through main's own function (RunProgram), once in a folder with 100,000
-// movement lines and 100,000 contracts and once in the shipped empty folder, the two alternating pair by
-// pair. A run ends once the login window shows. Times: to the message loop (splash shown, every window
-// created, every active table open) and to the login (adds the splash timer's fixed 1.4 s). Counters: the
-// median of the pairs' ratios (large ÷ empty) with its range, and the resident memory at the login.
+// backend and runs the program through main's own function (RunProgram), once in a folder with 10,000,
+// 100,000 or 1,000,000 movement lines (the argument) and 100,000 contracts and once in the shipped empty
+// folder, the two alternating pair by pair. A run ends once the login window shows. Times: to the message
+// loop (splash shown, every window created, every active table open) and to the login (adds the splash
+// timer's fixed 1.4 s). Counters: the median of the pairs' ratios (large ÷ empty) with its range, and the
+// resident memory at the login.
 //
 // StartupMemory runs the large folder once: run it alone (--benchmark_filter=StartupMemory) for the
 // memory of a fresh process. The folders are filled in a child process, so this one's heap is untouched.
@@ -38,10 +39,9 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kLines = 100000;
 constexpr int kContracts = 100000;
 
-void FillLarge(const std::string& folder) {
+void FillLarge(const std::string& folder, long long lineCount) {
     TDatabase& db = TDatabase::ForDirectory(folder);
     const std::string contracts = db.Attach(db.FindFile("tavo3.DB"));
     const std::string lines = db.Attach(db.FindFile("tavo21.DB"));
@@ -65,7 +65,7 @@ void FillLarge(const std::string& folder) {
         contract.Step();
         contract.Reset();
     }
-    for (int i = 0; i < kLines; ++i) {
+    for (long long i = 0; i < lineCount; ++i) {
         const std::string number = "HT" + std::to_string(100000 + i % kContracts);
         line.Bind(1, "G" + std::to_string(i % 40));
         line.Bind(2, "规格" + std::to_string(i % 40));
@@ -83,14 +83,15 @@ void FillLarge(const std::string& folder) {
 // The shipped folder, and the large one; made by a child process so that this one's heap stays fresh.
 class Folders {
 public:
-    Folders() : root_(fs::temp_directory_path() / ("tavo-bench-startup-" + std::to_string(getpid()))) {
+    explicit Folders(long long lines)
+        : root_(fs::temp_directory_path() / ("tavo-bench-startup-" + std::to_string(getpid()))) {
         const pid_t child = fork();
         if (child == 0) {
             int status = 0;
             try {
                 MakeShippedTables(Empty());
                 MakeShippedTables(Large());
-                FillLarge(Large());
+                FillLarge(Large(), lines);
             } catch (const std::exception& error) {
                 std::fprintf(stderr, "%s\n", error.what());
                 status = 1;
@@ -179,7 +180,7 @@ void Prepare() {
 
 void StartupToLogin(benchmark::State& state) {
     Prepare();
-    Folders folders;
+    Folders folders(state.range(0));
     std::vector<double> loopRatios, loginRatios, emptyLoop, emptyLogin, largeLogin;
     double resident = 0;
     bool largeFirst = false;
@@ -209,11 +210,17 @@ void StartupToLogin(benchmark::State& state) {
     state.counters["login_ratio"] = Median(loginRatios);
     state.counters["rss_MB"] = resident;
 }
-BENCHMARK(StartupToLogin)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(StartupToLogin)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
 
 void StartupMemory(benchmark::State& state) {
     Prepare();
-    Folders folders;
+    Folders folders(state.range(0));
     for (auto _ : state) {
         const Run large = RunIn(folders.Large());
         state.SetIterationTime(large.toLoop);
@@ -221,6 +228,12 @@ void StartupMemory(benchmark::State& state) {
         state.counters["rss_MB"] = large.residentMB;
     }
 }
-BENCHMARK(StartupMemory)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(StartupMemory)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

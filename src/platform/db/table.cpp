@@ -17,6 +17,7 @@
 namespace fs = std::filesystem;
 
 namespace {
+constexpr size_t kRowsReadAtOpen = 256; // as many as a data set reads whole together
 
 using RowIds = std::shared_ptr<const std::vector<long long>>;
 
@@ -120,7 +121,7 @@ void TTable::DoLoad(std::vector<FieldDef>& defs, std::vector<TRecord>& rows,
         if (!filter && !plan.hidden)
             if (auto ids = TakePrefetchedRowIds(db, path_, plan.Sql(MainTableRef(path_)), plan.values))
                 return std::move(*ids);
-        TStatement st(db, select, {path_});
+        TStatement st(db, select, {path_}, StatementUse::Reused);
         for (size_t i = 0; i < plan.values.size(); ++i)
             st.Bind(static_cast<int>(i + 1), plan.values[i]);
         std::vector<Variant> probe(filter ? defs.size() : 0);
@@ -158,6 +159,13 @@ void TTable::DoLoad(std::vector<FieldDef>& defs, std::vector<TRecord>& rows,
     rows.resize(ids->size());
     for (size_t i = 0; i < ids->size(); ++i)
         rows[i].rowid = (*ids)[i];
+    // A filtered view of a few rows (a contract's, a document's) is read whole at once, in one statement
+    // rather than one for each field a reader goes on to read.
+    if (whole || rows.size() > kRowsReadAtOpen) return;
+    std::vector<TRecord*> records;
+    for (TRecord& r : rows)
+        records.push_back(&r);
+    DoFetch(records);
 }
 
 // Key order, or stored order; the filter's conditions SQLite can test go to it, and what it cannot
