@@ -83,16 +83,23 @@ double Draw() {
     return cells;
 }
 
+// The first opening after the start also lets go of the lines table's unfiltered view of every line:
+// `first_ms` is its time, `median_ms` the median of the openings.
 void DocumentWindowOpen(benchmark::State& state) {
     DocumentProgram program(state.range(0));
     double cells = 0;
+    std::vector<double> times;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         Form18->PrepareForCurrentContract();
         cells = Draw();
-        state.SetIterationTime(SecondsSince(start));
+        const double took = SecondsSince(start);
+        state.SetIterationTime(took);
+        times.push_back(took * 1000);
     }
     state.counters["cells"] = cells;
+    state.counters["first_ms"] = times.front();
+    state.counters["median_ms"] = Median(times);
 }
 BENCHMARK(DocumentWindowOpen)
     ->Arg(10000)

@@ -24,11 +24,13 @@
 #include <vector>
 
 #include "app/program.h"
+#include "contracts/contract_register_window.h"
 #include "data/ship_tables.h"
 #include "platform/db/database.h"
 #include "platform/sys/datetime.h"
 #include "platform/sys/files.h"
 #include "shell/login_window.h"
+#include "shell/main_window.h"
 #include "shell/permission_window.h"
 #include "shell/splash_window.h"
 
@@ -115,7 +117,10 @@ private:
 struct Run {
     double toLoop = 0, toLogin = 0; // seconds
     double residentMB = 0;          // at the login
+    double windowsMB = 0;           // after 合同管理 and 详细信息, when asked
 };
+
+bool openContractWindows = false; // at the login, open the contract windows before ending the run
 
 Run* current = nullptr;
 Clock::time_point started;
@@ -148,6 +153,13 @@ void WatchStart() {
         if (!Form51 || !Form51->Visible() || Form51->Width() == 0 || (Form34 && Form34->Visible())) return;
         current->toLogin = SecondsSince(started);
         current->residentMB = ResidentMB();
+        if (openContractWindows) {
+            Form2->SpeedButton9->Click(); // 合同管理
+            QCoreApplication::processEvents();
+            Form23->Button1->Click(); // 合同修改: 详细信息 on the listed contract
+            QCoreApplication::processEvents();
+            current->windowsMB = ResidentMB();
+        }
         Application->Terminate();
     });
     poll->start(2);
@@ -235,5 +247,21 @@ BENCHMARK(StartupMemory)
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+// The resident memory of a fresh process after the login, then after 合同管理 and 详细信息 are opened in
+// the Qt program: run it alone (--benchmark_filter=ContractWindowsMemory).
+void ContractWindowsMemory(benchmark::State& state) {
+    Prepare();
+    Folders folders(state.range(0));
+    openContractWindows = true;
+    for (auto _ : state) {
+        const Run large = RunIn(folders.Large());
+        state.SetIterationTime(large.toLoop);
+        state.counters["login_rss_MB"] = large.residentMB;
+        state.counters["windows_rss_MB"] = large.windowsMB;
+    }
+    openContractWindows = false;
+}
+BENCHMARK(ContractWindowsMemory)->Arg(100000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

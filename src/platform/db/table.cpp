@@ -17,7 +17,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-constexpr size_t kRowsReadAtOpen = 256; // as many as a data set reads whole together
 
 using RowIds = std::shared_ptr<const std::vector<long long>>;
 
@@ -159,13 +158,6 @@ void TTable::DoLoad(std::vector<FieldDef>& defs, std::vector<TRecord>& rows,
     rows.resize(ids->size());
     for (size_t i = 0; i < ids->size(); ++i)
         rows[i].rowid = (*ids)[i];
-    // A filtered view of a few rows (a contract's, a document's) is read whole at once, in one statement
-    // rather than one for each field a reader goes on to read.
-    if (whole || rows.size() > kRowsReadAtOpen) return;
-    std::vector<TRecord*> records;
-    for (TRecord& r : rows)
-        records.push_back(&r);
-    DoFetch(records);
 }
 
 // Key order, or stored order; the filter's conditions SQLite can test go to it, and what it cannot
