@@ -1,9 +1,10 @@
 // The program's start as a user waits for it: each run creates the Qt application (offscreen) and the
-// backend and runs the program through main's own function (RunProgram), once in a folder with 100,000
-// movement lines and 100,000 contracts and once in the shipped empty folder, the two alternating pair by
-// pair. A run ends once the login window shows. Times: to the message loop (splash shown, every window
-// created, every active table open) and to the login (adds the splash timer's fixed 1.4 s). Counters: the
-// median of the pairs' ratios (large ÷ empty) with its range, and the resident memory at the login.
+// backend and runs the program through main's own function (RunProgram), once in a folder with 10,000,
+// 100,000 or 1,000,000 movement lines (the argument) and 100,000 contracts and once in the shipped empty
+// folder, the two alternating pair by pair. A run ends once the login window shows. Times: to the message
+// loop (splash shown, every window created, every active table open) and to the login (adds the splash
+// timer's fixed 1.4 s). Counters: the median of the pairs' ratios (large ÷ empty) with its range, and the
+// resident memory at the login.
 //
 // StartupMemory runs the large folder once: run it alone (--benchmark_filter=StartupMemory) for the
 // memory of a fresh process. The folders are filled in a child process, so this one's heap is untouched.
@@ -23,11 +24,13 @@
 #include <vector>
 
 #include "app/program.h"
+#include "contracts/contract_register_window.h"
 #include "data/ship_tables.h"
 #include "platform/db/database.h"
 #include "platform/sys/datetime.h"
 #include "platform/sys/files.h"
 #include "shell/login_window.h"
+#include "shell/main_window.h"
 #include "shell/permission_window.h"
 #include "shell/splash_window.h"
 
@@ -38,10 +41,9 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kLines = 100000;
 constexpr int kContracts = 100000;
 
-void FillLarge(const std::string& folder) {
+void FillLarge(const std::string& folder, long long lineCount) {
     TDatabase& db = TDatabase::ForDirectory(folder);
     const std::string contracts = db.Attach(db.FindFile("tavo3.DB"));
     const std::string lines = db.Attach(db.FindFile("tavo21.DB"));
@@ -65,7 +67,7 @@ void FillLarge(const std::string& folder) {
         contract.Step();
         contract.Reset();
     }
-    for (int i = 0; i < kLines; ++i) {
+    for (long long i = 0; i < lineCount; ++i) {
         const std::string number = "HT" + std::to_string(100000 + i % kContracts);
         line.Bind(1, "G" + std::to_string(i % 40));
         line.Bind(2, "规格" + std::to_string(i % 40));
@@ -83,14 +85,15 @@ void FillLarge(const std::string& folder) {
 // The shipped folder, and the large one; made by a child process so that this one's heap stays fresh.
 class Folders {
 public:
-    Folders() : root_(fs::temp_directory_path() / ("tavo-bench-startup-" + std::to_string(getpid()))) {
+    explicit Folders(long long lines)
+        : root_(fs::temp_directory_path() / ("tavo-bench-startup-" + std::to_string(getpid()))) {
         const pid_t child = fork();
         if (child == 0) {
             int status = 0;
             try {
                 MakeShippedTables(Empty());
                 MakeShippedTables(Large());
-                FillLarge(Large());
+                FillLarge(Large(), lines);
             } catch (const std::exception& error) {
                 std::fprintf(stderr, "%s\n", error.what());
                 status = 1;
@@ -114,7 +117,10 @@ private:
 struct Run {
     double toLoop = 0, toLogin = 0; // seconds
     double residentMB = 0;          // at the login
+    double windowsMB = 0;           // after 合同管理 and 详细信息, when asked
 };
+
+bool openContractWindows = false; // at the login, open the contract windows before ending the run
 
 Run* current = nullptr;
 Clock::time_point started;
@@ -147,6 +153,13 @@ void WatchStart() {
         if (!Form51 || !Form51->Visible() || Form51->Width() == 0 || (Form34 && Form34->Visible())) return;
         current->toLogin = SecondsSince(started);
         current->residentMB = ResidentMB();
+        if (openContractWindows) {
+            Form2->SpeedButton9->Click(); // 合同管理
+            QCoreApplication::processEvents();
+            Form23->Button1->Click(); // 合同修改: 详细信息 on the listed contract
+            QCoreApplication::processEvents();
+            current->windowsMB = ResidentMB();
+        }
         Application->Terminate();
     });
     poll->start(2);
@@ -179,7 +192,7 @@ void Prepare() {
 
 void StartupToLogin(benchmark::State& state) {
     Prepare();
-    Folders folders;
+    Folders folders(state.range(0));
     std::vector<double> loopRatios, loginRatios, emptyLoop, emptyLogin, largeLogin;
     double resident = 0;
     bool largeFirst = false;
@@ -209,11 +222,17 @@ void StartupToLogin(benchmark::State& state) {
     state.counters["login_ratio"] = Median(loginRatios);
     state.counters["rss_MB"] = resident;
 }
-BENCHMARK(StartupToLogin)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(StartupToLogin)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
 
 void StartupMemory(benchmark::State& state) {
     Prepare();
-    Folders folders;
+    Folders folders(state.range(0));
     for (auto _ : state) {
         const Run large = RunIn(folders.Large());
         state.SetIterationTime(large.toLoop);
@@ -221,6 +240,28 @@ void StartupMemory(benchmark::State& state) {
         state.counters["rss_MB"] = large.residentMB;
     }
 }
-BENCHMARK(StartupMemory)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(StartupMemory)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// The resident memory of a fresh process after the login, then after 合同管理 and 详细信息 are opened in
+// the Qt program: run it alone (--benchmark_filter=ContractWindowsMemory).
+void ContractWindowsMemory(benchmark::State& state) {
+    Prepare();
+    Folders folders(state.range(0));
+    openContractWindows = true;
+    for (auto _ : state) {
+        const Run large = RunIn(folders.Large());
+        state.SetIterationTime(large.toLoop);
+        state.counters["login_rss_MB"] = large.residentMB;
+        state.counters["windows_rss_MB"] = large.windowsMB;
+    }
+    openContractWindows = false;
+}
+BENCHMARK(ContractWindowsMemory)->Arg(100000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,6 +1,7 @@
-// The data layer against raw sqlite3 over the same movement table of 100,000 lines, measured side by
-// side: every iteration runs the raw walk and the walk through TTable one after the other (alternating
-// which goes first), so both see the same caches. The reported time is TTable's; the counters give the
+// The data layer against raw sqlite3 over the same movement table of 100,000 lines (the shipped definition,
+// its indexes included), measured side by side: every iteration runs the raw walk and the walk through
+// TTable one after the other (alternating which goes first), so both see the same caches. The raw side is a
+// warm connection with its statements prepared once. The reported time is TTable's; the counters give the
 // raw time and the ratio. Also: the memory an open table keeps and one Edit/Post.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -11,10 +12,14 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "data/table_defs.h"
 #include "platform/db/database.h"
 #include "platform/db/schema.h"
 #include "platform/db/table.h"
+
+#include "measure.h"
 
 namespace {
 constexpr int kRows = 100000;
@@ -23,7 +28,8 @@ constexpr int kContracts = 500;
 // A data directory with tavo21.DB filled with movement-like lines, made once per run.
 class MovementFile {
 public:
-    MovementFile() : dir_(std::filesystem::temp_directory_path() / ("tavo-bench-" + std::to_string(getpid()))) {
+    MovementFile()
+        : dir_(std::filesystem::temp_directory_path() / ("tavo-bench-" + std::to_string(getpid()))) {
         std::filesystem::create_directories(dir_);
         MakeTable();
         Fill();
@@ -36,18 +42,8 @@ public:
     std::string Path() const { return TDatabase::ForDirectory(Dir()).FindFile("tavo21.DB"); }
 
 private:
-    void MakeTable() {
-        TableDef def{"tavo21.DB", {}, {}, {}};
-        auto alpha = [&](const char* n, int size) { def.fields.push_back({n, TFieldType::ftString, size}); };
-        auto number = [&](const char* n) { def.fields.push_back({n, TFieldType::ftFloat, 0}); };
-        alpha("M1", 10), alpha("M2", 30), alpha("M3", 20), alpha("M4", 6), number("M5"), number("M6");
-        def.fields.push_back({"M8", TFieldType::ftDate, 0});
-        number("M9"), alpha("M10", 12), number("M11"), number("M13"), number("M16"), number("M17"),
-            number("M18");
-        alpha("M19", 20), alpha("M20", 16), def.fields.push_back({"M21", TFieldType::ftInteger, 0}),
-            number("mz");
-        CreateTable(def, (dir_ / "tavo21.DB").string());
-    }
+    // The shipped definition, with its indexes.
+    void MakeTable() { CreateTable(MovementLineTableDef(), (dir_ / "tavo21.DB").string()); }
 
     void Fill() {
         TDatabase& db = TDatabase::ForDirectory(dir_.string());
@@ -84,27 +80,53 @@ std::string Filter(int contract) {
     return "m10='C" + std::to_string(contract) + "' and m18=1";
 }
 
-// The raw walk: the two columns the TTable walk reads, of the lines that pass the WHERE (all when the
-// contract is negative), in stored order.
+// The raw side: one connection kept open for the whole run with the page cache the program gives an
+// attached file, and its two statements prepared once, so a walk is only SQLite's stepping.
+class RawConnection {
+public:
+    RawConnection() {
+        sqlite3_open_v2(File().Path().c_str(), &db_, SQLITE_OPEN_READONLY, nullptr);
+        // the text columns name the GBK collation; a byte comparison answers the equality test
+        sqlite3_create_collation(db_, "GBK", SQLITE_UTF8, nullptr,
+                                 [](void*, int na, const void* a, int nb, const void* b) {
+                                     int c = std::memcmp(a, b, static_cast<size_t>(std::min(na, nb)));
+                                     return c != 0 ? c : na - nb;
+                                 });
+        sqlite3_exec(db_, "PRAGMA cache_size = -16384", nullptr, nullptr, nullptr);
+        sqlite3_prepare_v2(db_, "SELECT M1, M16 FROM tavo21 ORDER BY rowid", -1, &all_, nullptr);
+        sqlite3_prepare_v2(db_, "SELECT M1, M16 FROM tavo21 WHERE M10 = ? AND M18 = 1 ORDER BY rowid", -1,
+                           &contract_, nullptr);
+    }
+    ~RawConnection() {
+        sqlite3_finalize(all_);
+        sqlite3_finalize(contract_);
+        sqlite3_close(db_);
+    }
+    RawConnection(const RawConnection&) = delete;
+    RawConnection& operator=(const RawConnection&) = delete;
+
+    // The two columns the TTable walk reads, of the lines that pass the WHERE (all when the contract is
+    // negative), in stored order.
+    double Walk(int contract) {
+        sqlite3_stmt* st = contract < 0 ? all_ : contract_;
+        std::string code = "C" + std::to_string(contract);
+        if (contract >= 0) sqlite3_bind_text(st, 1, code.c_str(), -1, SQLITE_TRANSIENT);
+        double sum = 0;
+        while (sqlite3_step(st) == SQLITE_ROW)
+            sum += sqlite3_column_double(st, 1) + static_cast<double>(sqlite3_column_bytes(st, 0));
+        sqlite3_reset(st);
+        return sum;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* all_ = nullptr;
+    sqlite3_stmt* contract_ = nullptr;
+};
+
 double RawWalk(int contract) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(File().Path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    // the text columns name the GBK collation; a byte comparison answers the equality test
-    sqlite3_create_collation(db, "GBK", SQLITE_UTF8, nullptr, [](void*, int na, const void* a, int nb, const void* b) {
-        int c = std::memcmp(a, b, static_cast<size_t>(std::min(na, nb)));
-        return c != 0 ? c : na - nb;
-    });
-    sqlite3_stmt* st = nullptr;
-    std::string where = contract < 0 ? "" : " WHERE M10 = ? AND M18 = 1";
-    sqlite3_prepare_v2(db, ("SELECT M1, M16 FROM tavo21" + where + " ORDER BY rowid").c_str(), -1, &st, nullptr);
-    std::string code = "C" + std::to_string(contract);
-    if (contract >= 0) sqlite3_bind_text(st, 1, code.c_str(), -1, SQLITE_TRANSIENT);
-    double sum = 0;
-    while (sqlite3_step(st) == SQLITE_ROW)
-        sum += sqlite3_column_double(st, 1) + static_cast<double>(sqlite3_column_bytes(st, 0));
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return sum;
+    static RawConnection connection;
+    return connection.Walk(contract);
 }
 
 double Walk(TTable& t) {
@@ -124,10 +146,13 @@ void OpenTable(TTable& t, const std::string& filter) {
     t.Open();
 }
 
-// Times ours and raw alternately; the iteration time is ours.
-void SideBySide(benchmark::State& state, const std::function<double(int)>& ours, const std::function<double(int)>& raw) {
+// Times ours and raw alternately; the iteration time is ours. Counters: the raw side's mean, and the median
+// of the pairs' ratios with its range.
+void SideBySide(benchmark::State& state, const std::function<double(int)>& ours,
+                const std::function<double(int)>& raw) {
     using Clock = std::chrono::steady_clock;
-    double oursTotal = 0, rawTotal = 0, sum = 0;
+    double rawTotal = 0, sum = 0;
+    std::vector<double> ratios;
     int i = 0;
     for (auto _ : state) {
         ++i;
@@ -144,13 +169,15 @@ void SideBySide(benchmark::State& state, const std::function<double(int)>& ours,
             a = run(ours);
             b = run(raw);
         }
-        oursTotal += a;
         rawTotal += b;
+        ratios.push_back(a / b);
         state.SetIterationTime(a);
     }
     benchmark::DoNotOptimize(sum);
     state.counters["raw_ms"] = rawTotal * 1000 / i;
-    state.counters["ratio"] = oursTotal / rawTotal;
+    state.counters["ratio"] = Median(ratios);
+    state.counters["ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
+    state.counters["ratio_max"] = *std::max_element(ratios.begin(), ratios.end());
 }
 
 void UnfilteredOpenWalk(benchmark::State& state) {
@@ -221,6 +248,5 @@ void TTableEditPost(benchmark::State& state) {
     }
 }
 BENCHMARK(TTableEditPost)->Unit(benchmark::kMicrosecond);
-
 
 } // namespace

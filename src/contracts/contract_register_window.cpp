@@ -102,6 +102,7 @@ TForm23::TForm23(TComponent* owner) : TForm(owner) {
     Edit4->SetVisible(false);
 
     Query1 = std::make_unique<TQuery>("Query1");
+    Query1->SetRowsOnDemand(true); // a list of every contract keeps only what is shown
     DataSource1 = std::make_unique<TDataSource>("DataSource1");
     DataSource1->SetDataSet(Query1.get());
     DBGrid1 = NewControl<TDBGrid>(this, this, "DBGrid1", 8, 74, 776, 392);

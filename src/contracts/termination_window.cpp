@@ -60,6 +60,9 @@ TForm31::TForm31(TComponent* owner) : TForm(owner) {
 
     Query1 = std::make_unique<TQuery>("Query1");
     Query2 = std::make_unique<TQuery>("Query2");
+    // Lists of every contract keep only what is shown.
+    Query1->SetRowsOnDemand(true);
+    Query2->SetRowsOnDemand(true);
     DataSource1 = std::make_unique<TDataSource>("DataSource1");
     DataSource1->SetDataSet(Query1.get());
     DataSource2 = std::make_unique<TDataSource>("DataSource2");

@@ -32,7 +32,10 @@ const TableDef& MovementLineTableDef() {
             Number("mzs"),
         },
         {},
-        {{"M10", {"M10"}}}, // every reading of a contract's lines looks them up by number
+        {
+            {"M10", {"M10"}},        // every reading of a contract's lines looks them up by number
+            {"M20", {"M20", "M18"}}, // the document windows show one document's lines of one kind
+        },
     };
     return def;
 }

@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <exception>
 
+#include "data/table_defs.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
+#include "platform/db/schema.h"
 #include "platform/db/table.h"
 
 void ClosedDataSets::Close(TDataSet* dataSet) {
@@ -79,9 +81,9 @@ void ContractStep(TDataSet& contracts, const char* column, const char* statement
 
 bool IsUpgradeColumn(const std::string& fileName, const std::string& column) {
     static const std::pair<const char*, const char*> added[] = {
-        {"tavo.DB", "Mz"},    {"tavo.DB", "Mcs"},   {"tavo.DB", "Msl"},     {"tavo21.DB", "mz"},
-        {"tavo21.DB", "mds"}, {"tavo21.DB", "mzs"}, {"tavo3.DB", "M20"},    {"tavo3.DB", "M0"},
-        {"tavo3.DB", "M2u"},  {"tavo3.DB", "M21"},  {"tavo2tr.DB", "Mz"},   {"tavo2t.DB", "Mz"},
+        {"tavo.DB", "Mz"},    {"tavo.DB", "Mcs"},    {"tavo.DB", "Msl"},   {"tavo21.DB", "mz"},
+        {"tavo21.DB", "mds"}, {"tavo21.DB", "mzs"},  {"tavo3.DB", "M20"},  {"tavo3.DB", "M0"},
+        {"tavo3.DB", "M2u"},  {"tavo3.DB", "M21"},   {"tavo2tr.DB", "Mz"}, {"tavo2t.DB", "Mz"},
         {"tavo21t.DB", "Mz"}, {"tavo21ro.DB", "Mz"},
     };
     for (const auto& [file, name] : added)
@@ -100,17 +102,23 @@ void UpgradeCatalogueOpeningStock(const CatalogueDataSets& sets, TQuery& scratch
 
 void UpgradeMovementFeeMark(const MovementDataSets& sets, TQuery& scratch) {
     MovementStep(sets, sets.lines, "mz", "alter table tavo21 add mz float", scratch);
-    UpgradeMovementContractIndex(scratch);
+    UpgradeMovementIndexes(scratch);
 }
 
-void UpgradeMovementContractIndex(TQuery& scratch) {
+void UpgradeMovementIndexes(TQuery& scratch) {
     TDatabase& db = scratch.Database();
     const std::string path = db.FindFile("tavo21.DB");
     if (path.empty()) return;
-    for (const IndexDef& index : db.Definition(path).indexes)
-        if (index.fields == std::vector<std::string>{"M10"}) return;
-    db.Execute("CREATE INDEX " + db.Attach(path) + ".tavo21_M10 ON tavo21 (M10)", {}, {path});
-    db.Touch(path); // open data sets read the file again
+    const std::vector<IndexDef> present = db.Definition(path).indexes;
+    bool made = false;
+    for (const IndexDef& index : MovementLineTableDef().indexes) {
+        if (std::any_of(present.begin(), present.end(),
+                        [&](const IndexDef& there) { return there.fields == index.fields; }))
+            continue;
+        db.Execute(CreateIndexSql(index, TDatabase::TableNameOf(path), db.Attach(path)), {}, {path});
+        made = true;
+    }
+    if (made) db.Touch(path); // open data sets read the file again
 }
 
 void UpgradeMovementLossColumns(const MovementDataSets& sets, TQuery& scratch) {

@@ -63,12 +63,13 @@ struct MovementDataSets {
 void UpgradeCatalogueFeeMark(const CatalogueDataSets& sets, TQuery& scratch);
 // tavo: Mcs, Msl.
 void UpgradeCatalogueOpeningStock(const CatalogueDataSets& sets, TQuery& scratch);
-// tavo21: mz, then the contract number's index. Also the first step of every settlement run. The holiday
-// table's contract column needs no widening there: text columns of our table files have no width limit.
+// tavo21: mz, then the indexes. Also the first step of every settlement run. The holiday table's contract
+// column needs no widening there: text columns of our table files have no width limit.
 void UpgradeMovementFeeMark(const MovementDataSets& sets, TQuery& scratch);
-// tavo21: the index on the contract number (M10), made on a file without it (an older file, a restored
-// backup); the rows stay as they are, and SQLite looks a contract's lines up by it.
-void UpgradeMovementContractIndex(TQuery& scratch);
+// tavo21: each index of the table's definition (the contract number; the document number with the line
+// kind) that the file lacks (an older file, a restored backup) is made; the rows stay as they are, and
+// SQLite looks a contract's or a document's lines up by them.
+void UpgradeMovementIndexes(TQuery& scratch);
 // tavo21: mds, mzs.
 void UpgradeMovementLossColumns(const MovementDataSets& sets, TQuery& scratch);
 

@@ -19,6 +19,7 @@ TForm30::TForm30(TComponent* owner) : TForm(owner) {
 
     Label1 = NewControl<TLabel>(this, this, "Label1", 8, 8, 80, 13, "已删除合同：");
     Query1 = std::make_unique<TQuery>("Query1");
+    Query1->SetRowsOnDemand(true); // a list of contracts keeps only what is shown
     DataSource1 = std::make_unique<TDataSource>("DataSource1");
     DataSource1->SetDataSet(Query1.get());
     // Wide enough for all seven columns beside a vertical scroll bar.

@@ -1,5 +1,6 @@
 // The contract register driven as a user: its lists, searches and 筛选, typing in the grid behind the edit
 // lock, the grid's refused deletes and new rows, 删除, closing, the pick with pending requests and 合同修改.
+#include <algorithm>
 #include <functional>
 
 #include "billing/return_status_window.h"
@@ -376,6 +377,71 @@ TEST_F(RegisterTest, UndeleteAndCleanDataOpenTheirWindows) {
     UserInput::Click(Form23->Button7);
     EXPECT_TRUE(Form33->Visible());
     EXPECT_EQ(Form33->Edit1->Text(), "");
+}
+
+// A list longer than the rows a data set keeps read: every contract is listed in order with its own
+// values, the current one is chosen at the end, and a name typed in the grid goes to that contract's row.
+class LongRegisterTest : public RegisterTest {
+protected:
+    static constexpr int kMore = 6000;
+    void PrepareFolder() override {
+        RegisterTest::PrepareFolder();
+        TTable contracts;
+        contracts.SetTableName("tavo3.DB");
+        contracts.Open();
+        TWriteBatch batch(contracts.Database());
+        for (int i = 0; i < kMore; ++i) {
+            contracts.Append();
+            contracts.FieldByName("M1")->SetAsString(Number(i));
+            contracts.FieldByName("M2")->SetAsString("客户" + std::to_string(i));
+            contracts.FieldByName("M6")->SetAsString("2024-01-01");
+            contracts.FieldByName("M15")->SetAsInteger(0);
+            contracts.FieldByName("M20")->SetAsString("租出合同");
+            contracts.Post();
+        }
+    }
+    static std::string Number(int i) { return "L" + std::to_string(10000 + i); }
+};
+
+TEST_F(LongRegisterTest, ListsEveryContractAndEditsTheChosenRow) {
+    Form1->editLock = 0;
+    Select(Number(kMore - 1));
+    OpenRegister();
+    EXPECT_EQ(Chosen(Form23->DBGrid1), Number(kMore - 1));
+    const Numbers shown = Listed(Form23->DBGrid1);
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_EQ(shown.back(), Number(kMore - 1));
+    EXPECT_EQ(shown[shown.size() - 2], Number(kMore - 2));
+
+    Numbers expected = kRentOut;
+    for (int i = 0; i < kMore; ++i)
+        expected.push_back(Number(i));
+    TDataSet& list = *Form23->Query1;
+    Numbers numbers, names;
+    for (list.First(); !list.Eof(); list.Next()) {
+        numbers.push_back(list.FieldByName("m1")->AsString());
+        names.push_back(list.FieldByName("m2")->AsString());
+    }
+    EXPECT_EQ(numbers, expected);
+    EXPECT_EQ(names[3], "丙X建材 abc");
+    EXPECT_EQ(names[4 + kMore / 2], "客户" + std::to_string(kMore / 2));
+
+    Select(Number(kMore - 2));
+    OpenRegister();
+    const Numbers again = Listed(Form23->DBGrid1);
+    const int row =
+        static_cast<int>(std::find(again.begin(), again.end(), Number(kMore - 2)) - again.begin());
+    ASSERT_LT(row, static_cast<int>(again.size()));
+    DBGridInput::ClickCell(Form23->DBGrid1, row, 1);
+    DBGridInput::TypeText(Form23->DBGrid1, "新客户");
+    DBGridInput::PressKey(Form23->DBGrid1, VK_DOWN);
+    EXPECT_EQ(StoredRow("tavo3.DB", "M1", Number(kMore - 2))["M2"], "新客户");
+    EXPECT_EQ(StoredRow("tavo3.DB", "M1", Number(kMore - 1))["M2"], "客户" + std::to_string(kMore - 1));
+    EXPECT_EQ(StoredRow("tavo3.DB", "M1", Number(kMore - 3))["M2"], "客户" + std::to_string(kMore - 3));
+    EXPECT_EQ(Chosen(Form23->DBGrid1), Number(kMore - 1));
+    EXPECT_EQ(Form23->Query1->State(), dsBrowse);
+    Form23->Query1->Prior();
+    EXPECT_EQ(Form23->Query1->FieldByName("m2")->AsString(), "新客户");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "contracts/movement_lines.h"
 #include "data/schema_upgrade.h"
 #include "data/table_defs.h"
 #include "platform/db/database.h"
@@ -226,38 +227,76 @@ TEST_F(SchemaUpgrade, WorkTablesGetTheFeeMarkAndStayClosed) {
     }
 }
 
-// A movement file from before the contract number's index gains it at the settlement's upgrade step, its
-// rows unchanged, and a contract's lines are then looked up by it rather than by reading the whole file.
-TEST_F(SchemaUpgrade, AnOlderMovementFileGainsTheContractIndex) {
-    TableDef older = MovementLineTableDef();
-    older.indexes.clear();
-    MakeOlderTable(dir.Path(), older, {},
-                   {{{"M1", "A-1"}, {"M10", "C1"}}, {{"M1", "A-2"}, {"M10", "C2"}}, {{"M1", "A-3"}, {"M10", "C1"}}});
-    TTable lines, view, loss;
-    for (TTable* t : {&lines, &view, &loss})
-        Open(*t, "tavo21.DB");
-    TDatabase& db = TDatabase::ForDirectory(dir.Path());
-    const std::string path = db.FindFile("tavo21.DB");
-    auto indexedFields = [&] {
-        std::vector<std::vector<std::string>> fields;
-        for (const IndexDef& index : db.Definition(path).indexes)
-            fields.push_back(index.fields);
-        return fields;
-    };
-    ASSERT_TRUE(indexedFields().empty());
-
-    for (int run = 0; run < 2; ++run) // the second run finds the index there
-        UpgradeMovementFeeMark({lines, view, loss}, scratch);
-
-    EXPECT_EQ(indexedFields(), std::vector<std::vector<std::string>>{{"M10"}});
-    for (TTable* t : {&lines, &view, &loss})
-        EXPECT_EQ(FirstColumn(*t), kAbc);
-    TStatement plan(db, "EXPLAIN QUERY PLAN SELECT m1, rowid FROM " + db.QualifiedTable(path) +
-                            " WHERE m10 = ? ORDER BY rowid", {path});
-    plan.Bind(1, "C1");
+// What SQLite does for a statement over the file, its plan's details joined by ";".
+std::string QueryPlan(TDatabase& db, const std::string& path, const std::string& sql,
+                      const std::vector<Variant>& values) {
+    TStatement plan(db, "EXPLAIN QUERY PLAN " + sql, {path});
+    for (size_t i = 0; i < values.size(); ++i)
+        plan.Bind(static_cast<int>(i + 1), values[i]);
     std::string details;
     while (plan.Step())
         details += plan.Column(3).Text() + ";";
-    EXPECT_NE(details.find("USING INDEX tavo21_M10"), std::string::npos) << details;
-    EXPECT_EQ(details.find("TEMP B-TREE"), std::string::npos) << details;
+    return details;
+}
+
+// A movement file from before the indexes (none, or the contract number's alone) gains the definition's at
+// the settlement's upgrade step, its rows unchanged; a contract's lines and a document's lines are then
+// looked up by them rather than by reading the whole file.
+TEST_F(SchemaUpgrade, AnOlderMovementFileGainsTheIndexes) {
+    const std::vector<std::vector<IndexDef>> olderIndexes = {{}, {MovementLineTableDef().indexes.front()}};
+    for (const std::vector<IndexDef>& indexes : olderIndexes) {
+        SCOPED_TRACE(indexes.size());
+        TableDef older = MovementLineTableDef();
+        older.indexes = indexes;
+        MakeOlderTable(dir.Path(), older, {},
+                       {{{"M1", "A-1"}, {"M10", "C1"}, {"M20", "D1"}, {"M18", "1"}},
+                        {{"M1", "A-2"}, {"M10", "C2"}, {"M20", "D2"}, {"M18", "1"}},
+                        {{"M1", "A-3"}, {"M10", "C1"}, {"M20", "D1"}, {"M18", "-1"}}});
+        TTable lines, view, loss;
+        for (TTable* t : {&lines, &view, &loss})
+            Open(*t, "tavo21.DB");
+        TDatabase& db = TDatabase::ForDirectory(dir.Path());
+        const std::string path = db.FindFile("tavo21.DB");
+        auto indexedFields = [&] {
+            std::vector<std::vector<std::string>> fields;
+            for (const IndexDef& index : db.Definition(path).indexes)
+                fields.push_back(index.fields);
+            return fields;
+        };
+        ASSERT_EQ(indexedFields().size(), indexes.size());
+
+        for (int run = 0; run < 2; ++run) // the second run finds the indexes there
+            UpgradeMovementFeeMark({lines, view, loss}, scratch);
+
+        EXPECT_EQ(indexedFields(), (std::vector<std::vector<std::string>>{{"M10"}, {"M20", "M18"}}));
+        for (TTable* t : {&lines, &view, &loss})
+            EXPECT_EQ(FirstColumn(*t), kAbc);
+        const std::string contractPlan = QueryPlan(
+            db, path, "SELECT m1, rowid FROM " + db.QualifiedTable(path) + " WHERE m10 = ? ORDER BY rowid",
+            {Variant("C1")});
+        EXPECT_NE(contractPlan.find("USING INDEX tavo21_M10"), std::string::npos) << contractPlan;
+        EXPECT_EQ(contractPlan.find("TEMP B-TREE"), std::string::npos) << contractPlan;
+
+        // The document windows' filter, as the line table's open gives it to SQLite.
+        TTable document;
+        document.SetDatabaseName(dir.Path());
+        document.SetTableName("tavo21.DB");
+        document.SetFilter(DocumentLinesFilter("D1", lkReturn));
+        document.SetFiltered(true);
+        const std::optional<TRowIdQuery> read = document.RowIdQuery();
+        ASSERT_TRUE(read);
+        std::string sql = read->sql;
+        const std::string mainTable = "main.\"tavo21\"";
+        ASSERT_NE(sql.find(mainTable), std::string::npos) << sql;
+        sql.replace(sql.find(mainTable), mainTable.size(), db.QualifiedTable(path));
+        const std::string documentPlan = QueryPlan(db, path, sql, read->values);
+        EXPECT_NE(documentPlan.find("INDEX tavo21_M20 (M20=? AND M18=?)"), std::string::npos) << documentPlan;
+        EXPECT_EQ(documentPlan.find("TEMP B-TREE"), std::string::npos) << documentPlan;
+        document.Open();
+        EXPECT_EQ(FirstColumn(document), std::vector<std::string>{"A-3"});
+
+        for (TTable* t : {&lines, &view, &loss})
+            t->Close();
+        db.DetachAll();
+    }
 }

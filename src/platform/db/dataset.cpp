@@ -206,6 +206,7 @@ void TDataSet::BuildView() {
     view_.clear();
     view_.reserve(rows_.size());
     bool all = FilterOnLoad(); // rows were filtered as they were read
+    if (!all && filter_ && ReadsRowsById()) ReadWhole(rows_); // the filter judges every row's values
     for (TRecord* r : rows_)
         if (all || PassesFilter(*r)) view_.push_back(r);
 }

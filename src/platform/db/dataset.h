@@ -180,6 +180,7 @@ private:
     // The row's values, whole, read when needed.
     const std::vector<Variant>& Values(TRecord* record, int viewIndex = -1) const;
     void Fetch(TRecord* record, int viewIndex) const;
+    void ReadWhole(const std::vector<TRecord*>& records) const; // those without values, kept whole
     int ShownRow(int displayIndex) const; // the view row shown there, -1 for the edit buffer
     bool Refetch(TRecord* record); // false when the row is no longer in the file
     void TrimCache() const;

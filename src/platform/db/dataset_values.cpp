@@ -120,6 +120,24 @@ void TDataSet::Fetch(TRecord* record, int viewIndex) const {
     }
 }
 
+void TDataSet::ReadWhole(const std::vector<TRecord*>& records) const {
+    std::vector<TRecord*> batch;
+    auto read = [&] {
+        const_cast<TDataSet*>(this)->DoFetch(batch);
+        for (TRecord* r : batch)
+            if (r->values.empty())
+                for (const auto& d : defs_)
+                    r->values.push_back(BlankValue(d));
+        batch.clear();
+    };
+    for (TRecord* r : records) {
+        if (r->values.size() == defs_.size()) continue;
+        batch.push_back(r);
+        if (batch.size() == kWholeRows) read();
+    }
+    read();
+}
+
 const std::vector<Variant>& TDataSet::Values(TRecord* record, int viewIndex) const {
     if (record->values.size() != defs_.size()) Fetch(record, viewIndex);
     return record->values;

@@ -2,10 +2,12 @@
 // writing changes of a live result back by row id.
 #include "platform/db/query.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "platform/db/database.h"
 #include "platform/db/row_order.h"
+#include "platform/db/row_reads.h"
 #include "platform/db/schema.h"
 #include "platform/db/sql_text.h"
 #include "platform/db/storage.h"
@@ -56,6 +58,11 @@ std::vector<std::string> TQuery::Attach(const std::vector<std::string>& files) {
     for (const auto& f : files)
         Database().Attach(f); // all of them still attached after the last one
     return aliases;
+}
+
+void TQuery::SetRowsOnDemand(bool onDemand) {
+    CheckInactive();
+    onDemand_ = onDemand;
 }
 
 void TQuery::ExecSQL() {
@@ -110,11 +117,15 @@ void TQuery::DoLoad(std::vector<FieldDef>& defs, std::vector<TRecord>& rows,
         typed.push_back(!declared.empty());
         origins_.push_back(live_ ? st.ColumnOrigin(c) : "");
     }
+    // Only stored columns of declared types: an expression's value, or its type, needs the rows read.
+    const bool onDemand = onDemand_ && live_ && std::find(typed.begin(), typed.end(), false) == typed.end() &&
+                          std::find(origins_.begin(), origins_.end(), "") == origins_.end();
     while (st.Step()) {
         TRecord& r = rows.emplace_back();
         // a result row without a stored row gets an id of its own, for bookmarks
         const VariantRef id = live_ ? st.ColumnRef(0) : VariantRef();
         r.rowid = id.IsInt() ? id.Int() : -static_cast<long long>(rows.size());
+        if (onDemand) continue;
         r.values.reserve(columns.size());
         for (int c : columns)
             r.values.push_back(st.Column(c));
@@ -149,21 +160,31 @@ TSqlText TQuery::Prepare() {
     });
 }
 
-// A live result's row read again from its table (the columns that come from it).
+// Rows of a live result read (again) from its table: the columns that come from it, null for an expression.
 void TQuery::DoFetch(const std::vector<TRecord*>& records) {
-    std::string columns = "rowid";
+    std::string select;
     for (const auto& o : origins_)
-        columns += ", " + (o.empty() ? std::string("NULL") : QuoteName(o));
-    TStatement row(Database(), "SELECT " + columns + " FROM " + Target() + " WHERE rowid = ?", {liveFile_});
-    for (TRecord* r : records) {
-        row.Bind(1, r->rowid);
-        if (row.Step()) {
-            r->values.clear();
-            for (size_t i = 0; i < origins_.size(); ++i)
-                r->values.push_back(row.Column(static_cast<int>(i + 1)));
-        }
-        row.Reset();
-    }
+        select += ", " + (o.empty() ? std::string("NULL") : QuoteName(o));
+    std::vector<long long> ids;
+    for (const TRecord* r : records)
+        ids.push_back(r->rowid);
+    ReadRowsById(Database(), liveFile_, ids, select, [&](size_t i, const TStatement& st) {
+        auto& values = records[i]->values;
+        values.clear();
+        for (size_t c = 0; c < origins_.size(); ++c)
+            values.push_back(st.Column(static_cast<int>(c + 1)));
+    });
+}
+
+void TQuery::DoFetchColumns(const std::vector<long long>& ids, const std::vector<int>& columns,
+                            std::vector<TColumnValues>& values) {
+    std::string select;
+    for (int c : columns)
+        select += ", " + QuoteName(origins_[c]);
+    ReadRowsById(Database(), liveFile_, ids, select, [&](size_t i, const TStatement& st) {
+        for (size_t k = 0; k < columns.size(); ++k)
+            values[k].Set(static_cast<int>(i), st.ColumnRef(static_cast<int>(k + 1)));
+    });
 }
 
 std::string TQuery::Target() {

@@ -1,5 +1,6 @@
-// Local SQL over the table files of a data directory. A select is read in full when it opens; the
-// result of a select over one table without grouping is live: changes are written back to that table.
+// Local SQL over the table files of a data directory. A select is read in full when it opens (or, asked
+// for, a live one on demand); the result of a select over one table without grouping is live: changes are
+// written back to that table.
 #pragma once
 
 #include <string>
@@ -44,6 +45,11 @@ public:
     TParam& Params(int index) { return params_.at(index); }
     TParam& ParamByName(const std::string& name); // letter case ignored; EDatabaseError when missing
 
+    // While closed: a live result of plain columns is read on demand: the open reads its row ids, and a
+    // row's values are read from the table when they are needed, as the file holds them then, so a long
+    // list keeps only what is shown. Any other result is read in full on open, as without this.
+    void SetRowsOnDemand(bool onDemand);
+
     void ExecSQL(); // a statement without result rows
     int RowsAffected() const { return rowsAffected_; }
     bool CanModify() const override { return Active() && live_; }
@@ -56,6 +62,8 @@ protected:
     void DoDelete(const TRecord& record) override;
     bool FieldWritable(int index) const override;
     void DoFetch(const std::vector<TRecord*>& records) override;
+    void DoFetchColumns(const std::vector<long long>& ids, const std::vector<int>& columns,
+                        std::vector<TColumnValues>& values) override;
     bool ReadsRowsById() const override { return live_; }
 
 private:
@@ -67,6 +75,7 @@ private:
     std::vector<TParam> params_;
     int rowsAffected_ = 0;
     bool live_ = false;
+    bool onDemand_ = false;
     std::string liveFile_;
     std::vector<std::string> origins_; // table column of each field, "" for an expression
 };

@@ -88,6 +88,12 @@ static std::string NameList(const std::vector<std::string>& names) {
     return out;
 }
 
+std::string CreateIndexSql(const IndexDef& index, const std::string& table, const std::string& schema) {
+    return std::string(index.unique ? "CREATE UNIQUE INDEX " : "CREATE INDEX ") + schema + "." +
+           QuoteName(table + "_" + index.name) + " ON " + QuoteName(table) + " (" + NameList(index.fields) +
+           ")";
+}
+
 // The statements that make the table and its indexes in the schema given.
 static std::vector<std::string> CreateStatements(const TableDef& def, const std::string& table,
                                                  const std::string& schema) {
@@ -97,9 +103,7 @@ static std::vector<std::string> CreateStatements(const TableDef& def, const std:
     if (!def.primaryKey.empty()) sql += ", PRIMARY KEY (" + NameList(def.primaryKey) + ")";
     std::vector<std::string> statements{sql + ")"};
     for (const auto& index : def.indexes)
-        statements.push_back(std::string(index.unique ? "CREATE UNIQUE INDEX " : "CREATE INDEX ") + schema +
-                             "." + QuoteName(table + "_" + index.name) + " ON " + QuoteName(table) + " (" +
-                             NameList(index.fields) + ")");
+        statements.push_back(CreateIndexSql(index, table, schema));
     return statements;
 }
 

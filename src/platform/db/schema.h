@@ -13,6 +13,8 @@ FieldDef FieldFromDeclared(const std::string& name, const std::string& declared)
 // Column clause with the storage rules: alpha NOT NULL DEFAULT '' and the GBK collation.
 std::string ColumnSql(const FieldDef& field);
 std::string QuoteName(const std::string& name);
+// The statement that makes the index on the table in the schema given; named table_indexname.
+std::string CreateIndexSql(const IndexDef& index, const std::string& table, const std::string& schema);
 
 // Makes the table file at filePath (replacing any file there), empty, with one table named by the
 // file's base name.

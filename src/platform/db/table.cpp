@@ -9,6 +9,7 @@
 #include "platform/db/database.h"
 #include "platform/db/row_order.h"
 #include "platform/db/row_prefetch.h"
+#include "platform/db/row_reads.h"
 #include "platform/db/schema.h"
 #include "platform/db/storage.h"
 #include "platform/sys/text.h"
@@ -119,7 +120,7 @@ void TTable::DoLoad(std::vector<FieldDef>& defs, std::vector<TRecord>& rows,
         if (!filter && !plan.hidden)
             if (auto ids = TakePrefetchedRowIds(db, path_, plan.Sql(MainTableRef(path_)), plan.values))
                 return std::move(*ids);
-        TStatement st(db, select, {path_});
+        TStatement st(db, select, {path_}, StatementUse::Reused);
         for (size_t i = 0; i < plan.values.size(); ++i)
             st.Bind(static_cast<int>(i + 1), plan.values[i]);
         std::vector<Variant> probe(filter ? defs.size() : 0);
@@ -200,44 +201,6 @@ std::optional<TRowIdQuery> TTable::RowIdQuery() {
     return TRowIdQuery{&db, path_, plan.Sql(MainTableRef(path_)), plan.values};
 }
 
-// Rows close together in the file are read as one range, scattered ones by their ids. The rows come in
-// row id order, matched against the ids sorted so.
-template <class Row>
-void TTable::ReadById(const std::vector<long long>& ids, const std::string& select, const Row& row) {
-    if (ids.empty()) return;
-    std::vector<size_t> order(ids.size());
-    for (size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    auto byId = [&](size_t a, size_t b) { return ids[a] < ids[b]; };
-    if (!std::is_sorted(order.begin(), order.end(), byId)) std::sort(order.begin(), order.end(), byId);
-    long long low = ids[order.front()], high = ids[order.back()];
-    bool range = high - low < 4 * static_cast<long long>(ids.size());
-    TDatabase& db = Database();
-    std::string where = range ? "rowid BETWEEN ? AND ?" : "rowid IN (?";
-    if (!range) {
-        for (size_t i = 1; i < ids.size(); ++i)
-            where += ", ?";
-        where += ")";
-    }
-    TStatement st(db, "SELECT rowid" + select + " FROM " + TableRef() + " WHERE " + where, {path_},
-                  StatementUse::Reused);
-    if (range) {
-        st.Bind(1, low);
-        st.Bind(2, high);
-    } else {
-        for (size_t i = 0; i < order.size(); ++i)
-            st.Bind(static_cast<int>(i + 1), ids[order[i]]);
-    }
-    auto next = order.begin();
-    while (st.Step()) {
-        long long id = st.Int(0);
-        while (next != order.end() && ids[*next] < id)
-            ++next;
-        if (next == order.end()) break;
-        if (ids[*next] == id) row(*next, st);
-    }
-}
-
 void TTable::DoFetch(const std::vector<TRecord*>& records) {
     std::string select;
     for (const auto& f : def_.fields)
@@ -245,7 +208,7 @@ void TTable::DoFetch(const std::vector<TRecord*>& records) {
     std::vector<long long> ids;
     for (const TRecord* r : records)
         ids.push_back(r->rowid);
-    ReadById(ids, select, [&](size_t i, const TStatement& st) {
+    ReadRowsById(Database(), path_, ids, select, [&](size_t i, const TStatement& st) {
         auto& values = records[i]->values;
         values.clear();
         for (size_t c = 0; c < def_.fields.size(); ++c)
@@ -258,7 +221,7 @@ void TTable::DoFetchColumns(const std::vector<long long>& ids, const std::vector
     std::string select;
     for (int c : columns)
         select += ", " + QuoteName(def_.fields[c].name);
-    ReadById(ids, select, [&](size_t i, const TStatement& st) {
+    ReadRowsById(Database(), path_, ids, select, [&](size_t i, const TStatement& st) {
         for (size_t k = 0; k < columns.size(); ++k)
             values[k].Set(static_cast<int>(i), st.ColumnRef(static_cast<int>(k + 1)));
     });

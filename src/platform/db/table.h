@@ -89,9 +89,6 @@ private:
     std::string Directory() const;
     std::string TableRef(); // schema.table of the attached file
     void Wrote();
-    // Reads the columns (named in select) of the rows with these ids; row(i, statement) for each found ids[i].
-    template <class Row>
-    void ReadById(const std::vector<long long>& ids, const std::string& select, const Row& row);
 
     std::string tableName_, databaseName_, path_;
     bool readOnly_ = false;

@@ -1,0 +1,42 @@
+// Reading rows of a table file by their row ids.
+#include "platform/db/row_reads.h"
+
+#include <algorithm>
+
+#include "platform/db/database.h"
+
+// The rows come in row id order, matched against the ids sorted so.
+void ReadRowsById(TDatabase& db, const std::string& path, const std::vector<long long>& ids,
+                  const std::string& select, const std::function<void(size_t, const TStatement&)>& row) {
+    if (ids.empty()) return;
+    std::vector<size_t> order(ids.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    auto byId = [&](size_t a, size_t b) { return ids[a] < ids[b]; };
+    if (!std::is_sorted(order.begin(), order.end(), byId)) std::sort(order.begin(), order.end(), byId);
+    long long low = ids[order.front()], high = ids[order.back()];
+    bool range = high - low < 4 * static_cast<long long>(ids.size());
+    std::string where = range ? "rowid BETWEEN ? AND ?" : "rowid IN (?";
+    if (!range) {
+        for (size_t i = 1; i < ids.size(); ++i)
+            where += ", ?";
+        where += ")";
+    }
+    TStatement st(db, "SELECT rowid" + select + " FROM " + db.QualifiedTable(path) + " WHERE " + where,
+                  {path}, StatementUse::Reused);
+    if (range) {
+        st.Bind(1, low);
+        st.Bind(2, high);
+    } else {
+        for (size_t i = 0; i < order.size(); ++i)
+            st.Bind(static_cast<int>(i + 1), ids[order[i]]);
+    }
+    auto next = order.begin();
+    while (st.Step()) {
+        long long id = st.Int(0);
+        while (next != order.end() && ids[*next] < id)
+            ++next;
+        if (next == order.end()) break;
+        if (ids[*next] == id) row(*next, st);
+    }
+}
