@@ -463,8 +463,10 @@ std::string TDatabase::Attach(const std::string& path) {
     }
     if (it == attached_.end()) {
         MakeRoom();
-        Attachment a{"file" + std::to_string(++aliasCounter_), static_cast<unsigned long long>(st.st_dev),
-                     static_cast<unsigned long long>(st.st_ino), 0};
+        Attachment a;
+        a.alias = "file" + std::to_string(++aliasCounter_);
+        a.device = static_cast<unsigned long long>(st.st_dev);
+        a.inode = static_cast<unsigned long long>(st.st_ino);
         Execute("ATTACH ? AS " + a.alias, {path}, {path});
         Execute("PRAGMA " + a.alias + ".cache_size = -16384", {}, {path});
         it = attached_.emplace(path, a).first;
@@ -585,15 +587,45 @@ void TDatabase::MakeRoom() {
     }
 }
 
+// The definition is kept with the attached file while its schema version stays: a change of a column or
+// an index, through this connection or another, raises the version.
+const TDatabase::Attachment& TDatabase::Defined(const std::string& path) {
+    std::string alias = Attach(path);
+    long long schema = 0;
+    {
+        TStatement st(*this, "PRAGMA " + alias + ".schema_version", {path}, StatementUse::Reused);
+        if (st.Step()) schema = st.Int(0);
+    }
+    Attachment& a = attached_.at(path);
+    if (!a.definition || a.definitionSchema != schema) {
+        ReadDefinition(path, a);
+        a.definitionSchema = schema;
+    }
+    return a;
+}
+
 TableDef TDatabase::Definition(const std::string& path) {
-    std::string alias = Attach(path), table = TableNameOf(path);
+    return *Defined(path).definition;
+}
+
+bool TDatabase::HasOrderColumn(const std::string& path) {
+    return Defined(path).ordered;
+}
+
+void TDatabase::ReadDefinition(const std::string& path, Attachment& a) {
+    const std::string& alias = a.alias;
+    std::string table = TableNameOf(path);
     TableDef def;
     def.name = FileName(path);
+    a.ordered = false;
     std::vector<std::pair<int, std::string>> key;
     {
         TStatement st(*this, "PRAGMA " + alias + ".table_info(" + QuoteName(table) + ")", {path});
         while (st.Step()) {
-            if (st.Column(1).Text() == kOrderColumn) continue; // the hidden row order
+            if (st.Column(1).Text() == kOrderColumn) { // the hidden row order
+                a.ordered = true;
+                continue;
+            }
             def.fields.push_back(FieldFromDeclared(st.Column(1).Text(), StoredText({}, st.Column(2))));
             def.fields.back().notNull = st.Column(3).Int() != 0;
             if (st.Column(5).Int() > 0)
@@ -621,7 +653,7 @@ TableDef TDatabase::Definition(const std::string& path) {
     }
     std::reverse(indexes.begin(), indexes.end()); // index_list lists the newest first
     def.indexes = indexes;
-    return def;
+    a.definition = std::move(def);
 }
 
 void TDatabase::Execute(const std::string& sql, const std::vector<Variant>& values,
@@ -696,6 +728,9 @@ void TDatabase::Touch(const std::string& path) {
 
 void TDatabase::Fail(int rc, const std::vector<std::string>& files) {
     std::string message = sqlite3_errmsg(db_);
+    // A failure may have rolled back a schema change, and the schema version with it: read them anew.
+    for (auto& entry : attached_)
+        entry.second.definition.reset();
     if (files.empty()) DatabaseError(message);
     const std::string file = FileName(files.front());
     switch (rc & 0xff) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -109,6 +110,7 @@ public:
     static std::string TableNameOf(const std::string& path);
     // Columns, key and indexes as the file holds them.
     TableDef Definition(const std::string& path);
+    bool HasOrderColumn(const std::string& path);
 
     void Execute(const std::string& sql, const std::vector<Variant>& values = {},
                  const std::vector<std::string>& files = {}, StatementUse use = StatementUse::Once);
@@ -148,7 +150,12 @@ private:
         unsigned long long device = 0, inode = 0;
         long long lastUse = 0;
         long long checkedInBatch = 0; // the batch that last compared the file with the one attached
+        std::optional<TableDef> definition; // as read at the schema version below
+        bool ordered = false;               // the table has the hidden row order column
+        long long definitionSchema = 0;
     };
+    const Attachment& Defined(const std::string& path);
+    void ReadDefinition(const std::string& path, Attachment& a);
     void OpenPrivateFile();
     void RollBackCutCommits();
     void DetachEntry(std::map<std::string, Attachment>::iterator it);

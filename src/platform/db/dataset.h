@@ -174,7 +174,7 @@ private:
     VariantRef CurrentValue(int index) const;
     VariantRef ValueAt(int viewIndex, int column) const;
     VariantRef BlockValue(int viewIndex, int column) const; // the value from its block, read when needed
-    TBlock& BlockAt(int viewIndex) const;
+    TBlock& BlockAt(int viewIndex, int rows) const;
     void ReadColumns(TBlock& block, const std::vector<int>& columns) const;
     void ShiftBlocks(int position, int by) const;
     // The row's values, whole, read when needed.

@@ -38,10 +38,12 @@ VariantRef TDataSet::ValueAt(int viewIndex, int column) const {
     return BlockValue(viewIndex, column);
 }
 
+// A field new to the walk is read for its row alone: the other fields the walk reads there join it, and
+// the next block reads them all in one statement.
 VariantRef TDataSet::BlockValue(int viewIndex, int column) const {
-    if (std::find(readColumns_.begin(), readColumns_.end(), column) == readColumns_.end())
-        readColumns_.push_back(column);
-    TBlock& block = BlockAt(viewIndex);
+    bool learning = std::find(readColumns_.begin(), readColumns_.end(), column) == readColumns_.end();
+    if (learning) readColumns_.push_back(column);
+    TBlock& block = BlockAt(viewIndex, learning ? 1 : kBlockRows);
     auto at = std::find(block.columns.begin(), block.columns.end(), column);
     if (at == block.columns.end()) { // a field the walk had not read before
         ReadColumns(block, {column});
@@ -50,9 +52,9 @@ VariantRef TDataSet::BlockValue(int viewIndex, int column) const {
     return block.values[at - block.columns.begin()][viewIndex - block.first];
 }
 
-// The block holding the view row, read with every column read so far when there is none: the rows from
-// it onwards, or up to it when the walk goes backward.
-TDataSet::TBlock& TDataSet::BlockAt(int viewIndex) const {
+// The block holding the view row, read with every column read so far when there is none: that many rows
+// from it onwards, or up to it when the walk goes backward.
+TDataSet::TBlock& TDataSet::BlockAt(int viewIndex, int rows) const {
     bool backward = false;
     for (TBlock& b : blocks_) {
         if (viewIndex >= b.first && viewIndex < b.first + b.count) return b;
@@ -60,8 +62,8 @@ TDataSet::TBlock& TDataSet::BlockAt(int viewIndex) const {
     }
     int size = static_cast<int>(view_.size());
     TBlock& block = blocks_.emplace_front();
-    block.first = backward ? std::max(0, viewIndex - kBlockRows + 1) : viewIndex;
-    block.count = std::min(kBlockRows, size - block.first);
+    block.first = backward ? std::max(0, viewIndex - rows + 1) : viewIndex;
+    block.count = std::min(rows, size - block.first);
     ReadColumns(block, readColumns_);
     return block;
 }

@@ -46,16 +46,8 @@ void Renumber(TDatabase& db, const std::string& table, const std::string& path) 
 
 } // namespace
 
-bool HasOrderColumn(TDatabase& db, const std::string& path) {
-    TStatement st(db, "PRAGMA " + db.Attach(path) + ".table_info(" + QuoteName(TDatabase::TableNameOf(path)) + ")",
-                  {path});
-    while (st.Step())
-        if (st.Column(1).IsText() && st.Column(1).Text() == kOrderColumn) return true;
-    return false;
-}
-
 std::string OrderKey(TDatabase& db, const std::string& path) {
-    return HasOrderColumn(db, path) ? "coalesce(" + QuoteName(kOrderColumn) + ", rowid)" : "rowid";
+    return db.HasOrderColumn(path) ? "coalesce(" + QuoteName(kOrderColumn) + ", rowid)" : "rowid";
 }
 
 long long InsertRow(TDatabase& db, const std::string& path, const std::vector<std::string>& columns,
@@ -69,7 +61,7 @@ long long InsertRow(TDatabase& db, const std::string& path, const std::vector<st
     }
     std::vector<Variant> all = values;
     if (before) {
-        if (!HasOrderColumn(db, path))
+        if (!db.HasOrderColumn(path))
             db.Execute("ALTER TABLE " + table + " ADD COLUMN " + QuoteName(kOrderColumn) + " REAL", {}, {path});
         double high = KeyOf(db, table, path, before), low = KeyBefore(db, table, path, high);
         double key = low + (high - low) / 2;

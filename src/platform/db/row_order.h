@@ -15,7 +15,6 @@ extern const char* const kOrderColumn;
 
 // "coalesce(order column, rowid)" when the file has the column, else "rowid".
 std::string OrderKey(TDatabase& db, const std::string& path);
-bool HasOrderColumn(TDatabase& db, const std::string& path);
 
 // Inserts one row (columns quoted) into the file's table and returns its row id. before: the row id of
 // the row the new one goes before in stored order, 0 for the end.

@@ -170,7 +170,7 @@ TTable::IdSelect TTable::PlanIdSelect(TDatabase& db, const TFilterExpression* fi
         for (size_t i = 0; i < def_.fields.size(); ++i)
             if (SameText(def_.fields[i].name, k)) keyIndex_.push_back(static_cast<int>(i));
     }
-    plan.hidden = plan.order.empty() && HasOrderColumn(db, path_);
+    plan.hidden = plan.order.empty() && db.HasOrderColumn(path_);
     if (plan.order.empty()) plan.order = "rowid";
     plan.columns = plan.hidden ? std::string("rowid, ") + QuoteName(kOrderColumn) : "rowid";
     TSqlPrefilter pre = filter ? filter->Prefilter(def_.fields, FilterOptions()) : TSqlPrefilter{};

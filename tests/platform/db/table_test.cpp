@@ -1,4 +1,6 @@
 // Table files, storage rules and the data set model of TTable.
+#include <sqlite3.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -242,4 +244,30 @@ TEST_F(DbTest, RowReadsAndWritesFollowAWidenedOrReplacedFile) {
     t.Post();
     EXPECT_EQ(Column(t, "M1"), (std::vector<std::string>{"X", "Y", "Z"}));
     EXPECT_EQ(Column(t, "M2"), (std::vector<std::string>{"四", "", ""}));
+}
+
+// The file's definition is kept while it stays attached; columns and indexes another program adds are
+// seen at the next open.
+TEST_F(DbTest, ColumnsAndIndexesAnotherProgramAddsAreSeenAtTheNextOpen) {
+    Make(LinesDef());
+    Fill("lines.DB", {{"A"}});
+    TTable t;
+    OpenTable(t, "lines.DB");
+    EXPECT_EQ(t.FindField("M30"), nullptr);
+    t.Close();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(dir.File("lines.DB").c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(other,
+                           "ALTER TABLE lines ADD COLUMN M30 FLOAT; UPDATE lines SET M30 = 2.5; "
+                           "CREATE INDEX lines_M30 ON lines (M30)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(other);
+    t.Open();
+    ASSERT_NE(t.FindField("M30"), nullptr);
+    EXPECT_EQ(Column(t, "M30"), Strings{"2.5"});
+    TDatabase& db = TDatabase::ForDirectory(dir.Path());
+    const auto indexes = db.Definition(db.FindFile("lines.DB")).indexes;
+    ASSERT_EQ(indexes.size(), 1u);
+    EXPECT_EQ(indexes[0].fields, Strings{"M30"});
 }
