@@ -256,7 +256,8 @@ TEST_F(DbTest, ColumnsAndIndexesAnotherProgramAddsAreSeenAtTheNextOpen) {
     EXPECT_EQ(t.FindField("M30"), nullptr);
     t.Close();
     sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(dir.File("lines.DB").c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    const std::string file = dir.File("lines.DB");
+    ASSERT_EQ(sqlite3_open_v2(file.c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
     EXPECT_EQ(sqlite3_exec(other,
                            "ALTER TABLE lines ADD COLUMN M30 FLOAT; UPDATE lines SET M30 = 2.5; "
                            "CREATE INDEX lines_M30 ON lines (M30)",
