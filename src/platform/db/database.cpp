@@ -588,7 +588,8 @@ void TDatabase::MakeRoom() {
 }
 
 // The definition is kept with the attached file while its schema version stays: a change of a column or
-// an index, through this connection or another, raises the version.
+// an index, through this connection or another, raises the version, which is also when SQLite reads the
+// file's schema again.
 const TDatabase::Attachment& TDatabase::Defined(const std::string& path) {
     std::string alias = Attach(path);
     long long schema = 0;
