@@ -2,14 +2,13 @@
 #include "platform/db/dataset.h"
 
 #include <algorithm>
-#include <numeric>
 
 #include "platform/db/storage.h"
 #include "platform/sys/exception.h"
 #include "platform/sys/text.h"
 
 namespace {
-constexpr size_t kSearchStep = 1024; // rows searched between two trims of the values read
+constexpr int kSearchStep = 1024; // rows searched between two trims of the values read
 }
 
 TDataSet::TDataSet(std::string name) : Name(std::move(name)) {}
@@ -122,9 +121,9 @@ void TDataSet::Reload() {
     int old = cur_;
     BuildView();
     cur_ = -1;
-    for (size_t i = 0; i < view_.size() && rowid; ++i)
-        if (RowId(view_[i]) == rowid) cur_ = static_cast<int>(i);
-    if (cur_ < 0 && !view_.empty()) cur_ = std::clamp(old, 0, static_cast<int>(view_.size()) - 1);
+    for (int i = 0; i < view_.size() && rowid; ++i)
+        if (RowId(view_[i]) == rowid) cur_ = i;
+    if (cur_ < 0 && !view_.empty()) cur_ = std::clamp(old, 0, view_.size() - 1);
     bof_ = eof_ = view_.empty();
 }
 
@@ -135,8 +134,7 @@ void TDataSet::TakeRows(TLoadedRows& rows) {
     loaded_ = std::move(rows.records);
     isHeld_.assign(ids_ ? ids_->size() : 0, false);
     added_.clear();
-    rows_.resize(LoadedCount());
-    std::iota(rows_.begin(), rows_.end(), 0);
+    rows_.Assign(LoadedCount());
 }
 
 bool TDataSet::RefreshIfStale() {
@@ -210,11 +208,10 @@ bool TDataSet::PassesFilter(int row) const {
 void TDataSet::BuildView() {
     blocks_.clear();
     view_.clear();
-    view_.reserve(rows_.size());
     bool all = FilterOnLoad(); // rows were filtered as they were read
     if (!all && filter_ && ReadsRowsById()) ReadWhole(rows_); // the filter judges every row's values
-    for (int r : rows_)
-        if (all || PassesFilter(r)) view_.push_back(r);
+    for (int i = 0; i < rows_.size(); ++i)
+        if (all || PassesFilter(rows_[i])) view_.push_back(rows_[i]);
 }
 
 void TDataSet::ApplyFilterChange() {
@@ -284,7 +281,7 @@ void TDataSet::Last() {
     if (BeforeScroll) BeforeScroll(this);
     RefreshIfStale();
     TrimCache();
-    cur_ = static_cast<int>(view_.size()) - 1;
+    cur_ = view_.size() - 1;
     eof_ = true;
     bof_ = view_.empty();
     Notify(TDataEvent::Scroll);
@@ -297,7 +294,7 @@ int TDataSet::MoveBy(int distance) {
     if (distance == 0 || (distance > 0 && eof_) || (distance < 0 && bof_)) return 0;
     if (BeforeScroll) BeforeScroll(this);
     TrimCache();
-    int moved = 0, last = static_cast<int>(view_.size()) - 1;
+    int moved = 0, last = view_.size() - 1;
     if (distance > 0) {
         bof_ = false;
         while (moved < distance) {
@@ -351,7 +348,7 @@ void TDataSet::SetRecNo(int recNo) {
     CheckBrowseMode();
     if (view_.empty() || recNo == RecNo()) return;
     if (BeforeScroll) BeforeScroll(this);
-    Reposition(std::clamp(recNo, 1, static_cast<int>(view_.size())) - 1);
+    Reposition(std::clamp(recNo, 1, view_.size()) - 1);
 }
 
 bool TDataSet::Locate(const std::string& keyFields, const std::vector<Variant>& values,
@@ -394,9 +391,9 @@ bool TDataSet::Locate(const std::string& keyFields, const std::vector<Variant>& 
     };
     for (TField* k : keys) // every key column read together
         if (!view_.empty()) ValueAt(0, k->Index());
-    for (size_t i = 0; i < view_.size(); ++i) {
-        if (matches(static_cast<int>(i))) {
-            Reposition(static_cast<int>(i));
+    for (int i = 0; i < view_.size(); ++i) {
+        if (matches(i)) {
+            Reposition(i);
             return true;
         }
         if (i % kSearchStep == 0) TrimCache();
@@ -406,12 +403,12 @@ bool TDataSet::Locate(const std::string& keyFields, const std::vector<Variant>& 
 
 TBookmark TDataSet::GetBookmark() const {
     CheckActive();
-    return cur_ >= 0 && cur_ < static_cast<int>(view_.size()) ? RowId(view_[cur_]) : 0;
+    return cur_ >= 0 && cur_ < view_.size() ? RowId(view_[cur_]) : 0;
 }
 
 int TDataSet::ViewIndexOf(long long rowid) const {
-    for (size_t i = 0; i < view_.size(); ++i)
-        if (RowId(view_[i]) == rowid) return static_cast<int>(i);
+    for (int i = 0; i < view_.size(); ++i)
+        if (RowId(view_[i]) == rowid) return i;
     return -1;
 }
 
@@ -473,8 +470,8 @@ void TDataSet::BeginInsertAppend(bool append) {
     if (BeforeScroll) BeforeScroll(this);
     appending_ = append || view_.empty();
     int oldCursor = cur_;
-    insertPos_ = appending_ ? static_cast<int>(view_.size()) : cur_;
-    if (appending_ && !view_.empty()) cur_ = static_cast<int>(view_.size()) - 1;
+    insertPos_ = appending_ ? view_.size() : cur_;
+    if (appending_ && !view_.empty()) cur_ = view_.size() - 1;
     buffer_.rowid = 0;
     buffer_.values.clear();
     for (const auto& d : defs_)
@@ -503,8 +500,7 @@ void TDataSet::Insert() {
 }
 
 int TDataSet::RowIndexOf(int row) const {
-    auto at = std::find(rows_.begin(), rows_.end(), row);
-    return at == rows_.end() ? -1 : static_cast<int>(at - rows_.begin());
+    return rows_.IndexOf(row);
 }
 
 void TDataSet::Post() {
@@ -524,24 +520,24 @@ void TDataSet::Post() {
     };
     if (state_ == dsInsert) {
         TRecord record = buffer_;
-        int before = appending_ || insertPos_ >= static_cast<int>(view_.size()) ? -1 : view_[insertPos_];
-        int at = before >= 0 ? RowIndexOf(before) : static_cast<int>(rows_.size());
+        int before = appending_ || insertPos_ >= view_.size() ? -1 : view_[insertPos_];
+        int at = before >= 0 ? RowIndexOf(before) : rows_.size();
         DoInsert(record, KeyOrdered() || before < 0 ? 0 : RowId(before));
         added_.emplace_back(std::move(record));
         int r = LoadedCount() + static_cast<int>(added_.size()) - 1;
         if (KeyOrdered())
-            rows_.insert(std::upper_bound(rows_.begin(), rows_.end(), r, byKey), r);
+            rows_.Insert(rows_.UpperBound(r, byKey), r);
         else
-            rows_.insert(rows_.begin() + at, r);
-        int pos = std::clamp(insertPos_, 0, static_cast<int>(view_.size()));
+            rows_.Insert(at, r);
+        int pos = std::clamp(insertPos_, 0, view_.size());
         if (KeyOrdered())
-            pos = static_cast<int>(std::upper_bound(view_.begin(), view_.end(), r, byKey) - view_.begin());
+            pos = view_.UpperBound(r, byKey);
         if (PassesFilter(r)) {
-            view_.insert(view_.begin() + pos, r);
+            view_.Insert(pos, r);
             ShiftBlocks(pos, 1);
             cur_ = pos;
         } else {
-            cur_ = std::min(pos, static_cast<int>(view_.size()) - 1);
+            cur_ = std::min(pos, view_.size() - 1);
         }
     } else {
         int r = view_[cur_];
@@ -551,21 +547,20 @@ void TDataSet::Post() {
         Hold(r).values = buffer_.values;
         bool visible = PassesFilter(r);
         if (keyMoved || !visible) {
-            view_.erase(view_.begin() + cur_);
+            view_.Erase(cur_);
             ShiftBlocks(cur_, -1);
         }
         if (keyMoved) {
-            rows_.erase(rows_.begin() + RowIndexOf(r));
-            rows_.insert(std::upper_bound(rows_.begin(), rows_.end(), r, byKey), r);
+            rows_.Erase(RowIndexOf(r));
+            rows_.Insert(rows_.UpperBound(r, byKey), r);
             if (visible) {
-                cur_ =
-                    static_cast<int>(std::upper_bound(view_.begin(), view_.end(), r, byKey) - view_.begin());
-                view_.insert(view_.begin() + cur_, r);
+                cur_ = view_.UpperBound(r, byKey);
+                view_.Insert(cur_, r);
                 ShiftBlocks(cur_, 1);
             }
         }
         if (!visible)
-            cur_ = std::min(cur_, static_cast<int>(view_.size()) - 1); // the following row, or the last
+            cur_ = std::min(cur_, view_.size() - 1); // the following row, or the last
     }
     modified_ = false;
     bof_ = eof_ = view_.empty();
@@ -607,10 +602,10 @@ void TDataSet::Delete() {
     int r = view_[cur_];
     Forget(r);
     Drop(r); // the row's number stays taken until the rows are read again
-    view_.erase(view_.begin() + cur_);
+    view_.Erase(cur_);
     ShiftBlocks(cur_, -1);
-    rows_.erase(rows_.begin() + RowIndexOf(r));
-    cur_ = std::min(cur_, static_cast<int>(view_.size()) - 1);
+    rows_.Erase(RowIndexOf(r));
+    cur_ = std::min(cur_, view_.size() - 1);
     bof_ = eof_ = view_.empty();
     Notify(TDataEvent::DataSetChange);
     if (AfterScroll) AfterScroll(this);
@@ -635,7 +630,7 @@ int TDataSet::CompareKeys(const TRecord&, const TRecord&) const {
 // ---- Display
 
 int TDataSet::DisplayCount() const {
-    return static_cast<int>(view_.size()) + (state_ == dsInsert ? 1 : 0);
+    return view_.size() + (state_ == dsInsert ? 1 : 0);
 }
 
 int TDataSet::DisplayIndex() const {

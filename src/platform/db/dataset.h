@@ -14,6 +14,7 @@
 #include "platform/db/db_error.h"
 #include "platform/db/field.h"
 #include "platform/db/filter.h"
+#include "platform/db/row_list.h"
 
 enum TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
 enum TDataAction { daFail, daAbort, daRetry };
@@ -78,7 +79,7 @@ public:
     bool Bof() const { return bof_; }
     int RecNo() const; // 1-based; 0 when empty
     void SetRecNo(int recNo);
-    int RecordCount() const { return static_cast<int>(view_.size()); }
+    int RecordCount() const { return view_.size(); }
     bool IsEmpty() const { return view_.empty() && state_ != dsInsert; }
     // Fields "m1" or "m1;m2", values in the same order. Not found: the cursor stays where it was.
     bool Locate(const std::string& keyFields, const std::vector<Variant>& values, TLocateOptions options = 0);
@@ -193,7 +194,7 @@ private:
     // The row's values, whole, read when needed.
     const std::vector<Variant>& Values(int row, int viewIndex = -1) const;
     void Fetch(int row, int viewIndex) const;
-    void ReadWhole(const std::vector<int>& rows) const; // those without values, kept whole
+    void ReadWhole(const TRowList& rows) const;         // those without values, kept whole
     void FetchRows(const std::vector<int>& rows) const;  // a row no longer in the file gets blanks
     int ShownRow(int displayIndex) const; // the view row shown there, -1 for the edit buffer
     bool Refetch(int row); // false when the row is no longer in the file
@@ -221,8 +222,8 @@ private:
     mutable std::unordered_map<int, TRecord> held_;     // rows of ids_ whose values are held
     mutable std::vector<bool> isHeld_;                  // per row of ids_: whether held_ has it
     mutable std::deque<TRecord> added_;                 // the rows inserted since
-    std::vector<int> rows_;                             // the rows in stored order
-    std::vector<int> view_;                             // the rows that pass the filter
+    TRowList rows_;                                     // the rows in stored order
+    TRowList view_;                                     // the rows that pass the filter
     int cur_ = -1;                               // index into view_
     bool bof_ = true, eof_ = true;
     TDataSetState state_ = dsInactive;

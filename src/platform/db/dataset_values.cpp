@@ -19,7 +19,7 @@ VariantRef TDataSet::CurrentValue(int index) const {
         return row < 0 ? buffer_.values[index] : ValueAt(row, index);
     }
     if (state_ == dsEdit || state_ == dsInsert) return buffer_.values[index];
-    if (cur_ < 0 || cur_ >= static_cast<int>(view_.size())) return kNull;
+    if (cur_ < 0 || cur_ >= view_.size()) return kNull;
     return ValueAt(cur_, index);
 }
 
@@ -58,7 +58,7 @@ TDataSet::TBlock& TDataSet::BlockAt(int viewIndex) const {
         if (viewIndex >= b.first && viewIndex < b.first + b.count) return b;
         backward = backward || b.first == viewIndex + 1;
     }
-    int size = static_cast<int>(view_.size());
+    int size = view_.size();
     TBlock& block = blocks_.emplace_front();
     block.first = backward ? std::max(0, viewIndex - kBlockRows + 1) : viewIndex;
     block.count = std::min(kBlockRows, size - block.first);
@@ -141,14 +141,13 @@ bool TDataSet::HasValues(int row) const {
 // before it when the reader goes backward.
 void TDataSet::Fetch(int row, int viewIndex) const {
     std::vector<int> batch{row};
-    auto at = viewIndex >= 0 && viewIndex < static_cast<int>(view_.size()) && view_[viewIndex] == row
-                  ? view_.begin() + viewIndex
-                  : std::find(view_.begin(), view_.end(), row);
-    if (at != view_.end()) {
-        for (auto it = at + 1; it != view_.end() && batch.size() < kWholeRows && !HasValues(*it); ++it)
-            batch.push_back(*it);
-        for (auto it = at; it != view_.begin() && batch.size() < kWholeRows && !HasValues(*(it - 1)); --it)
-            batch.push_back(*(it - 1));
+    const int size = view_.size();
+    const int at = viewIndex >= 0 && viewIndex < size && view_[viewIndex] == row ? viewIndex : view_.IndexOf(row);
+    if (at >= 0) {
+        for (int i = at + 1; i < size && batch.size() < kWholeRows && !HasValues(view_[i]); ++i)
+            batch.push_back(view_[i]);
+        for (int i = at; i > 0 && batch.size() < kWholeRows && !HasValues(view_[i - 1]); --i)
+            batch.push_back(view_[i - 1]);
     }
     FetchRows(batch);
     cache_.insert(cache_.end(), batch.begin(), batch.end());
@@ -166,9 +165,10 @@ void TDataSet::FetchRows(const std::vector<int>& rows) const {
                 r->values.push_back(BlankValue(d));
 }
 
-void TDataSet::ReadWhole(const std::vector<int>& rows) const {
+void TDataSet::ReadWhole(const TRowList& rows) const {
     std::vector<int> batch;
-    for (int r : rows) {
+    for (int i = 0; i < rows.size(); ++i) {
+        const int r = rows[i];
         const TRecord* record = Record(r);
         if (record && record->values.size() == defs_.size()) continue;
         batch.push_back(r);
