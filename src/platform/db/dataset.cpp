@@ -8,7 +8,7 @@
 #include "platform/sys/text.h"
 
 namespace {
-constexpr size_t kSearchStep = 1024; // rows searched between two trims of the values read
+constexpr int kSearchStep = 1024; // rows searched between two trims of the values read
 }
 
 TDataSet::TDataSet(std::string name) : Name(std::move(name)) {}
@@ -63,7 +63,7 @@ void TDataSet::SetState(TDataSetState state) {
 // ---- Opening
 
 // Reads definitions and rows; the filter is parsed against the definitions read.
-void TDataSet::Load(std::vector<FieldDef>& defs, std::vector<TRecord>& rows) {
+void TDataSet::Load(std::vector<FieldDef>& defs, TLoadedRows& rows) {
     std::unique_ptr<TFilterExpression> filter;
     DoLoad(defs, rows, [&](const std::vector<FieldDef>& d) -> const TFilterExpression* {
         if (filtered_ && !filterText_.empty()) filter = std::make_unique<TFilterExpression>(filterText_, d);
@@ -75,7 +75,7 @@ void TDataSet::Load(std::vector<FieldDef>& defs, std::vector<TRecord>& rows) {
 void TDataSet::Open() {
     if (Active()) return;
     std::vector<FieldDef> defs;
-    std::vector<TRecord> rows;
+    TLoadedRows rows;
     Load(defs, rows);
     ++openCount_;
     defs_ = std::move(defs);
@@ -99,7 +99,10 @@ void TDataSet::Close() {
     blocks_.clear();
     view_.clear();
     rows_.clear();
+    ids_.reset();
     loaded_.clear();
+    held_.clear();
+    isHeld_.clear();
     added_.clear();
     filter_.reset();
     cur_ = -1;
@@ -108,29 +111,30 @@ void TDataSet::Close() {
 }
 
 void TDataSet::Reload() {
-    long long rowid = cur_ >= 0 ? view_[cur_]->rowid : 0;
+    long long rowid = cur_ >= 0 ? RowId(view_[cur_]) : 0;
     std::vector<FieldDef> defs;
-    std::vector<TRecord> rows;
+    TLoadedRows rows;
     Load(defs, rows);
     defs_ = std::move(defs);
     MakeFields();
-    cache_.clear();
     TakeRows(rows);
     int old = cur_;
     BuildView();
     cur_ = -1;
-    for (size_t i = 0; i < view_.size() && rowid; ++i)
-        if (view_[i]->rowid == rowid) cur_ = static_cast<int>(i);
-    if (cur_ < 0 && !view_.empty()) cur_ = std::clamp(old, 0, static_cast<int>(view_.size()) - 1);
+    for (int i = 0; i < view_.size() && rowid; ++i)
+        if (RowId(view_[i]) == rowid) cur_ = i;
+    if (cur_ < 0 && !view_.empty()) cur_ = std::clamp(old, 0, view_.size() - 1);
     bof_ = eof_ = view_.empty();
 }
 
-void TDataSet::TakeRows(std::vector<TRecord>& rows) {
-    loaded_ = std::move(rows);
+void TDataSet::TakeRows(TLoadedRows& rows) {
+    cache_.clear();
+    held_.clear();
+    ids_ = std::move(rows.ids);
+    loaded_ = std::move(rows.records);
+    isHeld_.assign(ids_ ? ids_->size() : 0, false);
     added_.clear();
-    rows_.resize(loaded_.size());
-    for (size_t i = 0; i < loaded_.size(); ++i)
-        rows_[i] = &loaded_[i];
+    rows_.Assign(LoadedCount());
 }
 
 bool TDataSet::RefreshIfStale() {
@@ -197,18 +201,17 @@ void TDataSet::SetCurrentValue(int index, const Variant& value) {
 
 // ---- Filter
 
-bool TDataSet::PassesFilter(const TRecord& record) const {
-    return !filter_ || filter_->Matches(record.values, filterOptions_);
+bool TDataSet::PassesFilter(int row) const {
+    return !filter_ || filter_->Matches(Values(row), filterOptions_);
 }
 
 void TDataSet::BuildView() {
     blocks_.clear();
     view_.clear();
-    view_.reserve(rows_.size());
     bool all = FilterOnLoad(); // rows were filtered as they were read
     if (!all && filter_ && ReadsRowsById()) ReadWhole(rows_); // the filter judges every row's values
-    for (TRecord* r : rows_)
-        if (all || PassesFilter(*r)) view_.push_back(r);
+    for (int i = 0; i < rows_.size(); ++i)
+        if (all || PassesFilter(rows_[i])) view_.push_back(rows_[i]);
 }
 
 void TDataSet::ApplyFilterChange() {
@@ -278,7 +281,7 @@ void TDataSet::Last() {
     if (BeforeScroll) BeforeScroll(this);
     RefreshIfStale();
     TrimCache();
-    cur_ = static_cast<int>(view_.size()) - 1;
+    cur_ = view_.size() - 1;
     eof_ = true;
     bof_ = view_.empty();
     Notify(TDataEvent::Scroll);
@@ -291,7 +294,7 @@ int TDataSet::MoveBy(int distance) {
     if (distance == 0 || (distance > 0 && eof_) || (distance < 0 && bof_)) return 0;
     if (BeforeScroll) BeforeScroll(this);
     TrimCache();
-    int moved = 0, last = static_cast<int>(view_.size()) - 1;
+    int moved = 0, last = view_.size() - 1;
     if (distance > 0) {
         bof_ = false;
         while (moved < distance) {
@@ -345,7 +348,7 @@ void TDataSet::SetRecNo(int recNo) {
     CheckBrowseMode();
     if (view_.empty() || recNo == RecNo()) return;
     if (BeforeScroll) BeforeScroll(this);
-    Reposition(std::clamp(recNo, 1, static_cast<int>(view_.size())) - 1);
+    Reposition(std::clamp(recNo, 1, view_.size()) - 1);
 }
 
 bool TDataSet::Locate(const std::string& keyFields, const std::vector<Variant>& values,
@@ -388,9 +391,9 @@ bool TDataSet::Locate(const std::string& keyFields, const std::vector<Variant>& 
     };
     for (TField* k : keys) // every key column read together
         if (!view_.empty()) ValueAt(0, k->Index());
-    for (size_t i = 0; i < view_.size(); ++i) {
-        if (matches(static_cast<int>(i))) {
-            Reposition(static_cast<int>(i));
+    for (int i = 0; i < view_.size(); ++i) {
+        if (matches(i)) {
+            Reposition(i);
             return true;
         }
         if (i % kSearchStep == 0) TrimCache();
@@ -400,21 +403,26 @@ bool TDataSet::Locate(const std::string& keyFields, const std::vector<Variant>& 
 
 TBookmark TDataSet::GetBookmark() const {
     CheckActive();
-    return cur_ >= 0 && cur_ < static_cast<int>(view_.size()) ? view_[cur_]->rowid : 0;
+    return cur_ >= 0 && cur_ < view_.size() ? RowId(view_[cur_]) : 0;
+}
+
+int TDataSet::ViewIndexOf(long long rowid) const {
+    for (int i = 0; i < view_.size(); ++i)
+        if (RowId(view_[i]) == rowid) return i;
+    return -1;
 }
 
 bool TDataSet::BookmarkValid(TBookmark bookmark) const {
-    return Active() && bookmark != 0 &&
-           std::any_of(view_.begin(), view_.end(), [&](const TRecord* r) { return r->rowid == bookmark; });
+    return Active() && bookmark != 0 && ViewIndexOf(bookmark) >= 0;
 }
 
 void TDataSet::GotoBookmark(TBookmark bookmark) {
     CheckActive();
     CheckBrowseMode();
-    auto it = std::find_if(view_.begin(), view_.end(), [&](const TRecord* r) { return r->rowid == bookmark; });
-    if (bookmark == 0 || it == view_.end()) DatabaseError(Name + ": Record not found");
+    int at = bookmark == 0 ? -1 : ViewIndexOf(bookmark);
+    if (at < 0) DatabaseError(Name + ": Record not found");
     if (BeforeScroll) BeforeScroll(this);
-    Reposition(static_cast<int>(it - view_.begin()));
+    Reposition(at);
 }
 
 // ---- Changes
@@ -444,9 +452,9 @@ void TDataSet::Edit() {
     int opened = openCount_;
     if (BeforeEdit) BeforeEdit(this);
     if (openCount_ != opened || !Active()) Abort(); // the handler closed the data set: nothing to edit
-    TRecord* r = view_[cur_];
-    if (ReadsRowsById() && !Refetch(r)) RowChangedError(); // start from the row as the file holds it now
-    buffer_ = *r;
+    int row = view_[cur_];
+    if (ReadsRowsById() && !Refetch(row)) RowChangedError(); // start from the row as the file holds it now
+    buffer_ = Hold(row);
     changed_.assign(defs_.size(), false);
     modified_ = false;
     SetState(dsEdit);
@@ -462,8 +470,8 @@ void TDataSet::BeginInsertAppend(bool append) {
     if (BeforeScroll) BeforeScroll(this);
     appending_ = append || view_.empty();
     int oldCursor = cur_;
-    insertPos_ = appending_ ? static_cast<int>(view_.size()) : cur_;
-    if (appending_ && !view_.empty()) cur_ = static_cast<int>(view_.size()) - 1;
+    insertPos_ = appending_ ? view_.size() : cur_;
+    if (appending_ && !view_.empty()) cur_ = view_.size() - 1;
     buffer_.rowid = 0;
     buffer_.values.clear();
     for (const auto& d : defs_)
@@ -491,10 +499,8 @@ void TDataSet::Insert() {
     BeginInsertAppend(false);
 }
 
-int TDataSet::RowIndexOf(const TRecord* record) const {
-    for (size_t i = 0; i < rows_.size(); ++i)
-        if (rows_[i] == record) return static_cast<int>(i);
-    return -1;
+int TDataSet::RowIndexOf(int row) const {
+    return rows_.IndexOf(row);
 }
 
 void TDataSet::Post() {
@@ -507,55 +513,54 @@ void TDataSet::Post() {
         Cancel(); // a refused change leaves the stored row as it was
         throw;
     }
-    auto byKey = [this](TRecord* a, TRecord* b) {
+    auto byKey = [this](int a, int b) {
         Values(a);
         Values(b);
-        return CompareKeys(*a, *b) < 0;
+        return CompareKeys(Hold(a), Hold(b)) < 0;
     };
     if (state_ == dsInsert) {
         TRecord record = buffer_;
-        const TRecord* before =
-            appending_ || insertPos_ >= static_cast<int>(view_.size()) ? nullptr : view_[insertPos_];
-        int at = before ? RowIndexOf(before) : static_cast<int>(rows_.size());
-        DoInsert(record, KeyOrdered() ? nullptr : before);
-        TRecord* r = &added_.emplace_back(std::move(record));
+        int before = appending_ || insertPos_ >= view_.size() ? -1 : view_[insertPos_];
+        int at = before >= 0 ? RowIndexOf(before) : rows_.size();
+        DoInsert(record, KeyOrdered() || before < 0 ? 0 : RowId(before));
+        added_.emplace_back(std::move(record));
+        int r = LoadedCount() + static_cast<int>(added_.size()) - 1;
         if (KeyOrdered())
-            rows_.insert(std::upper_bound(rows_.begin(), rows_.end(), r, byKey), r);
+            rows_.Insert(rows_.UpperBound(r, byKey), r);
         else
-            rows_.insert(rows_.begin() + at, r);
-        int pos = std::clamp(insertPos_, 0, static_cast<int>(view_.size()));
+            rows_.Insert(at, r);
+        int pos = std::clamp(insertPos_, 0, view_.size());
         if (KeyOrdered())
-            pos = static_cast<int>(std::upper_bound(view_.begin(), view_.end(), r, byKey) - view_.begin());
-        if (PassesFilter(*r)) {
-            view_.insert(view_.begin() + pos, r);
+            pos = view_.UpperBound(r, byKey);
+        if (PassesFilter(r)) {
+            view_.Insert(pos, r);
             ShiftBlocks(pos, 1);
             cur_ = pos;
         } else {
-            cur_ = std::min(pos, static_cast<int>(view_.size()) - 1);
+            cur_ = std::min(pos, view_.size() - 1);
         }
     } else {
-        TRecord* r = view_[cur_];
+        int r = view_[cur_];
         Values(r);
-        bool keyMoved = KeyOrdered() && CompareKeys(*r, buffer_) != 0;
+        bool keyMoved = KeyOrdered() && CompareKeys(Hold(r), buffer_) != 0;
         DoUpdate(buffer_, changed_);
-        r->values = buffer_.values;
-        bool visible = PassesFilter(*r);
+        Hold(r).values = buffer_.values;
+        bool visible = PassesFilter(r);
         if (keyMoved || !visible) {
-            view_.erase(view_.begin() + cur_);
+            view_.Erase(cur_);
             ShiftBlocks(cur_, -1);
         }
         if (keyMoved) {
-            rows_.erase(rows_.begin() + RowIndexOf(r));
-            rows_.insert(std::upper_bound(rows_.begin(), rows_.end(), r, byKey), r);
+            rows_.Erase(RowIndexOf(r));
+            rows_.Insert(rows_.UpperBound(r, byKey), r);
             if (visible) {
-                cur_ =
-                    static_cast<int>(std::upper_bound(view_.begin(), view_.end(), r, byKey) - view_.begin());
-                view_.insert(view_.begin() + cur_, r);
+                cur_ = view_.UpperBound(r, byKey);
+                view_.Insert(cur_, r);
                 ShiftBlocks(cur_, 1);
             }
         }
         if (!visible)
-            cur_ = std::min(cur_, static_cast<int>(view_.size()) - 1); // the following row, or the last
+            cur_ = std::min(cur_, view_.size() - 1); // the following row, or the last
     }
     modified_ = false;
     bof_ = eof_ = view_.empty();
@@ -585,7 +590,7 @@ void TDataSet::Delete() {
     for (;;) {
         try {
             if (!CanModify()) DatabaseError(Name + ": Cannot modify a read-only dataset");
-            DoDelete(*view_[cur_]);
+            DoDelete(RowId(view_[cur_]));
             break;
         } catch (EDatabaseError& e) {
             TDataAction action = daFail;
@@ -594,19 +599,19 @@ void TDataSet::Delete() {
             if (action == daAbort) Abort();
         }
     }
-    TRecord* r = view_[cur_];
+    int r = view_[cur_];
     Forget(r);
-    std::vector<Variant>().swap(r->values); // the record itself stays until the rows are read again
-    view_.erase(view_.begin() + cur_);
+    Drop(r); // the row's number stays taken until the rows are read again
+    view_.Erase(cur_);
     ShiftBlocks(cur_, -1);
-    rows_.erase(rows_.begin() + RowIndexOf(r));
-    cur_ = std::min(cur_, static_cast<int>(view_.size()) - 1);
+    rows_.Erase(RowIndexOf(r));
+    cur_ = std::min(cur_, view_.size() - 1);
     bof_ = eof_ = view_.empty();
     Notify(TDataEvent::DataSetChange);
     if (AfterScroll) AfterScroll(this);
 }
 
-void TDataSet::DoInsert(TRecord&, const TRecord*) {
+void TDataSet::DoInsert(TRecord&, long long) {
     DatabaseError(Name + ": Cannot modify a read-only dataset");
 }
 
@@ -614,7 +619,7 @@ void TDataSet::DoUpdate(const TRecord&, const std::vector<bool>&) {
     DatabaseError(Name + ": Cannot modify a read-only dataset");
 }
 
-void TDataSet::DoDelete(const TRecord&) {
+void TDataSet::DoDelete(long long) {
     DatabaseError(Name + ": Cannot modify a read-only dataset");
 }
 
@@ -625,7 +630,7 @@ int TDataSet::CompareKeys(const TRecord&, const TRecord&) const {
 // ---- Display
 
 int TDataSet::DisplayCount() const {
-    return static_cast<int>(view_.size()) + (state_ == dsInsert ? 1 : 0);
+    return view_.size() + (state_ == dsInsert ? 1 : 0);
 }
 
 int TDataSet::DisplayIndex() const {

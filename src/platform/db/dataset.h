@@ -7,12 +7,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/db/column_values.h"
 #include "platform/db/db_error.h"
 #include "platform/db/field.h"
 #include "platform/db/filter.h"
+#include "platform/db/row_list.h"
 
 enum TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
 enum TDataAction { daFail, daAbort, daRetry };
@@ -77,7 +79,7 @@ public:
     bool Bof() const { return bof_; }
     int RecNo() const; // 1-based; 0 when empty
     void SetRecNo(int recNo);
-    int RecordCount() const { return static_cast<int>(view_.size()); }
+    int RecordCount() const { return view_.size(); }
     bool IsEmpty() const { return view_.empty() && state_ != dsInsert; }
     // Fields "m1" or "m1;m2", values in the same order. Not found: the cursor stays where it was.
     bool Locate(const std::string& keyFields, const std::vector<Variant>& values, TLocateOptions options = 0);
@@ -132,8 +134,12 @@ protected:
     // Storage of the concrete data set. Load reads the field definitions, then the rows in order;
     // prepareFilter, given the definitions, returns the filter that rows must pass to be kept, or null.
     using TFilterPrep = std::function<const TFilterExpression*(const std::vector<FieldDef>& defs)>;
-    virtual void DoLoad(std::vector<FieldDef>& defs, std::vector<TRecord>& rows,
-                        const TFilterPrep& prepareFilter) = 0;
+    // The rows read: by id alone (their values read when needed), or whole.
+    struct TLoadedRows {
+        std::shared_ptr<const std::vector<long long>> ids;
+        std::vector<TRecord> records;
+    };
+    virtual void DoLoad(std::vector<FieldDef>& defs, TLoadedRows& rows, const TFilterPrep& prepareFilter) = 0;
     // Whether the filter is applied while reading (a table reads its file again when the filter
     // changes) or on the rows in memory (a query's result is a snapshot).
     virtual bool FilterOnLoad() const { return false; }
@@ -145,11 +151,11 @@ protected:
     virtual void DoFetchColumns(const std::vector<long long>& ids, const std::vector<int>& columns,
                                 std::vector<TColumnValues>& values);
     virtual bool ReadsRowsById() const { return false; }
-    // Writes; before = the stored row the new one goes before (Insert), nullptr for the end. An update
-    // or delete that finds its row no longer there raises RowChangedError.
-    virtual void DoInsert(TRecord& record, const TRecord* before);
+    // Writes; before = the row id of the stored row the new one goes before (Insert), 0 for the end. An
+    // update or delete that finds its row no longer there raises RowChangedError.
+    virtual void DoInsert(TRecord& record, long long before);
     virtual void DoUpdate(const TRecord& record, const std::vector<bool>& changed);
-    virtual void DoDelete(const TRecord& record);
+    virtual void DoDelete(long long rowid);
     [[noreturn]] void RowChangedError() const;
     // Keyed order: <0 when a goes before b. The default keeps the stored order.
     virtual bool KeyOrdered() const { return false; }
@@ -177,34 +183,47 @@ private:
     TBlock& BlockAt(int viewIndex, int rows) const;
     void ReadColumns(TBlock& block, const std::vector<int>& columns) const;
     void ShiftBlocks(int position, int by) const;
+    // Rows are numbered: the rows read on open from 0 in the order read, the rows inserted since after them.
+    // A row read by id alone has a record only while its values are held.
+    int LoadedCount() const;
+    long long RowId(int row) const;
+    TRecord* Record(int row) const; // null for a row read by id alone whose values are not held
+    TRecord& Hold(int row) const;   // the row's record, made without values when there is none
+    void Drop(int row) const;       // lets go of the row's values
+    bool HasValues(int row) const;
     // The row's values, whole, read when needed.
-    const std::vector<Variant>& Values(TRecord* record, int viewIndex = -1) const;
-    void Fetch(TRecord* record, int viewIndex) const;
-    void ReadWhole(const std::vector<TRecord*>& records) const; // those without values, kept whole
+    const std::vector<Variant>& Values(int row, int viewIndex = -1) const;
+    void Fetch(int row, int viewIndex) const;
+    void ReadWhole(const TRowList& rows) const;         // those without values, kept whole
+    void FetchRows(const std::vector<int>& rows) const;  // a row no longer in the file gets blanks
     int ShownRow(int displayIndex) const; // the view row shown there, -1 for the edit buffer
-    bool Refetch(TRecord* record); // false when the row is no longer in the file
+    bool Refetch(int row); // false when the row is no longer in the file
     void TrimCache() const;
-    void Forget(TRecord* record);
-    void TakeRows(std::vector<TRecord>& rows);
+    void Forget(int row);
+    void TakeRows(TLoadedRows& rows);
     void MakeFields();
     void SetCurrentValue(int index, const Variant& value);
-    bool PassesFilter(const TRecord& record) const;
+    bool PassesFilter(int row) const;
     void BuildView();
-    void Load(std::vector<FieldDef>& defs, std::vector<TRecord>& rows);
+    void Load(std::vector<FieldDef>& defs, TLoadedRows& rows);
     void SetState(TDataSetState state);
     void BeginInsertAppend(bool append);
     void ApplyFilterChange();
     void Reposition(int viewIndex);
     bool RefreshIfStale();
-    int RowIndexOf(const TRecord* record) const;
+    int RowIndexOf(int row) const;
+    int ViewIndexOf(long long rowid) const;
 
     std::vector<FieldDef> defs_;
     std::vector<std::unique_ptr<TField>> fields_;
     std::vector<std::unique_ptr<TField>> retired_; // fields of an earlier shape, kept so they fail loudly
-    std::vector<TRecord> loaded_;  // the rows read on open, never resized so that pointers to them hold
-    std::deque<TRecord> added_;    // the rows inserted since
-    std::vector<TRecord*> rows_;   // the rows in stored order
-    std::vector<TRecord*> view_;                 // the rows that pass the filter
+    std::shared_ptr<const std::vector<long long>> ids_; // the rows read on open by id alone
+    mutable std::vector<TRecord> loaded_;               // or the rows read on open whole
+    mutable std::unordered_map<int, TRecord> held_;     // rows of ids_ whose values are held
+    mutable std::vector<bool> isHeld_;                  // per row of ids_: whether held_ has it
+    mutable std::deque<TRecord> added_;                 // the rows inserted since
+    TRowList rows_;                                     // the rows in stored order
+    TRowList view_;                                     // the rows that pass the filter
     int cur_ = -1;                               // index into view_
     bool bof_ = true, eof_ = true;
     TDataSetState state_ = dsInactive;
@@ -217,7 +236,7 @@ private:
     int controlsDisabled_ = 0;
     bool changedWhileDisabled_ = false;
     int openCount_ = 0;                          // raised by every Open, so a handler's reopen is seen
-    mutable std::deque<TRecord*> cache_;         // rows read whole by id, oldest first
+    mutable std::deque<int> cache_;              // rows read whole by id, oldest first
     mutable std::deque<TBlock> blocks_;          // newest first; positions in view_
     mutable std::vector<int> readColumns_;       // the columns fields have read, read together into new blocks
 

@@ -19,15 +19,15 @@ VariantRef TDataSet::CurrentValue(int index) const {
         return row < 0 ? buffer_.values[index] : ValueAt(row, index);
     }
     if (state_ == dsEdit || state_ == dsInsert) return buffer_.values[index];
-    if (cur_ < 0 || cur_ >= static_cast<int>(view_.size())) return kNull;
+    if (cur_ < 0 || cur_ >= view_.size()) return kNull;
     return ValueAt(cur_, index);
 }
 
 // A row's own values (read whole, or written by this data set) come first; they are never older than
 // a block's. A walk finds its row in the newest block, which holds every column read so far.
 VariantRef TDataSet::ValueAt(int viewIndex, int column) const {
-    TRecord* record = view_.at(viewIndex);
-    if (!record->values.empty() || !ReadsRowsById()) return Values(record, viewIndex)[column];
+    int row = view_.at(viewIndex);
+    if (!ReadsRowsById() || HasValues(row)) return Values(row, viewIndex)[column];
     if (!blocks_.empty()) {
         const TBlock& b = blocks_.front();
         int row = viewIndex - b.first;
@@ -60,7 +60,7 @@ TDataSet::TBlock& TDataSet::BlockAt(int viewIndex, int rows) const {
         if (viewIndex >= b.first && viewIndex < b.first + b.count) return b;
         backward = backward || b.first == viewIndex + 1;
     }
-    int size = static_cast<int>(view_.size());
+    int size = view_.size();
     TBlock& block = blocks_.emplace_front();
     block.first = backward ? std::max(0, viewIndex - rows + 1) : viewIndex;
     block.count = std::min(rows, size - block.first);
@@ -89,7 +89,7 @@ void TDataSet::ShiftBlocks(int position, int by) const {
 void TDataSet::ReadColumns(TBlock& block, const std::vector<int>& columns) const {
     std::vector<long long> ids(block.count);
     for (int i = 0; i < block.count; ++i)
-        ids[i] = view_[block.first + i]->rowid;
+        ids[i] = RowId(view_[block.first + i]);
     std::vector<TColumnValues> values;
     for (int c : columns) // a row no longer in the file shows blank until the rows are read again
         values.emplace_back(block.count, IsTextType(defs_[c].type));
@@ -100,56 +100,99 @@ void TDataSet::ReadColumns(TBlock& block, const std::vector<int>& columns) const
     }
 }
 
+int TDataSet::LoadedCount() const {
+    return static_cast<int>(ids_ ? ids_->size() : loaded_.size());
+}
+
+long long TDataSet::RowId(int row) const {
+    int loaded = LoadedCount();
+    if (row >= loaded) return added_[row - loaded].rowid;
+    return ids_ ? (*ids_)[row] : loaded_[row].rowid;
+}
+
+TRecord* TDataSet::Record(int row) const {
+    int loaded = LoadedCount();
+    if (row >= loaded) return &added_[row - loaded];
+    if (!ids_) return &loaded_[row];
+    return isHeld_[row] ? &held_.find(row)->second : nullptr;
+}
+
+TRecord& TDataSet::Hold(int row) const {
+    if (TRecord* r = Record(row)) return *r;
+    isHeld_[row] = true;
+    TRecord& r = held_[row];
+    r.rowid = (*ids_)[row];
+    return r;
+}
+
+void TDataSet::Drop(int row) const {
+    if (!ids_ || row >= LoadedCount()) {
+        std::vector<Variant>().swap(Record(row)->values);
+    } else if (isHeld_[row]) {
+        held_.erase(row);
+        isHeld_[row] = false;
+    }
+}
+
+bool TDataSet::HasValues(int row) const {
+    const TRecord* r = Record(row);
+    return r && !r->values.empty();
+}
+
 // Reads the row whole with the unread rows around it in the view: mostly the ones after it, the ones
 // before it when the reader goes backward.
-void TDataSet::Fetch(TRecord* record, int viewIndex) const {
-    std::vector<TRecord*> batch{record};
-    auto at = viewIndex >= 0 && viewIndex < static_cast<int>(view_.size()) && view_[viewIndex] == record
-                  ? view_.begin() + viewIndex
-                  : std::find(view_.begin(), view_.end(), record);
-    if (at != view_.end()) {
-        for (auto it = at + 1; it != view_.end() && batch.size() < kWholeRows && (*it)->values.empty(); ++it)
-            batch.push_back(*it);
-        for (auto it = at; it != view_.begin() && batch.size() < kWholeRows && (*(it - 1))->values.empty(); --it)
-            batch.push_back(*(it - 1));
+void TDataSet::Fetch(int row, int viewIndex) const {
+    std::vector<int> batch{row};
+    const int size = view_.size();
+    const int at = viewIndex >= 0 && viewIndex < size && view_[viewIndex] == row ? viewIndex : view_.IndexOf(row);
+    if (at >= 0) {
+        for (int i = at + 1; i < size && batch.size() < kWholeRows && !HasValues(view_[i]); ++i)
+            batch.push_back(view_[i]);
+        for (int i = at; i > 0 && batch.size() < kWholeRows && !HasValues(view_[i - 1]); --i)
+            batch.push_back(view_[i - 1]);
     }
-    const_cast<TDataSet*>(this)->DoFetch(batch);
-    for (TRecord* r : batch) {
-        if (r->values.empty()) // gone from the file: shown blank until the data set reads its rows again
+    FetchRows(batch);
+    cache_.insert(cache_.end(), batch.begin(), batch.end());
+}
+
+// Gone from the file: shown blank until the data set reads its rows again.
+void TDataSet::FetchRows(const std::vector<int>& rows) const {
+    std::vector<TRecord*> records;
+    for (int r : rows)
+        records.push_back(&Hold(r));
+    const_cast<TDataSet*>(this)->DoFetch(records);
+    for (TRecord* r : records)
+        if (r->values.empty())
             for (const auto& d : defs_)
                 r->values.push_back(BlankValue(d));
-        cache_.push_back(r);
-    }
 }
 
-void TDataSet::ReadWhole(const std::vector<TRecord*>& records) const {
-    std::vector<TRecord*> batch;
-    auto read = [&] {
-        const_cast<TDataSet*>(this)->DoFetch(batch);
-        for (TRecord* r : batch)
-            if (r->values.empty())
-                for (const auto& d : defs_)
-                    r->values.push_back(BlankValue(d));
-        batch.clear();
-    };
-    for (TRecord* r : records) {
-        if (r->values.size() == defs_.size()) continue;
+void TDataSet::ReadWhole(const TRowList& rows) const {
+    std::vector<int> batch;
+    for (int i = 0; i < rows.size(); ++i) {
+        const int r = rows[i];
+        const TRecord* record = Record(r);
+        if (record && record->values.size() == defs_.size()) continue;
         batch.push_back(r);
-        if (batch.size() == kWholeRows) read();
+        if (batch.size() == kWholeRows) {
+            FetchRows(batch);
+            batch.clear();
+        }
     }
-    read();
+    FetchRows(batch);
 }
 
-const std::vector<Variant>& TDataSet::Values(TRecord* record, int viewIndex) const {
-    if (record->values.size() != defs_.size()) Fetch(record, viewIndex);
-    return record->values;
+const std::vector<Variant>& TDataSet::Values(int row, int viewIndex) const {
+    const TRecord* r = Record(row);
+    if (!r || r->values.size() != defs_.size()) Fetch(row, viewIndex);
+    return Hold(row).values;
 }
 
 // Called where no reference to a row's values is held: cursor moves and between the rows of a search.
 void TDataSet::TrimCache() const {
     if (cache_.size() <= kCacheRows && blocks_.size() * kBlockRows <= kCacheRows) return; // every cursor move
     while (cache_.size() > kCacheRows) {
-        std::vector<Variant>().swap(cache_.front()->values);
+        Drop(cache_.front());
         cache_.pop_front();
     }
     size_t rows = 0;
@@ -160,22 +203,23 @@ void TDataSet::TrimCache() const {
         }
 }
 
-bool TDataSet::Refetch(TRecord* record) {
-    Forget(record);
-    std::vector<Variant> old = std::move(record->values);
-    record->values.clear();
-    DoFetch({record});
-    bool found = !record->values.empty();
+bool TDataSet::Refetch(int row) {
+    Forget(row);
+    TRecord& record = Hold(row);
+    std::vector<Variant> old = std::move(record.values);
+    record.values.clear();
+    DoFetch({&record});
+    bool found = !record.values.empty();
     if (!found)
         for (const auto& d : defs_)
-            record->values.push_back(BlankValue(d));
-    for (size_t i = 0; i < old.size() && i < record->values.size(); ++i)
-        if (!FieldWritable(static_cast<int>(i))) record->values[i] = old[i]; // an expression stays
+            record.values.push_back(BlankValue(d));
+    for (size_t i = 0; i < old.size() && i < record.values.size(); ++i)
+        if (!FieldWritable(static_cast<int>(i))) record.values[i] = old[i]; // an expression stays
     return found; // whole now, so kept out of the cache
 }
 
-void TDataSet::Forget(TRecord* record) {
-    std::erase(cache_, record);
+void TDataSet::Forget(int row) {
+    std::erase(cache_, row);
 }
 
 void TDataSet::DoFetch(const std::vector<TRecord*>&) {}

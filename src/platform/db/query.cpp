@@ -82,8 +82,7 @@ void TQuery::ExecSQL() {
             db.Touch(f);
 }
 
-void TQuery::DoLoad(std::vector<FieldDef>& defs, std::vector<TRecord>& rows,
-                    const TFilterPrep& prepareFilter) {
+void TQuery::DoLoad(std::vector<FieldDef>& defs, TLoadedRows& rows, const TFilterPrep& prepareFilter) {
     TDatabase& db = Database();
     TSqlText text = Prepare();
     Attach(text.files);
@@ -120,19 +119,25 @@ void TQuery::DoLoad(std::vector<FieldDef>& defs, std::vector<TRecord>& rows,
     // Only stored columns of declared types: an expression's value, or its type, needs the rows read.
     const bool onDemand = onDemand_ && live_ && std::find(typed.begin(), typed.end(), false) == typed.end() &&
                           std::find(origins_.begin(), origins_.end(), "") == origins_.end();
-    while (st.Step()) {
-        TRecord& r = rows.emplace_back();
+    std::vector<long long> ids; // read on demand: the row ids alone
+    for (long long count = 1; st.Step(); ++count) {
         // a result row without a stored row gets an id of its own, for bookmarks
         const VariantRef id = live_ ? st.ColumnRef(0) : VariantRef();
-        r.rowid = id.IsInt() ? id.Int() : -static_cast<long long>(rows.size());
-        if (onDemand) continue;
+        const long long rowid = id.IsInt() ? id.Int() : -count;
+        if (onDemand) {
+            ids.push_back(rowid);
+            continue;
+        }
+        TRecord& r = rows.records.emplace_back();
+        r.rowid = rowid;
         r.values.reserve(columns.size());
         for (int c : columns)
             r.values.push_back(st.Column(c));
     }
+    if (onDemand) rows.ids = std::make_shared<const std::vector<long long>>(std::move(ids));
     for (int i = 0; i < n; ++i) { // an expression's type is the type of its first value
         if (typed[i]) continue;
-        for (const auto& r : rows) {
+        for (const auto& r : rows.records) {
             const Variant& v = r.values[i];
             if (v.IsNull()) continue;
             defs[i].type = v.IsInt()    ? TFieldType::ftInteger
@@ -191,7 +196,7 @@ std::string TQuery::Target() {
     return Database().QualifiedTable(liveFile_);
 }
 
-void TQuery::DoInsert(TRecord& record, const TRecord* before) {
+void TQuery::DoInsert(TRecord& record, long long before) {
     std::vector<std::string> columns;
     std::vector<Variant> values;
     for (size_t i = 0; i < origins_.size(); ++i)
@@ -200,7 +205,7 @@ void TQuery::DoInsert(TRecord& record, const TRecord* before) {
             values.push_back(record.values[i]);
         }
     TDatabase& db = Database();
-    record.rowid = InsertRow(db, liveFile_, columns, values, before && before->rowid > 0 ? before->rowid : 0);
+    record.rowid = InsertRow(db, liveFile_, columns, values, before > 0 ? before : 0);
     db.Touch(liveFile_);
 }
 
@@ -220,8 +225,8 @@ void TQuery::DoUpdate(const TRecord& record, const std::vector<bool>& changed) {
     db.Touch(liveFile_);
 }
 
-void TQuery::DoDelete(const TRecord& record) {
-    std::vector<Variant> key(1, Variant(record.rowid));
+void TQuery::DoDelete(long long rowid) {
+    std::vector<Variant> key(1, Variant(rowid));
     TDatabase& db = Database();
     db.Execute("DELETE FROM " + Target() + " WHERE rowid = ?", key, {liveFile_});
     if (db.Changes() == 0) RowChangedError();

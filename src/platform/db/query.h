@@ -55,11 +55,10 @@ public:
     bool CanModify() const override { return Active() && live_; }
 
 protected:
-    void DoLoad(std::vector<FieldDef>& defs, std::vector<TRecord>& rows,
-                const TFilterPrep& prepareFilter) override;
-    void DoInsert(TRecord& record, const TRecord* before) override;
+    void DoLoad(std::vector<FieldDef>& defs, TLoadedRows& rows, const TFilterPrep& prepareFilter) override;
+    void DoInsert(TRecord& record, long long before) override;
     void DoUpdate(const TRecord& record, const std::vector<bool>& changed) override;
-    void DoDelete(const TRecord& record) override;
+    void DoDelete(long long rowid) override;
     bool FieldWritable(int index) const override;
     void DoFetch(const std::vector<TRecord*>& records) override;
     void DoFetchColumns(const std::vector<long long>& ids, const std::vector<int>& columns,

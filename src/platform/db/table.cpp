@@ -102,8 +102,7 @@ std::string TTable::TableRef() {
 
 // Reads the row ids in table order (key order, or the stored order of a key-less table) and, when a
 // filter is set, only the columns the filter needs; the rows' values are read when they are needed.
-void TTable::DoLoad(std::vector<FieldDef>& defs, std::vector<TRecord>& rows,
-                    const TFilterPrep& prepareFilter) {
+void TTable::DoLoad(std::vector<FieldDef>& defs, TLoadedRows& rows, const TFilterPrep& prepareFilter) {
     database_ = nullptr;
     path_ = FilePath();
     if (path_.empty()) TableMissing(tableName_);
@@ -125,7 +124,7 @@ void TTable::DoLoad(std::vector<FieldDef>& defs, std::vector<TRecord>& rows,
             st.Bind(static_cast<int>(i + 1), plan.values[i]);
         std::vector<Variant> probe(filter ? defs.size() : 0);
         std::vector<double> keys;   // the stored order of a key-less table with rows inserted between others
-        std::vector<long long> ids; // the records are made once, when their number is known
+        std::vector<long long> ids;
         bool moved = false;
         while (st.Step()) {
             if (filter) {
@@ -155,9 +154,7 @@ void TTable::DoLoad(std::vector<FieldDef>& defs, std::vector<TRecord>& rows,
     RowIds ids = whole ? SharedRowIds(db, path_, select, read)
                        : std::make_shared<const std::vector<long long>>(read());
     sharedIds_ = whole ? ids : nullptr;
-    rows.resize(ids->size());
-    for (size_t i = 0; i < ids->size(); ++i)
-        rows[i].rowid = (*ids)[i];
+    rows.ids = std::move(ids);
 }
 
 // Key order, or stored order; the filter's conditions SQLite can test go to it, and what it cannot
@@ -238,7 +235,7 @@ bool TTable::Stale() const {
     return !path_.empty() && Database().Version(path_) != loadedVersion_;
 }
 
-void TTable::DoInsert(TRecord& record, const TRecord* before) {
+void TTable::DoInsert(TRecord& record, long long before) {
     TDatabase& db = Database();
     std::vector<std::string> columns;
     for (size_t i = 0; i < def_.fields.size(); ++i) {
@@ -250,7 +247,7 @@ void TTable::DoInsert(TRecord& record, const TRecord* before) {
             record.values[i] = st.Column(0);
         }
     }
-    record.rowid = InsertRow(db, path_, columns, record.values, before ? before->rowid : 0);
+    record.rowid = InsertRow(db, path_, columns, record.values, before);
     Wrote();
 }
 
@@ -271,9 +268,9 @@ void TTable::DoUpdate(const TRecord& record, const std::vector<bool>& changed) {
     Wrote();
 }
 
-void TTable::DoDelete(const TRecord& record) {
+void TTable::DoDelete(long long rowid) {
     TDatabase& db = Database();
-    db.Execute("DELETE FROM " + TableRef() + " WHERE rowid = ?", {record.rowid}, {path_});
+    db.Execute("DELETE FROM " + TableRef() + " WHERE rowid = ?", {rowid}, {path_});
     if (db.Changes() == 0) RowChangedError();
     Wrote();
 }

@@ -56,16 +56,15 @@ public:
     void CreateTable();
 
 protected:
-    void DoLoad(std::vector<FieldDef>& defs, std::vector<TRecord>& rows,
-                const TFilterPrep& prepareFilter) override;
+    void DoLoad(std::vector<FieldDef>& defs, TLoadedRows& rows, const TFilterPrep& prepareFilter) override;
     bool FilterOnLoad() const override { return true; }
     void DoFetch(const std::vector<TRecord*>& records) override;
     void DoFetchColumns(const std::vector<long long>& ids, const std::vector<int>& columns,
                         std::vector<TColumnValues>& values) override;
     bool ReadsRowsById() const override { return true; }
-    void DoInsert(TRecord& record, const TRecord* before) override;
+    void DoInsert(TRecord& record, long long before) override;
     void DoUpdate(const TRecord& record, const std::vector<bool>& changed) override;
-    void DoDelete(const TRecord& record) override;
+    void DoDelete(long long rowid) override;
     bool KeyOrdered() const override { return !keyIndex_.empty(); }
     int CompareKeys(const TRecord& a, const TRecord& b) const override;
     bool Stale() const override;

@@ -231,6 +231,33 @@ TEST_F(DataSetTest, InsertPlacesTheRowBeforeTheCurrentOneInTheFile) {
     EXPECT_EQ(Stored(), expected);
 }
 
+// Rows deleted at the end or in the middle of an unfiltered open, then rows appended: the view and the
+// bookmarks follow each change.
+TEST_F(DataSetTest, DeletesThenAppendsKeepTheViewInStep) {
+    TTable t;
+    OpenTable(t, "lines.DB");
+    auto append = [&](const char* name) {
+        t.Append();
+        t.FieldByName("M1")->SetAsString(name);
+        t.Post();
+    };
+    t.Last();
+    t.Delete(); // D, the last row
+    append("E");
+    append("F");
+    TBookmark e = t.GetBookmark();
+    t.Locate("M1", {"B"});
+    t.Delete();
+    append("G");
+    Strings expected{"A", "C", "E", "F", "G"};
+    EXPECT_EQ(Column(t, "M1"), expected);
+    EXPECT_EQ(t.RecordCount(), 5);
+    t.GotoBookmark(e);
+    EXPECT_EQ(t.FieldByName("M1")->AsString(), "F");
+    EXPECT_EQ(t.RecNo(), 4);
+    EXPECT_EQ(Stored(), expected);
+}
+
 TEST_F(DataSetTest, APostedRowThatLeavesTheFilterLeavesTheView) {
     struct Case {
         const char* at;
