@@ -5,7 +5,6 @@
 // Goal: at most 150 MB after both openings in the program (which adds the Qt widgets to these figures).
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <string>
 
 #include "contracts/contract_details_window.h"
@@ -54,15 +53,6 @@ void Fill(const std::string& folder) {
         line.Step();
         line.Reset();
     }
-}
-
-double ResidentMB() {
-    long pages = 0, resident = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-        std::fclose(f);
-    }
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
 void ContractWindowsMemory(benchmark::State& state) {

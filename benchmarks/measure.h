@@ -1,13 +1,16 @@
 // What the benchmarks measure with beside their own time: the thread's CPU time, the process's page
-// faults, the median of a run's per-pair ratios; and the heap's other work before a steadiness measure.
+// faults and resident memory, the median of a run's per-pair ratios; and the heap's other work before a
+// steadiness measure.
 #pragma once
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <unistd.h>
 #include <time.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -25,6 +28,16 @@ inline long MinorFaults() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_minflt;
+}
+
+// The process's resident memory now, in MB.
+inline double ResidentMB() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
 inline double Median(std::vector<double> values) {

@@ -125,15 +125,6 @@ bool openContractWindows = false; // at the login, open the contract windows bef
 Run* current = nullptr;
 Clock::time_point started;
 
-double ResidentMB() {
-    long pages = 0, resident = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-        std::fclose(f);
-    }
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
-
 // Called as each Qt application is made: notes when its message loop first runs and ends the run once
 // the splash has handed over to the login window.
 void WatchStart() {
