@@ -161,9 +161,11 @@ void TForm1::Settle(SettlementAlgorithm algorithm) {
                     {"M18", "假期退费", passTotals.holidayRefundTotal},
                     {"M12", "应收赔偿", passTotals.lossCompensationTotal},
                 };
-                // A result too large to keep is named by what it is: no one typed its figure.
+                // A result too large to keep is named by what it is: no one typed its figure. The figure is
+                // judged as stored, rounded to the cent.
                 for (const auto& figure : summary)
-                    if (!WithinNumberLimit(figure.value)) {
+                    if (double stored = 0;
+                        !TryStrToFloat(MoneyText(figure.value), stored) || !WithinNumberLimit(stored)) {
                         StopWith("结算结果“" + std::string(figure.name) + "”" + kNumberLimitText);
                         return;
                     }
