@@ -120,9 +120,7 @@ void TDataSet::Reload() {
     TakeRows(rows);
     int old = cur_;
     BuildView();
-    cur_ = -1;
-    for (int i = 0; i < view_.size() && rowid; ++i)
-        if (RowId(view_[i]) == rowid) cur_ = i;
+    cur_ = rowid ? ViewIndexOf(rowid) : -1;
     if (cur_ < 0 && !view_.empty()) cur_ = std::clamp(old, 0, view_.size() - 1);
     bof_ = eof_ = view_.empty();
 }
@@ -499,10 +497,6 @@ void TDataSet::Insert() {
     BeginInsertAppend(false);
 }
 
-int TDataSet::RowIndexOf(int row) const {
-    return rows_.IndexOf(row);
-}
-
 void TDataSet::Post() {
     CheckActive();
     if (state_ != dsEdit && state_ != dsInsert) return;
@@ -521,7 +515,7 @@ void TDataSet::Post() {
     if (state_ == dsInsert) {
         TRecord record = buffer_;
         int before = appending_ || insertPos_ >= view_.size() ? -1 : view_[insertPos_];
-        int at = before >= 0 ? RowIndexOf(before) : rows_.size();
+        int at = before >= 0 ? rows_.IndexOf(before) : rows_.size();
         DoInsert(record, KeyOrdered() || before < 0 ? 0 : RowId(before));
         added_.emplace_back(std::move(record));
         int r = LoadedCount() + static_cast<int>(added_.size()) - 1;
@@ -551,7 +545,7 @@ void TDataSet::Post() {
             ShiftBlocks(cur_, -1);
         }
         if (keyMoved) {
-            rows_.Erase(RowIndexOf(r));
+            rows_.Erase(rows_.IndexOf(r));
             rows_.Insert(rows_.UpperBound(r, byKey), r);
             if (visible) {
                 cur_ = view_.UpperBound(r, byKey);
@@ -604,7 +598,7 @@ void TDataSet::Delete() {
     Drop(r); // the row's number stays taken until the rows are read again
     view_.Erase(cur_);
     ShiftBlocks(cur_, -1);
-    rows_.Erase(RowIndexOf(r));
+    rows_.Erase(rows_.IndexOf(r));
     cur_ = std::min(cur_, view_.size() - 1);
     bof_ = eof_ = view_.empty();
     Notify(TDataEvent::DataSetChange);

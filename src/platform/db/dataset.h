@@ -211,7 +211,6 @@ private:
     void ApplyFilterChange();
     void Reposition(int viewIndex);
     bool RefreshIfStale();
-    int RowIndexOf(int row) const;
     int ViewIndexOf(long long rowid) const;
 
     std::vector<FieldDef> defs_;

@@ -167,29 +167,15 @@ TSqlText TQuery::Prepare() {
 
 // Rows of a live result read (again) from its table: the columns that come from it, null for an expression.
 void TQuery::DoFetch(const std::vector<TRecord*>& records) {
-    std::string select;
-    for (const auto& o : origins_)
-        select += ", " + (o.empty() ? std::string("NULL") : QuoteName(o));
-    std::vector<long long> ids;
-    for (const TRecord* r : records)
-        ids.push_back(r->rowid);
-    ReadRowsById(Database(), liveFile_, ids, select, [&](size_t i, const TStatement& st) {
-        auto& values = records[i]->values;
-        values.clear();
-        for (size_t c = 0; c < origins_.size(); ++c)
-            values.push_back(st.Column(static_cast<int>(c + 1)));
-    });
+    ReadRecordsById(Database(), liveFile_, origins_, records);
 }
 
 void TQuery::DoFetchColumns(const std::vector<long long>& ids, const std::vector<int>& columns,
                             std::vector<TColumnValues>& values) {
-    std::string select;
+    std::vector<std::string> names;
     for (int c : columns)
-        select += ", " + QuoteName(origins_[c]);
-    ReadRowsById(Database(), liveFile_, ids, select, [&](size_t i, const TStatement& st) {
-        for (size_t k = 0; k < columns.size(); ++k)
-            values[k].Set(static_cast<int>(i), st.ColumnRef(static_cast<int>(k + 1)));
-    });
+        names.push_back(origins_[c]);
+    ReadColumnsById(Database(), liveFile_, names, ids, values);
 }
 
 std::string TQuery::Target() {

@@ -2,10 +2,19 @@
 #include "platform/db/row_reads.h"
 
 #include <algorithm>
+#include <functional>
 
+#include "platform/db/column_values.h"
 #include "platform/db/database.h"
+#include "platform/db/schema.h"
+#include "platform/db/variant.h"
 
-// The rows come in row id order, matched against the ids sorted so.
+namespace {
+
+// Reads the columns in select (", a, b", after the row id) of the file's rows with these ids; row(i,
+// statement) for each found ids[i], the statement's column 0 being the row id. Rows close together in
+// the file are read as one range, scattered ones by their ids. The rows come in row id order, matched
+// against the ids sorted so.
 void ReadRowsById(TDatabase& db, const std::string& path, const std::vector<long long>& ids,
                   const std::string& select, const std::function<void(size_t, const TStatement&)>& row) {
     if (ids.empty()) return;
@@ -39,4 +48,34 @@ void ReadRowsById(TDatabase& db, const std::string& path, const std::vector<long
         if (next == order.end()) break;
         if (ids[*next] == id) row(*next, st);
     }
+}
+
+std::string SelectOf(const std::vector<std::string>& names) {
+    std::string select;
+    for (const auto& name : names)
+        select += ", " + (name.empty() ? std::string("NULL") : QuoteName(name));
+    return select;
+}
+
+} // namespace
+
+void ReadRecordsById(TDatabase& db, const std::string& path, const std::vector<std::string>& names,
+                     const std::vector<TRecord*>& records) {
+    std::vector<long long> ids;
+    for (const TRecord* r : records)
+        ids.push_back(r->rowid);
+    ReadRowsById(db, path, ids, SelectOf(names), [&](size_t i, const TStatement& st) {
+        auto& values = records[i]->values;
+        values.clear();
+        for (size_t c = 0; c < names.size(); ++c)
+            values.push_back(st.Column(static_cast<int>(c + 1)));
+    });
+}
+
+void ReadColumnsById(TDatabase& db, const std::string& path, const std::vector<std::string>& names,
+                     const std::vector<long long>& ids, std::vector<TColumnValues>& values) {
+    ReadRowsById(db, path, ids, SelectOf(names), [&](size_t i, const TStatement& st) {
+        for (size_t k = 0; k < names.size(); ++k)
+            values[k].Set(static_cast<int>(i), st.ColumnRef(static_cast<int>(k + 1)));
+    });
 }

@@ -2,15 +2,16 @@
 // of their rows read the values when they are needed.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
+class TColumnValues;
 class TDatabase;
-class TStatement;
+struct TRecord;
 
-// Reads the columns in select (", a, b", after the row id) of the file's rows with these ids; row(i,
-// statement) for each found ids[i], the statement's column 0 being the row id. Rows close together in
-// the file are read as one range, scattered ones by their ids.
-void ReadRowsById(TDatabase& db, const std::string& path, const std::vector<long long>& ids,
-                  const std::string& select, const std::function<void(size_t, const TStatement&)>& row);
+// Reads the named columns (an empty name reads null) of each record's row into the record's values.
+void ReadRecordsById(TDatabase& db, const std::string& path, const std::vector<std::string>& names,
+                     const std::vector<TRecord*>& records);
+// Reads the named columns of the rows with these ids: values[k] gets column k of ids[i] at i.
+void ReadColumnsById(TDatabase& db, const std::string& path, const std::vector<std::string>& names,
+                     const std::vector<long long>& ids, std::vector<TColumnValues>& values);

@@ -199,29 +199,18 @@ std::optional<TRowIdQuery> TTable::RowIdQuery() {
 }
 
 void TTable::DoFetch(const std::vector<TRecord*>& records) {
-    std::string select;
+    std::vector<std::string> names;
     for (const auto& f : def_.fields)
-        select += ", " + QuoteName(f.name);
-    std::vector<long long> ids;
-    for (const TRecord* r : records)
-        ids.push_back(r->rowid);
-    ReadRowsById(Database(), path_, ids, select, [&](size_t i, const TStatement& st) {
-        auto& values = records[i]->values;
-        values.clear();
-        for (size_t c = 0; c < def_.fields.size(); ++c)
-            values.push_back(st.Column(static_cast<int>(c + 1)));
-    });
+        names.push_back(f.name);
+    ReadRecordsById(Database(), path_, names, records);
 }
 
 void TTable::DoFetchColumns(const std::vector<long long>& ids, const std::vector<int>& columns,
                             std::vector<TColumnValues>& values) {
-    std::string select;
+    std::vector<std::string> names;
     for (int c : columns)
-        select += ", " + QuoteName(def_.fields[c].name);
-    ReadRowsById(Database(), path_, ids, select, [&](size_t i, const TStatement& st) {
-        for (size_t k = 0; k < columns.size(); ++k)
-            values[k].Set(static_cast<int>(i), st.ColumnRef(static_cast<int>(k + 1)));
-    });
+        names.push_back(def_.fields[c].name);
+    ReadColumnsById(Database(), path_, names, ids, values);
 }
 
 void TTable::Wrote() {
