@@ -10,6 +10,8 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -71,13 +73,14 @@ struct LineWriter {
     TStatement insert;
 };
 
-// A program folder with the shipped tables: the contract alone, or its lines spread through a file of
-// 100,000 lines with the 8,000-line contract's and 450 other contracts'. Made once per run.
+// A program folder with the shipped tables: the contract alone (lines 0), or its lines spread evenly
+// through a file of that many lines, among the 8,000-line contract's (in files of 100,000 lines and more)
+// and other contracts'. Made once per run, when first asked for.
 class ContractFolder {
 public:
-    explicit ContractFolder(bool large) {
+    explicit ContractFolder(int lines) {
         dir_ = std::filesystem::temp_directory_path() /
-               ("tavo-settle-bench-" + std::to_string(getpid()) + (large ? "-large" : ""));
+               ("tavo-settle-bench-" + std::to_string(getpid()) + "-" + std::to_string(lines));
         std::filesystem::create_directories(dir_);
         TDatabase::SetDataFolder(dir_.string()); // as the program does at start
         MakeShippedTables(dir_.string());
@@ -85,33 +88,38 @@ public:
         TDatabase& db = TDatabase::ForDirectory(Dir());
         const std::string table = db.QualifiedTable(db.FindFile("tavo21.DB"));
         TWriteBatch batch(db);
-        LineWriter lines(db, table);
-        if (!large) {
+        LineWriter writer(db, table);
+        if (lines == 0) {
             for (int j = 0; j < 2000; ++j)
-                lines.Write(kContract, j, 2000);
+                writer.Write(kContract, j, 2000);
             return;
         }
-        int contract = 0, large8000 = 0, others = 0;
-        for (int i = 0; i < kLargeFileLines; ++i) {
-            if (i % 50 == 0 && contract < 2000) // the contracts' lines lie among the others'
-                lines.Write(kContract, contract++, 2000);
-            else if (i % 12 == 1 && large8000 < 8000)
-                lines.Write(kLargeContract, large8000++, 8000);
+        const int others = std::max(kOtherContracts, lines / 222);
+        const int largeStep = lines >= kLargeFileLines ? lines / 8000 : 0;
+        int contract = 0, large8000 = 0, other = 0;
+        for (int i = 0; i < lines; ++i) {
+            if (i % (lines / 2000) == 0 && contract < 2000) // the contracts' lines lie among the others'
+                writer.Write(kContract, contract++, 2000);
+            else if (largeStep && i % largeStep == 1 && large8000 < 8000)
+                writer.Write(kLargeContract, large8000++, 8000);
             else
-                lines.Write("HT" + std::to_string(others % kOtherContracts), others / kOtherContracts, 200),
-                    ++others;
+                writer.Write("HT" + std::to_string(other % others), other / others, 200), ++other;
         }
     }
     ~ContractFolder() { std::filesystem::remove_all(dir_); }
+    ContractFolder(const ContractFolder&) = delete;
+    ContractFolder& operator=(const ContractFolder&) = delete;
     std::string Dir() const { return dir_.string(); }
 
 private:
     std::filesystem::path dir_;
 };
 
-ContractFolder& Folder(bool large = false) {
-    static ContractFolder alone(false), spread(true);
-    return large ? spread : alone;
+ContractFolder& Folder(int lines = 0) {
+    static std::map<int, std::unique_ptr<ContractFolder>> folders;
+    auto& folder = folders[lines];
+    if (!folder) folder = std::make_unique<ContractFolder>(lines);
+    return *folder;
 }
 
 void NameWorkTable(TTable& table, const std::string& dir, const char* file) {
@@ -160,7 +168,7 @@ struct Settlement {
     PassInput input;
 };
 
-// Args: lines of the contract (2,000 or 8,000), file (0 the contract alone, 1 the 100,000-line file).
+// Args: lines of the contract (2,000 or 8,000), lines of the file (0: the contract alone).
 // The settlement runs twice first (its objects then hold a result while making the next, as the window's
 // do), then the heap does other work: the 8,000-line settlement, one in the other file and many small
 // blocks let go. The iteration time is the settlement's wall time. Counters: the median of the pairs'
@@ -169,11 +177,11 @@ struct Settlement {
 // (`spread`); the statement's time; the settlement's page faults, mean and worst. The rent totals of both
 // sides must agree, or the benchmark fails.
 void Settle(benchmark::State& state) {
-    const bool large = state.range(1) != 0;
+    const int fileLines = static_cast<int>(state.range(1));
     const char* contract = state.range(0) == 8000 ? kLargeContract : kContract;
-    Settlement settlement(Folder(large).Dir());
+    Settlement settlement(Folder(fileLines).Dir());
     TQuery reference;
-    reference.SetDatabaseName(Folder(large).Dir());
+    reference.SetDatabaseName(Folder(fileLines).Dir());
     settlement.Run(contract);
     const double engine = settlement.Run(contract), sql = SqlRentTotal(reference, contract);
     if (engine <= 0 || std::abs(engine - sql) > 0.005) {
@@ -181,8 +189,8 @@ void Settle(benchmark::State& state) {
                              std::to_string(sql)).c_str());
         return;
     }
-    Settlement(Folder(true).Dir()).Run(kLargeContract);
-    Settlement(Folder(false).Dir()).Run(kContract);
+    Settlement(Folder(kLargeFileLines).Dir()).Run(kLargeContract);
+    Settlement(Folder().Dir()).Run(kContract);
     LetGoOfManySmallBlocks();
 
     struct Side {
@@ -231,8 +239,10 @@ void Settle(benchmark::State& state) {
 }
 BENCHMARK(Settle)
     ->Args({2000, 0})
-    ->Args({2000, 1})
-    ->Args({8000, 1})
+    ->Args({2000, kLargeFileLines})
+    ->Args({8000, kLargeFileLines})
+    ->Args({2000, 10000})
+    ->Args({2000, 1000000})
     ->UseManualTime()
     ->Iterations(12)
     ->Unit(benchmark::kMillisecond);
