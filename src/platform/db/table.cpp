@@ -184,8 +184,9 @@ std::vector<long long> TTable::ReadRowIds(TStatement& st, const IdSelect& plan, 
 
 // The ids, with the values of the first rows' columns that walks read (this data set's walks, or the last
 // walk over the file), in one statement. When the statement has more than a block's rows, the ids are read
-// again by the statement of ids alone, the values kept while its first rows are the ones read with them.
-// nullopt when no walk has read a column, or the rows come in a stored order sorted after the reading.
+// again by the statement of ids alone: in the open's read transaction, and in an order without ties, its
+// first rows are the ones read with the values. nullopt when no walk has read a column, or the rows come
+// in a stored order sorted after the reading.
 std::optional<std::vector<long long>> TTable::ReadWithValues(TDatabase& db, const IdSelect& plan,
                                                              TLoadedRows& rows) {
     if (plan.hidden) return std::nullopt;
@@ -212,9 +213,7 @@ std::optional<std::vector<long long>> TTable::ReadWithValues(TDatabase& db, cons
     }
     if (complete) return ids;
     TStatement st(db, plan.Sql(TableRef()), {path_}, StatementUse::Reused);
-    std::vector<long long> all = ReadRowIds(st, plan, nullptr);
-    if (all.size() < ids.size() || !std::equal(ids.begin(), ids.end(), all.begin())) rows.valueRows = 0;
-    return all;
+    return ReadRowIds(st, plan, nullptr);
 }
 
 // The file's columns a walk of this table read: the next opens of the file read them with their ids.
