@@ -46,6 +46,7 @@ public:
     }
     void Insert(int row); // a null before that row
     void Erase(int row);
+    void Truncate(int rows); // keeps the first rows only, with no room left for more
 
 private:
     enum class Kind : unsigned char { Null, Int, Real, Text };

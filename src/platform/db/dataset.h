@@ -144,7 +144,7 @@ protected:
         std::vector<TColumnValues> values;
         int valueRows = 0;
     };
-    static constexpr int kBlockRows = 1024; // rows of a block, read together when a field's value is first needed
+    static constexpr int kBlockRows = 1024; // rows of a block, read together when a value is first needed
     virtual void DoLoad(std::vector<FieldDef>& defs, TLoadedRows& rows, const TFilterPrep& prepareFilter) = 0;
     // Whether the filter is applied while reading (a table reads its file again when the filter
     // changes) or on the rows in memory (a query's result is a snapshot).

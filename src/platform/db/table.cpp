@@ -211,6 +211,8 @@ std::optional<std::vector<long long>> TTable::ReadWithValues(TDatabase& db, cons
         TStatement st(db, withValues.Sql(TableRef()), {path_}, StatementUse::Reused);
         ids = ReadRowIds(st, plan, &rows, &complete);
     }
+    for (auto& column : rows.values) // room for the rows read only
+        column.Truncate(rows.valueRows);
     if (complete) return ids;
     TStatement st(db, plan.Sql(TableRef()), {path_}, StatementUse::Reused);
     return ReadRowIds(st, plan, nullptr);

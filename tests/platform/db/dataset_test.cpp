@@ -48,6 +48,10 @@ protected:
                        {"r" + std::to_string(i), "s" + std::to_string(i), i}, {path});
     }
 
+    static std::string M1M2(TDataSet& t) {
+        return t.FieldByName("M1")->AsString() + t.FieldByName("M2")->AsString();
+    }
+
     Strings log;
 };
 
@@ -730,7 +734,7 @@ TEST_F(DataSetTest, ValuesReadWithAFilteredOpenGiveWayToLaterWrites) {
     auto walk = [](TTable& t) {
         Strings seen;
         for (t.First(); !t.Eof(); t.Next())
-            seen.push_back(t.FieldByName("M1")->AsString() + t.FieldByName("M2")->AsString());
+            seen.push_back(M1M2(t));
         return seen;
     };
     auto edit = [](TTable& t, const std::string& m1, const std::string& m2) {
@@ -757,7 +761,8 @@ TEST_F(DataSetTest, ValuesReadWithAFilteredOpenGiveWayToLaterWrites) {
 
     TDatabase program(dir.Path()); // another program's connection
     const std::string path = program.FindFile("walk.DB");
-    program.Execute("UPDATE " + program.QualifiedTable(path) + " SET M2 = 'theirs' WHERE M1 = 'D'", {}, {path});
+    program.Execute("UPDATE " + program.QualifiedTable(path) + " SET M2 = 'theirs' WHERE M1 = 'D'", {},
+                    {path});
     TTable fresh;
     fresh.SetFilter("M10='C1'");
     fresh.SetFiltered(true);
@@ -784,7 +789,7 @@ TEST_F(DataSetTest, ValuesReadWithTheIdsOfALongViewAreTheirRowsOwn) {
         all.Open();
         Strings expected;
         for (all.First(); !all.Eof(); all.Next())
-            expected.push_back(all.Fields(0)->AsString() + all.Fields(1)->AsString());
+            expected.push_back(M1M2(all));
         ASSERT_GT(expected.size(), 1024u) << filter;
         TTable t;
         t.SetFilter(filter);
@@ -795,12 +800,12 @@ TEST_F(DataSetTest, ValuesReadWithTheIdsOfALongViewAreTheirRowsOwn) {
         t.Open(); // reads M1 with the ids; M2 joins the walk's blocks
         Strings seen, backward;
         for (t.First(); !t.Eof(); t.Next())
-            seen.push_back(t.FieldByName("M1")->AsString() + t.FieldByName("M2")->AsString());
+            seen.push_back(M1M2(t));
         EXPECT_EQ(seen, expected) << filter;
         t.Close();
         t.Open();
         for (t.Last(); !t.Bof(); t.Prior())
-            backward.insert(backward.begin(), t.FieldByName("M1")->AsString() + t.FieldByName("M2")->AsString());
+            backward.insert(backward.begin(), M1M2(t));
         EXPECT_EQ(backward, expected) << filter;
     }
 }
