@@ -13,8 +13,3 @@ void TColumnValues::Insert(int row) {
 void TColumnValues::Erase(int row) {
     slots_.erase(slots_.begin() + row);
 }
-
-void TColumnValues::Truncate(int rows) {
-    slots_.resize(rows);
-    slots_.shrink_to_fit();
-}

@@ -46,7 +46,10 @@ public:
     }
     void Insert(int row); // a null before that row
     void Erase(int row);
-    void Truncate(int rows); // keeps the first rows only, with no room left for more
+    void Append(VariantRef value) { // a row after the others
+        slots_.emplace_back();
+        Set(static_cast<int>(slots_.size()) - 1, value);
+    }
 
 private:
     enum class Kind : unsigned char { Null, Int, Real, Text };

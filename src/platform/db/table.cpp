@@ -162,7 +162,7 @@ std::vector<long long> TTable::ReadRowIds(TStatement& st, const IdSelect& plan, 
         ids.push_back(id);
         if (first) {
             for (size_t k = 0; k < first->values.size(); ++k)
-                first->values[k].Set(first->valueRows, st.ColumnRef(walkFrom + static_cast<int>(k)));
+                first->values[k].Append(st.ColumnRef(walkFrom + static_cast<int>(k)));
             ++first->valueRows;
         }
         if (!plan.hidden) continue;
@@ -202,7 +202,7 @@ std::optional<std::vector<long long>> TTable::ReadWithValues(TDatabase& db, cons
     IdSelect withValues = plan;
     for (int c : walk) {
         withValues.columns += ", " + QuoteName(def_.fields[c].name);
-        rows.values.emplace_back(kBlockRows, IsTextType(def_.fields[c].type));
+        rows.values.emplace_back(0, IsTextType(def_.fields[c].type));
     }
     rows.columns = std::move(walk);
     std::vector<long long> ids;
@@ -211,8 +211,6 @@ std::optional<std::vector<long long>> TTable::ReadWithValues(TDatabase& db, cons
         TStatement st(db, withValues.Sql(TableRef()), {path_}, StatementUse::Reused);
         ids = ReadRowIds(st, plan, &rows, &complete);
     }
-    for (auto& column : rows.values) // room for the rows read only
-        column.Truncate(rows.valueRows);
     if (complete) return ids;
     TStatement st(db, plan.Sql(TableRef()), {path_}, StatementUse::Reused);
     return ReadRowIds(st, plan, nullptr);
