@@ -105,10 +105,13 @@ std::string TTable::TableRef() {
 // that SQL's condition narrows reads the columns its walks read with the ids of its first rows.
 void TTable::DoLoad(std::vector<FieldDef>& defs, TLoadedRows& rows, const TFilterPrep& prepareFilter) {
     database_ = nullptr;
-    path_ = FilePath();
-    if (path_.empty()) TableMissing(tableName_);
     TDatabase& db = Database();
-    database_ = &db;
+    database_ = &db; // FilePath looks in it
+    path_ = FilePath();
+    if (path_.empty()) {
+        database_ = nullptr;
+        TableMissing(tableName_);
+    }
     TWriteBatch reads(db); // one read transaction for the open's statements
     loadedVersion_ = db.Version(path_);
     def_ = db.Definition(path_);
