@@ -46,6 +46,10 @@ public:
     }
     void Insert(int row); // a null before that row
     void Erase(int row);
+    void Append(VariantRef value) { // a row after the others
+        slots_.emplace_back();
+        Set(static_cast<int>(slots_.size()) - 1, value);
+    }
 
 private:
     enum class Kind : unsigned char { Null, Int, Real, Text };

@@ -613,6 +613,16 @@ bool TDatabase::HasOrderColumn(const std::string& path) {
     return Defined(path).ordered;
 }
 
+const std::vector<std::string>& TDatabase::WalkedColumns(const std::string& path) const {
+    static const std::vector<std::string> none;
+    auto it = walked_.find(path);
+    return it == walked_.end() ? none : it->second;
+}
+
+void TDatabase::SetWalkedColumns(const std::string& path, std::vector<std::string> names) {
+    walked_[path] = std::move(names);
+}
+
 void TDatabase::ReadDefinition(const std::string& path, Attachment& a) {
     const std::string& alias = a.alias;
     std::string table = TableNameOf(path);

@@ -111,6 +111,10 @@ public:
     // Columns, key and indexes as the file holds them.
     TableDef Definition(const std::string& path);
     bool HasOrderColumn(const std::string& path);
+    // The columns the last walk of a data set over the file learned to read, by name: what an open that
+    // reads few rows reads with their ids, so that a walk need not look those rows up again.
+    const std::vector<std::string>& WalkedColumns(const std::string& path) const;
+    void SetWalkedColumns(const std::string& path, std::vector<std::string> names);
 
     void Execute(const std::string& sql, const std::vector<Variant>& values = {},
                  const std::vector<std::string>& files = {}, StatementUse use = StatementUse::Once);
@@ -176,6 +180,7 @@ private:
     sqlite3* db_ = nullptr;
     std::map<std::string, Attachment> attached_;
     std::map<std::string, long long> versions_;
+    std::map<std::string, std::vector<std::string>> walked_;
     std::multimap<std::string, sqlite3_stmt*> idle_;
     long long useClock_ = 0;
     int aliasCounter_ = 0;

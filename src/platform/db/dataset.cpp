@@ -82,6 +82,7 @@ void TDataSet::Open() {
     MakeFields();
     TakeRows(rows);
     BuildView();
+    TakeFirstBlock(rows);
     cur_ = view_.empty() ? -1 : 0;
     bof_ = true;
     eof_ = view_.empty();
@@ -120,6 +121,7 @@ void TDataSet::Reload() {
     TakeRows(rows);
     int old = cur_;
     BuildView();
+    TakeFirstBlock(rows);
     cur_ = rowid ? ViewIndexOf(rowid) : -1;
     if (cur_ < 0 && !view_.empty()) cur_ = std::clamp(old, 0, view_.size() - 1);
     bof_ = eof_ = view_.empty();

@@ -134,11 +134,17 @@ protected:
     // Storage of the concrete data set. Load reads the field definitions, then the rows in order;
     // prepareFilter, given the definitions, returns the filter that rows must pass to be kept, or null.
     using TFilterPrep = std::function<const TFilterExpression*(const std::vector<FieldDef>& defs)>;
-    // The rows read: by id alone (their values read when needed), or whole.
+    // The rows read: by id alone (their values read when needed), or whole. An open that reads few rows
+    // by id may read with them the columns its walks read: values[k][i] is column columns[k] of row i, for
+    // the first valueRows rows read (at most kBlockRows); a walk takes them as its first block.
     struct TLoadedRows {
         std::shared_ptr<const std::vector<long long>> ids;
         std::vector<TRecord> records;
+        std::vector<int> columns;
+        std::vector<TColumnValues> values;
+        int valueRows = 0;
     };
+    static constexpr int kBlockRows = 1024; // rows of a block, read together when a value is first needed
     virtual void DoLoad(std::vector<FieldDef>& defs, TLoadedRows& rows, const TFilterPrep& prepareFilter) = 0;
     // Whether the filter is applied while reading (a table reads its file again when the filter
     // changes) or on the rows in memory (a query's result is a snapshot).
@@ -151,6 +157,10 @@ protected:
     virtual void DoFetchColumns(const std::vector<long long>& ids, const std::vector<int>& columns,
                                 std::vector<TColumnValues>& values);
     virtual bool ReadsRowsById() const { return false; }
+    // The columns this data set's walks have read, in the order learned; empty before its first walk.
+    const std::vector<int>& WalkColumns() const { return readColumns_; }
+    // Told when a walk reads a column it had not read before, with all it has read now.
+    virtual void WalkLearned(const std::vector<int>&) const {}
     // Writes; before = the row id of the stored row the new one goes before (Insert), 0 for the end. An
     // update or delete that finds its row no longer there raises RowChangedError.
     virtual void DoInsert(TRecord& record, long long before);
@@ -201,6 +211,7 @@ private:
     void TrimCache() const;
     void Forget(int row);
     void TakeRows(TLoadedRows& rows);
+    void TakeFirstBlock(TLoadedRows& rows); // after the view is built
     void MakeFields();
     void SetCurrentValue(int index, const Variant& value);
     bool PassesFilter(int row) const;

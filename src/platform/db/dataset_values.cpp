@@ -8,7 +8,6 @@
 
 namespace {
 const Variant kNull;
-constexpr int kBlockRows = 1024;    // rows of a block, read together when a field's value is first needed
 constexpr size_t kWholeRows = 256;  // rows read whole together (a grid shows a few dozen)
 constexpr size_t kCacheRows = 4096; // rows whose values stay in memory, in blocks and whole
 } // namespace
@@ -42,7 +41,10 @@ VariantRef TDataSet::ValueAt(int viewIndex, int column) const {
 // the next block reads them all in one statement.
 VariantRef TDataSet::BlockValue(int viewIndex, int column) const {
     bool learning = std::find(readColumns_.begin(), readColumns_.end(), column) == readColumns_.end();
-    if (learning) readColumns_.push_back(column);
+    if (learning) {
+        readColumns_.push_back(column);
+        WalkLearned(readColumns_);
+    }
     TBlock& block = BlockAt(viewIndex, learning ? 1 : kBlockRows);
     auto at = std::find(block.columns.begin(), block.columns.end(), column);
     if (at == block.columns.end()) { // a field the walk had not read before
@@ -66,6 +68,15 @@ TDataSet::TBlock& TDataSet::BlockAt(int viewIndex, int rows) const {
     block.count = std::min(rows, size - block.first);
     ReadColumns(block, readColumns_);
     return block;
+}
+
+// The values an open read with the ids are those of the first view rows: the view is the rows read.
+void TDataSet::TakeFirstBlock(TLoadedRows& rows) {
+    if (rows.valueRows == 0 || !FilterOnLoad() || rows.valueRows > view_.size()) return;
+    TBlock& block = blocks_.emplace_front();
+    block.count = rows.valueRows;
+    block.columns = std::move(rows.columns);
+    block.values = std::move(rows.values);
 }
 
 // Keeps the blocks in step with the view when a row enters (by = 1) or leaves (by = -1) it at a position.

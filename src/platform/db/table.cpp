@@ -100,61 +100,131 @@ std::string TTable::TableRef() {
     return Database().QualifiedTable(path_);
 }
 
-// Reads the row ids in table order (key order, or the stored order of a key-less table) and, when a
-// filter is set, only the columns the filter needs; the rows' values are read when they are needed.
+// Reads the row ids in table order (key order, or the stored order of key-less tables) and, when a
+// filter is set, only the columns the filter needs; the rows' values are read when they are needed. An open
+// that SQL's condition narrows reads the columns its walks read with the ids of its first rows.
 void TTable::DoLoad(std::vector<FieldDef>& defs, TLoadedRows& rows, const TFilterPrep& prepareFilter) {
     database_ = nullptr;
-    path_ = FilePath();
-    if (path_.empty()) TableMissing(tableName_);
     TDatabase& db = Database();
-    database_ = &db;
+    database_ = &db; // FilePath looks in it
+    path_ = FilePath();
+    if (path_.empty()) {
+        database_ = nullptr;
+        TableMissing(tableName_);
+    }
+    TWriteBatch reads(db); // one read transaction for the open's statements
     loadedVersion_ = db.Version(path_);
     def_ = db.Definition(path_);
     defs = def_.fields;
     const IdSelect plan = PlanIdSelect(db, prepareFilter(defs));
-    const TFilterExpression* filter = plan.filter;
-    const int first = plan.hidden ? 2 : 1;
     const std::string select = plan.Sql(TableRef());
     auto read = [&] {
-        if (!filter && !plan.hidden)
+        if (!plan.filter && !plan.hidden)
             if (auto ids = TakePrefetchedRowIds(db, path_, plan.Sql(MainTableRef(path_)), plan.values))
                 return std::move(*ids);
+        if (!plan.where.empty())
+            if (auto ids = ReadWithValues(db, plan, rows)) return std::move(*ids);
         TStatement st(db, select, {path_}, StatementUse::Reused);
-        for (size_t i = 0; i < plan.values.size(); ++i)
-            st.Bind(static_cast<int>(i + 1), plan.values[i]);
-        std::vector<Variant> probe(filter ? defs.size() : 0);
-        std::vector<double> keys;   // the stored order of a key-less table with rows inserted between others
-        std::vector<long long> ids;
-        bool moved = false;
-        while (st.Step()) {
-            if (filter) {
-                for (size_t k = 0; k < filter->Columns().size(); ++k)
-                    probe[filter->Columns()[k]] = st.Column(static_cast<int>(k) + first);
-                if (!filter->Matches(probe, FilterOptions())) continue;
-            }
-            long long id = st.Int(0);
-            ids.push_back(id);
-            if (!plan.hidden) continue;
-            Variant key = st.Column(1);
-            moved = moved || !key.IsNull();
-            keys.push_back(key.IsNull() ? static_cast<double>(id) : key.Number());
-        }
-        if (!moved) return ids;
-        std::vector<size_t> at(ids.size());
-        for (size_t i = 0; i < at.size(); ++i)
-            at[i] = i;
-        std::stable_sort(at.begin(), at.end(), [&](size_t a, size_t b) { return keys[a] < keys[b]; });
-        std::vector<long long> sorted;
-        sorted.reserve(ids.size());
-        for (size_t i : at)
-            sorted.push_back(ids[i]);
-        return sorted;
+        return ReadRowIds(st, plan, nullptr);
     };
-    const bool whole = plan.where.empty() && !filter;
+    const bool whole = plan.where.empty() && !plan.filter;
     RowIds ids = whole ? SharedRowIds(db, path_, select, read)
                        : std::make_shared<const std::vector<long long>>(read());
     sharedIds_ = whole ? ids : nullptr;
     rows.ids = std::move(ids);
+}
+
+// Steps the id statement: the ids of the rows that pass what the filter left to C++ (its columns after the
+// ids), in the stored order when hidden. With first, also the values of the walk columns (after the
+// filter's) of the rows kept, for a block's rows of the statement at most: complete tells whether the
+// statement ended there.
+std::vector<long long> TTable::ReadRowIds(TStatement& st, const IdSelect& plan, TLoadedRows* first,
+                                          bool* complete) const {
+    const TFilterExpression* filter = plan.filter;
+    const int from = plan.hidden ? 2 : 1;
+    const int walkFrom = from + (filter ? static_cast<int>(filter->Columns().size()) : 0);
+    for (size_t i = 0; i < plan.values.size(); ++i)
+        st.Bind(static_cast<int>(i + 1), plan.values[i]);
+    std::vector<Variant> probe(filter ? def_.fields.size() : 0);
+    std::vector<double> keys; // the stored order of a key-less table with rows inserted between others
+    std::vector<long long> ids;
+    bool moved = false;
+    int stepped = 0;
+    if (complete) *complete = true;
+    while (st.Step()) {
+        if (first && stepped++ == kBlockRows) {
+            *complete = false;
+            break;
+        }
+        if (filter) {
+            for (size_t k = 0; k < filter->Columns().size(); ++k)
+                probe[filter->Columns()[k]] = st.Column(static_cast<int>(k) + from);
+            if (!filter->Matches(probe, FilterOptions())) continue;
+        }
+        long long id = st.Int(0);
+        ids.push_back(id);
+        if (first) {
+            for (size_t k = 0; k < first->values.size(); ++k)
+                first->values[k].Append(st.ColumnRef(walkFrom + static_cast<int>(k)));
+            ++first->valueRows;
+        }
+        if (!plan.hidden) continue;
+        Variant key = st.Column(1);
+        moved = moved || !key.IsNull();
+        keys.push_back(key.IsNull() ? static_cast<double>(id) : key.Number());
+    }
+    if (!moved) return ids;
+    std::vector<size_t> at(ids.size());
+    for (size_t i = 0; i < at.size(); ++i)
+        at[i] = i;
+    std::stable_sort(at.begin(), at.end(), [&](size_t a, size_t b) { return keys[a] < keys[b]; });
+    std::vector<long long> sorted;
+    sorted.reserve(ids.size());
+    for (size_t i : at)
+        sorted.push_back(ids[i]);
+    return sorted;
+}
+
+// The ids, with the values of the first rows' columns that walks read (this data set's walks, or the last
+// walk over the file), in one statement. When the statement has more than a block's rows, the ids are read
+// again by the statement of ids alone: in the open's read transaction, and in an order without ties, its
+// first rows are the ones read with the values. nullopt when no walk has read a column, or the rows come
+// in a stored order sorted after the reading.
+std::optional<std::vector<long long>> TTable::ReadWithValues(TDatabase& db, const IdSelect& plan,
+                                                             TLoadedRows& rows) {
+    if (plan.hidden) return std::nullopt;
+    std::vector<std::string> names; // by name: the file may have other columns since the last open
+    for (int c : WalkColumns())
+        names.push_back(FieldDefs()[c].name);
+    if (names.empty()) names = db.WalkedColumns(path_);
+    std::vector<int> walk;
+    for (const auto& name : names)
+        for (size_t i = 0; i < def_.fields.size(); ++i)
+            if (SameText(def_.fields[i].name, name)) walk.push_back(static_cast<int>(i));
+    if (walk.empty()) return std::nullopt;
+    IdSelect withValues = plan;
+    for (int c : walk) {
+        withValues.columns += ", " + QuoteName(def_.fields[c].name);
+        rows.values.emplace_back(0, IsTextType(def_.fields[c].type));
+    }
+    rows.columns = std::move(walk);
+    std::vector<long long> ids;
+    bool complete = true;
+    {
+        TStatement st(db, withValues.Sql(TableRef()), {path_}, StatementUse::Reused);
+        ids = ReadRowIds(st, plan, &rows, &complete);
+    }
+    if (complete) return ids;
+    TStatement st(db, plan.Sql(TableRef()), {path_}, StatementUse::Reused);
+    return ReadRowIds(st, plan, nullptr);
+}
+
+// The file's columns a walk of this table read: the next opens of the file read them with their ids.
+void TTable::WalkLearned(const std::vector<int>& columns) const {
+    std::vector<std::string> names;
+    for (int c : columns)
+        names.push_back(def_.fields[c].name);
+    Database().SetWalkedColumns(path_, std::move(names));
 }
 
 // Key order, or stored order; the filter's conditions SQLite can test go to it, and what it cannot

@@ -62,6 +62,7 @@ protected:
     void DoFetchColumns(const std::vector<long long>& ids, const std::vector<int>& columns,
                         std::vector<TColumnValues>& values) override;
     bool ReadsRowsById() const override { return true; }
+    void WalkLearned(const std::vector<int>& columns) const override;
     void DoInsert(TRecord& record, long long before) override;
     void DoUpdate(const TRecord& record, const std::vector<bool>& changed) override;
     void DoDelete(long long rowid) override;
@@ -85,6 +86,10 @@ private:
         std::string Sql(const std::string& table) const;
     };
     IdSelect PlanIdSelect(TDatabase& db, const TFilterExpression* filter);
+    std::vector<long long> ReadRowIds(TStatement& st, const IdSelect& plan, TLoadedRows* first,
+                                      bool* complete = nullptr) const;
+    std::optional<std::vector<long long>> ReadWithValues(TDatabase& db, const IdSelect& plan,
+                                                         TLoadedRows& rows);
     std::string Directory() const;
     std::string TableRef(); // schema.table of the attached file
     void Wrote();

@@ -48,6 +48,10 @@ protected:
                        {"r" + std::to_string(i), "s" + std::to_string(i), i}, {path});
     }
 
+    static std::string M1M2(TDataSet& t) {
+        return t.FieldByName("M1")->AsString() + t.FieldByName("M2")->AsString();
+    }
+
     Strings log;
 };
 
@@ -717,4 +721,91 @@ TEST_F(DataSetTest, RowsLeavingOrEnteringTheViewMidWalkMoveNoValues) {
     t.Delete();
     expected.pop_back();
     EXPECT_EQ(Column(t, "M1"), expected);
+}
+
+// An open that SQL's condition narrows reads the fields its walks read with the ids; those values give way
+// to every later write: the data set's own, another data set's (seen at the next repositioning), another
+// program's (seen at the next open), and a filter change reads the other contract's lines as they are now.
+// A new data set reads with its ids the fields the last walk over the file read, and still any other.
+TEST_F(DataSetTest, ValuesReadWithAFilteredOpenGiveWayToLaterWrites) {
+    Make(LinesDef("walk.DB"));
+    Fill("walk.DB", {{"A", "a", "", "C1"}, {"B", "b", "", "C1"}, {"C", "c", "", "C2"}, {"D", "d", "", "C1"},
+                     {"E", "e", "", "C2"}});
+    auto walk = [](TTable& t) {
+        Strings seen;
+        for (t.First(); !t.Eof(); t.Next())
+            seen.push_back(M1M2(t));
+        return seen;
+    };
+    auto edit = [](TTable& t, const std::string& m1, const std::string& m2) {
+        ASSERT_TRUE(t.Locate("M1", {m1}));
+        t.Edit();
+        t.FieldByName("M2")->SetAsString(m2);
+        t.Post();
+    };
+    TTable t, other;
+    t.SetFilter("M10='C1'");
+    t.SetFiltered(true);
+    OpenTable(t, "walk.DB");
+    OpenTable(other, "walk.DB");
+    EXPECT_EQ(walk(t), (Strings{"Aa", "Bb", "Dd"}));
+    t.Close();
+    t.Open(); // reads M1 and M2 with the ids
+    edit(t, "A", "own");
+    EXPECT_EQ(walk(t), (Strings{"Aown", "Bb", "Dd"}));
+    edit(other, "B", "other's");
+    EXPECT_EQ(walk(t), (Strings{"Aown", "Bother's", "Dd"}));
+    edit(other, "E", "new");
+    t.SetFilter("M10='C2'");
+    EXPECT_EQ(walk(t), (Strings{"Cc", "Enew"}));
+
+    TDatabase program(dir.Path()); // another program's connection
+    const std::string path = program.FindFile("walk.DB");
+    program.Execute("UPDATE " + program.QualifiedTable(path) + " SET M2 = 'theirs' WHERE M1 = 'D'", {},
+                    {path});
+    TTable fresh;
+    fresh.SetFilter("M10='C1'");
+    fresh.SetFiltered(true);
+    OpenTable(fresh, "walk.DB");
+    EXPECT_EQ(walk(fresh), (Strings{"Aown", "Bother's", "Dtheirs"}));
+    EXPECT_EQ(Column(fresh, "M10"), (Strings{"C1", "C1", "C1"}));
+}
+
+// A view longer than a block: the values read with the ids are the first rows', the ids of the rest are
+// read again alone, and every row shows its own values across the block's edge, forward and backward,
+// whether SQLite alone decides the rows or C++ judges some again.
+TEST_F(DataSetTest, ValuesReadWithTheIdsOfALongViewAreTheirRowsOwn) {
+    constexpr int kRows = 3000;
+    MakeBig(kRows);
+    TDatabase& db = TDatabase::ForDirectory(dir.Path());
+    const std::string path = db.FindFile("big.DB");
+    db.Execute("UPDATE " + db.QualifiedTable(path) + " SET M18 = -1 WHERE M13 % 7 = 0", {}, {path});
+    for (const char* filter : {"M18=1", "M18=1 and (M1='r1*' or M1='r2*')"}) {
+        TQuery all;
+        all.SetDatabaseName(dir.Path());
+        all.SetSQL("select M1, M2, M18 from big");
+        all.SetFilter(filter);
+        all.SetFiltered(true);
+        all.Open();
+        Strings expected;
+        for (all.First(); !all.Eof(); all.Next())
+            expected.push_back(M1M2(all));
+        ASSERT_GT(expected.size(), 1024u) << filter;
+        TTable t;
+        t.SetFilter(filter);
+        t.SetFiltered(true);
+        OpenTable(t, "big.DB");
+        Column(t, "M1");
+        t.Close();
+        t.Open(); // reads M1 with the ids; M2 joins the walk's blocks
+        Strings seen, backward;
+        for (t.First(); !t.Eof(); t.Next())
+            seen.push_back(M1M2(t));
+        EXPECT_EQ(seen, expected) << filter;
+        t.Close();
+        t.Open();
+        for (t.Last(); !t.Bof(); t.Prior())
+            backward.insert(backward.begin(), M1M2(t));
+        EXPECT_EQ(backward, expected) << filter;
+    }
 }

@@ -43,7 +43,8 @@ protected:
             Db().Handle(), SQLITE_TRACE_STMT,
             [](unsigned, void* seen, void* statement, void*) {
                 const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(statement));
-                if (sql && std::string(sql).rfind("SELECT rowid FROM", 0) == 0)
+                // the ids alone, or with the columns the walks of the file read
+                if (sql && std::string(sql).rfind("SELECT rowid", 0) == 0)
                     *static_cast<bool*>(seen) = true;
                 return 0;
             },
