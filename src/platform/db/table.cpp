@@ -123,7 +123,7 @@ void TTable::DoLoad(std::vector<FieldDef>& defs, TLoadedRows& rows, const TFilte
         for (size_t i = 0; i < plan.values.size(); ++i)
             st.Bind(static_cast<int>(i + 1), plan.values[i]);
         std::vector<Variant> probe(filter ? defs.size() : 0);
-        std::vector<double> keys;   // the stored order of a key-less table with rows inserted between others
+        std::vector<double> keys; // the stored order of a key-less table with rows inserted between others
         std::vector<long long> ids;
         bool moved = false;
         while (st.Step()) {
@@ -195,7 +195,9 @@ std::optional<TRowIdQuery> TTable::RowIdQuery() {
     if (Filtered() && !Filter().empty()) filter = std::make_unique<TFilterExpression>(Filter(), def_.fields);
     const IdSelect plan = PlanIdSelect(db, filter.get());
     if (plan.filter || plan.hidden) return std::nullopt;
-    return TRowIdQuery{&db, path_, plan.Sql(MainTableRef(path_)), plan.values};
+    const std::string table = MainTableRef(path_);
+    const bool whole = plan.where.empty() && plan.order == "rowid";
+    return TRowIdQuery{&db, path_, plan.Sql(table), plan.values, whole ? table : ""};
 }
 
 void TTable::DoFetch(const std::vector<TRecord*>& records) {
