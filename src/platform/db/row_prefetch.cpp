@@ -153,33 +153,48 @@ std::vector<IdRange> Split(IdRange span) {
     return ranges;
 }
 
+// The parts' ids joined in order into one list. It is made ready, at the size of the span, while the parts
+// read, so the join then only copies; room the ids did not take is given back when it is most of it.
+std::optional<std::vector<long long>>
+JoinParts(IdRange span, std::vector<std::future<std::optional<IdRead>>>& parts, const FileStamp& stamp) {
+    std::vector<long long> ids(span.Room());
+    size_t at = 0;
+    for (auto& future : parts) {
+        const std::optional<IdRead> part = future.get();
+        if (!part || part->stamp != stamp) return std::nullopt;
+        if (at + part->ids.size() > ids.size()) ids.resize(at + part->ids.size());
+        std::copy(part->ids.begin(), part->ids.end(), ids.begin() + static_cast<std::ptrdiff_t>(at));
+        at += part->ids.size();
+    }
+    ids.resize(at);
+    if (at < ids.capacity() / 2) ids.shrink_to_fit();
+    return ids;
+}
+
 // Runs on a thread of its own. A read of every row in row id order (`wholeTable` names the table) is split
-// into ranges of ids read side by side, each inside a read transaction of its own; this one's, on the
-// first range, keeps any commit out until the others have read, and their stamps must agree with it.
+// into ranges of ids read side by side, each on a connection and inside a read transaction of its own;
+// this one's keeps any commit out until they have read, and their stamps must agree with it.
 std::optional<IdRead> ReadIds(const std::string& path, const std::string& sql,
                               const std::vector<Variant>& values, const std::string& wholeTable) {
     ReadTransaction reader(path);
     const std::optional<IdRange> span = wholeTable.empty() ? std::nullopt : reader.Span(wholeTable);
     const std::vector<IdRange> ranges = span ? Split(*span) : std::vector<IdRange>{};
-    std::vector<std::future<std::optional<IdRead>>> others;
-    for (size_t i = 1; i < ranges.size(); ++i) // read on this thread at the end where no thread is to be had
-        others.push_back(
-            std::async(std::launch::async | std::launch::deferred, ReadPart, path, wholeTable, ranges[i]));
     IdRead read;
-    bool ok = false;
-    if (ranges.empty()) {
-        ok = reader.Read(sql, values, read.ids);
+    std::optional<FileStamp> stamp;
+    if (ranges.size() > 1) {
+        std::vector<std::future<std::optional<IdRead>>> parts;
+        for (const IdRange& range : ranges) // read here as they are joined where no thread is to be had
+            parts.push_back(
+                std::async(std::launch::async | std::launch::deferred, ReadPart, path, wholeTable, range));
+        std::optional<std::vector<long long>> ids;
+        if (!(stamp = reader.Stamp()) || !(ids = JoinParts(*span, parts, *stamp))) return std::nullopt;
+        read.ids = std::move(*ids);
     } else {
-        read.ids.reserve(span->Room());
-        ok = reader.ReadRange(wholeTable, ranges[0], read.ids);
+        if (span) read.ids.reserve(span->Room());
+        const bool ok =
+            span ? reader.ReadRange(wholeTable, *span, read.ids) : reader.Read(sql, values, read.ids);
+        if (!ok || !(stamp = reader.Stamp())) return std::nullopt;
     }
-    const std::optional<FileStamp> stamp = ok ? reader.Stamp() : std::nullopt;
-    for (auto& other : others) {
-        const std::optional<IdRead> part = other.get();
-        if (!stamp || !part || part->stamp != *stamp) return std::nullopt;
-        read.ids.insert(read.ids.end(), part->ids.begin(), part->ids.end());
-    }
-    if (!stamp) return std::nullopt;
     read.stamp = *stamp;
     return read;
 }
