@@ -32,8 +32,7 @@ std::optional<FileStamp> StampOf(sqlite3* db, const char* schema) {
     FileStamp stamp;
     if (sqlite3_file_control(db, schema, SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
         !file->pMethods || file->pMethods->xFileSize(file, &stamp.size) != SQLITE_OK ||
-        file->pMethods->xRead(file, stamp.header.data(), static_cast<int>(stamp.header.size()), 0) !=
-            SQLITE_OK)
+        file->pMethods->xRead(file, stamp.header.data(), static_cast<int>(stamp.header.size()), 0) != SQLITE_OK)
         return std::nullopt;
     const auto& h = stamp.header;
     if (std::memcmp(h.data(), "SQLite format 3", 16) != 0 || h[18] != 1 || h[19] != 1) return std::nullopt;
@@ -259,7 +258,6 @@ std::optional<std::vector<long long>> TakePrefetchedRowIds(TDatabase& db, const 
     const bool unwritten = it->written == db.WrittenMark(path);
     std::optional<IdRead> read = it->read.get();
     reads.erase(it);
-    if (!unwritten || !read || read->stamp != StampOf(db.Handle(), db.Attach(path).c_str()))
-        return std::nullopt;
+    if (!unwritten || !read || read->stamp != StampOf(db.Handle(), db.Attach(path).c_str())) return std::nullopt;
     return std::move(read->ids);
 }
