@@ -63,6 +63,9 @@ public:
                     SQLITE_OK &&
                 sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
         if (open_) AddGbkCollation(db_);
+        // A read of ids passes over its pages once: a few pages of cache do, and no memory is filled for
+        // nothing.
+        if (open_) sqlite3_exec(db_, "PRAGMA cache_size = -64", nullptr, nullptr, nullptr);
     }
     ~ReadTransaction() {
         if (open_) sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
@@ -85,12 +88,9 @@ public:
         return ok && rc == SQLITE_DONE;
     }
 
-    // Adds the ids of every row of the table in the range, in row id order. Each page is read once, in
-    // order, so a few pages of cache do: the connection's memory is not filled for nothing.
+    // Adds the ids of every row of the table in the range, in row id order.
     bool ReadRange(const std::string& table, IdRange range, std::vector<long long>& ids) {
-        return open_ &&
-               sqlite3_exec(db_, "PRAGMA cache_size = -64", nullptr, nullptr, nullptr) == SQLITE_OK &&
-               Read("SELECT rowid FROM " + table + " WHERE rowid BETWEEN ? AND ? ORDER BY rowid",
+        return Read("SELECT rowid FROM " + table + " WHERE rowid BETWEEN ? AND ? ORDER BY rowid",
                     {range.first, range.last}, ids);
     }
 
