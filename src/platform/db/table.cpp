@@ -123,7 +123,7 @@ void TTable::DoLoad(std::vector<FieldDef>& defs, TLoadedRows& rows, const TFilte
         for (size_t i = 0; i < plan.values.size(); ++i)
             st.Bind(static_cast<int>(i + 1), plan.values[i]);
         std::vector<Variant> probe(filter ? defs.size() : 0);
-        std::vector<double> keys; // the stored order of a key-less table with rows inserted between others
+        std::vector<double> keys;   // the stored order of a key-less table with rows inserted between others
         std::vector<long long> ids;
         bool moved = false;
         while (st.Step()) {
