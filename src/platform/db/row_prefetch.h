@@ -1,6 +1,7 @@
 // Row ids read ahead. While the windows are made, the ids that the opens of the largest files will read
-// are read on threads of their own, each over a read-only connection of its own; an open that asks for the
-// same rows takes them instead of reading them, as long as nothing has written the file since.
+// are read on threads of their own, each over a read-only connection of its own (a read of every row of a
+// large file in ranges of ids side by side); an open that asks for the same rows takes them instead of
+// reading them, as long as nothing has written the file since.
 #pragma once
 
 #include <optional>

@@ -265,7 +265,9 @@ std::optional<TRowIdQuery> TTable::RowIdQuery() {
     if (Filtered() && !Filter().empty()) filter = std::make_unique<TFilterExpression>(Filter(), def_.fields);
     const IdSelect plan = PlanIdSelect(db, filter.get());
     if (plan.filter || plan.hidden) return std::nullopt;
-    return TRowIdQuery{&db, path_, plan.Sql(MainTableRef(path_)), plan.values};
+    const std::string table = MainTableRef(path_);
+    const bool whole = plan.where.empty() && plan.order == "rowid";
+    return TRowIdQuery{&db, path_, plan.Sql(table), plan.values, whole ? table : ""};
 }
 
 void TTable::DoFetch(const std::vector<TRecord*>& records) {

@@ -20,6 +20,7 @@ struct TRowIdQuery {
     TDatabase* database = nullptr;
     std::string path, sql;
     std::vector<Variant> values;
+    std::string wholeTable; // the table as that connection names it, when every row is read in row id order
 };
 
 class TTable : public TDataSet {

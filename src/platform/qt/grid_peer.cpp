@@ -11,6 +11,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
+#include <functional>
 #include <utility>
 
 #include "platform/qt/qt_convert.h"
@@ -63,14 +64,29 @@ private:
     bool listClosing_ = false;
 };
 
+// Tells when it is shown.
+class GridView : public QTableView {
+public:
+    GridView(QWidget* parent, std::function<void()> shown) : QTableView(parent), shown_(std::move(shown)) {}
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        shown_();
+        QTableView::showEvent(event);
+    }
+
+private:
+    std::function<void()> shown_;
+};
+
 } // namespace
 
-void GridModel::Refresh() {
+void GridModel::Refresh(bool withRows) {
     std::vector<int> columns;
     for (int i = 0; i < grid_->Columns().Count(); ++i)
         if (grid_->Columns()[i]->Visible()) columns.push_back(i);
     TDataSet* ds = grid_->DataSet();
-    int rows = ds && ds->Active() ? ds->DisplayCount() : 0;
+    int rows = withRows && ds && ds->Active() ? ds->DisplayCount() : 0;
     painted_.clear();
     if (rows == rows_ && columns == columns_) {
         if (rows > 0 && !columns.empty())
@@ -163,7 +179,8 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
 }
 
 GridPeer::GridPeer(TDBGrid* grid, QWidget* parent)
-    : ControlPeer(grid, new QTableView(parent)), grid_(grid), view_(static_cast<QTableView*>(Widget())) {
+    : ControlPeer(grid, new GridView(parent, [this] { Shown(); })), grid_(grid),
+      view_(static_cast<QTableView*>(Widget())) {
     model_ = new GridModel(grid);
     model_->setParent(view_);
     view_->setModel(model_);
@@ -200,16 +217,32 @@ GridPeer::GridPeer(TDBGrid* grid, QWidget* parent)
 
 void GridPeer::Update(std::string_view property) {
     ControlPeer::Update(property);
+    // A hidden grid gets its rows once it is shown: Qt keeps a section for every row, which a grid over a
+    // large file in a window not yet opened would make for nothing.
+    const bool shown = view_->isVisible();
     bool all = property.empty();
     if (all || property == "Columns" || property == "Invalidate" || property == "ReadOnly") {
-        model_->Refresh();
+        model_->Refresh(shown);
         ShowColumns();
     } else if (property == "SelectedIndex") {
-        model_->Refresh(); // the core paints the selected cell: the row is painted anew
+        model_->Refresh(shown); // the core paints the selected cell: the row is painted anew
     }
     // Setting the height walks every row's section, even when it is unchanged.
     if (view_->verticalHeader()->defaultSectionSize() != grid_->DefaultRowHeight)
         view_->verticalHeader()->setDefaultSectionSize(grid_->DefaultRowHeight);
+    if (!shown) {
+        stale_ = true;
+        return;
+    }
+    ShowCurrent();
+    ShowEditor();
+}
+
+void GridPeer::Shown() {
+    if (!std::exchange(stale_, false)) return;
+    Updater updater(this);
+    model_->Refresh();
+    ShowColumns();
     ShowCurrent();
     ShowEditor();
 }

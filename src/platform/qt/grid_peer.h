@@ -18,8 +18,9 @@ class QTableView;
 class GridModel : public QAbstractTableModel {
 public:
     explicit GridModel(TDBGrid* grid) : grid_(grid) {}
-    // The data set or the columns changed: the painted rows are thrown away.
-    void Refresh();
+    // The data set or the columns changed: the painted rows are thrown away. Without rows, the columns
+    // alone are shown.
+    void Refresh(bool withRows = true);
     int CoreColumn(int viewColumn) const;
     int ViewColumn(int coreColumn) const;
 
@@ -48,6 +49,7 @@ protected:
     bool OwnBackground() const override { return true; }
 
 private:
+    void Shown();
     void ShowColumns();
     void ShowCurrent();
     void ShowEditor();
@@ -57,4 +59,5 @@ private:
     GridModel* model_;
     QLineEdit* editor_;
     QComboBox* picker_;
+    bool stale_ = false; // changed while hidden
 };

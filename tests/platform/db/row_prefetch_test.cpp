@@ -115,6 +115,49 @@ TEST_F(RowPrefetchTest, AnOpenTakesTheRowsReadAheadOnlyWhileNothingWroteTheFile)
     }
 }
 
+// Row ids far apart: where processors are free, the read ahead splits their span into ranges read side by
+// side, and joins them in order. Ids below zero, at the span's ends and around each quarter of it, where
+// ranges meet.
+TEST_F(RowPrefetchTest, RowsReadAheadInRangesComeWholeAndInOrder) {
+    std::vector<long long> ids = {-7, -1, 1, 2};
+    for (long long quarter : {250000, 500000, 750000})
+        for (long long id = quarter - 16; id <= quarter + 16; ++id)
+            ids.push_back(id);
+    ids.push_back(1000000);
+    struct Case {
+        const char* name;
+        std::function<void()> between; // after the read ahead, before the open
+        bool readsIds;
+    } cases[] = {
+        {"nothing written", [] {}, false},
+        {"a row deleted by another program",
+         [&] {
+             TDatabase other(dir.Path());
+             const std::string path = other.FindFile("lines.DB");
+             other.Execute("DELETE FROM " + other.QualifiedTable(path) + " WHERE rowid = 500000", {}, {path});
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        Sql("delete from lines");
+        Strings expected;
+        for (auto id = ids.rbegin(); id != ids.rend(); ++id) // stored from the last
+            Sql("insert into lines (rowid, m1) values (" + std::to_string(*id) + ", 'R" +
+                std::to_string(*id) + "')");
+        for (long long id : ids)
+            if (id != 500000 || !c.readsIds) expected.push_back("R" + std::to_string(id));
+        TRowIdPrefetch prefetch;
+        TTable ahead;
+        Configure(ahead, "");
+        prefetch.Add(ahead);
+        prefetch.Wait();
+        c.between();
+        const auto [rows, readIds] = Open("");
+        EXPECT_EQ(rows, expected) << c.name;
+        EXPECT_EQ(readIds, c.readsIds) << c.name;
+    }
+}
+
 // Whether another process would be refused a write to the file now: it asks for the lock SQLite takes
 // for a write (BEGIN IMMEDIATE), a write lock on the byte after the pending byte at 1 GiB. A child that
 // used SQLite itself would see this process's locks in the state SQLite keeps in memory, not on the file.

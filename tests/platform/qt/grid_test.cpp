@@ -225,6 +225,23 @@ TEST_F(Grid, CtrlASelectsTheEditorsWholeText) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
 }
 
+// A grid whose rows change while its window is hidden shows them, and the current cell, once shown again.
+TEST_F(Grid, RowsChangedWhileHiddenShowWhenTheWindowShows) {
+    Form1->Hide();
+    Pump();
+    Form1->Table1.Append();
+    Form1->Table1.FieldByName("M1")->SetAsString("A4");
+    Form1->Table1.Post();
+    Form1->DBGrid1->SetSelectedIndex(1);
+    Pump();
+    Form1->Show();
+    Pump();
+    QAbstractItemModel* model = View()->model();
+    ASSERT_EQ(model->rowCount(), 4);
+    EXPECT_EQ(model->index(3, 0).data().toString(), "A4");
+    EXPECT_EQ(View()->currentIndex(), model->index(3, 1));
+}
+
 // Refiltered to no rows, the grid still shows its selected column.
 TEST_F(Grid, AnEmptyGridShowsItsSelectedColumn) {
     Form1->SetWidth(120);
