@@ -31,6 +31,7 @@ void TDataSet::Notify(TDataEvent event, TField* field) {
         changedWhileDisabled_ = true;
         return;
     }
+    if (observers_.empty()) return; // a walk without controls: every cursor move
     for (auto* o : std::vector<TDataSetObserver*>(observers_))
         o->DataSetEvent(event, field);
 }

@@ -179,6 +179,12 @@ private:
     };
     VariantRef CurrentValue(int index) const;
     VariantRef ValueAt(int viewIndex, int column) const;
+    // Rows read by id alone and holding no values of their own: every row of a walk but those read whole
+    // or written by this data set. Inline: asked on every value a walk reads.
+    bool InBlocks(int row) const {
+        if (!ids_ || row >= static_cast<int>(ids_->size())) return false;
+        return held_.empty() || !isHeld_[row] || !HasValues(row);
+    }
     VariantRef BlockValue(int viewIndex, int column) const; // the value from its block, read when needed
     TBlock& BlockAt(int viewIndex, int rows) const;
     void ReadColumns(TBlock& block, const std::vector<int>& columns) const;

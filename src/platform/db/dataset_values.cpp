@@ -26,17 +26,18 @@ VariantRef TDataSet::CurrentValue(int index) const {
 // A row's own values (read whole, or written by this data set) come first; they are never older than
 // a block's. A walk finds its row in the newest block, which holds every column read so far.
 VariantRef TDataSet::ValueAt(int viewIndex, int column) const {
-    int row = view_.at(viewIndex);
-    if (!ReadsRowsById() || HasValues(row)) return Values(row, viewIndex)[column];
+    const int row = view_.at(viewIndex);
+    if (!InBlocks(row)) return Values(row, viewIndex)[column];
     if (!blocks_.empty()) {
         const TBlock& b = blocks_.front();
-        int row = viewIndex - b.first;
-        if (row >= 0 && row < b.count)
+        const unsigned at = static_cast<unsigned>(viewIndex - b.first);
+        if (at < static_cast<unsigned>(b.count))
             for (size_t k = 0; k < b.columns.size(); ++k)
-                if (b.columns[k] == column) return b.values[k][row];
+                if (b.columns[k] == column) return b.values[k][at];
     }
     return BlockValue(viewIndex, column);
 }
+
 
 // A field new to the walk is read for its row alone: the other fields the walk reads there join it, and
 // the next block reads them all in one statement.
