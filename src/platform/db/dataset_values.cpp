@@ -8,12 +8,10 @@
 
 namespace {
 const Variant kNull;
-constexpr int kBlockRows = 1024;    // rows of a block, read together when a field's value is first needed
-constexpr size_t kWholeRows = 256;  // rows read whole together (a grid shows a few dozen)
-constexpr size_t kCacheRows = 4096; // rows whose values stay in memory, in blocks and whole
+constexpr size_t kWholeRows = 256; // rows read whole together (a grid shows a few dozen)
 } // namespace
 
-VariantRef TDataSet::CurrentValue(int index) const {
+VariantRef TDataSet::ReadCurrentValue(int index) const {
     if (paintRow_ >= 0) {
         int row = ShownRow(paintRow_);
         return row < 0 ? buffer_.values[index] : ValueAt(row, index);
@@ -31,9 +29,7 @@ VariantRef TDataSet::ValueAt(int viewIndex, int column) const {
     if (!blocks_.empty()) {
         const TBlock& b = blocks_.front();
         const unsigned at = static_cast<unsigned>(viewIndex - b.first);
-        if (at < static_cast<unsigned>(b.count))
-            for (size_t k = 0; k < b.columns.size(); ++k)
-                if (b.columns[k] == column) return b.values[k][at];
+        if (at < static_cast<unsigned>(b.count) && b.slot[column] >= 0) return b.values[b.slot[column]][at];
     }
     return BlockValue(viewIndex, column);
 }
@@ -45,12 +41,8 @@ VariantRef TDataSet::BlockValue(int viewIndex, int column) const {
     bool learning = std::find(readColumns_.begin(), readColumns_.end(), column) == readColumns_.end();
     if (learning) readColumns_.push_back(column);
     TBlock& block = BlockAt(viewIndex, learning ? 1 : kBlockRows);
-    auto at = std::find(block.columns.begin(), block.columns.end(), column);
-    if (at == block.columns.end()) { // a field the walk had not read before
-        ReadColumns(block, {column});
-        at = block.columns.end() - 1;
-    }
-    return block.values[at - block.columns.begin()][viewIndex - block.first];
+    if (block.slot[column] < 0) ReadColumns(block, {column}); // a field the walk had not read before
+    return block.values[block.slot[column]][viewIndex - block.first];
 }
 
 // The block holding the view row, read with every column read so far when there is none: that many rows
@@ -63,6 +55,8 @@ TDataSet::TBlock& TDataSet::BlockAt(int viewIndex, int rows) const {
     }
     int size = view_.size();
     TBlock& block = blocks_.emplace_front();
+    valuesGrew_ = true;
+    block.slot.assign(defs_.size(), -1);
     block.first = backward ? std::max(0, viewIndex - rows + 1) : viewIndex;
     block.count = std::min(rows, size - block.first);
     ReadColumns(block, readColumns_);
@@ -96,7 +90,7 @@ void TDataSet::ReadColumns(TBlock& block, const std::vector<int>& columns) const
         values.emplace_back(block.count, IsTextType(defs_[c].type));
     const_cast<TDataSet*>(this)->DoFetchColumns(ids, columns, values);
     for (size_t k = 0; k < columns.size(); ++k) {
-        block.columns.push_back(columns[k]);
+        block.slot[columns[k]] = static_cast<int>(block.values.size());
         block.values.push_back(std::move(values[k]));
     }
 }
@@ -154,6 +148,7 @@ void TDataSet::Fetch(int row, int viewIndex) const {
     }
     FetchRows(batch);
     cache_.insert(cache_.end(), batch.begin(), batch.end());
+    valuesGrew_ = true;
 }
 
 // Gone from the file: shown blank until the data set reads its rows again.
@@ -189,9 +184,8 @@ const std::vector<Variant>& TDataSet::Values(int row, int viewIndex) const {
     return Hold(row).values;
 }
 
-// Called where no reference to a row's values is held: cursor moves and between the rows of a search.
-void TDataSet::TrimCache() const {
-    if (cache_.size() <= kCacheRows && blocks_.size() * kBlockRows <= kCacheRows) return; // every cursor move
+void TDataSet::DropOldValues() const {
+    valuesGrew_ = false;
     while (cache_.size() > kCacheRows) {
         Drop(cache_.front());
         cache_.pop_front();
