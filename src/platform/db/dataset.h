@@ -183,8 +183,10 @@ private:
         std::vector<int> slot;             // slot[c]: where column c is in values, -1 while not read
         std::vector<TColumnValues> values; // values[slot[c]][i]: column c of view row first + i
     };
-    static constexpr int kBlockRows = 1024;    // rows of a block, read together when a field's value is first needed
     static constexpr size_t kCacheRows = 4096; // rows whose values stay in memory, in blocks and whole
+    // Rows of a walk's first block; the blocks it goes on to read double up to kLongBlockRows.
+    static constexpr int kBlockRows = 1024;
+    static constexpr int kLongBlockRows = static_cast<int>(kCacheRows / 2);
     void Tell(TDataEvent event, TField* field);
     // The cursor's row's value. Inline for a walk's every field read: the row read by id alone, found with
     // the field in the newest block; anything else is left to ReadCurrentValue.

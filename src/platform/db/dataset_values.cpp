@@ -46,12 +46,17 @@ VariantRef TDataSet::BlockValue(int viewIndex, int column) const {
 }
 
 // The block holding the view row, read with every column read so far when there is none: that many rows
-// from it onwards, or up to it when the walk goes backward.
+// from it onwards, or up to it when the walk goes backward. A walk going on past a block reads twice its
+// rows, so a long walk runs few statements: each begins a read of the file anew, with its locks.
 TDataSet::TBlock& TDataSet::BlockAt(int viewIndex, int rows) const {
     bool backward = false;
+    const int first = rows;
     for (TBlock& b : blocks_) {
         if (viewIndex >= b.first && viewIndex < b.first + b.count) return b;
-        backward = backward || b.first == viewIndex + 1;
+        const bool before = b.first == viewIndex + 1;
+        backward = backward || before;
+        if (first > 1 && (before || b.first + b.count == viewIndex))
+            rows = std::max(rows, std::min(2 * b.count, kLongBlockRows));
     }
     int size = view_.size();
     TBlock& block = blocks_.emplace_front();
