@@ -34,7 +34,6 @@ VariantRef TDataSet::ValueAt(int viewIndex, int column) const {
     return BlockValue(viewIndex, column);
 }
 
-
 // A field new to the walk is read for its row alone: the other fields the walk reads there join it, and
 // the next block reads them all in one statement.
 VariantRef TDataSet::BlockValue(int viewIndex, int column) const {
@@ -50,12 +49,12 @@ VariantRef TDataSet::BlockValue(int viewIndex, int column) const {
 // rows, so a long walk runs few statements: each begins a read of the file anew, with its locks.
 TDataSet::TBlock& TDataSet::BlockAt(int viewIndex, int rows) const {
     bool backward = false;
-    const int first = rows;
+    const bool learning = rows == 1;
     for (TBlock& b : blocks_) {
         if (viewIndex >= b.first && viewIndex < b.first + b.count) return b;
         const bool before = b.first == viewIndex + 1;
         backward = backward || before;
-        if (first > 1 && (before || b.first + b.count == viewIndex))
+        if (!learning && (before || b.first + b.count == viewIndex))
             rows = std::max(rows, std::min(2 * b.count, kLongBlockRows));
     }
     int size = view_.size();

@@ -76,6 +76,7 @@ void ReadColumnsById(TDatabase& db, const std::string& path, const std::vector<s
                      const std::vector<long long>& ids, std::vector<TColumnValues>& values) {
     ReadRowsById(db, path, ids, SelectOf(names), [&](size_t i, const TStatement& st) {
         for (size_t k = 0; k < names.size(); ++k)
-            values[k].Set(static_cast<int>(i), ValueRef(sqlite3_column_value(st.Handle(), static_cast<int>(k + 1))));
+            values[k].Set(static_cast<int>(i),
+                          ValueRef(sqlite3_column_value(st.Handle(), static_cast<int>(k + 1))));
     });
 }
