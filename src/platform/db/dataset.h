@@ -184,7 +184,8 @@ private:
         std::vector<TColumnValues> values; // values[slot[c]][i]: column c of view row first + i
     };
     static constexpr size_t kCacheRows = 4096; // rows whose values stay in memory, in blocks and whole
-    // Rows of a walk's first block; the blocks it goes on to read double up to kLongBlockRows.
+    // Rows of a walk's first block; the blocks it goes on to read double up to kLongBlockRows, half the
+    // rows kept, so the block before stays for a walk that turns back.
     static constexpr int kBlockRows = 1024;
     static constexpr int kLongBlockRows = static_cast<int>(kCacheRows / 2);
     void Tell(TDataEvent event, TField* field);
