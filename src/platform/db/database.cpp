@@ -19,6 +19,7 @@
 #include "platform/db/row_order.h"
 #include "platform/db/schema.h"
 #include "platform/db/storage.h"
+#include "platform/db/value_ref.h"
 #include "platform/sys/files.h"
 #include "platform/sys/text.h"
 #include "platform/sys/unsaved_change.h"
@@ -174,22 +175,8 @@ Variant TStatement::Column(int column) const {
     return ColumnRef(column).Value();
 }
 
-// One call into the statement per value: a connection is never shared between threads, so the value
-// it hands out is read directly.
 VariantRef TStatement::ColumnRef(int column) const {
-    sqlite3_value* v = sqlite3_column_value(stmt_, column);
-    switch (sqlite3_value_type(v)) {
-    case SQLITE_INTEGER:
-        return VariantRef(static_cast<long long>(sqlite3_value_int64(v)));
-    case SQLITE_FLOAT:
-        return VariantRef(sqlite3_value_double(v));
-    case SQLITE_NULL:
-        return VariantRef();
-    default: {
-        auto text = reinterpret_cast<const char*>(sqlite3_value_text(v));
-        return VariantRef(std::string_view(text, sqlite3_value_bytes(v)));
-    }
-    }
+    return ValueRef(sqlite3_column_value(stmt_, column));
 }
 
 long long TStatement::Int(int column) const {

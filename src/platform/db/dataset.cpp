@@ -26,11 +26,7 @@ void TDataSet::RemoveObserver(TDataSetObserver* observer) {
     std::erase(observers_, observer);
 }
 
-void TDataSet::Notify(TDataEvent event, TField* field) {
-    if (controlsDisabled_ > 0) {
-        changedWhileDisabled_ = true;
-        return;
-    }
+void TDataSet::Tell(TDataEvent event, TField* field) {
     for (auto* o : std::vector<TDataSetObserver*>(observers_))
         o->DataSetEvent(event, field);
 }

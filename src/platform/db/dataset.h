@@ -177,18 +177,46 @@ protected:
     void CheckActive() const;
     void CheckInactive() const;
     void Reload(); // reads the rows again, keeping the cursor on the same stored row when it is there
-    void Notify(TDataEvent event, TField* field = nullptr);
+    // Inline: every cursor move tells, mostly no one.
+    void Notify(TDataEvent event, TField* field = nullptr) {
+        if (controlsDisabled_ > 0)
+            changedWhileDisabled_ = true;
+        else if (!observers_.empty())
+            Tell(event, field);
+    }
 
 private:
     friend class TField;
     // Values of view rows read by id, for the fields a walk reads: a run of rows, column by column.
     struct TBlock {
         int first = 0, count = 0;
-        std::vector<int> columns;
-        std::vector<TColumnValues> values; // values[k][i]: column columns[k] of view row first + i
+        std::vector<int> slot;             // slot[c]: where column c is in values, -1 while not read
+        std::vector<TColumnValues> values; // values[slot[c]][i]: column c of view row first + i
     };
-    VariantRef CurrentValue(int index) const;
+    static constexpr size_t kCacheRows = 4096; // rows whose values stay in memory, in blocks and whole
+    // A walk's first block has kBlockRows; the blocks it goes on to read double up to kLongBlockRows,
+    // half the rows kept, so the block before stays for a walk that turns back.
+    static constexpr int kLongBlockRows = static_cast<int>(kCacheRows / 2);
+    void Tell(TDataEvent event, TField* field);
+    // The cursor's row's value. Inline for a walk's every field read: the row read by id alone, found with
+    // the field in the newest block; anything else is left to ReadCurrentValue.
+    VariantRef CurrentValue(int index) const {
+        if (paintRow_ < 0 && state_ == dsBrowse && !blocks_.empty()) {
+            const TBlock& b = blocks_.front();
+            const auto at = static_cast<unsigned>(cur_ - b.first);
+            if (at < static_cast<unsigned>(b.count) && b.slot[index] >= 0 && InBlocks(view_[cur_]))
+                return b.values[b.slot[index]][at];
+        }
+        return ReadCurrentValue(index);
+    }
+    VariantRef ReadCurrentValue(int index) const;
     VariantRef ValueAt(int viewIndex, int column) const;
+    // Rows read by id alone and holding no values of their own: every row of a walk but those read whole
+    // or written by this data set. Inline: asked on every value a walk reads.
+    bool InBlocks(int row) const {
+        if (!ids_ || row >= static_cast<int>(ids_->size())) return false;
+        return held_.empty() || !isHeld_[row] || !HasValues(row);
+    }
     VariantRef BlockValue(int viewIndex, int column) const; // the value from its block, read when needed
     TBlock& BlockAt(int viewIndex, int rows) const;
     void ReadColumns(TBlock& block, const std::vector<int>& columns) const;
@@ -208,7 +236,12 @@ private:
     void FetchRows(const std::vector<int>& rows) const;  // a row no longer in the file gets blanks
     int ShownRow(int displayIndex) const; // the view row shown there, -1 for the edit buffer
     bool Refetch(int row); // false when the row is no longer in the file
-    void TrimCache() const;
+    // Called where no reference to a row's values is held: cursor moves and between the rows of a search.
+    // Inline: every cursor move asks.
+    void TrimCache() const {
+        if (valuesGrew_) DropOldValues();
+    }
+    void DropOldValues() const;
     void Forget(int row);
     void TakeRows(TLoadedRows& rows);
     void TakeFirstBlock(TLoadedRows& rows); // after the view is built
@@ -249,6 +282,7 @@ private:
     mutable std::deque<int> cache_;              // rows read whole by id, oldest first
     mutable std::deque<TBlock> blocks_;          // newest first; positions in view_
     mutable std::vector<int> readColumns_;       // the columns fields have read, read together into new blocks
+    mutable bool valuesGrew_ = false;            // rows were read into cache_ or blocks_ since the last trim
 
     std::string filterText_;
     bool filtered_ = false;

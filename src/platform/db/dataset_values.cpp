@@ -8,11 +8,10 @@
 
 namespace {
 const Variant kNull;
-constexpr size_t kWholeRows = 256;  // rows read whole together (a grid shows a few dozen)
-constexpr size_t kCacheRows = 4096; // rows whose values stay in memory, in blocks and whole
+constexpr size_t kWholeRows = 256; // rows read whole together (a grid shows a few dozen)
 } // namespace
 
-VariantRef TDataSet::CurrentValue(int index) const {
+VariantRef TDataSet::ReadCurrentValue(int index) const {
     if (paintRow_ >= 0) {
         int row = ShownRow(paintRow_);
         return row < 0 ? buffer_.values[index] : ValueAt(row, index);
@@ -25,14 +24,12 @@ VariantRef TDataSet::CurrentValue(int index) const {
 // A row's own values (read whole, or written by this data set) come first; they are never older than
 // a block's. A walk finds its row in the newest block, which holds every column read so far.
 VariantRef TDataSet::ValueAt(int viewIndex, int column) const {
-    int row = view_.at(viewIndex);
-    if (!ReadsRowsById() || HasValues(row)) return Values(row, viewIndex)[column];
+    const int row = view_.at(viewIndex);
+    if (!InBlocks(row)) return Values(row, viewIndex)[column];
     if (!blocks_.empty()) {
         const TBlock& b = blocks_.front();
-        int row = viewIndex - b.first;
-        if (row >= 0 && row < b.count)
-            for (size_t k = 0; k < b.columns.size(); ++k)
-                if (b.columns[k] == column) return b.values[k][row];
+        const unsigned at = static_cast<unsigned>(viewIndex - b.first);
+        if (at < static_cast<unsigned>(b.count) && b.slot[column] >= 0) return b.values[b.slot[column]][at];
     }
     return BlockValue(viewIndex, column);
 }
@@ -46,24 +43,27 @@ VariantRef TDataSet::BlockValue(int viewIndex, int column) const {
         WalkLearned(readColumns_);
     }
     TBlock& block = BlockAt(viewIndex, learning ? 1 : kBlockRows);
-    auto at = std::find(block.columns.begin(), block.columns.end(), column);
-    if (at == block.columns.end()) { // a field the walk had not read before
-        ReadColumns(block, {column});
-        at = block.columns.end() - 1;
-    }
-    return block.values[at - block.columns.begin()][viewIndex - block.first];
+    if (block.slot[column] < 0) ReadColumns(block, {column}); // a field the walk had not read before
+    return block.values[block.slot[column]][viewIndex - block.first];
 }
 
 // The block holding the view row, read with every column read so far when there is none: that many rows
-// from it onwards, or up to it when the walk goes backward.
+// from it onwards, or up to it when the walk goes backward. A walk going on past a block reads twice its
+// rows, so a long walk runs few statements: each begins a read of the file anew, with its locks.
 TDataSet::TBlock& TDataSet::BlockAt(int viewIndex, int rows) const {
     bool backward = false;
+    const bool learning = rows == 1;
     for (TBlock& b : blocks_) {
         if (viewIndex >= b.first && viewIndex < b.first + b.count) return b;
-        backward = backward || b.first == viewIndex + 1;
+        const bool before = b.first == viewIndex + 1;
+        backward = backward || before;
+        if (!learning && (before || b.first + b.count == viewIndex))
+            rows = std::max(rows, std::min(2 * b.count, kLongBlockRows));
     }
     int size = view_.size();
     TBlock& block = blocks_.emplace_front();
+    valuesGrew_ = true;
+    block.slot.assign(defs_.size(), -1);
     block.first = backward ? std::max(0, viewIndex - rows + 1) : viewIndex;
     block.count = std::min(rows, size - block.first);
     ReadColumns(block, readColumns_);
@@ -74,8 +74,11 @@ TDataSet::TBlock& TDataSet::BlockAt(int viewIndex, int rows) const {
 void TDataSet::TakeFirstBlock(TLoadedRows& rows) {
     if (rows.valueRows == 0 || !FilterOnLoad() || rows.valueRows > view_.size()) return;
     TBlock& block = blocks_.emplace_front();
+    valuesGrew_ = true;
     block.count = rows.valueRows;
-    block.columns = std::move(rows.columns);
+    block.slot.assign(defs_.size(), -1);
+    for (size_t k = 0; k < rows.columns.size(); ++k)
+        block.slot[rows.columns[k]] = static_cast<int>(k);
     block.values = std::move(rows.values);
 }
 
@@ -106,7 +109,7 @@ void TDataSet::ReadColumns(TBlock& block, const std::vector<int>& columns) const
         values.emplace_back(block.count, IsTextType(defs_[c].type));
     const_cast<TDataSet*>(this)->DoFetchColumns(ids, columns, values);
     for (size_t k = 0; k < columns.size(); ++k) {
-        block.columns.push_back(columns[k]);
+        block.slot[columns[k]] = static_cast<int>(block.values.size());
         block.values.push_back(std::move(values[k]));
     }
 }
@@ -164,6 +167,7 @@ void TDataSet::Fetch(int row, int viewIndex) const {
     }
     FetchRows(batch);
     cache_.insert(cache_.end(), batch.begin(), batch.end());
+    valuesGrew_ = true;
 }
 
 // Gone from the file: shown blank until the data set reads its rows again.
@@ -199,9 +203,8 @@ const std::vector<Variant>& TDataSet::Values(int row, int viewIndex) const {
     return Hold(row).values;
 }
 
-// Called where no reference to a row's values is held: cursor moves and between the rows of a search.
-void TDataSet::TrimCache() const {
-    if (cache_.size() <= kCacheRows && blocks_.size() * kBlockRows <= kCacheRows) return; // every cursor move
+void TDataSet::DropOldValues() const {
+    valuesGrew_ = false;
     while (cache_.size() > kCacheRows) {
         Drop(cache_.front());
         cache_.pop_front();

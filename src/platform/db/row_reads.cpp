@@ -2,11 +2,11 @@
 #include "platform/db/row_reads.h"
 
 #include <algorithm>
-#include <functional>
 
 #include "platform/db/column_values.h"
 #include "platform/db/database.h"
 #include "platform/db/schema.h"
+#include "platform/db/value_ref.h"
 #include "platform/db/variant.h"
 
 namespace {
@@ -14,18 +14,19 @@ namespace {
 // Reads the columns in select (", a, b", after the row id) of the file's rows with these ids; row(i,
 // statement) for each found ids[i], the statement's column 0 being the row id. Rows close together in
 // the file are read as one range, scattered ones by their ids. The rows come in row id order, matched
-// against the ids sorted so.
+// against the ids sorted so; a range ends at the first row beyond the highest id.
+template <class Row>
 void ReadRowsById(TDatabase& db, const std::string& path, const std::vector<long long>& ids,
-                  const std::string& select, const std::function<void(size_t, const TStatement&)>& row) {
+                  const std::string& select, const Row& row) {
     if (ids.empty()) return;
     std::vector<size_t> order(ids.size());
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = i;
     auto byId = [&](size_t a, size_t b) { return ids[a] < ids[b]; };
     if (!std::is_sorted(order.begin(), order.end(), byId)) std::sort(order.begin(), order.end(), byId);
-    long long low = ids[order.front()], high = ids[order.back()];
-    bool range = high - low < 4 * static_cast<long long>(ids.size());
-    std::string where = range ? "rowid BETWEEN ? AND ?" : "rowid IN (?";
+    const long long low = ids[order.front()], high = ids[order.back()];
+    const bool range = high - low < 4 * static_cast<long long>(ids.size());
+    std::string where = range ? "rowid >= ?" : "rowid IN (?";
     if (!range) {
         for (size_t i = 1; i < ids.size(); ++i)
             where += ", ?";
@@ -35,7 +36,6 @@ void ReadRowsById(TDatabase& db, const std::string& path, const std::vector<long
                   {path}, StatementUse::Reused);
     if (range) {
         st.Bind(1, low);
-        st.Bind(2, high);
     } else {
         for (size_t i = 0; i < order.size(); ++i)
             st.Bind(static_cast<int>(i + 1), ids[order[i]]);
@@ -76,6 +76,7 @@ void ReadColumnsById(TDatabase& db, const std::string& path, const std::vector<s
                      const std::vector<long long>& ids, std::vector<TColumnValues>& values) {
     ReadRowsById(db, path, ids, SelectOf(names), [&](size_t i, const TStatement& st) {
         for (size_t k = 0; k < names.size(); ++k)
-            values[k].Set(static_cast<int>(i), st.ColumnRef(static_cast<int>(k + 1)));
+            values[k].Set(static_cast<int>(i),
+                          ValueRef(sqlite3_column_value(st.Handle(), static_cast<int>(k + 1))));
     });
 }

@@ -668,6 +668,34 @@ TEST_F(DataSetTest, AWalkReadsEveryValueAsTheFileHoldsIt) {
     EXPECT_EQ(seen[1021][2], Variant("7"));
 }
 
+// A row this data set writes reads what was written, though the walk's block read the row before the
+// write: forward, after a jump back to it, and backward.
+TEST_F(DataSetTest, ARowWrittenMidWalkReadsWhatWasWritten) {
+    constexpr int kRows = 1100;
+    MakeBig(kRows);
+    TTable t;
+    OpenTable(t, "big.DB");
+    Strings seen, expected;
+    for (t.First(); !t.Eof(); t.Next()) {
+        if (t.RecNo() == 4) {
+            t.Edit();
+            t.FieldByName("M2")->SetAsString("mine");
+            t.FieldByName("M13")->SetAsFloat(0.5);
+            t.Post();
+        }
+        seen.push_back(t.FieldByName("M2")->AsString() + "/" + t.FieldByName("M13")->AsString());
+    }
+    for (int i = 0; i < kRows; ++i)
+        expected.push_back(i == 3 ? "mine/0.5" : "s" + std::to_string(i) + "/" + std::to_string(i));
+    EXPECT_EQ(seen, expected);
+    t.SetRecNo(4);
+    EXPECT_EQ(t.FieldByName("M2")->AsString(), "mine");
+    seen.clear();
+    for (t.Last(); !t.Bof(); t.Prior())
+        seen.insert(seen.begin(), t.FieldByName("M2")->AsString() + "/" + t.FieldByName("M13")->AsString());
+    EXPECT_EQ(seen, expected);
+}
+
 // Another program deletes rows without this program knowing: the rows still listed read blank, never
 // another row's values, whether a field or a grid reads them.
 TEST_F(DataSetTest, RowsDeletedBehindTheTablesBackReadBlank) {
