@@ -204,10 +204,13 @@ bool TDataSet::PassesFilter(int row) const {
 void TDataSet::BuildView() {
     blocks_.clear();
     view_.clear();
-    bool all = FilterOnLoad(); // rows were filtered as they were read
-    if (!all && filter_ && ReadsRowsById()) ReadWhole(rows_); // the filter judges every row's values
+    if (FilterOnLoad()) { // rows were filtered as they were read
+        view_ = rows_;
+        return;
+    }
+    if (filter_ && ReadsRowsById()) ReadWhole(rows_); // the filter judges every row's values
     for (int i = 0; i < rows_.size(); ++i)
-        if (all || PassesFilter(rows_[i])) view_.push_back(rows_[i]);
+        if (PassesFilter(rows_[i])) view_.push_back(rows_[i]);
 }
 
 void TDataSet::ApplyFilterChange() {
