@@ -17,6 +17,7 @@
 #include "platform/db/db_error.h"
 #include "platform/db/folder_vfs.h"
 #include "platform/db/row_order.h"
+#include "platform/db/row_reads.h"
 #include "platform/db/schema.h"
 #include "platform/db/storage.h"
 #include "platform/db/value_ref.h"
@@ -291,6 +292,7 @@ TDatabase::TDatabase(std::string directory, MainDatabase main)
     if (main == MainDatabase::PrivateFile && FolderWritable(directory_)) OpenPrivateFile();
     if (!db_ && !(db_ = OpenMain(":memory:", vfs_->Name()))) DatabaseError("Cannot open the database engine");
     AddGbkCollation(db_);
+    AddRowIdGathering(db_);
     if (!mainFile_.empty()) RollBackCutCommits();
     sqlite3_busy_timeout(db_, 2000);
     Execute("PRAGMA case_sensitive_like = ON");

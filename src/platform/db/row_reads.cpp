@@ -1,6 +1,8 @@
 // Reading rows of a table file by their row ids.
 #include "platform/db/row_reads.h"
 
+#include <sqlite3.h>
+
 #include <algorithm>
 
 #include "platform/db/column_values.h"
@@ -10,6 +12,14 @@
 #include "platform/db/variant.h"
 
 namespace {
+
+constexpr const char* kRowIdList = "row id list"; // the type of the list a gathering statement is given
+
+// tavo_take_row_id(list, rowid): adds the row id to the list bound as the first argument.
+void TakeRowId(sqlite3_context*, int, sqlite3_value** argv) {
+    if (auto* ids = static_cast<std::vector<long long>*>(sqlite3_value_pointer(argv[0], kRowIdList)))
+        ids->push_back(sqlite3_value_int64(argv[1]));
+}
 
 // Reads the columns in select (", a, b", after the row id) of the file's rows with these ids; row(i,
 // statement) for each found ids[i], the statement's column 0 being the row id. Rows close together in
@@ -79,4 +89,22 @@ void ReadColumnsById(TDatabase& db, const std::string& path, const std::vector<s
             values[k].Set(static_cast<int>(i),
                           ValueRef(sqlite3_column_value(st.Handle(), static_cast<int>(k + 1))));
     });
+}
+
+// One step of one statement: SQLite's scan of the table calls back for each row, in row id order (the
+// table itself, not an index), instead of handing each row back to be asked for its id.
+std::vector<long long> ReadEveryRowId(TDatabase& db, const std::string& path) {
+    std::vector<long long> ids;
+    TStatement st(db,
+                  "SELECT count(tavo_take_row_id(?, rowid)) FROM " + db.QualifiedTable(path) + " NOT INDEXED",
+                  {path}, StatementUse::Reused);
+    sqlite3_bind_pointer(st.Handle(), 1, &ids, kRowIdList, nullptr);
+    st.Step();
+    sqlite3_bind_null(st.Handle(), 1); // the kept statement holds no pointer to the list
+    return ids;
+}
+
+void AddRowIdGathering(sqlite3* db) {
+    sqlite3_create_function_v2(db, "tavo_take_row_id", 2, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr, TakeRowId,
+                               nullptr, nullptr, nullptr);
 }

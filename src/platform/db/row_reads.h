@@ -8,6 +8,7 @@
 class TColumnValues;
 class TDatabase;
 struct TRecord;
+struct sqlite3;
 
 // Reads the named columns (an empty name reads null) of each record's row into the record's values.
 void ReadRecordsById(TDatabase& db, const std::string& path, const std::vector<std::string>& names,
@@ -15,3 +16,7 @@ void ReadRecordsById(TDatabase& db, const std::string& path, const std::vector<s
 // Reads the named columns of the rows with these ids: values[k] gets column k of ids[i] at i.
 void ReadColumnsById(TDatabase& db, const std::string& path, const std::vector<std::string>& names,
                      const std::vector<long long>& ids, std::vector<TColumnValues>& values);
+// Every row id of the file's table in row id order.
+std::vector<long long> ReadEveryRowId(TDatabase& db, const std::string& path);
+// Lets a connection gather row ids for ReadEveryRowId; done as each connection of the program opens.
+void AddRowIdGathering(sqlite3* db);

@@ -118,16 +118,17 @@ void TTable::DoLoad(std::vector<FieldDef>& defs, TLoadedRows& rows, const TFilte
     defs = def_.fields;
     const IdSelect plan = PlanIdSelect(db, prepareFilter(defs));
     const std::string select = plan.Sql(TableRef());
+    const bool whole = plan.where.empty() && !plan.filter;
     auto read = [&] {
         if (!plan.filter && !plan.hidden)
             if (auto ids = TakePrefetchedRowIds(db, path_, plan.Sql(MainTableRef(path_)), plan.values))
                 return std::move(*ids);
         if (!plan.where.empty())
             if (auto ids = ReadWithValues(db, plan, rows)) return std::move(*ids);
+        if (whole && !plan.hidden && plan.order == "rowid") return ReadEveryRowId(db, path_);
         TStatement st(db, select, {path_}, StatementUse::Reused);
         return ReadRowIds(st, plan, nullptr);
     };
-    const bool whole = plan.where.empty() && !plan.filter;
     RowIds ids = whole ? SharedRowIds(db, path_, select, read)
                        : std::make_shared<const std::vector<long long>>(read());
     sharedIds_ = whole ? ids : nullptr;

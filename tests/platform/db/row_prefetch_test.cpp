@@ -43,8 +43,9 @@ protected:
             Db().Handle(), SQLITE_TRACE_STMT,
             [](unsigned, void* seen, void* statement, void*) {
                 const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(statement));
-                // the ids alone, or with the columns the walks of the file read
-                if (sql && std::string(sql).rfind("SELECT rowid", 0) == 0)
+                // the ids alone, with the columns the walks of the file read, or every id gathered
+                const std::string text = sql ? sql : "";
+                if (text.rfind("SELECT rowid", 0) == 0 || text.find("tavo_take_row_id") != std::string::npos)
                     *static_cast<bool*>(seen) = true;
                 return 0;
             },

@@ -21,6 +21,22 @@ TEST_F(DbTest, OpensByNameWithoutRegardToCaseAndShowsRowsInInsertionOrder) {
     EXPECT_EQ(t.FieldCount(), 8);
 }
 
+// The ids of every row are gathered by a scan of the table itself: an index that would give the rows in
+// another order is not used, and ids far apart or below zero keep their order.
+TEST_F(DbTest, AnUnfilteredOpenListsRowsInRowIdOrderWhateverTheIndexes) {
+    TableDef def = LinesDef("tavo21.DB");
+    def.indexes.push_back({"tavo21_M1", {"M1"}});
+    Make(def);
+    TQuery q;
+    q.SetDatabaseName(dir.Path());
+    q.SetSQL("insert into tavo21 (rowid, M1) values (7, 'A'), (-5, 'D'), (1000000, 'B'), (3, 'C')");
+    q.ExecSQL();
+    TTable t;
+    OpenTable(t, "tavo21.DB");
+    EXPECT_EQ(Column(t, "M1"), (Strings{"D", "C", "A", "B"}));
+    EXPECT_EQ(t.RecordCount(), 4);
+}
+
 TEST_F(DbTest, MissingColumnIsNotFoundAndAlterTableAddsIt) {
     Make(LinesDef("tavo21.DB"));
     Fill("tavo21.DB", {{"A"}});
