@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <new>
 
 #include "platform/db/column_values.h"
 #include "platform/db/database.h"
@@ -16,9 +17,13 @@ namespace {
 constexpr const char* kRowIdList = "row id list"; // the type of the list a gathering statement is given
 
 // tavo_take_row_id(list, rowid): adds the row id to the list bound as the first argument.
-void TakeRowId(sqlite3_context*, int, sqlite3_value** argv) {
-    if (auto* ids = static_cast<std::vector<long long>*>(sqlite3_value_pointer(argv[0], kRowIdList)))
-        ids->push_back(sqlite3_value_int64(argv[1]));
+void TakeRowId(sqlite3_context* context, int, sqlite3_value** argv) {
+    try {
+        if (auto* ids = static_cast<std::vector<long long>*>(sqlite3_value_pointer(argv[0], kRowIdList)))
+            ids->push_back(sqlite3_value_int64(argv[1]));
+    } catch (const std::bad_alloc&) { // never through SQLite's frames
+        sqlite3_result_error_nomem(context);
+    }
 }
 
 // Reads the columns in select (", a, b", after the row id) of the file's rows with these ids; row(i,
