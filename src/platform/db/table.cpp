@@ -43,6 +43,15 @@ long long DataVersion(TDatabase& db, const std::string& path) {
     return st.Step() ? st.Int(0) : 0;
 }
 
+// The positions of the named columns among the fields, letter case ignored; a name not there is left out.
+std::vector<int> ColumnsNamed(const std::vector<FieldDef>& fields, const std::vector<std::string>& names) {
+    std::vector<int> columns;
+    for (const auto& name : names)
+        for (size_t i = 0; i < fields.size(); ++i)
+            if (SameText(fields[i].name, name)) columns.push_back(static_cast<int>(i));
+    return columns;
+}
+
 RowIds SharedRowIds(TDatabase& db, const std::string& path, const std::string& select,
                     const std::function<std::vector<long long>()>& read) {
     static std::vector<RowIdList> lists;
@@ -198,10 +207,7 @@ std::optional<std::vector<long long>> TTable::ReadWithValues(TDatabase& db, cons
     for (int c : WalkColumns())
         names.push_back(FieldDefs()[c].name);
     if (names.empty()) names = db.WalkedColumns(path_);
-    std::vector<int> walk;
-    for (const auto& name : names)
-        for (size_t i = 0; i < def_.fields.size(); ++i)
-            if (SameText(def_.fields[i].name, name)) walk.push_back(static_cast<int>(i));
+    std::vector<int> walk = ColumnsNamed(def_.fields, names);
     if (walk.empty()) return std::nullopt;
     IdSelect withValues = plan;
     for (int c : walk) {
@@ -232,12 +238,9 @@ void TTable::WalkLearned(const std::vector<int>& columns) const {
 // decide alone is judged again in C++ on the columns the filter reads.
 TTable::IdSelect TTable::PlanIdSelect(TDatabase& db, const TFilterExpression* filter) {
     IdSelect plan;
-    keyIndex_.clear();
-    for (const auto& k : def_.primaryKey) {
+    keyIndex_ = ColumnsNamed(def_.fields, def_.primaryKey);
+    for (const auto& k : def_.primaryKey)
         plan.order += (plan.order.empty() ? "" : ", ") + QuoteName(k);
-        for (size_t i = 0; i < def_.fields.size(); ++i)
-            if (SameText(def_.fields[i].name, k)) keyIndex_.push_back(static_cast<int>(i));
-    }
     plan.hidden = plan.order.empty() && db.HasOrderColumn(path_);
     if (plan.order.empty()) plan.order = "rowid";
     plan.columns = plan.hidden ? std::string("rowid, ") + QuoteName(kOrderColumn) : "rowid";
