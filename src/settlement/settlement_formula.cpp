@@ -26,7 +26,7 @@ std::string FeeTerms(PassTotals& totals) {
     const struct {
         const char* name;
         double amount;
-    } fees[] = {{"丢失赔偿", totals.lossCompensationTotal}, {"损坏赔偿", totals.damageTotal},
+    } fees[] = {{"丢失赔偿", totals.lossCompensationTotal + totals.listedLossTotal}, {"损坏赔偿", totals.damageTotal},
                 {"清理上油", totals.cleaningTotal},         {"运费", totals.freightTotal},
                 {"装卸费", totals.loadingTotal},            {"打包费", totals.packingTotal}};
     double others = totals.otherReceivables - totals.conversionRefundTotal;

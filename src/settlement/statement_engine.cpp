@@ -110,14 +110,18 @@ void LabelLossOrConversion(const MovementLine& line, bool loss, double amount, S
                            PassTotals& totals) {
     if (loss) {
         row.m18 = "丢失";
-        row.m19 = "丢失赔偿";
+        row.m19 = LossOrConversionClass(true, false);
         totals.lossCompensationTotal += amount;
         return;
     }
     const bool priced = line.m9.value_or(0) != 0;
     row.m18 = priced ? "折算" : "退回";
-    row.m19 = priced ? "折算退款" : "退回处理";
+    row.m19 = LossOrConversionClass(false, priced);
     totals.conversionRefundTotal += amount;
+}
+
+const char* LossOrConversionClass(bool loss, bool priced) {
+    return loss ? "丢失赔偿" : priced ? "折算退款" : "退回处理";
 }
 
 std::vector<const MovementLine*> SourceOrder(std::vector<const MovementLine*> lines, bool byDate) {

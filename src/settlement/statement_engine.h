@@ -46,6 +46,7 @@ struct PassTotals {
     double loadingTotal = 0;
     double packingTotal = 0;
     double conversionRefundTotal = 0;
+    double listedLossTotal = 0; // losses the breakdown names that 应收赔偿 leaves out (the straight listing's)
     double otherFeesTotal = 0;
 
     // What the pass makes receivable: rent and other receivables, less the holiday refund.
@@ -122,6 +123,10 @@ void feeKeywordClass(const std::string& remark, double amount, PassTotals& total
 // Label and remark of a loss line (loss) or a conversion line, its amount added to the matching total.
 void LabelLossOrConversion(const MovementLine& line, bool loss, double amount, StatementRow& row,
                            PassTotals& totals);
+
+// The name a loss line (loss) or a conversion line is classed and listed by, whatever its own remark: a
+// conversion without a unit price is a plain return.
+const char* LossOrConversionClass(bool loss, bool priced);
 
 // The kind of a line read as a number (0 when it is no number).
 double KindOf(const MovementLine& line);

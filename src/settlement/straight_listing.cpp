@@ -204,13 +204,28 @@ private:
         totals().rentTotal += *row.m7;
         groupReturned_ += row.m5.value_or(0);
         groupRent_ += *row.m7;
-        AddOther(row);
+        AddOther(row, ClassOf(line, row));
+    }
+
+    // A loss or conversion line is classed by what it is, as the other algorithms class it, so that the
+    // breakdown names its amount; any other line by its remark.
+    std::string ClassOf(const MovementLine& line, const StatementRow& row) {
+        const MovementLine& stored = StoredOf(line);
+        const double kind = KindOf(stored);
+        if (kind != -2 && kind != -3) return row.m19;
+        const double amount = row.m13.value_or(0);
+        (kind == -2 ? totals().listedLossTotal : totals().conversionRefundTotal) += amount;
+        return LossOrConversionClass(kind == -2, stored.m9.value_or(0) != 0);
+    }
+
+    const MovementLine& StoredOf(const MovementLine& line) const {
+        return *stored_[&line - result_.returnPool.data()];
     }
 
     // A return charges its own amount, shared by quantity among the lines it is split into (the fee
     // dialog stores a fee quantity of its own); a loss or conversion its unit price by the quantity.
     double OtherReceivable(const MovementLine& line, double quantity) const {
-        const MovementLine& stored = *stored_[&line - result_.returnPool.data()];
+        const MovementLine& stored = StoredOf(line);
         const double kind = KindOf(stored);
         if (kind == -2 || kind == -3) return line.m9.value_or(0) * quantity;
         const double amount = line.m13.value_or(0), whole = stored.m5.value_or(0);
@@ -261,11 +276,12 @@ private:
         row.m7 = zeroed ? 0.0 : LineValue(days * quantity * dailyRent.value_or(0));
     }
 
-    void AddOther(const StatementRow& row) {
+    void AddOther(const StatementRow& row) { AddOther(row, row.m19); }
+    void AddOther(const StatementRow& row, const std::string& className) {
         const double amount = row.m13.value_or(0);
         totals().otherReceivables += amount;
         otherSinceSubtotal_ += amount;
-        feeKeywordClass(row.m19, amount, totals());
+        feeKeywordClass(className, amount, totals());
     }
 
     void AppendSubtotal() {

@@ -4,6 +4,7 @@
 
 #include "platform/sys/numbers.h"
 #include "settlement/pass_fixture.h"
+#include "settlement/settlement_formula.h"
 #include "settlement/statement_engine.h"
 
 namespace {
@@ -222,6 +223,30 @@ TEST(StraightListing, OtherReceivableOfReturnSideLines) {
                      RunStatementPass(cumulative, lines).totals.otherReceivables);
     EXPECT_DOUBLE_EQ(RunStatementPass(Listing(), lines).totals.damageTotal,
                      RunStatementPass(cumulative, lines).totals.damageTotal);
+}
+
+// A freight fee of 300, a loss of 2 at 30 and a conversion of 10 at -75: the breakdown names the loss and
+// the conversion as the cumulative algorithm does, whatever their remarks, and its terms add up to the
+// other receivables, 300 + 60 - 750 = -390; the loss stays out of 应收赔偿.
+TEST(StraightListing, TheBreakdownNamesLossAndConversion) {
+    MovementLine freight = Line("A", "-1", 12, 0, 0.05);
+    freight.mz = 1, freight.m13 = 300, freight.m9 = 300, freight.m19 = "运费";
+    MovementLine loss = Line("A", "-2", 15, 2, 0.05);
+    loss.m9 = 30, loss.m13 = 60, loss.m19 = "丢失处理";
+    MovementLine conversion = Line("A", "-3", 20, 10, 0.05);
+    conversion.m9 = -75, conversion.m13 = -750, conversion.m19 = "折算处理";
+    const std::vector<MovementLine> lines = {O(1, 20), freight, loss, conversion};
+    PassInput cumulative = Pass(0);
+    cumulative.algorithm = SettlementAlgorithm::Cumulative;
+
+    PassTotals listed = RunStatementPass(Listing(), lines).totals;
+    PassTotals summed = RunStatementPass(cumulative, lines).totals;
+    EXPECT_DOUBLE_EQ(listed.otherReceivables, -390);
+    EXPECT_EQ(FeeTerms(listed), "其它应收=丢失赔偿60.00+运费300.00+折算退款-750.00");
+    EXPECT_EQ(FeeTerms(listed), FeeTerms(summed));
+    EXPECT_DOUBLE_EQ(listed.damageTotal, 0);
+    EXPECT_DOUBLE_EQ(listed.lossCompensationTotal, 0);
+    EXPECT_DOUBLE_EQ(listed.otherFeesTotal, 0);
 }
 
 } // namespace
