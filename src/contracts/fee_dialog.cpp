@@ -3,6 +3,7 @@
 #include "contracts/fee_dialog.h"
 
 #include <functional>
+#include <utility>
 
 #include "common/flag_during.h"
 #include "common/optional_fields.h"
@@ -88,6 +89,17 @@ void FillAndPost(TTable& table, const std::function<void()>& fill) {
 // The fee type, with the defect reason after a dash when one is given.
 std::string TypeAndReason(const std::string& type, const std::string& reason) {
     return reason.empty() ? type : type + "-" + reason;
+}
+
+// A return line's type part "修理费-开焊": the type before the dash and the defect reason after it, when the
+// part ends in one of the reasons; otherwise the whole part is the type.
+std::pair<std::string, std::string> TypeAndDefectReason(const std::string& typePart) {
+    for (const std::string& reason : kDefectReasons) {
+        const std::string suffix = "-" + reason;
+        if (typePart.size() > suffix.size() && typePart.ends_with(suffix))
+            return {typePart.substr(0, typePart.size() - suffix.size()), reason};
+    }
+    return {typePart, ""};
 }
 
 double NumberOrZero(const std::string& text) {
@@ -188,13 +200,16 @@ void TFeeDialog::OpenForSelectedLine() {
     TTable& lines = LinesOf(*window);
     auto line = [&](const char* field) { return lines.FieldByName(field)->AsString(); };
     const FeeRemarkParts parts = SplitFeeRemark(line("M19"));
-    ComboBox1->SetText(parts.type);
+    const auto [type, reason] =
+        ComboBox3 ? TypeAndDefectReason(parts.type) : std::pair<std::string, std::string>{parts.type, ""};
+    ComboBox1->SetText(type);
     ComboBox2->SetText(parts.unit.value_or(line("M4")));
     Edit2->SetText(parts.quantity ? "" : line(window->rules.pieces));
     Edit4->SetText(parts.quantity.value_or(line(window->rules.quantity)));
     Edit1->SetText(line("M9"));
-    // Only a hidden dialog runs the lookup as it appears.
+    // Only a hidden dialog runs the lookup as it appears; the lookup empties the reason, so it comes after.
     Show();
+    if (ComboBox3) ComboBox3->SetText(reason);
 }
 
 void TFeeDialog::FormShow(TObject* sender) {
@@ -218,6 +233,9 @@ void TFeeDialog::ComboBox1Change(TObject*) {
     } else {
         feeRowFound = 0;
         Edit3->SetText("F" + IntToStr(catalogue.RecordCount()));
+        // A new type is made a new line or filled in by itself only when the clerk ticks it for it.
+        CheckBox1->SetChecked(false);
+        CheckBox2->SetChecked(false);
     }
     if (ComboBox3) ComboBox3->SetText("");
 }

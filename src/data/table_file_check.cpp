@@ -197,11 +197,6 @@ void RecreateDamagedWorkTables(const std::string& folder) {
     }
 }
 
-bool IsWholeTableFile(const std::string& path, const TableDef& def) {
-    const ReadOnlyFile file(path);
-    return !FindOfferedTable(file, def).name.empty() && file.IntegrityOk();
-}
-
 bool RebuildTableFile(const std::string& offered, const TableDef& def, const std::string& target) {
     const ReadOnlyFile file(offered);
     const OfferedTable table = FindOfferedTable(file, def);

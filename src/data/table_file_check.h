@@ -11,10 +11,6 @@
 bool HoldsColumnsOf(const TableDef& def, const DeclaredColumns& columns);
 // Text, number or date: the kind of value a column keeps, whatever width or integer size it declares.
 int ValueKind(TFieldType type);
-// An SQLite file that holds the table `def` describes (named by its base name, or its only table) with
-// the definition's columns and kinds of value (a column later versions add may be missing) and passes
-// the integrity check. Read only; nothing is written to the file.
-bool IsWholeTableFile(const std::string& path, const TableDef& def);
 // Makes the file target anew from the definition (its columns and indexes, nothing else) and copies into
 // it the rows of the whole table file offered, each with its row id and order. False, leaving target
 // unfinished, when the file is not whole or a row does not go in (a table without row ids, a row the

@@ -11,6 +11,7 @@
 #include "platform/vcl/printer_error.h"
 #include "platform/vcl/vcl.h"
 #include "shell/creation_order.h"
+#include "shell/data_folder_checks.h"
 #include "shell/main_window.h"
 #include "shell/optimise_window.h"
 #include "shell/read_only_folder.h"
@@ -67,13 +68,14 @@ void ReportStartupFailure(const std::exception& error) {
 int RunApplication(int argc, char** argv) {
     TApplication application;
     application.Title = kApplicationTitle;
-    if (!MayStart(argc, argv)) return 0;
+    if (!MayStart(argc, argv) || !FolderPathFits()) return 0;
     TDatabase::SetDataFolder(GetCurrentDir());
     RegisterWorkTables();
     try {
         if (!ReportUndoneSwitch(RecoverUnfinishedSwitch(GetCurrentDir()))) return 0;
         WarnIfFolderReadOnly(); // the start goes on: the books can still be viewed
         RecreateDamagedWorkTables(GetCurrentDir());
+        WarnIfCommitFilesForeign();
         {
             TRowIdPrefetch prefetch; // done with once the windows are made
             ReadAheadLargeTables(prefetch);

@@ -8,6 +8,7 @@
 #include "platform/sys/numbers.h"
 #include "settlement/settlement_fixture.h"
 #include "support/damaged_table_file.h"
+#include "support/whole_table_file.h"
 
 namespace {
 

@@ -30,6 +30,7 @@
 #include "shell/startup.h"
 #include "stats/statistics_window.h"
 #include "support/temp_data_dir.h"
+#include "table_check.h"
 
 namespace {
 
@@ -314,8 +315,41 @@ std::string SettleAgain(const std::string& folder) {
     return report.count("bill") ? report.at("bill") : report.count("error") ? report.at("error") : "";
 }
 
-// Where the folder is when the system starts again after the kill.
-enum class StartFolder { Same, Renamed };
+// What happens to the folder between the kill and the system's next start: nothing; the folder renamed;
+// a plain SQLite program (a shell, a database browser, a backup script) whose current folder is the
+// parent opens each table that has a journal beside it; the repair tool checks and repairs the folder.
+enum class StartFolder { Same, Renamed, PlainProgramFirst, RepairToolFirst };
+
+// Reads each journaled table of the folder as a program without the program's file layer does.
+void OpenJournaledTablesFromParent(const fs::path& folder) {
+    InChild([&](int) {
+        SetCurrentDir(folder.parent_path().string());
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            const std::string name = entry.path().filename().string();
+            if (!name.ends_with("-journal")) continue;
+            const fs::path table = folder.filename() / name.substr(0, name.size() - std::string("-journal").size());
+            sqlite3* db = nullptr;
+            if (sqlite3_open_v2(table.c_str(), &db, SQLITE_OPEN_READWRITE, "unix") == SQLITE_OK)
+                sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+        }
+    });
+}
+
+// The repair tool over the folder, started there as the program starts it; reports what it left.
+std::string RepairFolder(const fs::path& folder) {
+    const Report report = InChild([&](int out) {
+                              SetCurrentDir(folder.string());
+                              std::string left;
+                              for (const std::string& path : TableFilesIn(folder.string())) {
+                                  const FileReport repaired = RepairTableFile(path);
+                                  if (repaired.state != FileState::Good && fs::exists(path + "-journal"))
+                                      left += ReportText(repaired) + " (a journal is left beside it)\n";
+                              }
+                              Say(out, "left", left);
+                          }).report;
+    return report.count("left") ? report.at("left") : "the repair tool ended early";
+}
 
 template <class C>
 void KillThroughout(StartFolder where = StartFolder::Same) {
@@ -346,6 +380,10 @@ void KillThroughout(StartFolder where = StartFolder::Same) {
             const fs::path moved = folder.string() + "-moved";
             fs::rename(folder, moved);
             folder = moved;
+        } else if (where == StartFolder::PlainProgramFirst) {
+            OpenJournaledTablesFromParent(folder);
+        } else if (where == StartFolder::RepairToolFirst) {
+            EXPECT_EQ(RepairFolder(folder), "");
         }
 
         const Report started = StartOn(folder.string());
@@ -395,6 +433,26 @@ TEST(KillPoints, StatisticsPass) {
 // its journals still find their super-journal, so both tables are rolled back or neither is.
 TEST(KillPoints, StatisticsPassThenFolderRenamed) {
     KillThroughout<PassRun>(StartFolder::Renamed);
+}
+
+// The cut commit's journals name their super-journal so that any program finds it: a plain SQLite program
+// that opens the tables first rolls each back whole, as the system's own start does.
+TEST(KillPoints, StatisticsPassThenPlainProgram) {
+    KillThroughout<PassRun>(StartFolder::PlainProgramFirst);
+}
+
+TEST(KillPoints, SettleThenPlainProgram) {
+    KillThroughout<SettleRun>(StartFolder::PlainProgramFirst);
+}
+
+// The repair tool before the start rolls a cut commit back as the start would, or leaves it to the start,
+// and never puts a rebuilt file beside a journal.
+TEST(KillPoints, StatisticsPassThenRepairTool) {
+    KillThroughout<PassRun>(StartFolder::RepairToolFirst);
+}
+
+TEST(KillPoints, SettleThenRepairTool) {
+    KillThroughout<SettleRun>(StartFolder::RepairToolFirst);
 }
 
 } // namespace

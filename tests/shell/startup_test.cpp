@@ -27,6 +27,7 @@
 #include "support/damaged_table_file.h"
 #include "support/read_only_folder.h"
 #include "support/temp_data_dir.h"
+#include "support/whole_table_file.h"
 
 namespace fs = std::filesystem;
 
@@ -176,6 +177,42 @@ TEST_F(StartupTest, ReadOnlyFolderIsSaidOnceAndTheStartGoesOn) {
         EXPECT_EQ(boxes, c.boxes);
         EXPECT_GT(backend.Paints(), paints) << "the windows are shown";
     }
+}
+
+// Files not the program's under every name of its private commit file: the start names them once and
+// goes on.
+TEST_F(StartupTest, ForeignCommitFilesAreNamedOnceAndTheStartGoesOn) {
+    std::string names;
+    for (int n = 0; n < 10; ++n) {
+        const std::string name = n ? "_commit" + std::to_string(n) + ".db" : "_commit.db";
+        std::ofstream(folder_.File(name)) << "someone else's";
+        names += (n ? "、“" : "“") + name + "”";
+    }
+    const int paints = backend.Paints();
+
+    EXPECT_EQ(Run({"tavo", "-h"}), 0);
+
+    ASSERT_EQ(backend.Boxes().size(), 1u);
+    EXPECT_EQ(backend.Boxes()[0].text, "程序文件夹中的文件" + names +
+                                           "都不是本程序的文件，同时修改几个数据表时不能保证一起保存。"
+                                           "请把这些文件移走后重新启动程序！");
+    EXPECT_GT(backend.Paints(), paints) << "the windows are shown";
+}
+
+// A program folder whose path is too long for the engine to name its files: a message, and no start.
+TEST_F(StartupTest, LongFolderPathIsSaidInChinese) {
+    fs::path deep = folder_.Path();
+    while (deep.string().size() <= 600)
+        deep /= std::string(100, 'd');
+    fs::create_directories(deep);
+    SetCurrentDir(deep.string());
+
+    EXPECT_EQ(Run({"tavo", "-h"}), 0);
+
+    ASSERT_EQ(backend.Boxes().size(), 1u);
+    EXPECT_EQ(backend.Boxes()[0].text, "程序文件夹的路径太长，数据文件无法打开，请把程序移到路径不超过 480 "
+                                       "个字节的文件夹后重新启动程序！");
+    EXPECT_EQ(backend.Paints(), 0);
 }
 
 // A restore or clean data killed after its first file went aside: the next start puts the books back

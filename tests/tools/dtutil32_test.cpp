@@ -17,6 +17,7 @@
 #include "data/table_file_check.h"
 #include "support/temp_data_dir.h"
 #include "table_fixture.h"
+#include "support/whole_table_file.h"
 
 using namespace fixture;
 
@@ -112,6 +113,30 @@ TEST(Dtutil32, GoodFilesStayByteForByte) {
     EXPECT_EQ(std::distance(fs::directory_iterator(data / "data"), fs::directory_iterator()), 3);
     EXPECT_TRUE(contains(report, "tavo21.DB：完好，共 300 行。")) << report;
     EXPECT_FALSE(contains(report, "notes.db")) << report;
+}
+
+// A program killed in the middle of a write leaves a journal beside the table: the tool plays it back as
+// the program's start does, finds the rows of before the write and leaves no journal behind.
+TEST(Dtutil32, AJournalLeftByACrashIsPlayedBackBeforeTheCheck) {
+    TempDataDir dir;
+    const fs::path file = dir.File("tavo21.DB");
+    makeLines(file, 300);
+    const pid_t child = fork();
+    if (child == 0) {
+        sqlite3* db = openWithCollation(file, SQLITE_OPEN_READWRITE);
+        sqlite3_exec(db, "PRAGMA cache_size = 2; BEGIN; DELETE FROM tavo21 WHERE rowid > 0", nullptr, nullptr,
+                     nullptr);
+        _exit(0); // no commit: the journal stays, and the pages already written are the deletion's
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(fs::exists(file.string() + "-journal"));
+
+    std::string report;
+    EXPECT_EQ(runTool(file, report), 0) << report;
+    EXPECT_TRUE(contains(report, "tavo21.DB：完好，共 300 行。")) << report;
+    EXPECT_FALSE(fs::exists(file.string() + "-journal"));
+    EXPECT_EQ(lineIds(file).size(), 300u);
 }
 
 // One table file damaged as users meet it. `lossless`: every row must come back; otherwise the rows

@@ -88,10 +88,14 @@ void RepairWindow::refresh() {
             firstDamaged = files->rowCount() - 1;
     }
     if (firstDamaged >= 0) files->selectRow(firstDamaged);
-    const auto damaged = std::count_if(reports_.begin(), reports_.end(),
-                                       [](const FileReport& r) { return r.state != FileState::Good; });
-    result->setText(damaged ? QString("发现 %1 个损坏的数据表文件，请选中后点击“修复”。").arg(damaged)
-                            : QString("共检查 %1 个数据表文件，全部完好。").arg(reports_.size()));
+    const auto count = [this](auto pick) { return std::count_if(reports_.begin(), reports_.end(), pick); };
+    const auto waiting = count([](const FileReport& r) { return r.state == FileState::AwaitsStart; });
+    const auto damaged = count([](const FileReport& r) { return r.state != FileState::Good; }) - waiting;
+    QStringList lines;
+    if (damaged) lines << QString("发现 %1 个损坏的数据表文件，请选中后点击“修复”。").arg(damaged);
+    if (waiting) lines << QString("有 %1 个数据表文件上次的操作没有完成，请先启动一次本程序。").arg(waiting);
+    if (lines.isEmpty()) lines << QString("共检查 %1 个数据表文件，全部完好。").arg(reports_.size());
+    result->setText(lines.join("\n"));
 }
 
 void RepairWindow::pick(const QString& path) {

@@ -11,6 +11,7 @@
 #include "data/table_defs.h"
 #include "data/table_file_check.h"
 #include "platform/db/database.h"
+#include "platform/db/folder_vfs.h"
 #include "platform/db/row_order.h"
 #include "platform/db/schema.h"
 #include "table_recovery.h"
@@ -136,6 +137,42 @@ bool countRows(sqlite3* db, long long& rows) {
     return any;
 }
 
+// A journal beside a table file: none (or one with no header, which nothing plays back), one that
+// another program is writing now, or one left by a commit cut short.
+enum class Journal { None, Writing, Left };
+
+Journal journalOf(const std::string& path, sqlite3* db) {
+    const std::string journal = path + "-journal";
+    std::error_code ec;
+    if (!fs::exists(journal, ec)) return Journal::None;
+    if (db && WriteLockHeld(db, "main")) return Journal::Writing;
+    return JournalHeaderWritten(journal) ? Journal::Left : Journal::None;
+}
+
+// Plays back the journal a commit cut short left beside the file, as the program's start does: SQLite
+// rolls it back when the file is read through the folder's file layer (which finds the super-journal of
+// a folder moved since). What is left afterwards.
+Journal playBackJournal(const std::string& path) {
+    std::error_code ec;
+    if (!fs::exists(path + "-journal", ec)) return Journal::None;
+    const fs::path file = fs::absolute(path);
+    const std::shared_ptr<FolderVfs> layer = FolderVfs::Of(file.parent_path().string());
+    sqlite3* db = nullptr;
+    const bool opened = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, layer->Name()) == SQLITE_OK;
+    if (opened) {
+        sqlite3_busy_timeout(db, 3000);
+        sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
+    }
+    const Journal left = journalOf(path, opened ? db : nullptr);
+    sqlite3_close(db);
+    return left;
+}
+
+FileReport awaitsStart(FileReport r) {
+    r.state = FileState::AwaitsStart;
+    return r;
+}
+
 } // namespace
 
 bool IsTableFile(const std::string& path) {
@@ -161,6 +198,7 @@ FileReport CheckTableFile(const std::string& path) {
         r.detail = "不是数据表文件";
         return r;
     }
+    if (playBackJournal(path) == Journal::Left) return awaitsStart(r);
     std::string error;
     std::unique_ptr<sqlite3, decltype(&sqlite3_close)> db(OpenForCheck(path, error), &sqlite3_close);
     std::vector<std::string> details;
@@ -187,6 +225,9 @@ FileReport RepairTableFile(const std::string& path) {
     if (r.state != FileState::Damaged) return r;
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) return unrepairable(r, "不是数据表文件");
+    // A journal beside the file belongs to the damaged file; played back into a new one it would damage it.
+    if (journalOf(path, nullptr) != Journal::None) return awaitsStart(r);
+    fs::remove(path + "-journal", ec);
     if (isWorkTable(path)) { // its rows are computed again from the books
         try {
             RemakeWorkTable(path);
@@ -250,6 +291,8 @@ std::string StateText(FileState state) {
         return "部分修复";
     case FileState::Recreated:
         return "已重建";
+    case FileState::AwaitsStart:
+        return "待程序启动";
     case FileState::Unrepairable:
         break;
     }
@@ -280,6 +323,8 @@ std::string ReportText(const FileReport& r) {
     }
     case FileState::Recreated:
         return name + "：临时数据表已重建。";
+    case FileState::AwaitsStart:
+        return name + "：上次的操作没有完成，请先启动一次本程序（启动时自动还原），再检查此文件。";
     case FileState::Unrepairable:
         break;
     }
@@ -293,7 +338,8 @@ bool Complete(const FileReport& r) {
 int ExitStatus(const std::vector<FileReport>& reports) {
     int status = 0;
     for (const FileReport& r : reports) {
-        if (r.state == FileState::Damaged || r.state == FileState::Unrepairable) return 2;
+        if (r.state == FileState::Damaged || r.state == FileState::Unrepairable || r.state == FileState::AwaitsStart)
+            return 2;
         if (!Complete(r)) status = 1;
     }
     return status;

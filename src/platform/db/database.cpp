@@ -9,11 +9,11 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <optional>
 #include <string_view>
 
+#include "platform/db/data_folder.h"
 #include "platform/db/db_error.h"
 #include "platform/db/folder_vfs.h"
 #include "platform/db/row_order.h"
@@ -203,6 +203,13 @@ void TDatabase::SetDataFolder(const std::string& folder) {
     DataFolder() = folder.empty() ? "" : fs::weakly_canonical(fs::absolute(folder)).string();
 }
 
+size_t LongestFolderPath() {
+    // The longest name given to a file of the folder, with the '/' before it: a table's journal, or a
+    // super-journal of the last private name ("_commit9.db-mj" and nine more characters).
+    constexpr size_t kLongestName = 32;
+    return static_cast<size_t>(sqlite3_vfs_find(nullptr)->mxPathname) - kLongestName;
+}
+
 TDatabase& TDatabase::ForDirectory(const std::string& directory) {
     static std::map<std::string, std::unique_ptr<TDatabase>> connections;
     static std::map<std::string, TDatabase*> byAbsolute; // spares resolving links on every call
@@ -228,11 +235,6 @@ std::string PrivateFileName(int n) {
     return n == 0 ? std::string(kConnectionFileName) : "_commit" + std::to_string(n) + ".db";
 }
 
-// A super-journal of a private main file: the main file's name with "-mj" and a random suffix.
-bool IsSuperJournal(const std::string& name) {
-    return name.rfind("_commit", 0) == 0 && name.find(".db-mj") != std::string::npos;
-}
-
 // The first column of a statement's first row; nullopt when it fails or returns nothing.
 std::optional<long long> IntOf(sqlite3* db, const char* sql) {
     sqlite3_stmt* st = nullptr;
@@ -246,10 +248,11 @@ std::optional<long long> IntOf(sqlite3* db, const char* sql) {
 // A private main file as the program finds it. Absent covers an empty file, which holds nothing of anyone.
 enum class PrivateFile { Absent, Own, Foreign };
 
-// Read on a read-only connection, so that a foreign file stays as it is (even one with a journal).
+// Read on a read-only connection, so that a foreign file stays as it is (even one with a journal). A
+// symbolic link is foreign, wherever it points: the private file is never made outside the folder.
 PrivateFile StateOf(const std::string& path, const char* vfs) {
     struct stat st {};
-    if (stat(path.c_str(), &st) != 0) return errno == ENOENT ? PrivateFile::Absent : PrivateFile::Foreign;
+    if (lstat(path.c_str(), &st) != 0) return errno == ENOENT ? PrivateFile::Absent : PrivateFile::Foreign;
     if (!S_ISREG(st.st_mode)) return PrivateFile::Foreign;
     if (st.st_size == 0) return PrivateFile::Absent;
     sqlite3* db = nullptr;
@@ -262,10 +265,11 @@ PrivateFile StateOf(const std::string& path, const char* vfs) {
 }
 
 // The main database of a connection, or nullptr. A file that is no database (it would fail every
-// statement) is not taken.
+// statement) is not taken, nor a symbolic link that took the name since it was looked at.
 sqlite3* OpenMain(const std::string& file, const char* vfs) {
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+    if (sqlite3_open_v2(file.c_str(), &db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW,
                         vfs) == SQLITE_OK &&
         sqlite3_exec(db, "PRAGMA main.schema_version", nullptr, nullptr, nullptr) == SQLITE_OK)
         return db;
@@ -315,6 +319,18 @@ void TDatabase::OpenPrivateFile() {
     }
 }
 
+std::vector<std::string> ForeignPrivateFiles(const TDatabase& db) {
+    std::vector<std::string> names;
+    if (db.Directory() != DataFolder() || sqlite3_db_filename(db.Handle(), "main")[0] != '\0' ||
+        !FolderWritable(db.Directory()))
+        return names;
+    const std::shared_ptr<FolderVfs> layer = FolderVfs::Of(db.Directory());
+    for (int n = 0; n < kPrivateFileNames; ++n)
+        if (StateOf((fs::path(db.Directory()) / PrivateFileName(n)).string(), layer->Name()) != PrivateFile::Absent)
+            names.push_back(PrivateFileName(n));
+    return names;
+}
+
 // A joint commit cut short leaves a journal beside each file it wrote, naming its super-journal. Each
 // file is read here once, which rolls its journal back now, before anything of the start reads it. A
 // super-journal is needed only while a journal is left that SQLite may still roll back (its header
@@ -337,18 +353,13 @@ void TDatabase::RollBackCutCommits() {
         const fs::path table(file);
         if (!IsTableFile(table) || table.filename().string()[0] == '_' || !fs::is_regular_file(table, ec))
             continue;
-        int written = 1; // taken as written while it cannot be asked
+        bool written = true; // taken as written while it cannot be asked
         if (Run(db_, "ATTACH ? AS cut", file)) {
             Run(db_, "SELECT count(*) FROM cut.sqlite_master");
-            sqlite3_file* handle = nullptr;
-            if (sqlite3_file_control(db_, "cut", SQLITE_FCNTL_FILE_POINTER, &handle) == SQLITE_OK && handle &&
-                handle->pMethods)
-                handle->pMethods->xCheckReservedLock(handle, &written);
+            written = WriteLockHeld(db_, "cut");
             Run(db_, "DETACH cut");
         }
-        char first = 0;
-        std::ifstream(journal, std::ios::binary).read(&first, 1);
-        needed = needed || (fs::exists(journal, ec) && (first != 0 || written));
+        needed = needed || (fs::exists(journal, ec) && (written || JournalHeaderWritten(journal.string())));
     }
     if (!needed)
         for (const fs::path& superJournal : superJournals)

@@ -4,7 +4,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <map>
+#include <string_view>
 #include <vector>
 
 #include "platform/db/db_error.h"
@@ -25,14 +27,36 @@ Layer& LayerOf(sqlite3_vfs* vfs) {
     return *static_cast<Layer*>(vfs->pAppData);
 }
 
-// A name the layer gave, taken against the folder; an absolute one as it stands.
+// A super-journal or a table's journal: the names a journal and a super-journal give each other.
+bool IsJournalOfFolder(std::string_view name) {
+    return IsSuperJournal(name) || name.ends_with("-journal");
+}
+
+// A super-journal or journal named where the folder was: the file of that name in the folder, when the
+// name finds nothing where it points and the folder holds such a file; "" otherwise (the name stands).
+std::string Moved(const Layer& layer, const char* name) {
+    if (!name || name[0] != '/') return "";
+    const std::string_view path(name);
+    const size_t slash = path.rfind('/');
+    const std::string_view base = path.substr(slash + 1);
+    if (path.substr(0, slash + 1) == layer.folder || !IsJournalOfFolder(base)) return "";
+    int exists = 0;
+    if (layer.real->xAccess(layer.real, name, SQLITE_ACCESS_EXISTS, &exists) != SQLITE_OK || exists) return "";
+    std::string here = layer.folder + std::string(base);
+    if (layer.real->xAccess(layer.real, here.c_str(), SQLITE_ACCESS_EXISTS, &exists) != SQLITE_OK || !exists)
+        return "";
+    return here;
+}
+
+// The name the real layer is given.
 std::string Resolved(const Layer& layer, const char* name) {
-    return name[0] == '/' ? std::string(name) : layer.folder + name;
+    std::string moved = Moved(layer, name);
+    return moved.empty() ? std::string(name) : moved;
 }
 
 struct LayerFile {
     LayeredFile layered;
-    char* name; // the absolute name the real file keeps a pointer to, or nullptr
+    char* name; // the name in the folder of a moved journal, which the real file keeps a pointer to
 };
 
 int Close(sqlite3_file* f) {
@@ -60,7 +84,8 @@ int Open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags,
     auto* own = reinterpret_cast<LayerFile*>(file);
     sqlite3_file* real = own->layered.real = reinterpret_cast<sqlite3_file*>(own + 1);
     own->name = nullptr;
-    if (name && name[0] != '/' && !(own->name = KeptName(Resolved(layer, name)))) return SQLITE_NOMEM;
+    const std::string moved = Moved(layer, name);
+    if (!moved.empty() && !(own->name = KeptName(moved))) return SQLITE_NOMEM;
     const int rc = layer.real->xOpen(layer.real, own->name ? own->name + 4 : name, real, flags, outFlags);
     own->layered.base.pMethods = real->pMethods ? &kMethods : nullptr;
     if (!real->pMethods) {
@@ -80,16 +105,6 @@ int Access(sqlite3_vfs* vfs, const char* name, int flags, int* out) {
     return layer.real->xAccess(layer.real, Resolved(layer, name).c_str(), flags, out);
 }
 
-// The real layer's full name, the folder cut off its front.
-int FullPathname(sqlite3_vfs* vfs, const char* name, int size, char* out) {
-    const Layer& layer = LayerOf(vfs);
-    const int rc = layer.real->xFullPathname(layer.real, name, size, out);
-    if ((rc & 0xff) == SQLITE_OK && std::strncmp(out, layer.folder.c_str(), layer.folder.size()) == 0 &&
-        out[layer.folder.size()] != '\0')
-        std::memmove(out, out + layer.folder.size(), std::strlen(out) - layer.folder.size() + 1);
-    return rc;
-}
-
 // By folder. Never destroyed: connections kept for the whole run let go of their layers at exit.
 std::map<std::string, std::weak_ptr<FolderVfs>>& Layers() {
     static auto* layers = new std::map<std::string, std::weak_ptr<FolderVfs>>;
@@ -97,6 +112,25 @@ std::map<std::string, std::weak_ptr<FolderVfs>>& Layers() {
 }
 
 } // namespace
+
+bool IsSuperJournal(std::string_view fileName) {
+    return fileName.starts_with("_commit") && fileName.find(".db-mj") != std::string_view::npos;
+}
+
+bool WriteLockHeld(sqlite3* db, const char* schema) {
+    int held = 1;
+    sqlite3_file* handle = nullptr;
+    if (sqlite3_file_control(db, schema, SQLITE_FCNTL_FILE_POINTER, &handle) == SQLITE_OK && handle &&
+        handle->pMethods)
+        handle->pMethods->xCheckReservedLock(handle, &held);
+    return held != 0;
+}
+
+bool JournalHeaderWritten(const std::string& journal) {
+    char first = 0;
+    std::ifstream(journal, std::ios::binary).read(&first, 1);
+    return first != 0;
+}
 
 FolderVfs::FolderVfs(std::unique_ptr<Layer> layer) : layer_(std::move(layer)) {}
 
@@ -120,7 +154,6 @@ std::shared_ptr<FolderVfs> FolderVfs::Of(const std::string& folder) {
     layer->vfs.xOpen = Open;
     layer->vfs.xDelete = Delete;
     layer->vfs.xAccess = Access;
-    layer->vfs.xFullPathname = FullPathname;
     if (sqlite3_vfs_register(&layer->vfs, 0) != SQLITE_OK) DatabaseError("Cannot name the folder " + folder);
     std::shared_ptr<FolderVfs> shared(new FolderVfs(std::move(layer)));
     known = shared;

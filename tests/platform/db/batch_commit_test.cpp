@@ -7,7 +7,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
+#include "platform/db/data_folder.h"
 #include "platform/db/database.h"
 #include "platform/db/db_error.h"
 #include "platform/db/db_fixture.h"
@@ -162,6 +165,41 @@ TEST_F(BatchCommitTest, AForeignFileUnderThePrivateNameIsLeftAlone) {
     q.Close();
     EXPECT_EQ(MainFile(TDatabase::ForDirectory(folder.Path())), folder.File("_commit1.db"));
     EXPECT_EQ(Bytes(folder.File(kConnectionFileName)), foreign);
+    TDatabase::SetDataFolder("");
+}
+
+// A symbolic link under the private name is not followed, wherever it points (nowhere, a file elsewhere):
+// the private file takes the next name and nothing is made outside the folder.
+TEST_F(BatchCommitTest, ALinkUnderThePrivateNameIsNotFollowed) {
+    TempDataDir outside;
+    std::ofstream(outside.File("elsewhere.db")) << "";
+    for (const char* target : {"missing.db", "elsewhere.db"}) {
+        SCOPED_TRACE(target);
+        TempDataDir folder;
+        fs::create_symlink(outside.File(target), folder.File(kConnectionFileName));
+        {
+            TDatabase connection(folder.Path(), MainDatabase::PrivateFile);
+            EXPECT_EQ(MainFile(connection), folder.File("_commit1.db"));
+        }
+        EXPECT_FALSE(fs::exists(outside.File("missing.db")));
+        EXPECT_EQ(fs::file_size(outside.File("elsewhere.db")), 0u);
+    }
+}
+
+// When files not the program's hold every private name, the connection keeps its main database in memory
+// and names those files.
+TEST_F(BatchCommitTest, EveryPrivateNameTakenIsNamed) {
+    std::vector<std::string> names;
+    for (int n = 0; n < 10; ++n) {
+        names.push_back(n ? "_commit" + std::to_string(n) + ".db" : kConnectionFileName);
+        std::ofstream(dir.File(names.back())) << "not a database";
+    }
+    TDatabase::SetDataFolder(dir.Path());
+    {
+        TDatabase connection(dir.Path(), MainDatabase::PrivateFile);
+        EXPECT_STREQ(sqlite3_db_filename(connection.Handle(), "main"), "");
+        EXPECT_EQ(ForeignPrivateFiles(connection), names);
+    }
     TDatabase::SetDataFolder("");
 }
 
