@@ -69,7 +69,7 @@ void TForm14::BitBtn3Click(TObject*) {
             " height=22 "
             "valign='bottom'>出租方（盖章/签字）：　　　　　　　　承租方（盖章/签字）：　　　　　　　　"
             "</td><td colspan=1 valign='bottom'>制表：" +
-            HtmlEscape(Form51->Table1->FieldByName("Name")->AsString()) + "</td></tr>",
+            HtmlEscape(Form51->LoggedInUserField("Name")) + "</td></tr>",
         SignatureAndPhoneRows(n, Form16->Edit2->Text()).back(),
     };
     layout.openAfterwards = true;

@@ -2,6 +2,7 @@
 #include "shell/login_window.h"
 
 #include "contracts/contract_details_window.h"
+#include "platform/db/query.h"
 #include "platform/vcl/layout.h"
 #include "settlement/settlement_window.h"
 #include "shell/main_window.h"
@@ -9,13 +10,13 @@
 #include "shell/program_pictures.h"
 #include "shell/splash_window.h"
 #include "shell/user_passwords.h"
+#include "shell/user_rights.h"
 
 TForm51* Form51 = nullptr;
 
 namespace {
 const int kMainWidth = 800;
 const int kMainHeight = 592;
-const char* const kViewRight = "查看";
 
 TLabel* TitleLabel(TForm* form, TWinControl* parent, const char* name, int left, int top, TColor colour) {
     auto* label = NewControl<TLabel>(form, parent, name, left, top, 260, 20, kApplicationTitle);
@@ -64,8 +65,11 @@ TForm51::TForm51(TComponent* owner) : TForm(owner) {
     Table1 = std::make_unique<TTable>("Table1", "tqx.db");
     Table1->SetFilter("name<>'*'");
     Table1->SetFiltered(true);
-    // A user added in the permission window starts with the initial password.
-    Table1->OnNewRecord = [](TDataSet* users) { users->FieldByName("pass")->SetAsString("*"); };
+    // A user added in the permission window starts with the initial password and the least right.
+    Table1->OnNewRecord = [](TDataSet* users) {
+        users->FieldByName("pass")->SetAsString("*");
+        users->FieldByName("Qx")->SetAsString(kViewRight);
+    };
     Table1->Open();
     DataSource1 = std::make_unique<TDataSource>("DataSource1");
     DataSource1->SetDataSet(Table1.get());
@@ -120,7 +124,8 @@ void TForm51::Button1Click(TObject*) {
         Table1->FieldByName("pass")->SetAsString(storeUserPassword(typed));
         Table1->Post();
     }
-    const int lock = Table1->FieldByName("Qx")->AsString() == kViewRight ? 1 : 0;
+    loggedInUser = Table1->GetBookmark();
+    const int lock = LocksOn(Table1->FieldByName("Qx")->AsString()) ? 1 : 0;
     Form1->deleteLock = lock;
     Form1->editLock = lock;
     Form1->addLock = lock;
@@ -134,6 +139,15 @@ void TForm51::Button1Click(TObject*) {
         if (!number.empty()) Form2->Edit1->SetText(number);
     }
     Form2->Panel3Click(this);
+}
+
+std::string TForm51::LoggedInUserField(const std::string& column) const {
+    if (!loggedInUser) return Table1->IsEmpty() ? "" : Table1->FieldByName(column)->AsString();
+    TQuery user;
+    user.SetSQL("select " + column + " from tqx where rowid=:id");
+    user.ParamByName("id").SetAsInteger(loggedInUser);
+    user.Open();
+    return user.IsEmpty() ? "" : user.Fields(0)->AsString();
 }
 
 void TForm51::ShowMainWindow() {

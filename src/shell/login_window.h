@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/db/data_source.h"
 #include "platform/db/table.h"
@@ -33,6 +34,11 @@ public:
     std::unique_ptr<TDataSource> DataSource1;
 
     int designWidth = 0;
+    // The row of the user who logged in (0 until a login). Moving Table1's cursor, as the permission
+    // window's grid does, changes who is being looked at, not who is logged in.
+    TBookmark loggedInUser = 0;
+    // A column of the logged-in user's row as stored; before a login, of the user the cursor is on.
+    std::string LoggedInUserField(const std::string& column) const;
 
     void FormCreate(TObject* sender);
     void FormShow(TObject* sender);

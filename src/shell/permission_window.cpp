@@ -7,12 +7,11 @@
 #include "shell/login_window.h"
 #include "shell/program_pictures.h"
 #include "shell/user_passwords.h"
+#include "shell/user_rights.h"
 
 TForm53* Form53 = nullptr;
 
 namespace {
-
-const char* const kAdminRight = "系统管理";
 
 const char* const kHelpText =
     "1. 具有系统管理权限的用户可以在此修改用户名和权限，权限在第二列的列表中选择。\n"
@@ -75,9 +74,8 @@ TForm53::TForm53(TComponent* owner) : TForm(owner) {
     right->SetFieldName("Qx");
     right->Title.SetCaption("权限设置");
     right->SetWidth(100);
-    right->PickList.Add(kAdminRight);
-    right->PickList.Add("编辑");
-    right->PickList.Add("查看");
+    for (const char* pick : {kAdminRight, kEditRight, kViewRight})
+        right->PickList.Add(pick);
     DBGrid2->SetDataSource(DataSource1.get());
 
     Panel1 = NewControl<TPanel>(this, this, "Panel1", 262, 70, 370, 200);
@@ -122,7 +120,9 @@ TForm53::TForm53(TComponent* owner) : TForm(owner) {
 }
 
 void TForm53::SpeedButton1Click(TObject*) {
-    Users().Append(); // a new user row starts with the initial password
+    Users().Append(); // a new user row starts with the initial password and the least right
+    DBGrid2->SetSelectedIndex(0);
+    DBGrid2->SetFocus(); // the name is typed next
 }
 
 void TForm53::SpeedButton2Click(TObject*) {
@@ -200,16 +200,14 @@ void TForm53::BitBtn1Click(TObject*) {
 }
 
 void TForm53::FormCloseQuery(TObject*, bool& canClose) {
-    // A name still being typed is stored; a row added and left untouched is no user.
+    // What was entered is stored, whichever cell is selected; a row added without a name is no user.
     TTable& users = Users();
-    if (DBGrid2->SelectedIndex() == 0 && !users.IsEmpty()) {
+    if (users.State() == dsEdit || users.State() == dsInsert) {
         users.UpdateRecord();
-        if (users.State() == dsInsert && !users.Modified()) {
+        if (users.State() == dsInsert && users.FieldByName("Name")->AsString().empty())
             users.Cancel();
-        } else {
-            users.Edit();
+        else
             users.Post();
-        }
     }
     canClose = true;
 }

@@ -9,6 +9,7 @@
 #include "settlement/settlement_window.h"
 #include "shell/login_window.h"
 #include "shell/permission_window.h"
+#include "shell/user_rights.h"
 
 TForm16* Form16 = nullptr;
 
@@ -149,7 +150,7 @@ void TForm16::BitBtn2Click(TObject*) {
 }
 
 void TForm16::BitBtn3Click(TObject*) {
-    if (Form51->Table1->FieldByName("Qx")->AsString() != "系统管理") {
+    if (Form51->LoggedInUserField("Qx") != kAdminRight) {
         ShowMessage("只有具有系统管理权限才能进行此项操作,请选择第一个用户名重新登录！");
         return;
     }

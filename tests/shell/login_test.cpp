@@ -9,6 +9,8 @@
 #include "settlement/settlement_window.h"
 #include "shell/login_window.h"
 #include "shell/main_window.h"
+#include "shell/permission_window.h"
+#include "shell/settings_window.h"
 #include "shell/splash_window.h"
 #include "shell/user_passwords.h"
 #include "support/users_fixture.h"
@@ -36,7 +38,8 @@ protected:
                       {"张三", "", "编辑"},
                       {"李四", "old12", "查看"},
                       {"王五", "", ""},
-                      {"赵六", storeUserPassword("pw 6"), "编辑"}};
+                      {"赵六", storeUserPassword("pw 6"), "编辑"},
+                      {"孙七", "", "管理"}}; // a right none of the three
     }
     std::vector<const char*> contractNumbers{"HT-001", "HT-002"};
 };
@@ -46,7 +49,7 @@ TEST_F(LoginTest, ListsLiveUsersWithTheAdministratorFirst) {
     ShowLogin();
     EXPECT_EQ(Form34->loginShown, 1);
     EXPECT_EQ(Form51->DBLookupComboBox1->Items(),
-              (std::vector<std::string>{"管理员", "张三", "李四", "王五", "赵六"}));
+              (std::vector<std::string>{"管理员", "张三", "李四", "王五", "赵六", "孙七"}));
     EXPECT_EQ(Form51->DBLookupComboBox1->Text(), "管理员");
     EXPECT_EQ(Form51->Table1->RecNo(), 1);
     EXPECT_FALSE(Form51->Label15->Visible());
@@ -117,15 +120,30 @@ TEST_F(LoginTest, WrongPasswordKeepsThePlainValueAndLaterLoginHidesTheLink) {
     EXPECT_NE(Stored("李四"), "old12");
 }
 
+// Moving the users data set's cursor, as the permission window's grid does, changes nobody's rights.
+TEST_F(LoginTest, TheLoggedInUserStaysWhenTheCursorMoves) {
+    ShowLogin();
+    PickUser("张三");
+    LogIn("");
+    Form51->Table1->First(); // onto the administrator
+    UserInput::Click(Form2->SpeedButton8); // 系统设置
+    UserInput::Click(Form16->BitBtn3);     // 权限设置
+    EXPECT_EQ(LastBox().text, "只有具有系统管理权限才能进行此项操作,请选择第一个用户名重新登录！");
+    EXPECT_FALSE(Form53->Visible());
+    EXPECT_EQ(Form51->LoggedInUserField("Name"), "张三");
+}
+
 class LoginRightsTest : public LoginTest, public ::testing::WithParamInterface<TestUser> {};
 
-TEST_P(LoginRightsTest, LocksOffUnlessTheRightIsView) {
+// An empty or unknown right counts as 查看.
+TEST_P(LoginRightsTest, LocksOffOnlyForTheRightsThatChange) {
+    const int lock = GetParam().right == "系统管理" || GetParam().right == "编辑" ? 0 : 1;
     ShowLogin();
-    Form1->deleteLock = Form1->editLock = Form1->addLock = 1; // as the settings may leave them
+    Form1->deleteLock = Form1->editLock = Form1->addLock = 1 - lock; // as the settings may leave them
     PickUser(GetParam().name);
     LogIn(GetParam().pass);
     ASSERT_FALSE(Form51->Visible());
-    const int lock = GetParam().right == "查看" ? 1 : 0;
+    EXPECT_EQ(Form51->LoggedInUserField("Name"), GetParam().name);
     EXPECT_EQ(Form1->deleteLock, lock);
     EXPECT_EQ(Form1->editLock, lock);
     EXPECT_EQ(Form1->addLock, lock);
@@ -133,7 +151,8 @@ TEST_P(LoginRightsTest, LocksOffUnlessTheRightIsView) {
 
 INSTANTIATE_TEST_SUITE_P(Rights, LoginRightsTest,
                          ::testing::Values(TestUser{"管理员", "36", "系统管理"}, TestUser{"张三", "", "编辑"},
-                                           TestUser{"李四", "old12", "查看"}, TestUser{"王五", "", ""}));
+                                           TestUser{"李四", "old12", "查看"}, TestUser{"王五", "", ""},
+                                           TestUser{"孙七", "", "管理"}));
 
 class LoginWithoutContractsTest : public LoginTest {
 protected:

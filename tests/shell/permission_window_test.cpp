@@ -1,6 +1,9 @@
-// The permission window: deleting and adding users, the fixed administrator row, the password change with
-// its messages, the name "*" refused, closing with a typed name, and the grid's keys.
+// The permission window, opened by the logged-in administrator: deleting and adding users, the fixed
+// administrator row, the password change with its messages, the name "*" refused, closing with what was
+// entered, and the grid's keys.
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "common/password_hash.h"
 #include "platform/db/table.h"
@@ -25,10 +28,15 @@ protected:
     }
     void SetUp() override {
         UsersTest::SetUp();
+        ShowLogin();
+        LogIn(kInitialPassword); // as the administrator
         UserInput::Click(Form2->SpeedButton8); // 系统设置
-        UserInput::Click(Form16->BitBtn3);     // 权限设置
-        ASSERT_TRUE(Form53->Visible());
+        OpenPermissions();
         grid = Form53->DBGrid2;
+    }
+    static void OpenPermissions() {
+        UserInput::Click(Form16->BitBtn3); // 权限设置
+        ASSERT_TRUE(Form53->Visible());
     }
     void Select(int row, int column) { DBGridInput::ClickCell(grid, row, column); }
     std::vector<std::string> GridNames() {
@@ -114,8 +122,66 @@ TEST_F(PermissionWindowTest, AddedUserStartsWithTheInitialPasswordAndAnUntouched
     EXPECT_EQ(Stored("赵六"), "*");
     EXPECT_EQ(Stored("赵六", "Qx"), "编辑");
     EXPECT_EQ(GridNames().back(), "赵六");
-    // The row last selected here is the logged-in user from now on.
+    // The grid's row is not the logged-in user.
     EXPECT_EQ(Form51->Table1->FieldByName("Name")->AsString(), "李四");
+    EXPECT_EQ(Form51->LoggedInUserField("Name"), "管理员");
+}
+
+// 添加, then the name and the right in either order, or the name alone, or nothing; then 确定 or the close
+// box. A new user starts with the least right.
+TEST_F(PermissionWindowTest, ConfirmOrCloseStoresTheUserAsEntered) {
+    struct Case {
+        const char* name;
+        std::function<void()> enter;
+        const char* stored; // the right stored for 赵六, or nullptr: no new user
+    };
+    const Case entries[] = {
+        {"name then right",
+         [this] {
+             DBGridInput::TypeText(grid, "赵六");
+             DBGridInput::PressKey(grid, VK_TAB);
+             DBGridInput::PickListItem(grid, 1);
+         },
+         "编辑"},
+        {"right then name",
+         [this] {
+             DBGridInput::PressKey(grid, VK_TAB);
+             DBGridInput::PickListItem(grid, 0);
+             DBGridInput::PressKey(grid, VK_TAB, ssShift);
+             DBGridInput::TypeText(grid, "赵六");
+         },
+         "系统管理"},
+        {"name only", [this] { DBGridInput::TypeText(grid, "赵六"); }, "查看"},
+        {"untouched", [] {}, nullptr},
+    };
+    std::vector<std::string> stored{"管理员", "张三", "李四", "王五"}; // every name in the file
+    const int added = 4;                                                   // the new user's grid row
+    for (const bool closeBox : {false, true}) {
+        for (const Case& c : entries) {
+            SCOPED_TRACE(std::string(c.name) + (closeBox ? ", close box" : ", 确定"));
+            UserInput::Click(Form53->SpeedButton1); // 添加
+            EXPECT_EQ(Form53->FocusedControl(), grid) << "the name is typed next";
+            EXPECT_EQ(grid->SelectedIndex(), 0);
+            c.enter();
+            closeBox ? UserInput::CloseBox(Form53) : UserInput::Click(Form53->BitBtn1);
+            EXPECT_FALSE(Form53->Visible());
+            EXPECT_EQ(Form51->Table1->State(), dsBrowse);
+            if (c.stored) stored.push_back("赵六");
+            EXPECT_EQ(StoredNames(), stored);
+            if (c.stored) {
+                EXPECT_EQ(Stored("赵六", "Qx"), c.stored);
+            }
+            EXPECT_EQ(Form51->LoggedInUserField("Qx"), "系统管理");
+            OpenPermissions();
+            EXPECT_TRUE(Boxes().empty()) << "the administrator may open it again";
+            if (c.stored) { // deleted again for the next case
+                Select(added, 0);
+                UserInput::Click(Form53->SpeedButton2);
+                stored.back() = "*";
+                ASSERT_EQ(GridNames(), (std::vector<std::string>{"管理员", "张三", "李四", "王五"}));
+            }
+        }
+    }
 }
 
 TEST_F(PermissionWindowTest, PasswordPanelLinesFollowTheRow) {
@@ -227,7 +293,7 @@ TEST_F(PermissionWindowTest, ClosingStoresANameBeingTyped) {
     EXPECT_EQ(Form51->Table1->State(), dsBrowse);
     EXPECT_EQ(StoredNames(), (std::vector<std::string>{"管理员", "张三丰", "李四", "王五"}));
 
-    Form53->Show();                         // 张三丰, now the logged-in user, may not open it any more
+    OpenPermissions();
     UserInput::Click(Form53->SpeedButton1); // 添加, then closed at once
     grid->SetSelectedIndex(0);
     UserInput::Click(Form53->BitBtn1);

@@ -5,10 +5,12 @@
 #include <QDateTimeEdit>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/qt/qt_convert.h"
 #include "platform/vcl/user_input.h"
@@ -163,6 +165,9 @@ DatePickerPeer::DatePickerPeer(TDateTimePicker* picker, QWidget* parent)
     : ControlPeer(picker, new QDateTimeEdit(parent)), picker_(picker),
       edit_(static_cast<QDateTimeEdit*>(Widget())) {
     edit_->setFocusPolicy(Qt::ClickFocus);
+    fields_.peer = this;
+    edit_->installEventFilter(&fields_);
+    if (QLineEdit* text = edit_->findChild<QLineEdit*>()) text->installEventFilter(&fields_);
     QObject::connect(edit_, &QDateTimeEdit::dateTimeChanged, edit_, [this](const QDateTime& value) {
         if (Updating()) return;
         UserAction([&] { UserInput::Dispatch([&] { picker_->UserPick(CoreDateTime(value)); }); });
@@ -175,11 +180,34 @@ bool DatePickerPeer::AlsoNativeKey(const QKeyEvent* event) const {
            event->key() != Qt::Key_Enter && event->key() != Qt::Key_Escape;
 }
 
+bool DatePickerPeer::FieldKeys::eventFilter(QObject* watched, QEvent* event) {
+    QDateTimeEdit* edit = peer->edit_;
+    if (event->type() == QEvent::MouseButtonRelease) { // on the text: a drag may have selected some
+        auto* text = qobject_cast<QLineEdit*>(watched);
+        if (text && !text->hasSelectedText()) peer->SelectField(edit->currentSectionIndex());
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() != Qt::Key_Left && key->key() != Qt::Key_Right) ||
+        (key->modifiers() & ~Qt::KeypadModifier))
+        return false;
+    peer->SelectField(edit->currentSectionIndex() + (key->key() == Qt::Key_Left ? -1 : 1));
+    return true;
+}
+
+void DatePickerPeer::SelectField(int index) {
+    edit_->setSelectedSection(edit_->sectionAt(std::clamp(index, 0, edit_->sectionCount() - 1)));
+}
+
+// Only a value the program set reaches the editor: resetting its format would also move the user back to
+// its first field.
 void DatePickerPeer::Update(std::string_view property) {
     ControlPeer::Update(property);
     bool date = picker_->Kind == dtkDate;
-    edit_->setCalendarPopup(date);
-    edit_->setDisplayFormat(date ? "yyyy-MM-dd" : "HH:mm:ss");
+    if (edit_->calendarPopup() != date) edit_->setCalendarPopup(date);
+    const QString format = date ? "yyyy-MM-dd" : "HH:mm:ss";
+    if (edit_->displayFormat() != format) edit_->setDisplayFormat(format);
     QDateTime value = QtDateTime(picker_->DateTime());
     if (edit_->dateTime() != value) edit_->setDateTime(value);
 }

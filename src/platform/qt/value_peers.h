@@ -56,8 +56,17 @@ protected:
     QPalette::ColorRole BackgroundRole() const override { return QPalette::Base; }
 
 private:
+    // Works the editor by field, as a date field does: Left and Right select the neighbouring field, a
+    // click selects the field it lands in, so that the arrows step it and typed digits replace it.
+    struct FieldKeys : QObject {
+        bool eventFilter(QObject* watched, QEvent* event) override;
+        DatePickerPeer* peer = nullptr;
+    };
+    void SelectField(int index);
+
     TDateTimePicker* picker_;
     QDateTimeEdit* edit_;
+    FieldKeys fields_;
 };
 
 class ScrollBarPeer : public ControlPeer {
