@@ -1,8 +1,8 @@
 // exportToChosenFile: the dialog, the overwrite question, the failure message and the opening.
 #include "common/export_file.h"
 
+#include "common/stay_on_top_pause.h"
 #include "platform/sys/files.h"
-#include "platform/sys/process.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/dialogs.h"
 
@@ -24,6 +24,6 @@ bool exportToChosenFile(const ExportFileDialog& dialog, bool openAfterwards, con
                                 "提示信息", MB_OK | MB_ICONERROR);
         return false;
     }
-    if (openAfterwards) Processes().openDocument(path);
+    if (openAfterwards) OpenInFront(path);
     return true;
 }

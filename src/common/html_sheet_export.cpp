@@ -12,8 +12,9 @@
 
 namespace {
 
+// A whole document, so that every spreadsheet program reads the file as a page of tables.
 const char* const kHeadStart =
-    "<head><meta http-equiv='Content-Type' content='text/html; charset=gb2312' />"
+    "<html><head><meta http-equiv='Content-Type' content='text/html; charset=gb2312' />"
     "<style type='text/css'><!--.STYLE1 {font-size: 12px}.STYLE2 {font-size: 18px}"
     "@page{margin:.98in .2in .98in .2in;mso-header-margin:.51in;mso-footer-margin:.51in;"
     "mso-horizontal-page-align:center;}"
@@ -246,7 +247,7 @@ bool htmlSheetExport(const HtmlSheetLayout& layout, TDataSet& source, const Shee
                 footer += row;
             sheet += SheetBytes(footer) + "</table>";
         }
-        sheet += "</body>";
+        sheet += "</body></html>";
         const bool marked = sheet.find(kTextMark) != std::string::npos;
         file << kHeadStart << (marked ? kTextClass : "") << kHeadEnd << sheet;
         file.close();

@@ -7,6 +7,7 @@ TForm29* Form29 = nullptr;
 
 TForm29::TForm29(TComponent* owner) : TForm(owner) {
     Name = "Form29";
+    Label1 = NewControl<TLabel>(this, this, "Label1", 8, 1, 329, 14);
     SetCaption("         请稍等...");
     SetBorderStyle(bsDialog);
     SetBorderIcons(0);
@@ -21,6 +22,11 @@ TForm29::TForm29(TComponent* owner) : TForm(owner) {
     Button1->SetVisible(false);
 
     Button1->OnClick = [this](TObject* s) { Button1Click(s); };
+}
+
+void TForm29::SetText(const std::string& value) {
+    TForm::SetText(value);
+    if (Label1) Label1->SetCaption(value);
 }
 
 void TForm29::Button1Click(TObject*) {

@@ -1,4 +1,4 @@
-// The please-wait popup TForm29: a caption-only window that long operations show while they work, and
+// The please-wait popup TForm29: a window showing its caption that long operations show while they work, and
 // the one protocol every caller uses to show it.
 #pragma once
 
@@ -11,8 +11,12 @@ class TForm29 : public TForm {
 public:
     explicit TForm29(TComponent* owner);
 
+    TLabel* Label1 = nullptr; // the message again, in the strip below the caption bar
     TButton* Button1;
 
+    // The caption is the message: the strip shows it too, so that it reads whole whatever the caption bar
+    // leaves of it.
+    void SetText(const std::string& value) override;
     void Button1Click(TObject* sender);
 };
 

@@ -1,6 +1,8 @@
 // A stay-on-top window steps back while a preview runs, and comes forward again however it ends.
 #pragma once
 
+#include <string>
+
 #include "platform/vcl/forms.h"
 
 class StayOnTopPause {
@@ -18,3 +20,8 @@ public:
 private:
     TForm* window_;
 };
+
+// Hands the file to the desktop. The shown windows that stay on top step back, so that the program that
+// opens it comes up in front of them; they stay on top again once the person comes back to this program,
+// or at once when the desktop cannot open it. False in that case.
+bool OpenInFront(const std::string& path);

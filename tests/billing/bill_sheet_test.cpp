@@ -46,7 +46,7 @@ std::string ExpectedSheet(const Expected& e, const std::string& otherReceivables
     s += span +
          " height=22 "
          "valign='bottom'>出租单位（盖章/经办人签字）：　　　　　　　　承租单位（盖章/签字）：</td> </tr>";
-    s += span + " height=30 valign='bottom'>出租方联系电话：0571-1</td> </tr></table></body>";
+    s += span + " height=30 valign='bottom'>出租方联系电话：0571-1</td> </tr></table>" + kSheetEnd;
     return s;
 }
 

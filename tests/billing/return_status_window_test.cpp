@@ -250,7 +250,7 @@ std::string ExpectedSheet(const std::vector<std::string>& movementHeadings) {
     s += "<tr><td colspan=11 height=22 valign='bottom'>出租方：　　　　　　　　承租方：             </td> "
          "</tr>";
     s += "<tr><td colspan=11 height=30 valign='bottom'>联系电话：0531-1234</td> </tr>";
-    s += "</table></body>";
+    s += "</table>" + kSheetEnd;
     return s;
 }
 

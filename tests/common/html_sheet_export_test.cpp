@@ -92,7 +92,7 @@ TEST_F(HtmlSheetTest, TextsReadAsFormulasOrNumbersAreMarkedAndEveryCharacterIsRe
         expected += "<tr>" + (c.marked ? TextCell(c.align, c.markup) : Cell(c.align, c.markup)) +
                     Cell(c.align, c.markup) + "</tr>";
     }
-    expected += "</table></body>";
+    expected += "</table>" + kSheetEnd;
     const std::string bytes = Sheet({}, texts);
     EXPECT_EQ(bytes, Utf8ToGbk(expected));
     for (const CellCase& c : kCells) // one case at a time, for a readable failure
@@ -101,11 +101,11 @@ TEST_F(HtmlSheetTest, TextsReadAsFormulasOrNumbersAreMarkedAndEveryCharacterIsRe
 
 TEST_F(HtmlSheetTest, TheStyleDefinesTheTextClassOnlyForAMarkedCell) {
     EXPECT_EQ(Sheet({}, {"钢管"}), Utf8ToGbk(kSheetStart + kTableStart + "<tr>" + Cell("left", "钢管") +
-                                             Cell("left", "钢管") + "</tr></table></body>"));
+                                             Cell("left", "钢管") + "</tr></table>" + kSheetEnd));
     // A title of a user's text is a cell too.
     const std::string title = SheetTitleRow(2, " height=35", "-华建租赁出库单");
     EXPECT_EQ(title, "<tr><td colspan=2 height=35" + kTextMark + ">-华建租赁出库单</td></tr>");
-    EXPECT_EQ(Sheet({title}, {}), Utf8ToGbk(MarkedSheetStart() + title + kTableStart + "</table></body>"));
+    EXPECT_EQ(Sheet({title}, {}), Utf8ToGbk(MarkedSheetStart() + title + kTableStart + "</table>" + kSheetEnd));
 }
 
 } // namespace

@@ -19,17 +19,21 @@ TEST_F(PleaseWaitTest, PopupLooksAsDesigned) {
     EXPECT_EQ(Form29->Color(), 15381376);
     EXPECT_EQ(Form29->Button1->Caption(), "确定");
     EXPECT_GE(Form29->Button1->Top(), Form29->ClientHeight()) << "below the visible strip";
+    EXPECT_LE(Form29->Label1->Top() + Form29->Label1->Height(), Form29->ClientHeight()) << "in the strip";
 }
 
 TEST_F(PleaseWaitTest, ShowsTheTextWaitsWorksAndHides) {
     int paintsBefore = backend.Paints();
     bool shownDuringWork = false;
+    std::string stripDuringWork;
     size_t sleepsBeforeWork = 0;
     PleaseWait("  正在计算，请稍等...", [&] {
         shownDuringWork = Form29->Visible();
+        stripDuringWork = Form29->Label1->Visible() ? Form29->Label1->Caption() : "";
         sleepsBeforeWork = backend.Sleeps().size();
     });
     EXPECT_TRUE(shownDuringWork);
+    EXPECT_EQ(stripDuringWork, "  正在计算，请稍等...") << "the strip shows the message too";
     ASSERT_EQ(sleepsBeforeWork, 1u);
     EXPECT_EQ(backend.Sleeps()[0], 300);
     EXPECT_GT(backend.Paints(), paintsBefore) << "painted before the wait";

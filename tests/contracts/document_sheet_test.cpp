@@ -43,7 +43,7 @@ std::string ExpectedSheet(const std::string& company, const char* titleWord, con
          "valign='bottom'>出租方（盖章/签字）：　　　　　　　　承租方（盖章/签字）：</td> </tr>";
     s += "<tr><td colspan=10 height=30 valign='bottom'>联系电话：0531-1234</td> </tr>";
     s += "</table>";
-    s += "</body>";
+    s += kSheetEnd;
     return s;
 }
 

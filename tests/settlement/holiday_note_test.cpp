@@ -8,6 +8,7 @@
 #include "contracts/contract_details_window.h"
 #include "platform/db/table.h"
 #include "platform/sys/text.h"
+#include "platform/vcl/activation.h"
 #include "platform/vcl/user_input.h"
 #include "settlement/holiday_note_print.h"
 #include "settlement/holiday_window.h"
@@ -198,9 +199,39 @@ TEST_F(HolidayNoteTest, TheSheetListsTheNoteWithItsMaker) {
         "<table width='92%' border='0' align='center'>"
         "<tr><td colspan=9 height=22 valign='bottom'>出租方（盖章/签字）：　　　　　　　　"
         "承租方（盖章/签字）：　　　　　　　　</td><td colspan=1 valign='bottom'>制表：李&amp;四</td></tr>"
-        "<tr><td colspan=10 height=30 valign='bottom'>联系电话：0571-1</td> </tr></table></body>";
+        "<tr><td colspan=10 height=30 valign='bottom'>联系电话：0571-1</td> </tr></table>" + kSheetEnd;
     EXPECT_EQ(FileBytes(sheet), Utf8ToGbk(expected));
     EXPECT_EQ(processes.documents, Strings{sheet.string()});
+}
+
+TEST_F(HolidayNoteTest, TheOpenedSheetComesUpInFrontUntilThePersonComesBack) {
+    OpenNote(false);
+    const auto styles = [] { return std::vector<TFormStyle>{Form1->FormStyle(), Form14->FormStyle()}; };
+    const std::vector<TFormStyle> onTop{fsStayOnTop, fsStayOnTop}, steppedBack{fsNormal, fsNormal};
+    ASSERT_TRUE(Form1->Visible() && Form14->Visible());
+    ASSERT_EQ(styles(), onTop);
+    ChooseFile((Folder() / "报停.xls").string());
+    UserInput::Click(Form14->BitBtn3);
+    ASSERT_EQ(processes.documents.size(), 1u);
+    EXPECT_EQ(styles(), steppedBack);
+    ProgramActivated(); // back from the spreadsheet program
+    EXPECT_EQ(styles(), onTop);
+    ProgramActivated();
+    EXPECT_EQ(styles(), onTop);
+
+    // The desktop cannot open it: nothing to step back for.
+    struct NoOpener : RecordedProcesses {
+        bool openDocument(const std::string& path) override {
+            RecordedProcesses::openDocument(path);
+            return false;
+        }
+    } noOpener;
+    SetProcessService(&noOpener);
+    ChooseFile((Folder() / "报停2.xls").string());
+    UserInput::Click(Form14->BitBtn3);
+    SetProcessService(&processes);
+    EXPECT_EQ(noOpener.documents.size(), 1u);
+    EXPECT_EQ(styles(), onTop);
 }
 
 TEST_F(HolidayNoteTest, TheDialogProposesTheLastChosenFile) {

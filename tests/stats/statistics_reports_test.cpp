@@ -262,7 +262,7 @@ std::string ExpectedSheet(const std::string& company, const std::vector<std::str
                               "应收租金", "实收租金", "应收赔偿", "实收赔偿", "其它应收（含赔偿）", "假期退费"})
         s += std::string("<td align='center' valign='bottom'>") + title + "</td>";
     s += "</tr>";
-    return s + body + "</table></body>";
+    return s + body + "</table>" + kSheetEnd;
 }
 
 // A customer name that reads as a formula goes out marked as a text.

@@ -211,7 +211,7 @@ TEST_F(StockSummaryTest, ExportsThePickedNameAndOpensTheSheet) {
                                            {50, "单位"}})
             expected +=
                 "<td width='" + std::to_string(width) + "' align='center' valign='bottom'>" + title + "</td>";
-        expected += "</tr>" + body + "</table></body>";
+        expected += "</tr>" + body + "</table>" + kSheetEnd;
         EXPECT_EQ(body.find(kTextMark) != std::string::npos, pick == 5);
         EXPECT_EQ(FileBytes(sheet), Utf8ToGbk(expected));
     }

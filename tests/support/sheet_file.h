@@ -9,12 +9,15 @@
 
 // The head and the opening of the title table, in UTF-8.
 inline const std::string kSheetStart =
-    "<head><meta http-equiv='Content-Type' content='text/html; charset=gb2312' />"
+    "<html><head><meta http-equiv='Content-Type' content='text/html; charset=gb2312' />"
     "<style type='text/css'><!--.STYLE1 {font-size: 12px}.STYLE2 {font-size: 18px}"
     "@page{margin:.98in .2in .98in .2in;mso-header-margin:.51in;mso-footer-margin:.51in;"
     "mso-horizontal-page-align:center;}"
     "body,td,th{font-size:14px;}--></style></head><body>"
     "<table width='92%' border='0' align='center'>";
+
+// What closes every sheet after its last table.
+inline const std::string kSheetEnd = "</body></html>";
 
 // What marks a cell as text.
 inline const std::string kTextMark = " class=text sdnum=\"2052;0;@\"";

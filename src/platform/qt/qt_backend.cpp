@@ -18,7 +18,9 @@
 #include <QTranslator>
 #include <QWindow>
 #include <algorithm>
+#include <string_view>
 #include <thread>
+#include <utility>
 
 #include "platform/qt/display_peers.h"
 #include "platform/qt/form_peer.h"
@@ -27,6 +29,7 @@
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/report_painter.h"
 #include "platform/qt/text_peers.h"
+#include "platform/vcl/activation.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/media.h"
 #include "platform/vcl/printer_error.h"
@@ -58,6 +61,21 @@ public:
     }
 };
 
+// The texts Qt's Chinese translations leave out: the kinds the file dialog names its entries by.
+class FileKindTexts : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char*, int) const override {
+        static const std::pair<const char*, const char*> kTexts[] = {
+            {"Drive", "驱动器"}, {"Folder", "文件夹"}, {"File", "文件"}, {"%1 File", "%1 文件"}};
+        if (std::string_view(context) != "QAbstractFileIconProvider") return {};
+        for (const auto& [english, chinese] : kTexts)
+            if (std::string_view(source) == english) return QString::fromUtf8(chinese);
+        return {};
+    }
+};
+
 bool IsInput(QEvent::Type type) {
     switch (type) {
     case QEvent::KeyPress:
@@ -85,6 +103,7 @@ QtBackend::QtBackend() {
     auto* translator = new QTranslator(qApp);
     if (translator->load("qtbase_zh_CN", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(translator);
+    QCoreApplication::installTranslator(new FileKindTexts(this));
     QApplication::setStyle(new DesktopStyle);
     QFont font(DefaultFontFamily());
     font.setPixelSize(12);
@@ -93,6 +112,9 @@ QtBackend::QtBackend() {
     // Qt's FFmpeg media backend needs no further system packages.
     if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND")) qputenv("QT_MEDIA_BACKEND", "ffmpeg");
     qApp->installEventFilter(this);
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, this, [](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive) ProgramActivated();
+    });
     SetBackend(this);
 }
 

@@ -3,7 +3,10 @@
 
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QGridLayout>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPushButton>
@@ -91,6 +94,23 @@ int ShowMessageBox(const MessageBoxRequest& request, QWidget* parent) {
     return choices.front().answer;
 }
 
+namespace {
+// The file list's dates written as the program writes dates (Chinese), not as the system's locale would.
+class ChineseDates : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex& index, int role) const override {
+        auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
+        if (role == Qt::DisplayRole && index.column() == kDateColumn && files)
+            return QLocale().toString(files->lastModified(mapToSource(index)), QLocale::ShortFormat);
+        return QIdentityProxyModel::data(index, role);
+    }
+
+private:
+    static constexpr int kDateColumn = 3;
+};
+} // namespace
+
 bool RunFileDialog(FileDialogRequest& request, QWidget* parent) {
     bool save = request.kind == FileDialogKind::Save;
     QFileDialog dialog(parent, QStr(request.title.empty() ? (save ? "另存为" : "打开") : request.title));
@@ -98,6 +118,7 @@ bool RunFileDialog(FileDialogRequest& request, QWidget* parent) {
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite); // the system asks itself where it needs to
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setProxyModel(new ChineseDates(&dialog));
     QStringList filters = QtFileFilter(request.filter).split(";;", Qt::SkipEmptyParts);
     if (!filters.isEmpty()) {
         dialog.setNameFilters(filters);

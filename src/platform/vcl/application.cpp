@@ -1,6 +1,7 @@
 // TApplication: windows, message boxes, the exception box.
 #include "platform/vcl/application.h"
 
+#include "platform/vcl/activation.h"
 #include "platform/vcl/backend.h"
 
 TApplication* Application = nullptr;
@@ -10,6 +11,7 @@ TApplication::TApplication() : TComponent(nullptr) {
 }
 
 TApplication::~TApplication() {
+    ForgetWhatWaitsForActivation(); // it may name the windows that go now
     while (!created_.empty()) {
         auto [form, clearReference] = created_.back();
         created_.pop_back();
