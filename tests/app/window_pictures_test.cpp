@@ -256,7 +256,9 @@ void CheckMoney(QtBackend& backend, TForm* window, const Money& money) {
     const GridModel* model = static_cast<const GridModel*>(view->model());
     int section = -1;
     for (int i = 0; i < model->columnCount(); ++i)
-        if (model->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString() == QString::fromUtf8(money.column)) section = i;
+        if (model->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString() ==
+            QString::fromUtf8(money.column))
+            section = i;
     ASSERT_GE(section, 0);
     const QFont font = QtFont(grid->Columns()[model->CoreColumn(section)]->Font);
     const int width = view->horizontalHeader()->sectionSize(section);

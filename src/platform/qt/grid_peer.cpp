@@ -60,7 +60,8 @@ private:
     static constexpr int kTextIndent = 2;
 
     static bool Cut(const QStyleOptionViewItem& cell, const QModelIndex& index) {
-        return index.data(kGridFigureRole).toBool() && FigureCut(cell.text, cell.font, cell.rect.width() - kTextIndent);
+        return index.data(kGridFigureRole).toBool() &&
+               FigureCut(cell.text, cell.font, cell.rect.width() - kTextIndent);
     }
 };
 

@@ -416,7 +416,8 @@ QWidget* QtBackend::FrontWindow(const std::function<bool(const TForm*)>& counts)
 // nothing, so no window stays on top because one of them did.
 QWidget* QtBackend::OpenerOf(const TForm* opened) const {
     return FrontWindow([opened](const TForm* form) {
-        return form && form != opened && form->BorderStyle() != bsNone && (form->BorderIcons() & biSystemMenu);
+        return form && form != opened && form->BorderStyle() != bsNone &&
+               (form->BorderIcons() & biSystemMenu);
     });
 }
 

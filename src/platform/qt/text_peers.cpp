@@ -63,7 +63,8 @@ private:
     }
 
     bool FigureShownCut() const {
-        return !hasFocus() && echoMode() == QLineEdit::Normal && FigureCut(text(), font(), TextRect().width());
+        return !hasFocus() && echoMode() == QLineEdit::Normal &&
+               FigureCut(text(), font(), TextRect().width());
     }
 };
 } // namespace
