@@ -1,6 +1,7 @@
 // The date entry triple, its calendar and the separator probe.
 #include "common/date_entry_triple.h"
 
+#include "common/flag_during.h"
 #include "platform/sys/exception.h"
 #include "platform/sys/numbers.h"
 #include "platform/vcl/layout.h"
@@ -60,6 +61,7 @@ DateCalendar::DateCalendar(TMonthCalendar* calendar, int* loadingFlag)
 void DateCalendar::Pick() {
     if (!opener_) return;
     DateEntryTriple& triple = *opener_;
+    const FlagDuring writing(pickWriting_, 1, 0); // the day written is the calendar's own
     int y, m, d;
     DecodeDate(calendar_->Date(), y, m, d);
     triple.Day->SetText(std::to_string(d));
@@ -91,7 +93,22 @@ DateEntryTriple::DateEntryTriple(const DateRowControls& controls, DateCalendar& 
       calendar_(calendar), options_(std::move(options)) {
     Day->SetReadOnly(!options_.dayTyped);
     Day->OnClick = [this](TObject*) { DayClick(); };
-    if (options_.dayTyped) Day->OnEnter = [this](TObject*) { DayClick(); };
+    if (options_.dayTyped) {
+        Day->OnEnter = [this](TObject*) { DayClick(); };
+        Day->OnChange = [this](TObject*) { FollowTypedDay(); };
+        Day->OnKeyDown = [this](TObject*, WORD& key, TShiftState) {
+            if ((key == VK_RETURN || key == VK_ESCAPE) && CalendarOpen()) {
+                calendar_.Calendar()->Hide();
+                key = 0;
+            }
+        };
+        // Leaving the box for anything but the calendar (Tab, a click elsewhere) closes the calendar.
+        Day->OnExit = [this](TObject*) {
+            TForm* form = Day->ParentForm();
+            if (CalendarOpen() && (!form || form->ActiveControl() != calendar_.Calendar()))
+                calendar_.Calendar()->Hide();
+        };
+    }
     if (options_.changeHandling) {
         Year->OnChange = [this](TObject*) { YearChange(); };
         Month->OnChange = [this](TObject*) { MonthChange(); };
@@ -140,6 +157,16 @@ void DateEntryTriple::DayClick() {
     calendar->Show();
     // A day box that takes no typing hands the keys to its calendar at once.
     if (!options_.dayTyped && calendar->CanFocus()) calendar->SetFocus();
+}
+
+bool DateEntryTriple::CalendarOpen() const {
+    return calendar_.opener_ == this && calendar_.Calendar()->Visible();
+}
+
+// While the calendar is open on a typed day box, its highlight follows the day typed.
+void DateEntryTriple::FollowTypedDay() {
+    TDateTime date;
+    if (!calendar_.pickWriting_ && CalendarOpen() && TryDate(date)) calendar_.Calendar()->SetDate(date);
 }
 
 void DateEntryTriple::YearChange() {

@@ -76,6 +76,7 @@ private:
     TMonthCalendar* calendar_;
     int* flag_;
     DateEntryTriple* opener_ = nullptr;
+    int pickWriting_ = 0; // 1 while a pick writes its triple's boxes
 };
 
 // Where the calendar opens for a triple: a left edge, a top edge, both, or neither (where it stands).
@@ -122,6 +123,8 @@ public:
 private:
     friend class DateCalendar;
     void Follow();
+    bool CalendarOpen() const;
+    void FollowTypedDay();
     void ClampToMonthEnd();
     void ChangeDone();
 

@@ -253,10 +253,7 @@ void TForm5::DBGrid1KeyDown(TObject*, WORD& key, TShiftState shift) {
 }
 
 void TForm5::SpeedButton1Click(TObject*) {
-    // The keys go on in the new line's code, as in the document windows.
-    if (DBGrid1->CanFocus()) DBGrid1->SetFocus();
-    Table1->Append();
-    InjectKey(VK_HOME);
+    AppendLineForTyping(*DBGrid1, *Table1); // as in the document windows
 }
 
 void TForm5::SpeedButton3Click(TObject*) {

@@ -3,6 +3,7 @@
 
 #include "platform/db/filter.h"
 #include "platform/sys/text.h"
+#include "platform/vcl/user_input.h"
 
 bool WalkToItem(TTable& catalogue, const std::string& code, bool ignoreCase) {
     const std::string wanted = ignoreCase ? UpperCase(code) : code;
@@ -37,4 +38,10 @@ double SumOfAmounts(TTable& lines, const char* amount, bool positiveOnly) {
 void FilterToDocument(TTable& lines, const std::string& number) {
     lines.SetFilter("m8=" + QuotedStr(number));
     lines.SetFiltered(true);
+}
+
+void AppendLineForTyping(TDBGrid& grid, TDataSet& lines) {
+    if (grid.CanFocus()) grid.SetFocus();
+    lines.Append();
+    InjectKey(VK_HOME);
 }

@@ -1,10 +1,11 @@
 // Walks the stock windows' lines share: the catalogue item of a code, a line's exact amount and the sum
-// of the amounts; and the sales lines of one document.
+// of the amounts; the sales lines of one document; and a new line that takes the keys.
 #pragma once
 
 #include <string>
 
 #include "platform/db/table.h"
+#include "platform/vcl/dbgrid.h"
 
 // Walks the catalogue from its first row to the item with that code; the cursor stays there or at the end.
 bool WalkToItem(TTable& catalogue, const std::string& code, bool ignoreCase);
@@ -17,3 +18,6 @@ double SumOfAmounts(TTable& lines, const char* amount, bool positiveOnly);
 
 // Shows only the sales lines (tavo4.DB) of that document number.
 void FilterToDocument(TTable& lines, const std::string& number);
+
+// 添加: appends a line to the grid's lines; the keys go on in the new line's code, its first column.
+void AppendLineForTyping(TDBGrid& grid, TDataSet& lines);

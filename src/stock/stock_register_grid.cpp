@@ -162,7 +162,7 @@ void StockRegisterForm::DBGrid1KeyDown(TObject*, WORD& key, TShiftState shift) {
 }
 
 void StockRegisterForm::SpeedButton1Click(TObject*) {
-    Table1->Append();
+    AppendLineForTyping(*DBGrid1, *Table1);
 }
 
 void StockRegisterForm::SpeedButton2Click(TObject*) {

@@ -2,6 +2,7 @@
 // Saturday, so six weeks): each day's cell lies inside the calendar and on top of the window, a click there
 // puts that day in the day box, and the keyboard moves and picks the highlighted day.
 #include <QCalendarWidget>
+#include <QLineEdit>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -164,6 +165,43 @@ TEST(CalendarScreens, TheCalendarTakesTheKeysAndShowsItsBoxsDay) {
         });
         EXPECT_TRUE(checked);
     }
+}
+
+// The return window's day box takes typing: the keys stay there, the open calendar highlights the day
+// typed, and Enter closes it; opened again, it highlights the box's day.
+TEST(CalendarScreens, TheReturnWindowsTypedDayLeadsItsCalendar) {
+    FixtureProgram program;
+    QtBackend& backend = program.backend();
+    bool checked = false;
+    QTimer::singleShot(0, [&] {
+        backend.ProcessPaint();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(backend.WidgetOf(Form19)));
+        DateEntryTriple* triple = Form19->lineDate.get();
+        TMonthCalendar* calendar = Form19->MonthCalendar1;
+        auto* view = qobject_cast<QCalendarWidget*>(backend.WidgetOf(calendar));
+        auto* dayBox = qobject_cast<QLineEdit*>(backend.WidgetOf(triple->Day));
+        if (view && dayBox) {
+            triple->SetDate(2025, 3, 15);
+            QTest::mouseClick(dayBox, Qt::LeftButton);
+            EXPECT_TRUE(calendar->Visible());
+            EXPECT_TRUE(dayBox->hasFocus());
+            dayBox->selectAll();
+            QTest::keyClicks(dayBox, "20");
+            EXPECT_EQ(triple->Day->Text(), "20");
+            EXPECT_EQ(view->selectedDate(), QDate(2025, 3, 20));
+            QTest::keyClick(dayBox, Qt::Key_Return);
+            EXPECT_FALSE(calendar->Visible());
+            EXPECT_FALSE(view->isVisible());
+            EXPECT_TRUE(dayBox->hasFocus());
+            QTest::mouseClick(dayBox, Qt::LeftButton);
+            EXPECT_TRUE(view->isVisible());
+            EXPECT_EQ(view->selectedDate(), QDate(2025, 3, 20));
+            checked = true;
+        }
+        Form19->Close();
+    });
+    UserInput::Click(Form2->SpeedButton3);
+    EXPECT_TRUE(checked);
 }
 
 TEST(CalendarScreens, TheFocusedCalendarWorksFromTheKeyboard) {

@@ -5,10 +5,15 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
 #include <QScrollBar>
+#include <QStandardItemModel>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QTextBrowser>
 #include <QTimer>
@@ -42,6 +47,8 @@
 #include "contracts/price_list_window.h"
 #include "contracts/termination_window.h"
 #include "platform/db/table.h"
+#include "platform/qt/cut_figures.h"
+#include "platform/qt/grid_peer.h"
 #include "platform/qt/qt_convert.h"
 #include "platform/sys/files.h"
 #include "settlement/holiday_note_print.h"
@@ -97,11 +104,19 @@ struct WholeColumns {
     const char* grid;
     const char* through;
 };
+// A grid's money column (by its title) or a money box (no column): room for 12 characters where no layout
+// sets its width; where one does, a figure wider than it shows the cut mark.
+struct Money {
+    const char* control;
+    const char* column = nullptr;
+    bool layoutWidth = false;
+};
 struct Shows {
     std::vector<Caption> captions;
     std::vector<const char*> pictures;
     std::vector<GridRows> grids;
     std::vector<WholeColumns> columns = {};
+    std::vector<Money> money = {};
 };
 
 // The program of one row, started through Qt in a fresh folder of the shipped tables.
@@ -193,6 +208,74 @@ void CheckWholeColumns(QtBackend& backend, TForm* window, const WholeColumns& wh
     EXPECT_LE(header->sectionPosition(through) + header->sectionSize(through), room) << edges;
 }
 
+const QString kTwelveCharacterMoney = QStringLiteral("-12345678.90");
+
+// Dark pixels of the picture in the columns [from, to).
+int DarkColumns(const QImage& picture, int from, int to) {
+    int dark = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = std::max(0, from); x < std::min(to, picture.width()); ++x)
+            dark += qGray(picture.pixel(x, y)) < 128;
+    return dark;
+}
+
+// The grid's delegate draws a figure wider than the cell into a picture of the cell.
+QImage CellWith(QTableView* view, const QFont& font, int width, const QString& figure) {
+    QStandardItemModel model(1, 1);
+    const QModelIndex index = model.index(0, 0);
+    model.setData(index, figure);
+    model.setData(index, font, Qt::FontRole);
+    model.setData(index, true, kGridFigureRole);
+    QStyleOptionViewItem option;
+    option.initFrom(view);
+    option.rect = QRect(0, 0, width, view->verticalHeader()->defaultSectionSize());
+    option.widget = view;
+    QImage picture(option.rect.size(), QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    view->itemDelegate()->paint(&painter, option, index);
+    return picture;
+}
+
+void CheckMoney(QtBackend& backend, TForm* window, const Money& money) {
+    SCOPED_TRACE(std::string(money.control) + " " + (money.column ? money.column : ""));
+    TControl* control = Control(window, money.control);
+    ASSERT_NE(control, nullptr);
+    if (!money.column) {
+        auto* box = qobject_cast<QLineEdit*>(backend.WidgetOf(control));
+        ASSERT_NE(box, nullptr);
+        constexpr int kFrameAndMargins = 8; // a 2-pixel frame and a 2-pixel text margin each side
+        EXPECT_LE(QFontMetrics(box->font()).horizontalAdvance(kTwelveCharacterMoney),
+                  box->width() - kFrameAndMargins);
+        return;
+    }
+    auto* grid = dynamic_cast<TDBGrid*>(control);
+    ASSERT_NE(grid, nullptr);
+    auto* view = qobject_cast<QTableView*>(backend.WidgetOf(grid));
+    ASSERT_NE(view, nullptr);
+    const GridModel* model = static_cast<const GridModel*>(view->model());
+    int section = -1;
+    for (int i = 0; i < model->columnCount(); ++i)
+        if (model->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString() ==
+            QString::fromUtf8(money.column))
+            section = i;
+    ASSERT_GE(section, 0);
+    const QFont font = QtFont(grid->Columns()[model->CoreColumn(section)]->Font);
+    const int width = view->horizontalHeader()->sectionSize(section);
+    constexpr int kIndent = 2;
+    if (!money.layoutWidth) {
+        EXPECT_LE(QFontMetrics(font).horizontalAdvance(kTwelveCharacterMoney), width - kIndent);
+        return;
+    }
+    QString figure = QStringLiteral(".99");
+    while (QFontMetrics(font).horizontalAdvance(figure) <= width - kIndent)
+        figure.prepend('9');
+    const QImage cell = CellWith(view, font, width, figure);
+    const int mark = kIndent + QFontMetrics(font).horizontalAdvance(kCutFigureMark);
+    EXPECT_GT(DarkColumns(cell, 0, mark), 10) << "the mark";
+    EXPECT_EQ(DarkColumns(cell, mark + 1, width - 1), 0) << "no digit beside the mark";
+}
+
 void CheckShows(QtBackend& backend, TForm* window, const QImage& shot, const Shows& shows) {
     QWidget* top = backend.WidgetOf(window);
     ASSERT_NE(top, nullptr);
@@ -247,6 +330,8 @@ void CheckShows(QtBackend& backend, TForm* window, const QImage& shot, const Sho
     }
     for (const WholeColumns& whole : shows.columns)
         CheckWholeColumns(backend, window, whole);
+    for (const Money& money : shows.money)
+        CheckMoney(backend, window, money);
 }
 
 // Rows of the folders.
@@ -606,6 +691,30 @@ void ExpectInFrontOfReturnSituation(Program& p, TForm* dialog, TBitBtn* button) 
     EXPECT_TRUE(seen);
 }
 
+// A file dialog comes up in front of the window it is asked from: transient for it, and on top as well
+// when that window stays on top. Cancelled here.
+void ExpectFileDialogInFront(Program& p, TForm* opener, TControl* button) {
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (!dialog) {
+            ADD_FAILURE() << "no file dialog";
+            if (modal) modal->close();
+            return;
+        }
+        const QWidget* window = p.backend.WidgetOf(opener);
+        EXPECT_EQ(dialog->windowHandle()->transientParent(), window->windowHandle());
+        if (window->windowFlags() & Qt::WindowStaysOnTopHint) {
+            EXPECT_TRUE(dialog->windowFlags() & Qt::WindowStaysOnTopHint);
+        }
+        seen = true;
+        dialog->reject();
+    });
+    UserInput::Click(button);
+    EXPECT_TRUE(seen) << button->Name;
+}
+
 // The texts a PDF of the program's folder gives back hold every part.
 void ExpectPdfTexts(Program& p, const char* file, const std::vector<std::string>& parts) {
     const std::string text = PdfText(p.folder + "/" + file);
@@ -697,6 +806,9 @@ const WindowPicture kWindows[] = {
          Form20->Edit1->SetText("备份/tavo.de");
          Form20->Show();
          p.draw(Form20);
+         ExpectFileDialogInFront(p, Form20, Form20->Button2);
+         Form20->RadioButton2->SetChecked(true);
+         ExpectFileDialogInFront(p, Form20, Form20->Button2);
      },
      {{{"RadioButton1", "数据备份"}, {"Label1", "文件位置："}, {"Button2", "浏览"}}, {}, {}}},
     {"backup_window_help",
@@ -735,11 +847,14 @@ const WindowPicture kWindows[] = {
      [](Program& p) {
          OpenBill();
          p.draw(Form11);
+         ExpectFileDialogInFront(p, Form11, Form11->BitBtn3);
+         ExpectFileDialogInFront(p, Form11, Form11->BitBtn7);
      },
      {{{"Label6", "客户名称："}, {"BitBtn2", "打印预览"}, {"CheckBox9", "增强色"}},
       {},
       {},
-      {{"DBGrid1", "租金"}, {"DBGrid2", "租金"}, {"DBGrid3", "租金"}}}},
+      {{"DBGrid1", "租金"}, {"DBGrid2", "租金"}, {"DBGrid3", "租金"}},
+      {{"DBGrid1", "租金", true}, {"DBGrid1", "其它应收", true}}}},
     {"bill_by_name",
      SettledContract,
      [](Program& p) {
@@ -879,6 +994,7 @@ const WindowPicture kWindows[] = {
              DBGridInput::PressKey(Form18->DBGrid2, VK_TAB);
              completed = Form1->Table2->FieldByName("M17")->AsFloat() == 72;
              p.draw(Form18);
+             ExpectFileDialogInFront(p, Form18, Form18->BitBtn3);
          });
          EXPECT_TRUE(completed);
          EXPECT_EQ(Form1->Table2->FieldByName("M2")->AsString(), "钢管");
@@ -951,7 +1067,11 @@ const WindowPicture kWindows[] = {
          p.draw(Form36);
          Form36->Close();
      },
-     {{{"Label2", "付款方名称："}, {"SpeedButton1", "添加"}}, {}, {}}},
+     {{{"Label2", "付款方名称："}, {"SpeedButton1", "添加"}},
+      {},
+      {},
+      {},
+      {{"Edit1"}, {"Edit2"}, {"Edit3"}, {"Edit4"}, {"Edit5"}, {"Edit8"}}}},
     {"return_document",
      Movements,
      [](Program& p) {
@@ -1019,6 +1139,7 @@ const WindowPicture kWindows[] = {
          OpenHoliday();
          EXPECT_EQ(Form14->Table1->RecordCount(), 3);
          p.draw(Form14);
+         ExpectFileDialogInFront(p, Form14, Form14->BitBtn3);
          // Its note to the print-to-file output, the first page drawn as a picture.
          Form16->Edit1->SetText("华达租赁");
          Form16->Edit2->SetText("0571-88886666");
@@ -1091,6 +1212,7 @@ const WindowPicture kWindows[] = {
          OpenReturnSituation();
          EXPECT_EQ(Form13->Table3->RecordCount(), 5);
          p.draw(Form13);
+         ExpectFileDialogInFront(p, Form13, Form13->BitBtn10);
      },
      {{{"Label5", "合 同 号："}, {"Label1", "丢失/折算："}, {"BitBtn7", "重新统计"}}, {}, {}}},
     {"return_situation_help",
@@ -1130,6 +1252,7 @@ const WindowPicture kWindows[] = {
          Form5->DBLookupComboBox1CloseUp(Form5);
          Form5->Show();
          p.draw(Form5);
+         ExpectFileDialogInFront(p, Form5, Form5->BitBtn5);
          // Its note to the print-to-file output, the first page drawn as a picture.
          Form16->Edit1->SetText("华达租赁");
          ChoosePdf(p.backend, p.folder + "/note.pdf");
@@ -1179,8 +1302,13 @@ const WindowPicture kWindows[] = {
      [](Program& p) {
          OpenStatistics();
          p.draw(Form27);
+         ExpectFileDialogInFront(p, Form27, Form27->BitBtn7);
      },
-     {{{"Button2", "筛选"}, {"BitBtn2", "帮  助"}}, {}, {}}},
+     {{{"Button2", "筛选"}, {"BitBtn2", "帮  助"}},
+      {},
+      {},
+      {},
+      {{"DBGrid1", "应收总额", true}, {"DBGrid1", "实收租金", true}}}},
     {"statistics_help",
      StatisticsContracts,
      [](Program& p) {
@@ -1217,6 +1345,7 @@ const WindowPicture kWindows[] = {
          Form44->BitBtn1Click(Form44);
          EXPECT_EQ(Form44->Table1->RecordCount(), 4);
          p.draw(Form44);
+         ExpectFileDialogInFront(p, Form44, Form44->BitBtn6);
      },
      {{{"BitBtn2", "初始库存"}, {"BitBtn1", "汇总统计"}}, {}, {}}},
     {"purchases",
@@ -1229,7 +1358,11 @@ const WindowPicture kWindows[] = {
          p.draw(Form47);
          Form47->Close();
      },
-     {{{"Label1", "合计："}, {"SpeedButton1", "添加"}}, {}, {{"DBGrid1", {"钢管"}}}, {{"DBGrid1", "金额"}}}},
+     {{{"Label1", "合计："}, {"SpeedButton1", "添加"}},
+      {},
+      {{"DBGrid1", {"钢管"}}},
+      {{"DBGrid1", "金额"}},
+      {{"Edit2"}}}},
     {"stock_take",
      StockRegisters,
      [](Program& p) {

@@ -295,6 +295,33 @@ TEST_F(DateEntryTripleTest, PickNeverClamps) {
     EXPECT_EQ(window->calendar->calendarPicking, 0);
 }
 
+// The return window's typed day: the keys stay in the box, the open calendar follows the day typed, and
+// Enter, Esc or Tab closes it; opened again, it shows the box's day.
+TEST_F(DateEntryTripleTest, TypedDayLeadsTheCalendarAndTheKeysCloseIt) {
+    Make(nullptr, true, [](DateTripleOptions& o) { o.dayTyped = true; });
+    for (const WORD key : {WORD(VK_RETURN), WORD(VK_ESCAPE), WORD(VK_TAB)}) {
+        SCOPED_TRACE(key);
+        lineDate->SetDate(2025, 3, 15);
+        UserInput::Focus(rangeStart->Year);
+        UserInput::Focus(lineDate->Day);
+        ASSERT_TRUE(Calendar()->Visible());
+        UserInput::Type(lineDate->Day, "20");
+        EXPECT_EQ(window->FocusedControl(), lineDate->Day);
+        EXPECT_EQ(Calendar()->Date(), EncodeDate(2025, 3, 20));
+        UserInput::PressKey(lineDate->Day, key);
+        EXPECT_FALSE(Calendar()->Visible());
+        EXPECT_EQ(BoxesOf(*lineDate), (Texts{"2025", "3", "20"}));
+        UserInput::Click(lineDate->Day);
+        EXPECT_TRUE(Calendar()->Visible());
+        EXPECT_EQ(Calendar()->Date(), EncodeDate(2025, 3, 20));
+    }
+    // The calendar's own month arrow still moves it and the boxes together.
+    UserInput::PageMonth(Calendar(), 1);
+    EXPECT_TRUE(Calendar()->Visible());
+    EXPECT_EQ(BoxesOf(*lineDate), (Texts{"2025", "4", "20"}));
+    EXPECT_EQ(Calendar()->Date(), EncodeDate(2025, 4, 20));
+}
+
 TEST_F(DateEntryTripleTest, LoadingFlagOfTheWindow) {
     int dateLoadingFlag = 0;
     Make(&dateLoadingFlag, false);

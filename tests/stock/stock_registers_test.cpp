@@ -232,4 +232,19 @@ TEST_F(StockRegistersTest, KeysAloneChangeNoStoredLine) {
     }
 }
 
+// 添加 puts the keys in the new line's code, also from the total box.
+TEST_F(StockRegistersTest, AddedLineTakesTheNextKeysInItsCode) {
+    Open(Form47);
+    Move(kPrice);
+    UserInput::Focus(Form47->Edit2);
+    const std::string total = Form47->Edit2->Text();
+    UserInput::Click(Form47->SpeedButton1);
+    EXPECT_EQ(Form47->FocusedControl(), Form47->DBGrid1);
+    EXPECT_EQ(Form47->DBGrid1->SelectedIndex(), kCode);
+    EXPECT_EQ(Lines().State(), dsInsert);
+    UserInput::PressKey(Form47, 'K');
+    EXPECT_EQ(Form47->DBGrid1->EditorText(), "k");
+    EXPECT_EQ(Form47->Edit2->Text(), total);
+}
+
 } // namespace

@@ -11,16 +11,20 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
+#include <QToolTip>
 #include <functional>
 #include <utility>
 
+#include "platform/db/storage.h"
+#include "platform/qt/cut_figures.h"
 #include "platform/qt/qt_convert.h"
 #include "platform/vcl/user_input.h"
 
 namespace {
 
 // Cell texts 2 pixels in from the cell's left edge and cut only where the column ends. Qt's own item
-// margins would shorten a date with "…" at the width its layout gives it.
+// margins would shorten a date with "…" at the width its layout gives it. A figure that does not fit shows
+// the cut mark, its whole value as the cell's tooltip.
 class EdgeTextCellDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -29,7 +33,7 @@ public:
                const QModelIndex& index) const override {
         QStyleOptionViewItem cell = option;
         initStyleOption(&cell, index);
-        const QString text = cell.text;
+        const QString text = Cut(cell, index) ? kCutFigureMark : cell.text;
         cell.text.clear();
         QStyle* style = cell.widget ? cell.widget->style() : QApplication::style();
         style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, cell.widget);
@@ -42,8 +46,23 @@ public:
         painter->restore();
     }
 
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override {
+        QStyleOptionViewItem cell = option;
+        initStyleOption(&cell, index);
+        if (event->type() != QEvent::ToolTip || !Cut(cell, index))
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        QToolTip::showText(event->globalPos(), cell.text, view);
+        return true;
+    }
+
 private:
     static constexpr int kTextIndent = 2;
+
+    static bool Cut(const QStyleOptionViewItem& cell, const QModelIndex& index) {
+        return index.data(kGridFigureRole).toBool() &&
+               FigureCut(cell.text, cell.font, cell.rect.width() - kTextIndent);
+    }
 };
 
 // The cell editor's drop-down. Qt also reports an entry as activated when the editor loses the focus
@@ -150,6 +169,10 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
         return QtFont(grid_->Columns()[column]->Font);
     case Qt::TextAlignmentRole:
         return int(Qt::AlignLeft | Qt::AlignVCenter);
+    case kGridFigureRole: {
+        const TField* field = grid_->Columns()[column]->Field();
+        return field && IsNumericType(field->DataType()) && field->DataType() != TFieldType::ftBoolean;
+    }
     default:
         return {};
     }

@@ -15,6 +15,9 @@ class QComboBox;
 class QLineEdit;
 class QTableView;
 
+// A cell's data of this role tells whether it holds a number field's figure.
+inline constexpr int kGridFigureRole = Qt::UserRole + 1;
+
 class GridModel : public QAbstractTableModel {
 public:
     explicit GridModel(TDBGrid* grid) : grid_(grid) {}

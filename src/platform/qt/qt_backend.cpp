@@ -421,25 +421,36 @@ bool QtBackend::InputMethod(FormPeer* form, QWidget* receiver, QEvent* event) {
 
 // --- Questions and services ---
 
+// The innermost running modal window that `counts`, else the active window when it counts; nullptr when
+// none is on screen.
+QWidget* QtBackend::FrontWindow(const std::function<bool(const TForm*)>& counts) const {
+    const TForm* front = nullptr;
+    if (Application)
+        for (auto it = Application->ModalStack().rbegin(); it != Application->ModalStack().rend() && !front;
+             ++it)
+            if (counts(*it)) front = *it;
+    if (!front && counts(Screen->ActiveForm())) front = Screen->ActiveForm();
+    QWidget* window = front ? WidgetOf(front) : nullptr;
+    return window && window->isVisible() ? window : nullptr;
+}
+
 // Popups the person cannot close (the splash, the please-wait note) come and go by themselves: they open
 // nothing, so no window stays on top because one of them did.
 QWidget* QtBackend::OpenerOf(const TForm* opened) const {
-    auto opens = [opened](const TForm* form) {
+    return FrontWindow([opened](const TForm* form) {
         return form && form != opened && form->BorderStyle() != bsNone &&
                (form->BorderIcons() & biSystemMenu);
-    };
-    const TForm* opener = nullptr;
-    if (Application)
-        for (auto it = Application->ModalStack().rbegin(); it != Application->ModalStack().rend() && !opener;
-             ++it)
-            if (opens(*it)) opener = *it;
-    if (!opener && opens(Screen->ActiveForm())) opener = Screen->ActiveForm();
-    QWidget* window = opener ? WidgetOf(opener) : nullptr;
-    return window && window->isVisible() ? window : nullptr;
+    });
 }
 
 QWidget* QtBackend::ParentWindow() const {
     return OpenerOf(nullptr);
+}
+
+// A file is chosen for the window the person works in, also a borderless one of its own that stays on top
+// (statistics, bill): its dialog must come up in front of it.
+QWidget* QtBackend::AskingWindow() const {
+    return FrontWindow([](const TForm* form) { return form != nullptr; });
 }
 
 int QtBackend::MessageBox(const MessageBoxRequest& request) {
@@ -448,11 +459,11 @@ int QtBackend::MessageBox(const MessageBoxRequest& request) {
 }
 
 bool QtBackend::FileDialog(FileDialogRequest& request) {
-    return RunFileDialog(request, ParentWindow());
+    return RunFileDialog(request, AskingWindow());
 }
 
 bool QtBackend::PrinterSetup() {
-    return RunPrinterSetup(printerChoice_, ParentWindow());
+    return RunPrinterSetup(printerChoice_, AskingWindow());
 }
 
 void QtBackend::PreviewReport(const ReportDocument& document) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QObject>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -78,7 +79,9 @@ private:
     void QuitLoops(const TComponent* component, const char* property);
     bool Key(FormPeer* form, QWidget* receiver, QKeyEvent* event);
     bool InputMethod(FormPeer* form, QWidget* receiver, QEvent* event);
-    QWidget* ParentWindow() const; // the window a dialog belongs to
+    QWidget* ParentWindow() const; // the window a box belongs to
+    QWidget* AskingWindow() const; // the window a file or printer dialog belongs to
+    QWidget* FrontWindow(const std::function<bool(const TForm*)>& counts) const;
 
     std::unordered_map<const TComponent*, std::unique_ptr<ControlPeer>> peers_;
     std::unordered_map<const TComponent*, std::unique_ptr<QTimer>> timers_;

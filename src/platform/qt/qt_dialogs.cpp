@@ -27,6 +27,13 @@ void WidenForTitle(QMessageBox& box) {
     grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0,
                   1, grid->columnCount());
 }
+
+// A dialog is transient for the window it belongs to (its parent) and stays on top when that window does:
+// a desktop may keep a plain dialog under a window that stays on top.
+void KeepInFrontOfOpener(QDialog& dialog, QWidget* opener) {
+    if (opener && (opener->windowFlags() & Qt::WindowStaysOnTopHint))
+        dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
+}
 } // namespace
 
 int ShowMessageBox(const MessageBoxRequest& request, QWidget* parent) {
@@ -119,6 +126,7 @@ bool RunFileDialog(FileDialogRequest& request, QWidget* parent) {
     dialog.setOption(QFileDialog::DontConfirmOverwrite); // the system asks itself where it needs to
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setProxyModel(new ChineseDates(&dialog));
+    KeepInFrontOfOpener(dialog, parent);
     QStringList filters = QtFileFilter(request.filter).split(";;", Qt::SkipEmptyParts);
     if (!filters.isEmpty()) {
         dialog.setNameFilters(filters);
@@ -145,6 +153,7 @@ bool RunPrinterSetup(PrinterChoice& choice, QWidget* parent) {
     ApplyChoice(printer, choice);
     QPrintDialog dialog(&printer, parent);
     dialog.setWindowTitle(QString::fromUtf8("打印设置"));
+    KeepInFrontOfOpener(dialog, parent);
     dialog.setOptions(QAbstractPrintDialog::PrintToFile);
     if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
         if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) ok->setText(QString::fromUtf8("确定"));

@@ -4,11 +4,15 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
+#include <QStyleOptionFrame>
+#include <QToolTip>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QStringList>
 
+#include "platform/qt/cut_figures.h"
 #include "platform/qt/qt_convert.h"
 #include "platform/vcl/user_input.h"
 
@@ -18,6 +22,51 @@ namespace {
 int LayoutLineHeight(const QFont& font) {
     return (font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize()) + 2;
 }
+
+// A line edit that, without the caret, shows the cut mark for a figure wider than its box (rather than
+// the figure's beginning), and the whole figure as its tooltip.
+class EditLine : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        if (!FigureShownCut()) {
+            QLineEdit::paintEvent(event);
+            return;
+        }
+        QStyleOptionFrame panel;
+        initStyleOption(&panel);
+        QPainter painter(this);
+        style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
+        painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
+        painter.drawText(TextRect(), Qt::AlignVCenter | (alignment() & Qt::AlignHorizontal_Mask),
+                         kCutFigureMark);
+    }
+
+    bool event(QEvent* event) override {
+        if (event->type() != QEvent::ToolTip || !FigureShownCut()) return QLineEdit::event(event);
+        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text(), this);
+        return true;
+    }
+
+private:
+    static constexpr int kTextMargin = 2; // the line edit's own, beside its text
+
+    QRect TextRect() const {
+        QStyleOptionFrame panel;
+        initStyleOption(&panel);
+        return style()
+            ->subElementRect(QStyle::SE_LineEditContents, &panel, this)
+            .marginsRemoved(textMargins())
+            .adjusted(kTextMargin, 0, -kTextMargin, 0);
+    }
+
+    bool FigureShownCut() const {
+        return !hasFocus() && echoMode() == QLineEdit::Normal &&
+               FigureCut(text(), font(), TextRect().width());
+    }
+};
 } // namespace
 
 bool CaretKey(const QKeyEvent* event, bool multiLine) {
@@ -43,7 +92,7 @@ bool CaretKey(const QKeyEvent* event, bool multiLine) {
 }
 
 EditPeer::EditPeer(TCustomEdit* edit, QWidget* parent)
-    : ControlPeer(edit, new QLineEdit(parent)), edit_(edit), line_(static_cast<QLineEdit*>(Widget())) {
+    : ControlPeer(edit, new EditLine(parent)), edit_(edit), line_(static_cast<QLineEdit*>(Widget())) {
     line_->setFocusPolicy(Qt::ClickFocus);
     // No length limit on the widget: it would cut a pasted text to fit. The core refuses a text over
     // MaxLength (in GBK bytes) and the widget then shows the core's text again.

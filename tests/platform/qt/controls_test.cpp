@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolTip>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <filesystem>
@@ -319,6 +320,44 @@ TEST_F(Controls, TypingGoesToTheCaretAndChineseComesThroughTheInputMethod) {
     EXPECT_EQ(Form1->Edit1->Text(), "Z岚石4");
     EXPECT_EQ(line->text(), "Z岚石4");
     EXPECT_EQ(line->cursorPosition(), 3);
+}
+
+// An edit without the caret shows the cut mark for a figure wider than its box, never the figure's first
+// digits, and the whole figure as its tooltip; with the caret, the figure as typed.
+TEST_F(Controls, AFigureWiderThanItsEditShowsTheCutMark) {
+    auto* line = WidgetOf<QLineEdit>(Form1->Edit1);
+    auto dark = [&](int from) {
+        const QImage shot = line->grab().toImage();
+        int count = 0;
+        for (int y = 3; y < shot.height() - 3; ++y)
+            for (int x = from; x < shot.width() - 3; ++x)
+                if (qGray(shot.pixel(x, y)) < 128) ++count;
+        return count;
+    };
+    auto tooltip = [&] {
+        QToolTip::hideText();
+        QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), line->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(line, &help);
+        return QToolTip::text();
+    };
+    const int beside = 4 + 3 * 6 + 2; // right of "###"
+    UserInput::Focus(Form1->Edit3);
+    Form1->Edit1->SetText("1,234.50");
+    Pump();
+    EXPECT_GT(dark(beside), 10) << "a figure that fits";
+    EXPECT_EQ(tooltip(), "");
+    Form1->Edit1->SetText("-1,234,567,890,123.45");
+    Pump();
+    EXPECT_GT(dark(0), 10);
+    EXPECT_EQ(dark(beside), 0) << "no digit beside the mark";
+    EXPECT_EQ(tooltip(), "-1,234,567,890,123.45");
+    Form1->Edit1->SetText("一二三四五六七八九十一二三四五六七八九十"); // a text is cut where the box ends
+    Pump();
+    EXPECT_GT(dark(beside), 10);
+    Form1->Edit1->SetText("-1,234,567,890,123.45");
+    UserInput::Focus(Form1->Edit1);
+    Pump();
+    EXPECT_GT(dark(beside), 10) << "the caret's box shows the figure";
 }
 
 TEST_F(Controls, AnEditRefusesTextOverItsMaxLengthInGbkBytes) {

@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
+#include <QToolTip>
 
 #include "platform/db/schema.h"
 #include "platform/db/table.h"
@@ -144,6 +145,41 @@ TEST_F(Grid, ADateFillsItsDefaultWidthWhole) {
         for (int x = cell.left() + 56; x < cell.left() + 62; ++x)
             if (qGray(shot.pixel(x, y)) < 128) ++dark;
     EXPECT_GT(dark, 2);
+}
+
+// A figure wider than its column, at any width, shows the cut mark in place of its first digits and its
+// whole value as the cell's tooltip; one that fits shows as it is, without a tooltip.
+TEST_F(Grid, AFigureWiderThanItsColumnShowsTheCutMark) {
+    Form1->DBGrid1->Columns()[1]->SetWidth(40);
+    Form1->Table1.Last();
+    Form1->Table1.Edit();
+    Form1->Table1.FieldByName("M13")->SetAsFloat(-1234567.25); // not on red
+    Form1->Table1.Post();
+    Form1->Table1.First();
+    Pump();
+    const QImage shot = View()->viewport()->grab().toImage();
+    auto dark = [&](int row, int from, int to) {
+        const QRect cell = View()->visualRect(View()->model()->index(row, 1));
+        int count = 0;
+        for (int y = cell.top() + 1; y < cell.bottom(); ++y)
+            for (int x = cell.left() + from; x < std::min(cell.left() + to, cell.right()); ++x)
+                if (qGray(shot.pixel(x, y)) < 128) ++count;
+        return count;
+    };
+    const int mark = 2 + 3 * 6; // "###" from 2 pixels in, 6 pixels a character
+    EXPECT_GT(dark(2, 0, mark), 10);
+    EXPECT_EQ(dark(2, mark + 1, 40), 0) << "no digit beside the mark";
+    EXPECT_GT(dark(0, 0, mark), 2) << "a figure that fits";
+
+    auto tooltip = [&](int row) {
+        QToolTip::hideText();
+        const QPoint at = CellCentre(row, 1);
+        QHelpEvent help(QEvent::ToolTip, at, View()->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(View()->viewport(), &help);
+        return QToolTip::text();
+    };
+    EXPECT_EQ(tooltip(0), "");
+    EXPECT_EQ(tooltip(2), "-1234567.25");
 }
 
 // The drawn current cell follows a click within the row: typing goes where the highlight is.
