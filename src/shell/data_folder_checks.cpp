@@ -16,8 +16,9 @@ bool FolderPathFits() {
 void WarnIfCommitFilesForeign() {
     const std::vector<std::string> names = ForeignPrivateFiles(TDatabase::ForDirectory(GetCurrentDir()));
     if (names.empty()) return;
-    std::string listed;
+    std::string listed; // without quotes, which would keep the box from breaking the line between names
     for (const std::string& name : names)
-        listed += (listed.empty() ? "“" : "、“") + name + "”";
-    ShowMessage("程序文件夹中的文件" + listed + "都不是本程序的文件，同时修改几个数据表时不能保证一起保存。请把这些文件移走后重新启动程序！");
+        listed += (listed.empty() ? "" : "、") + name;
+    ShowMessage("程序文件夹中的文件 " + listed +
+                " 都不是本程序的文件，同时修改几个数据表时不能保证一起保存。请把这些文件移走后重新启动程序！");
 }

@@ -186,15 +186,15 @@ TEST_F(StartupTest, ForeignCommitFilesAreNamedOnceAndTheStartGoesOn) {
     for (int n = 0; n < 10; ++n) {
         const std::string name = n ? "_commit" + std::to_string(n) + ".db" : "_commit.db";
         std::ofstream(folder_.File(name)) << "someone else's";
-        names += (n ? "、“" : "“") + name + "”";
+        names += (n ? "、" : "") + name;
     }
     const int paints = backend.Paints();
 
     EXPECT_EQ(Run({"tavo", "-h"}), 0);
 
     ASSERT_EQ(backend.Boxes().size(), 1u);
-    EXPECT_EQ(backend.Boxes()[0].text, "程序文件夹中的文件" + names +
-                                           "都不是本程序的文件，同时修改几个数据表时不能保证一起保存。"
+    EXPECT_EQ(backend.Boxes()[0].text, "程序文件夹中的文件 " + names +
+                                           " 都不是本程序的文件，同时修改几个数据表时不能保证一起保存。"
                                            "请把这些文件移走后重新启动程序！");
     EXPECT_GT(backend.Paints(), paints) << "the windows are shown";
 }

@@ -15,6 +15,7 @@
 
 #include "data/schema_upgrade.h"
 #include "data/table_file_check.h"
+#include "platform/db/folder_vfs.h"
 #include "support/temp_data_dir.h"
 #include "table_fixture.h"
 #include "support/whole_table_file.h"
@@ -115,28 +116,81 @@ TEST(Dtutil32, GoodFilesStayByteForByte) {
     EXPECT_FALSE(contains(report, "notes.db")) << report;
 }
 
-// A program killed in the middle of a write leaves a journal beside the table: the tool plays it back as
-// the program's start does, finds the rows of before the write and leaves no journal behind.
-TEST(Dtutil32, AJournalLeftByACrashIsPlayedBackBeforeTheCheck) {
-    TempDataDir dir;
-    const fs::path file = dir.File("tavo21.DB");
-    makeLines(file, 300);
+// A table file left by a program killed in the middle of a write: some of its pages already written, the
+// journal holding the pages of before beside it.
+void killWithinAWrite(const fs::path& file) {
     const pid_t child = fork();
     if (child == 0) {
         sqlite3* db = openWithCollation(file, SQLITE_OPEN_READWRITE);
         sqlite3_exec(db, "PRAGMA cache_size = 2; BEGIN; DELETE FROM tavo21 WHERE rowid > 0", nullptr, nullptr,
                      nullptr);
-        _exit(0); // no commit: the journal stays, and the pages already written are the deletion's
+        _exit(0); // no commit
     }
     int status = 0;
     waitpid(child, &status, 0);
-    ASSERT_TRUE(fs::exists(file.string() + "-journal"));
+}
+
+// The tool plays the journal back as the program's start does, finds the rows of before the write and
+// leaves no journal behind.
+TEST(Dtutil32, AJournalLeftByACrashIsPlayedBackBeforeTheCheck) {
+    TempDataDir dir;
+    const fs::path file = dir.File("tavo21.DB");
+    makeLines(file, 300);
+    killWithinAWrite(file);
+    ASSERT_TRUE(JournalHeaderWritten(file.string() + "-journal")) << "a journal SQLite plays back";
 
     std::string report;
     EXPECT_EQ(runTool(file, report), 0) << report;
     EXPECT_TRUE(contains(report, "tavo21.DB：完好，共 300 行。")) << report;
     EXPECT_FALSE(fs::exists(file.string() + "-journal"));
     EXPECT_EQ(lineIds(file).size(), 300u);
+}
+
+// While the journal cannot be played back (another program reads the file, so it cannot be written), the
+// file is not checked, the tool asks for one start of the program and nothing is rebuilt or removed.
+TEST(Dtutil32, AJournalThatCannotBePlayedBackWaitsForTheProgramsStart) {
+    TempDataDir dir;
+    const fs::path file = dir.File("tavo21.DB");
+    makeLines(file, 300);
+    killWithinAWrite(file);
+    int hold[2], ready[2];
+    ASSERT_EQ(pipe(hold), 0);
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t reader = fork();
+    if (reader == 0) { // SQLite's read lock on the file, held until the pipe closes
+        close(hold[1]);
+        const int fd = open(file.c_str(), O_RDWR);
+        struct flock lock {};
+        lock.l_type = F_RDLCK;
+        lock.l_whence = SEEK_SET;
+        lock.l_start = 0x40000002; // SQLite's shared lock bytes
+        lock.l_len = 510;
+        const char ok = fcntl(fd, F_SETLK, &lock) == 0 ? 1 : 0;
+        (void)!write(ready[1], &ok, 1);
+        char c;
+        while (read(hold[0], &c, 1) > 0) {
+        }
+        _exit(0);
+    }
+    close(hold[0]);
+    char locked = 0;
+    ASSERT_EQ(read(ready[0], &locked, 1), 1);
+    ASSERT_TRUE(locked);
+    const std::string before = readFile(file);
+
+    std::string report;
+    EXPECT_EQ(runTool(dir.Path(), report), 2) << report;
+    EXPECT_TRUE(contains(report, "tavo21.DB：上次的操作没有完成，请先启动一次本程序（启动时自动还原），再检查此文件。"))
+        << report;
+    EXPECT_EQ(readFile(file), before);
+    EXPECT_TRUE(JournalHeaderWritten(file.string() + "-journal"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 2);
+
+    close(hold[1]);
+    int status = 0;
+    waitpid(reader, &status, 0);
+    EXPECT_EQ(runTool(dir.Path(), report), 0) << report;
+    EXPECT_TRUE(contains(report, "tavo21.DB：完好，共 300 行。")) << report;
 }
 
 // One table file damaged as users meet it. `lossless`: every row must come back; otherwise the rows

@@ -78,8 +78,8 @@ public:
     static TDatabase& ForDirectory(const std::string& directory);
     // The data folder: its connection, opened later, keeps its main database in the private file ("" = none).
     static void SetDataFolder(const std::string& folder);
-    // Files of the directory are named relative to it (FolderVfs). The private file's connection rolls
-    // back at once what a commit cut short left in the directory.
+    // Files of the directory go through its file-system layer (FolderVfs). The private file's connection
+    // rolls back at once what a commit cut short left in the directory.
     explicit TDatabase(std::string directory,
                        MainDatabase main = MainDatabase::InMemory); // prefer ForDirectory
     ~TDatabase(); // the private file goes with the connection while it is empty
