@@ -5,6 +5,7 @@
 #include "common/edit_password_gate.h"
 #include "contracts/contract_details_window.h"
 #include "contracts/termination_window.h"
+#include "platform/db/db_error.h"
 #include "platform/sys/text.h"
 #include "platform/vcl/layout.h"
 #include "settlement/settlement_window.h"
@@ -17,6 +18,8 @@
 TForm23* Form23 = nullptr;
 
 namespace {
+
+const char* const kContractGone = "所选合同已被其它程序删除，合同列表已重新读取！";
 
 const char* const kListSql = "select m1,m2,m4,m5,m6,m14,m7,m15,m11,m20,m21 from tavo3 where m15<1 and m1<>''";
 
@@ -276,10 +279,22 @@ void TForm23::Button4Click(TObject*) {
 }
 
 void TForm23::BitBtn4Click(TObject*) {
+    Pick();
+}
+
+bool TForm23::Pick() {
     Form1->gridEditing = 0; // the post below asks nothing
     if (Query1->Active() && !Query1->IsEmpty()) {
-        Query1->Edit();
-        Query1->Post();
+        try {
+            Query1->Edit();
+            Query1->Post();
+        } catch (const EDatabaseError& error) {
+            if (error.Kind() != DbFailure::RowGone) throw;
+            Query1->Cancel();
+            ShowMessage(kContractGone);
+            Query1->Refresh(); // the list as the file holds it now; the window stays for another choice
+            return false;
+        }
         Form1->contractStampGuard = 1;
         Form5->salesDocumentShown = 1;
         Form2->Edit1->SetText(DBGrid1->Columns()[0]->Field()->AsString());
@@ -297,10 +312,11 @@ void TForm23::BitBtn4Click(TObject*) {
         *flag = 0;
         button->Click();
     }
+    return true;
 }
 
-void TForm23::Button1Click(TObject* sender) {
-    BitBtn4Click(sender);
+void TForm23::Button1Click(TObject*) {
+    if (!Pick()) return;
     Form15->FillForChange();
     Form15->Show();
 }

@@ -103,6 +103,9 @@ private:
     void ListBy(ListDirection direction);
     void SetRangeFromList();
     void Search(const char* condition, const std::string& value);
+    // The pick: the chosen contract made current, the window hidden and the pending requests served; false
+    // when another program deleted the contract (the user is told, the list read again, the window stays).
+    bool Pick();
 };
 
 extern TForm23* Form23;

@@ -4,6 +4,8 @@
 #include <sqlite3.h>
 #include <strings.h>
 
+#include <cctype>
+#include <cerrno>
 #include <filesystem>
 #include <vector>
 
@@ -14,7 +16,9 @@
 #include "platform/db/schema.h"
 #include "platform/sys/exception.h"
 #include "platform/db/storage.h"
+#include "platform/db/value_ref.h"
 #include "platform/sys/files.h"
+#include "platform/sys/unsaved_change.h"
 
 namespace {
 
@@ -27,7 +31,6 @@ public:
     }
     ~ReadOnlyFile() { sqlite3_close_v2(db_); }
     bool Ok() const { return ok_; }
-    sqlite3* Handle() const { return db_; }
 
     // The rows of a statement as texts; false when it fails (not an SQLite file, damaged).
     bool Rows(const std::string& sql, std::vector<std::vector<std::string>>& rows) const {
@@ -90,50 +93,74 @@ bool Run(sqlite3* db, const std::string& sql) {
     return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
+// checked(value, field type, size): the value when a column of that type and size keeps it; otherwise the
+// statement fails, so that a copy takes either every row or none.
+void CheckedValue(sqlite3_context* context, int, sqlite3_value** args) {
+    const FieldDef field{"", static_cast<TFieldType>(sqlite3_value_int(args[1])), sqlite3_value_int(args[2])};
+    if (sqlite3_value_type(args[0]) == SQLITE_BLOB || !IsStoredValueOf(field, ValueRef(args[0])))
+        sqlite3_result_error(context, "a value its column cannot hold", -1);
+    else
+        sqlite3_result_value(context, args[0]);
+}
+
+// The file as a read-only URI, so that attaching it never writes it (nor plays back a journal beside it).
+std::string ReadOnlyUri(const std::string& path) {
+    static const char* const kHex = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const unsigned char c : std::filesystem::absolute(path).string()) {
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 15];
+        }
+    }
+    return uri + "?mode=ro";
+}
+
 // Copies every row of the offered table, with its row id and order value, into the empty table of the
-// target file; an alpha column's null becomes the empty text the target's column keeps.
-bool CopyRows(const ReadOnlyFile& from, const OfferedTable& offered, const TableDef& def,
+// target file, in one statement over the attached file; an alpha column's null becomes the empty text the
+// target's column keeps. Fails, copying nothing, when a value does not fit its column.
+bool CopyRows(const std::string& offeredFile, const OfferedTable& offered, const TableDef& def,
               const std::string& target) {
-    std::string selected = "rowid", names = "rowid", marks = "?";
+    std::string selected = "rowid", names = "rowid";
     bool ordered = false;
     for (const std::string& column : offered.columns) {
         const FieldDef* field = nullptr;
         for (const FieldDef& f : def.fields)
             if (strcasecmp(f.name.c_str(), column.c_str()) == 0) field = &f;
-        ordered |= !field;
-        const std::string name = QuoteName(field ? field->name : column);
-        selected += ", " + (field && IsTextType(field->type) ? "coalesce(" + QuoteName(column) + ", '')"
-                                                             : QuoteName(column));
-        names += ", " + name;
-        marks += ", ?";
+        ordered |= !field; // the order column, the only one the definition lacks
+        const FieldDef checked = field ? *field : FieldDef{kOrderColumn, TFieldType::ftFloat};
+        const std::string value =
+            IsTextType(checked.type) ? "coalesce(" + QuoteName(column) + ", '')" : QuoteName(column);
+        selected += ", checked(" + value + ", " + std::to_string(static_cast<int>(checked.type)) + ", " +
+                    std::to_string(checked.size) + ")";
+        names += ", " + QuoteName(checked.name);
     }
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(target.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(target.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
         sqlite3_close_v2(db);
         return false;
     }
     AddGbkCollation(db);
+    sqlite3_create_function(db, "checked", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, CheckedValue, nullptr,
+                            nullptr);
     const std::string table = QuoteName(std::filesystem::path(target).stem().string());
-    bool ok = Run(db, "BEGIN") &&
-              (!ordered || Run(db, "ALTER TABLE " + table + " ADD COLUMN " + QuoteName(kOrderColumn) + " REAL"));
-    sqlite3_stmt* read = nullptr;
-    sqlite3_stmt* write = nullptr;
-    ok = ok &&
-         sqlite3_prepare_v2(from.Handle(), ("SELECT " + selected + " FROM " + QuoteName(offered.name)).c_str(), -1,
-                            &read, nullptr) == SQLITE_OK &&
-         sqlite3_prepare_v2(db, ("INSERT INTO " + table + "(" + names + ") VALUES(" + marks + ")").c_str(), -1,
-                            &write, nullptr) == SQLITE_OK;
-    int rc = SQLITE_DONE;
-    while (ok && (rc = sqlite3_step(read)) == SQLITE_ROW) {
-        for (int c = 0; c < sqlite3_column_count(read); ++c)
-            sqlite3_bind_value(write, c + 1, sqlite3_column_value(read, c));
-        ok = sqlite3_step(write) == SQLITE_DONE && sqlite3_reset(write) == SQLITE_OK;
-    }
-    ok = ok && rc == SQLITE_DONE;
-    sqlite3_finalize(read);
-    sqlite3_finalize(write);
-    ok = ok && Run(db, "COMMIT");
+    sqlite3_stmt* attach = nullptr;
+    bool ok = sqlite3_prepare_v2(db, "ATTACH ? AS offered", -1, &attach, nullptr) == SQLITE_OK &&
+              sqlite3_bind_text(attach, 1, ReadOnlyUri(offeredFile).c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK &&
+              sqlite3_step(attach) == SQLITE_DONE;
+    sqlite3_finalize(attach);
+    ok = ok && Run(db, "BEGIN") &&
+         (!ordered || Run(db, "ALTER TABLE " + table + " ADD COLUMN " + QuoteName(kOrderColumn) + " REAL")) &&
+         Run(db, "INSERT INTO main." + table + "(" + names + ") SELECT " + selected + " FROM offered." +
+                     QuoteName(offered.name)) &&
+         Run(db, "COMMIT");
+    const int rc = sqlite3_extended_errcode(db) & 0xff;
+    const int error = ok ? 0 : rc == SQLITE_FULL ? ENOSPC : rc == SQLITE_IOERR ? sqlite3_system_errno(db) : 0;
     sqlite3_close_v2(db);
+    if (error != 0) throw Exception(WriteFailureReason(error));
     return ok;
 }
 
@@ -204,7 +231,10 @@ bool RebuildTableFile(const std::string& offered, const TableDef& def, const std
     try {
         CreateTable(def, target);
     } catch (const std::exception&) {
-        return false;
+        // Made from the system's own definition: only the folder can be at fault.
+        const int error = RoomFor(std::filesystem::path(target).parent_path().string(), 0);
+        if (error == 0) throw;
+        throw Exception(WriteFailureReason(error));
     }
-    return CopyRows(file, table, def, target);
+    return CopyRows(offered, table, def, target);
 }

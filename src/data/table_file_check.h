@@ -14,7 +14,8 @@ int ValueKind(TFieldType type);
 // Makes the file target anew from the definition (its columns and indexes, nothing else) and copies into
 // it the rows of the whole table file offered, each with its row id and order. False, leaving target
 // unfinished, when the file is not whole or a row does not go in (a table without row ids, a row the
-// definition's key refuses).
+// definition's key refuses, a value its column cannot hold). Throws Exception with the system's reason
+// when the target cannot be written (a full disk).
 bool RebuildTableFile(const std::string& offered, const TableDef& def, const std::string& target);
 // An SQLite file that passes the integrity check (the quick one: pages and rows, not index contents).
 bool PassesIntegrityCheck(const std::string& path, bool quick = false);

@@ -2,12 +2,14 @@
 // folder, the template reset and the poll of the archiver.
 #include "shell/backup_window.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "billing/bill_window.h"
 #include "common/please_wait.h"
@@ -23,6 +25,8 @@
 #include "platform/sys/files.h"
 #include "platform/sys/inifile.h"
 #include "platform/sys/process.h"
+#include "platform/sys/text.h"
+#include "platform/sys/unsaved_change.h"
 #include "platform/vcl/layout.h"
 #include "settlement/settlement_window.h"
 #include "shell/archive_data_sets.h"
@@ -76,9 +80,38 @@ void RotateArchives(const std::string& folder) {
 // The reason of a failure in the user's words: the data layer's texts of a file that is missing, damaged
 // or cannot be written, and this window's own; "" for the engine's raw words.
 std::string ReadableReason(const std::exception& error) {
-    if (auto db = dynamic_cast<const EDatabaseError*>(&error))
-        return db->Kind() == DbFailure::Other ? "" : db->what();
+    if (auto db = dynamic_cast<const EDatabaseError*>(&error)) {
+        if (db->Kind() == DbFailure::DiskFull) return WriteFailureReason(ENOSPC) + "，";
+        return db->Kind() == DbFailure::Other || db->Kind() == DbFailure::RowGone ? "" : db->what();
+    }
     return dynamic_cast<const Exception*>(&error) ? error.what() : "";
+}
+
+// A failed backup, with the system's reason when one is known (error 0: none).
+std::string BackupFailed(int error) {
+    return error == 0 ? "数据备份失败！" : "数据备份失败！" + WriteFailureReason(error) + "，原有备份没有改动。";
+}
+
+std::string RestoreFailed(int error) {
+    return error == 0 ? "数据恢复失败！" : "数据恢复失败！" + FolderFailure(error);
+}
+
+// The bytes of the files a backup packs: the upper bound of the room its archive takes.
+long long PackedBytes(const std::string& folder) {
+    long long bytes = 0;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() > 3 && LowerCase(name.substr(name.size() - 3)) == ".db" && name[0] != '_')
+            bytes += static_cast<long long>(entry.file_size(ec));
+    }
+    return bytes;
+}
+
+long long FileBytes(const std::string& path) {
+    std::error_code ec;
+    const auto bytes = fs::file_size(path, ec);
+    return ec ? 0 : static_cast<long long>(bytes);
 }
 
 } // namespace
@@ -242,7 +275,7 @@ void TForm20::Backup() {
     const bool made = fs::create_directory(WorkFolder(), ec);
     if (made) fs::permissions(WorkFolder(), fs::perms::owner_all, ec);
     if (!made || ec) {
-        RunFailed("数据备份失败！");
+        RunFailed(BackupFailed(ec ? ec.value() : EEXIST));
         return;
     }
     StartArchiver(RunStep::Pack, {"a", "-t7z", WorkFolder() + kArchiveName, "*.db", "-mx1", "-x!_*.db"});
@@ -271,7 +304,7 @@ void TForm20::Restore() {
     // Listed and unpacked aside first, so that a damaged or foreign archive changes nothing.
     stagingFolder_ = MakeStagingFolder(programFolder_);
     if (stagingFolder_.empty()) {
-        RunFailed("数据恢复失败！");
+        RunFailed(RestoreFailed(errno));
         return;
     }
     StartArchiver(RunStep::List, {"l", "-slt", archive}, stagingFolder_ + "listing");
@@ -310,8 +343,8 @@ void TForm20::Timer1Timer(TObject*) {
 }
 
 void TForm20::PackDone(int status) {
-    if (status != 0) {
-        RunFailed("数据备份失败！");
+    if (status != 0) { // the archiver says nothing more; a probe of the room the archive takes may
+        RunFailed(BackupFailed(RoomFor(WorkFolder(), PackedBytes(programFolder_))));
         return;
     }
     // The marker read back from the new archive proves that the archive is whole.
@@ -321,14 +354,17 @@ void TForm20::PackDone(int status) {
 void TForm20::MarkerDone(int status) {
     const std::string packed = WorkFolder() + kArchiveName;
     // The archives hold the users' password table: readable by their owner only.
-    if (status != 0 || !FileExists(programFolder_ + "com/" + kMarker) || chmod(packed.c_str(), 0600) != 0 ||
-        !SyncPath(packed)) {
-        RunFailed("数据备份失败！");
+    if (status != 0 || !FileExists(programFolder_ + "com/" + kMarker)) {
+        RunFailed(BackupFailed(RoomFor(programFolder_ + "com/", FileBytes(kMarker))));
+        return;
+    }
+    if (chmod(packed.c_str(), 0600) != 0 || !SyncPath(packed)) {
+        RunFailed(BackupFailed(errno));
         return;
     }
     RotateArchives(backupFolder_);
     if (std::rename(packed.c_str(), (backupFolder_ + kArchiveName).c_str()) != 0) {
-        RunFailed("数据备份失败！");
+        RunFailed(BackupFailed(errno));
         return;
     }
     std::error_code ec;
@@ -348,7 +384,7 @@ void TForm20::MarkerDone(int status) {
 
 void TForm20::ListDone(int status) {
     if (status != 0) {
-        RunFailed("数据恢复失败！");
+        RunFailed(RestoreFailed(RoomFor(stagingFolder_, FileBytes(Edit1->Text()))));
         return;
     }
     // With its paths, so that no entry lands at the top under another entry's name.
@@ -356,8 +392,8 @@ void TForm20::ListDone(int status) {
 }
 
 void TForm20::UnpackDone(int status) {
-    if (status != 0) {
-        RunFailed("数据恢复失败！");
+    if (status != 0) { // an archive unpacks to at least its own size
+        RunFailed(RestoreFailed(RoomFor(stagingFolder_, FileBytes(Edit1->Text()))));
         return;
     }
     std::ifstream in(stagingFolder_ + "listing", std::ios::binary);
@@ -405,7 +441,7 @@ void TForm20::ResetFromTemplates() {
     const std::string staging = MakeStagingFolder(programFolder_);
     bool switching = false; // the switch's own failures say whether the books are as before
     try {
-        if (staging.empty()) throw Exception(kFolderNotWritable);
+        if (staging.empty()) throw Exception(FolderFailure(errno));
         std::vector<SwitchedFile> files;
         auto stage = [&](const std::string& spelled) {
             const std::string onDisk = db.FindFile(spelled);
@@ -413,8 +449,15 @@ void TForm20::ResetFromTemplates() {
             return onDisk;
         };
         stage("tavo20.db");
-        if (!CopyFile(templates + "tavo1.dt", staging + "tavo20.db", false))
-            throw Exception("样板文件“tavo1.dt”不能复制！");
+        if (!CopyFile(templates + "tavo1.dt", staging + "tavo20.db", false)) {
+            // The template is blamed only when it cannot be read, or when the folder has room for its copy.
+            const int error = errno;
+            const std::string source = templates + "tavo1.dt";
+            const int room = RoomFor(staging, FileBytes(source));
+            if (!FileExists(source) || access(source.c_str(), R_OK) != 0 || (room == 0 && error == 0))
+                throw Exception("样板文件“tavo1.dt”不能复制！");
+            throw Exception(WriteFailureReason(room != 0 ? room : error) + "，");
+        }
         {
             TDatabase& stagingDb = TDatabase::ForDirectory(staging);
             struct Detach {

@@ -9,8 +9,10 @@
 
 #include "data/table_defs.h"
 #include "data/table_file_check.h"
+#include "platform/sys/exception.h"
 #include "platform/sys/files.h"
 #include "platform/sys/text.h"
+#include "platform/sys/unsaved_change.h"
 
 namespace fs = std::filesystem;
 
@@ -83,6 +85,7 @@ std::string Accepted(const std::string& known, const fs::path& file, const fs::p
     if (known == "vsxut.db") return TextWithoutNul(file) ? file.string() : "";
     if (known == "tavo20.db") return PassesIntegrityCheck(file.string()) ? file.string() : "";
     fs::create_directories(rebuilt, ec);
+    if (ec) throw Exception(WriteFailureReason(ec.value()));
     const fs::path table = rebuilt / known;
     return RebuildTableFile(file.string(), *FindTableDef(known), table.string()) ? table.string() : "";
 }
@@ -108,14 +111,22 @@ RestorePlan PlanRestore(const std::string& listing, const std::string& unpacked,
     };
     if (!has("wetcn.db") || !has("tavo3.DB") || !has("tavo21.DB")) return {kNotABackup, {}};
     RestorePlan plan;
-    for (const std::string& name : plain) {
+    for (const Entry& entry : entries) {
+        const std::string name = LastPart(entry.path);
         const std::string known = KnownName(name);
         if (known.empty()) continue;
-        // Another entry that the archiver would unpack to the same place makes the file untrustworthy.
+        // An entry of a known name anywhere but as a plain file at the top (a link, a folder, a file in a
+        // folder), or a second entry that the archiver would unpack to the same place, makes the file
+        // untrustworthy: the books would mix the archive's tables with today's.
         int sameName = 0;
         for (const Entry& e : entries)
             sameName += SameText(LastPart(e.path), name) ? 1 : 0;
-        const std::string source = sameName > 1 ? "" : Accepted(known, fs::path(unpacked) / name, rebuilt);
+        std::string source;
+        try {
+            if (Plain(entry) && sameName == 1) source = Accepted(known, fs::path(unpacked) / name, rebuilt);
+        } catch (const Exception& error) { // the data folder's disk, not the archive, is at fault
+            return {"数据恢复失败！" + std::string(error.what()) + "，原有数据没有改动。", {}};
+        }
         if (source.empty()) {
             plan.refusal = "备份文件中的“" + known + "”已损坏或不是本系统的数据表，数据恢复失败！原有数据没有改动。";
             plan.files.clear();

@@ -21,6 +21,7 @@ struct RestorePlan {
 // The files of `unpacked` (the archive unpacked with its paths) that replace those of the data folder:
 // the table files the system knows (whole, with their columns; each rebuilt into the folder `rebuilt`
 // from the system's definition, with the offered rows), the settings text and tavo20.db. The marker and
-// the two main tables must be among the entries.
+// the two main tables must be among the entries. A file that cannot be rebuilt for want of room (or another
+// fault of the data folder's disk) refuses the restore with that reason.
 RestorePlan PlanRestore(const std::string& listing, const std::string& unpacked, const std::string& rebuilt,
                         const std::string& dataFolder);

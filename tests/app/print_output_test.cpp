@@ -191,7 +191,8 @@ TEST_F(PrintOutputTest, NotesAndBalanceSheetReadBackWhole) {
     // The remark fits its cell on both return notes, as the Song face draws it.
     for (TQuickRep* note : {Form17->QuickRep3, Form40->QuickRep3}) {
         note->DataSet = Form1->Table5.get();
-        for (const ReportText& cell : note->Layout().pages.at(0).texts)
+        const ReportDocument layout = note->Layout(); // kept for the loop: its pages are looped over
+        for (const ReportText& cell : layout.pages.at(0).texts)
             if (cell.text == kRemark) {
                 EXPECT_LE(DrawnWidth(cell), cell.width) << note->Name;
             }

@@ -445,3 +445,47 @@ TEST_F(LongRegisterTest, ListsEveryContractAndEditsTheChosenRow) {
 }
 
 } // namespace
+
+// Another program deletes the chosen contract while the list is open: ✓ and 合同修改 say so in Chinese and
+// list again, the window staying for another choice, the current contract unchanged.
+TEST_F(RegisterTest, AContractAnotherProgramDeletedIsNotPicked) {
+    const struct {
+        const char* command;
+        TControl* button;
+        const char* deleted;
+        Numbers listedAfter;
+    } cases[] = {
+        {"✓", Form23->BitBtn4, "HT-002", {"HT-001", "ab-005", "HT-006"}},
+        {"合同修改", Form23->Button1, "ab-005", {"HT-001", "HT-006"}},
+    };
+    OpenRegister();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        ChooseRow(Form23->DBGrid1, 1);
+        ASSERT_EQ(Chosen(Form23->DBGrid1), c.deleted);
+        ASSERT_TRUE(RunElsewhere((Folder() / "tavo3.DB").string(),
+                                 "DELETE FROM tavo3 WHERE M1 = '" + std::string(c.deleted) + "'"));
+        UserInput::Click(c.button);
+        EXPECT_EQ(LastBox().text, "所选合同已被其它程序删除，合同列表已重新读取！");
+        EXPECT_TRUE(Form23->Visible());
+        EXPECT_FALSE(Form15->Visible());
+        EXPECT_EQ(Form2->Edit1->Text(), "HT-001");
+        EXPECT_EQ(Listed(Form23->DBGrid1), c.listedAfter);
+    }
+}
+
+// A contract another program added after the start is listed and made current by ✓.
+TEST_F(RegisterTest, AContractAnotherProgramAddedIsPicked) {
+    ASSERT_TRUE(RunElsewhere((Folder() / "tavo3.DB").string(),
+                             "INSERT INTO tavo3 (M1, M2, M6, M15, M20) "
+                             "VALUES ('HT-007', '戊公司', '2024-05-01', 0, '租出合同')"));
+    OpenRegister();
+    ASSERT_EQ(Listed(Form23->DBGrid1), (Numbers{"HT-001", "HT-002", "ab-005", "HT-006", "HT-007"}));
+    ChooseRow(Form23->DBGrid1, 4);
+    UserInput::Click(Form23->BitBtn4);
+    EXPECT_TRUE(Boxes().empty()) << LastBox().text;
+    EXPECT_FALSE(Form23->Visible());
+    EXPECT_EQ(Form2->Edit1->Text(), "HT-007");
+    EXPECT_EQ(Form1->Edit1->Text(), "戊公司");
+    EXPECT_EQ(Form2->ListView2->Items(1).SubItems()[0], "戊公司");
+}

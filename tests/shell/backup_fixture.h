@@ -3,7 +3,11 @@
 // plays its part in the folder (the marker it unpacks, the files a restore unpacks).
 #pragma once
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -15,9 +19,22 @@
 #include "contracts/register_fixture.h"
 #include "platform/sys/files.h"
 #include "shell/backup_window.h"
+#include "shell/clean_data_window.h"
 #include "shell/login_window.h"
 
 namespace fs = std::filesystem;
+
+// Every file of the folder with a hash of its bytes (a folder with 0).
+inline std::map<std::string, size_t> Snapshot(const fs::path& folder) {
+    std::map<std::string, size_t> files;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        files[entry.path().filename().string()] =
+            entry.is_regular_file() ? std::hash<std::string>()(std::string((std::istreambuf_iterator<char>(in)), {}))
+                                    : 0;
+    }
+    return files;
+}
 
 class BackupTest : public RegisterTest {
 protected:
@@ -90,8 +107,38 @@ protected:
         return text.str();
     }
 
+    // Clean data from the register, with the edit password typed.
+    void Clean(const std::string& password) {
+        OpenRegister();
+        UserInput::Click(Form23->Button7);
+        UserInput::Type(Form33->Edit1, password);
+        UserInput::Click(Form33->Button1);
+    }
+
     std::string LoggedInUser() const { return Form51->Table1->FieldByName("Name")->AsString(); }
     std::string CurrentContract() const { return Form15->Table1->FieldByName("M1")->AsString(); }
 
     std::map<std::string, std::string> unpacked;
+};
+
+// The same with the real archiver, the program's own com/compr.
+class BackupRoundTripTest : public BackupTest {
+protected:
+    void PrepareFolder() override {
+        BackupTest::PrepareFolder();
+        fs::copy_file(fs::path(TAVO_SOURCE_DIR) / "assets/com/compr", Folder() / "com/compr");
+        chmod((Folder() / "com/compr").c_str(), 0755);
+    }
+    void SetUp() override {
+        BackupTest::SetUp();
+        processes.realWatched = true;
+    }
+    // Ticks until the run is over; a generous bound, not a speed check.
+    void AwaitRun(const std::function<bool()>& over) {
+        for (int i = 0; i < 600 && !over(); ++i) {
+            usleep(50000);
+            Advance(1000);
+        }
+        ASSERT_TRUE(over());
+    }
 };

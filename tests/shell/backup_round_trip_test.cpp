@@ -54,27 +54,6 @@ std::string ArchiveListing(const std::string& archive) {
 
 } // namespace
 
-class BackupRoundTripTest : public BackupTest {
-protected:
-    void PrepareFolder() override {
-        BackupTest::PrepareFolder();
-        fs::copy_file(fs::path(TAVO_SOURCE_DIR) / "assets/com/compr", Folder() / "com/compr");
-        chmod((Folder() / "com/compr").c_str(), 0755);
-    }
-    void SetUp() override {
-        BackupTest::SetUp();
-        processes.realWatched = true;
-    }
-    // Ticks until the run is over; a generous bound, not a speed check.
-    void AwaitRun(const std::function<bool()>& over) {
-        for (int i = 0; i < 600 && !over(); ++i) {
-            usleep(50000);
-            Advance(1000);
-        }
-        ASSERT_TRUE(over());
-    }
-};
-
 TEST_F(BackupRoundTripTest, RestoreBringsBackEveryTableAsBackedUp) {
     WriteFile("_QSQ2.DB", "answer table");
     Run(true, Archive());

@@ -259,18 +259,6 @@ std::string EmptyTable(const TableDef& def, const fs::path& folder) {
     return bytes;
 }
 
-// Every file of the folder with a hash of its bytes (a folder with 0).
-std::map<std::string, size_t> Snapshot(const fs::path& folder) {
-    std::map<std::string, size_t> files;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        std::ifstream in(entry.path(), std::ios::binary);
-        files[entry.path().filename().string()] =
-            entry.is_regular_file() ? std::hash<std::string>()(std::string((std::istreambuf_iterator<char>(in)), {}))
-                                    : 0;
-    }
-    return files;
-}
-
 } // namespace
 
 // An archive that is not a whole backup of this system is refused with a message naming what is wrong,
@@ -450,6 +438,70 @@ TEST_F(BackupTest, OfferedTableFilesAreRebuiltFromTheirDefinitions) {
         table.Post();
         EXPECT_EQ(StoredRowCount("tavo3.DB"), 6);
         table.Close();
+    }
+}
+
+// A restore takes only values their columns hold as the program writes them: numbers or nothing in number
+// columns, the program's date texts or nothing in date columns, texts within their size in GBK bytes. A
+// table entry that is a link, a folder or a file in a folder is no table either. Each is refused naming the
+// file, and the books stay byte for byte as they were.
+TEST_F(BackupTest, RestoreRefusesValuesAndEntriesItsTablesCannotHold) {
+    const std::string contracts = Data("tavo3.DB"), lines = BackupTest::Read(Data("tavo21.DB"));
+    const std::string payments = BackupTest::Read(Data("taget.db"));
+    auto changed = [&](const std::string& set) {
+        return Altered(contracts, "UPDATE tavo3 SET " + set + " WHERE M1 = 'HT-001'");
+    };
+    auto bad = [](const char* file) {
+        return "备份文件中的“" + std::string(file) + "”已损坏或不是本系统的数据表，数据恢复失败！原有数据没有改动。";
+    };
+    std::string sixtyBytes, sixtyTwoBytes; // 30 and 31 characters of two GBK bytes each
+    for (int i = 0; i < 31; ++i)
+        (i < 30 ? sixtyBytes : sixtyTwoBytes) += "甲";
+    sixtyTwoBytes = sixtyBytes + sixtyTwoBytes;
+    struct Case {
+        const char* name;
+        std::map<std::string, std::string> extra; // entries besides the marker and the lines
+        std::string message;                     // "" = restored
+    };
+    const Case cases[] = {
+        {"a text in a number column", {{"tavo3.DB", changed("M10 = '￥100'")}}, bad("tavo3.DB")},
+        {"a blob in a date column", {{"tavo3.DB", changed("M6 = x'0102'")}}, bad("tavo3.DB")},
+        {"a number in a date column", {{"tavo3.DB", changed("M14 = 45000")}}, bad("tavo3.DB")},
+        {"a day the calendar lacks", {{"tavo3.DB", changed("M6 = '2024-02-30'")}}, bad("tavo3.DB")},
+        {"a date not as the program writes it", {{"tavo3.DB", changed("M6 = '2024/3/5'")}}, bad("tavo3.DB")},
+        {"a blob in a text column", {{"tavo3.DB", changed("M5 = x'41'")}}, bad("tavo3.DB")},
+        {"64 KB in a 60-byte column", {{"tavo3.DB", changed("M2 = hex(zeroblob(32768))")}}, bad("tavo3.DB")},
+        {"62 GBK bytes in a 60-byte column", {{"tavo3.DB", changed("M2 = '" + sixtyTwoBytes + "'")}},
+         bad("tavo3.DB")},
+        {"payments as a link",
+         {{"tavo3.DB", BackupTest::Read(contracts)}, {"taget.db", "->" + Data("taget.db")}},
+         bad("taget.db")},
+        {"payments as a folder", {{"tavo3.DB", BackupTest::Read(contracts)}, {"taget.db/", ""}}, bad("taget.db")},
+        {"payments in a folder", {{"tavo3.DB", BackupTest::Read(contracts)}, {"sub/taget.db", payments}},
+         bad("taget.db")},
+        {"60 GBK bytes, nothing in numbers and dates",
+         {{"tavo3.DB", changed("M2 = '" + sixtyBytes + "', M10 = NULL, M14 = NULL")}}, ""},
+    };
+    fs::create_directories(Data("备份"));
+    WriteFile("备份/old.de", "archive");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        unpacked = c.extra;
+        unpacked["wetcn.db"] = "m";
+        unpacked["tavo21.DB"] = lines;
+        auto before = Snapshot(Folder());
+        Run(false, Data("备份/old.de"));
+        Advance(3000);
+        before[kSettingsFile] = Snapshot(Folder())[kSettingsFile]; // 确定 writes the path there
+        if (c.message.empty()) {
+            EXPECT_EQ(LastBox().text, "    数据恢复成功！    ");
+            EXPECT_EQ(StoredRow("tavo3.DB", "M1", "HT-001")["M2"], sixtyBytes);
+            continue;
+        }
+        EXPECT_EQ(LastBox().text, c.message);
+        EXPECT_FALSE(Application->Terminated());
+        EXPECT_EQ(CurrentContract(), "HT-001");
+        EXPECT_EQ(Snapshot(Folder()), before);
     }
 }
 

@@ -55,12 +55,6 @@ protected:
         fs::remove(Folder() / "org/tavo1.dt");
         WriteFile("org/tavo1.dt", "template one");
     }
-    void Clean(const std::string& password) {
-        OpenRegister();
-        UserInput::Click(Form23->Button7);
-        UserInput::Type(Form33->Edit1, password);
-        UserInput::Click(Form33->Button1);
-    }
 };
 
 TEST_F(CleanDataTest, WrongPasswordChangesNothing) {

@@ -1,7 +1,6 @@
 // The data upgrade and optimise window: the full upgrade of an older data folder, its failure, and the
 // repair tool started with the repaired tables closed until the window closes.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <string>
 
@@ -14,6 +13,7 @@
 #include "shell/optimise_window.h"
 #include "support/app_fixture.h"
 #include "support/older_tables.h"
+#include "support/table_rows.h"
 
 namespace {
 
@@ -61,10 +61,7 @@ protected:
     }
 
     void AddBehind(const std::string& file, const std::string& sql) {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open((Folder() / file).c_str(), &db), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-        sqlite3_close(db);
+        RunElsewhere((Folder() / file).string(), sql);
     }
 };
 

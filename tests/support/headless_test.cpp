@@ -15,6 +15,7 @@ void HeadlessTest::SetUp() {
     std::string pattern = (std::filesystem::temp_directory_path() / "tavo-test-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     folder_ = pattern;
+    FolderMade();
     previousDirectory_ = std::filesystem::current_path();
     std::filesystem::current_path(folder_);
     TDatabase::SetDataFolder(folder_.string()); // as the program's start makes its folder the data folder

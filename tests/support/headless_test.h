@@ -77,6 +77,9 @@ protected:
 
     void SetUp() override;
     void TearDown() override;
+    // Runs once the temporary folder exists, before it becomes the current directory and anything is
+    // written into it (a test mounts a small file system there).
+    virtual void FolderMade() {}
 
     // The clock: moves on, firing timers that come due.
     void Advance(int ms) { backend.Advance(ms); }

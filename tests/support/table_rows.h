@@ -1,6 +1,7 @@
 // Rows written into and read back from a table file of the current folder, by field name.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <map>
@@ -39,6 +40,18 @@ inline void AddRow(const char* file, const std::vector<std::pair<const char*, Va
     for (const auto& [field, value] : values)
         table.FieldByName(field)->SetValue(value);
     table.Post();
+}
+
+// Statements run on a table file through a plain SQLite connection of their own, as another program runs
+// them while the program has the file open; false (with SQLite's message added as a failure) when one fails.
+inline bool RunElsewhere(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
+    AddGbkCollation(db);
+    ok = ok && sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!ok) ADD_FAILURE() << path << ": " << sqlite3_errmsg(db);
+    sqlite3_close_v2(db);
+    return ok;
 }
 
 // The first row whose field holds the value, as field texts; empty when there is none.

@@ -38,7 +38,8 @@ void TDataSet::EnableControls() {
 }
 
 void TDataSet::RowChangedError() const {
-    DatabaseError(Name + ": The row was changed or deleted by another user of the table file");
+    throw EDatabaseError(Name + ": The row was changed or deleted by another user of the table file",
+                         DbFailure::RowGone);
 }
 
 void TDataSet::CheckActive() const {

@@ -5,8 +5,9 @@
 
 // What went wrong, for handlers that act on it; the message is already the text the user reads.
 // Damaged: the file is no table file or its pages are broken. Rebuilt: a damaged work table was made anew,
-// empty; the command can simply be run again.
-enum class DbFailure { Other, DiskFull, ReadOnly, Busy, Damaged, Missing, Rebuilt };
+// empty; the command can simply be run again. RowGone: the row a data set shows is no longer in the file
+// (another program deleted it); reading the data set again shows the file as it is.
+enum class DbFailure { Other, DiskFull, ReadOnly, Busy, Damaged, Missing, Rebuilt, RowGone };
 
 class EDatabaseError : public Exception {
 public:

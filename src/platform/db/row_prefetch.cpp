@@ -147,7 +147,7 @@ std::vector<IdRange> Split(IdRange span) {
                                    : static_cast<long long>(static_cast<unsigned long long>(span.first) +
                                                             span.Steps() / parts * i);
         ranges.push_back({first, last});
-        first = last + 1;
+        if (i < parts) first = last + 1; // the last part may end at the highest id there is
     }
     return ranges;
 }

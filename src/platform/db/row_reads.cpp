@@ -40,7 +40,9 @@ void ReadRowsById(TDatabase& db, const std::string& path, const std::vector<long
     auto byId = [&](size_t a, size_t b) { return ids[a] < ids[b]; };
     if (!std::is_sorted(order.begin(), order.end(), byId)) std::sort(order.begin(), order.end(), byId);
     const long long low = ids[order.front()], high = ids[order.back()];
-    const bool range = high - low < 4 * static_cast<long long>(ids.size());
+    // Unsigned: ids at both ends of their range are further apart than a signed number holds.
+    const bool range = static_cast<unsigned long long>(high) - static_cast<unsigned long long>(low) <
+                       4 * static_cast<unsigned long long>(ids.size());
     std::string where = range ? "rowid >= ?" : "rowid IN (?";
     if (!range) {
         for (size_t i = 1; i < ids.size(); ++i)

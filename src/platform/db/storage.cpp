@@ -128,6 +128,18 @@ Variant StoreValue(const FieldDef& field, const Variant& value) {
     return StoreNumber(field, value.Number());
 }
 
+bool IsStoredValueOf(const FieldDef& field, VariantRef value) {
+    if (IsTextType(field.type)) return value.IsText() && FitsColumn(field, std::string(value.Text()));
+    if (!IsDateType(field.type)) return value.IsNull() || value.IsNumber();
+    if (value.IsNull()) return true;
+    if (!value.IsText()) return false;
+    const std::string text(value.Text());
+    TDateTime d = 0;
+    if (field.type == TFieldType::ftTime) return TryParseTime(text, d);
+    if (field.type == TFieldType::ftDateTime) return TryIsoToDate(text, d);
+    return TryIsoToDate(text, d) && DateToIso(d) == text;
+}
+
 std::string StoredText(const FieldDef& field, VariantRef value) {
     if (value.IsText() && !IsDateType(field.type)) return std::string(value.Text());
     if (value.IsNull()) return "";

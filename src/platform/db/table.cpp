@@ -123,6 +123,7 @@ void TTable::DoLoad(std::vector<FieldDef>& defs, TLoadedRows& rows, const TFilte
     }
     TWriteBatch reads(db); // one read transaction for the open's statements
     loadedVersion_ = db.Version(path_);
+    loadedDataVersion_ = DataVersion(db, path_);
     def_ = db.Definition(path_);
     defs = def_.fields;
     const IdSelect plan = PlanIdSelect(db, prepareFilter(defs));
@@ -296,8 +297,10 @@ void TTable::Wrote() {
     if (fresh) loadedVersion_ = db.Version(path_);
 }
 
+// Written through the connection since the open, or by another program (a row it added is then found).
 bool TTable::Stale() const {
-    return !path_.empty() && Database().Version(path_) != loadedVersion_;
+    return !path_.empty() && (Database().Version(path_) != loadedVersion_ ||
+                              DataVersion(Database(), path_) != loadedDataVersion_);
 }
 
 void TTable::DoInsert(TRecord& record, long long before) {

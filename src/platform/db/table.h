@@ -100,6 +100,7 @@ private:
     TableDef def_;
     std::vector<int> keyIndex_;
     long long loadedVersion_ = -1;
+    long long loadedDataVersion_ = 0; // SQLite's count of other connections' commits to the file, at the open
     TDatabase* database_ = nullptr; // resolved once per open: the current directory of the open holds
     // The row ids an unfiltered open read or took from an earlier one, held so that later opens can take
     // them.

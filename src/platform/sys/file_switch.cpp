@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 
 #include "platform/sys/exception.h"
 #include "platform/sys/files.h"
+#include "platform/sys/unsaved_change.h"
 
 namespace fs = std::filesystem;
 
@@ -123,6 +125,11 @@ bool SyncPath(const std::string& path) {
     return ok;
 }
 
+std::string FolderFailure(int error) {
+    if (error == 0 || error == EACCES || error == EPERM || error == EROFS) return kFolderNotWritable;
+    return WriteFailureReason(error) + "，原有数据没有改动。";
+}
+
 std::string MakeStagingFolder(const std::string& folder) {
     std::string pattern = Slashed(folder) + kStagingPrefix + "XXXXXX";
     if (!::mkdtemp(pattern.data())) return "";
@@ -138,8 +145,9 @@ void SwitchFiles(const std::string& folderIn, const std::vector<SwitchedFile>& f
     RemoveFolder(keep);
     std::error_code ec;
     if (!fs::create_directory(keep, ec) || !WriteMark(folder, what, entries, stagingFolder)) {
+        const int error = ec ? ec.value() : errno;
         RemoveFolder(keep);
-        throw Exception(kFolderNotWritable);
+        throw Exception(FolderFailure(error));
     }
     for (size_t i = 0; i < files.size(); ++i) {
         const std::string& name = files[i].name;

@@ -18,6 +18,8 @@ std::string MakeStagingFolder(const std::string& folder);
 
 // The reasons a switch fails, as the user reads them after what failed.
 inline constexpr const char* kFolderNotWritable = "程序文件夹不能写入，原有数据没有改动。";
+// The reason by the system's error number of the failed step (a full disk names itself).
+std::string FolderFailure(int error);
 inline constexpr const char* kNotPutBack = "原有数据未能放回，请确认程序文件夹可以写入后重新启动程序！";
 
 // Switches the files; `what` names the operation in the mark. The staging folder is removed afterwards.

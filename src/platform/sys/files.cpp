@@ -122,6 +122,17 @@ bool FolderWritable(const std::string& folder) {
     return true;
 }
 
+int RoomFor(const std::string& folder, long long bytes) {
+    if (folderWritableCheck && !folderWritableCheck(folder)) return EACCES;
+    std::string probe = Join(folder, ".room-probe.XXXXXX");
+    const int fd = mkstemp(probe.data());
+    if (fd < 0) return errno;
+    const int error = bytes > 0 ? posix_fallocate(fd, 0, bytes) : 0;
+    close(fd);
+    unlink(probe.c_str());
+    return error == EOPNOTSUPP ? 0 : error; // a file system that cannot say: no reason found
+}
+
 void SetFolderWritableCheck(std::function<bool(const std::string&)> check) {
     folderWritableCheck = std::move(check);
 }

@@ -12,6 +12,9 @@ bool RenameFile(const std::string& from, const std::string& to);                
 bool CreateDir(const std::string& path);                                          // one level
 // Whether a new file can be made in `folder`: a probe file is made and removed.
 bool FolderWritable(const std::string& folder);
+// 0 when a file of `bytes` bytes fits into `folder` (room is taken for a probe file and given back at once),
+// else the system's error number (ENOSPC for a full disk): the reason a write of that size fails there.
+int RoomFor(const std::string& folder, long long bytes);
 // Stands in for the probe (root writes anywhere, so tests cannot make a folder read-only); empty = the probe.
 void SetFolderWritableCheck(std::function<bool(const std::string&)> check);
 std::string GetCurrentDir();

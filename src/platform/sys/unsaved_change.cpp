@@ -2,9 +2,34 @@
 #include "platform/sys/unsaved_change.h"
 
 #include <cerrno>
+#include <string>
 
 std::string DiskFullText(const std::string& file) {
     return "磁盘已满，“" + file + "”的修改没有保存，请腾出磁盘空间后重新操作！";
+}
+
+std::string WriteFailureReason(int error) {
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+        return "磁盘空间不足";
+    case EROFS:
+        return "磁盘是只读的";
+    case EACCES:
+    case EPERM:
+        return "没有写入权限";
+    case EIO:
+        return "磁盘读写出错";
+    case ENAMETOOLONG:
+        return "文件路径太长";
+    case EMFILE:
+    case ENFILE:
+        return "打开的文件太多";
+    case ENOMEM:
+        return "内存不足";
+    default:
+        return "系统错误（错误号 " + std::to_string(error) + "）";
+    }
 }
 
 std::string ReadOnlyText(const std::string& file) {

@@ -5,6 +5,8 @@
 #include <string>
 
 std::string DiskFullText(const std::string& file);
+// The system's reason of a failed write, in the user's words ("磁盘空间不足" for a full disk).
+std::string WriteFailureReason(int error);
 std::string ReadOnlyText(const std::string& file);
 // By the system's error number of the failed write (ENOSPC, EROFS, EACCES, ...).
 std::string UnsavedChangeText(const std::string& file, int error);

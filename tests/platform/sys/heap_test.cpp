@@ -42,7 +42,23 @@ std::unique_ptr<char[]> FilledBuffer(size_t bytes) {
     std::_Exit(mapped == 0 && kept >= 8 * kMB && grown == 0 && mappedAgain == 0 ? 0 : 1);
 }
 
+// Whether AddressSanitizer replaces the allocator whose figures the measurement reads.
+constexpr bool kAllocatorReplaced =
+#if defined(__SANITIZE_ADDRESS__)
+    true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    true;
+#else
+    false;
+#endif
+#else
+    false;
+#endif
+
 TEST(Heap, BuffersReuseTheHeapAfterWorkLargerThanItKeeps) {
+    if (kAllocatorReplaced)
+        GTEST_SKIP() << "AddressSanitizer replaces the C library's allocator, whose figures this test measures";
     GTEST_FLAG_SET(death_test_style, "threadsafe"); // the child is the test program started anew
     EXPECT_EXIT(MeasureAndExit(), ::testing::ExitedWithCode(0), "");
 }
