@@ -12,7 +12,6 @@
 #include <utility>
 
 #include "platform/qt/qt_backend.h"
-#include "platform/vcl/user_input.h"
 #include "shell/main_window.h"
 #include "stats/rent_breakdown_window.h"
 #include "stats/statistics_window.h"
@@ -44,7 +43,7 @@ struct QtProgram {
         Form27->periodEnd->SetDate(EncodeDate(2024, 12, 31));
         QCoreApplication::processEvents();
         const double before = ResidentMB();
-        UserInput::Click(Form2->SpeedButton10);
+        Form2->SpeedButton10Click(Form2->SpeedButton10);
         QCoreApplication::processEvents();
         openMB = ResidentMB() - before;
     }
@@ -68,20 +67,21 @@ QtProgram& ProgramOf(int contracts) {
 
 enum Command { kTickAll, kPass, kRentBreakdown, kUnreturned };
 
+// The commands' handlers, as a click runs them; the hidden side has no button to click.
 void Run(Command command) {
     TForm27& workbench = *Form27;
     switch (command) {
     case kTickAll:
-        UserInput::Click(workbench.CheckBox5);
+        workbench.CheckBox5->SetChecked(!workbench.CheckBox5->Checked());
         break;
     case kPass:
-        UserInput::Click(workbench.BitBtn5);
+        workbench.BitBtn5Click(workbench.BitBtn5);
         break;
     case kRentBreakdown:
-        UserInput::Click(workbench.Button4);
+        workbench.Button4Click(workbench.Button4);
         break;
     case kUnreturned:
-        UserInput::Click(workbench.Button5);
+        workbench.Button5Click(workbench.Button5);
         break;
     }
     QCoreApplication::processEvents();
@@ -94,7 +94,7 @@ void Prepare(QtProgram& program, Command command, bool shown) {
     if (command == kRentBreakdown || command == kUnreturned) {
         if (!std::exchange(program.passed, true)) {
             Execute("update tavo3 set m0='√'");
-            UserInput::Click(Form27->BitBtn5);
+            Form27->BitBtn5Click(Form27->BitBtn5);
         }
         Form27->statisticsDone = 1;
         Form26->Hide();

@@ -119,7 +119,7 @@ void GridModel::RepaintRow(int row) {
     if (row < 0 || row >= rows_) return;
     painted_.erase(row);
     if (!columns_.empty()) emit dataChanged(index(row, 0), index(row, int(columns_.size()) - 1));
-    emit headerDataChanged(Qt::Vertical, row, row);
+    if (IndicatorChanged) IndicatorChanged(row);
 }
 
 int GridModel::CoreColumn(int viewColumn) const {
@@ -205,6 +205,10 @@ GridPeer::GridPeer(TDBGrid* grid, QWidget* parent)
       view_(static_cast<QTableView*>(Widget())) {
     model_ = new GridModel(grid);
     model_->setParent(view_);
+    model_->IndicatorChanged = [this](int row) {
+        QHeaderView* rows = view_->verticalHeader();
+        rows->viewport()->update(0, rows->sectionViewportPosition(row), rows->width(), rows->sectionSize(row));
+    };
     view_->setModel(model_);
     view_->setItemDelegate(new EdgeTextCellDelegate(view_));
     view_->setFocusPolicy(Qt::ClickFocus);
@@ -287,8 +291,10 @@ void GridPeer::ShowCurrent() {
             view_->horizontalScrollBar()->setValue(header->visualIndex(column));
         return;
     }
+    // Unmoved, it is where it was shown: a walk's edits of the current row scroll nothing.
     QModelIndex current = model_->index(row, column);
-    if (view_->currentIndex() != current) view_->setCurrentIndex(current);
+    if (view_->currentIndex() == current) return;
+    view_->setCurrentIndex(current);
     view_->scrollTo(current);
 }
 

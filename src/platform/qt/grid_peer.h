@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -24,6 +25,8 @@ public:
     // The data set told of a change: while no row but the cursor's can have changed, only the cursor's
     // row and the row it left are painted anew, so a walk over a shown grid costs the same at any size.
     void RefreshRows();
+    // Draws a row's indicator again. Told the header data changed, Qt would measure every section anew.
+    std::function<void(int row)> IndicatorChanged;
     int CoreColumn(int viewColumn) const;
     int ViewColumn(int coreColumn) const;
 
