@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <utility>
@@ -53,16 +54,23 @@ struct QtProgram {
     bool passed = false; // a pass has run since the books were made
 };
 
-QtProgram& ProgramOf(int contracts) {
+std::unique_ptr<QtProgram>& Kept() {
     static std::unique_ptr<QtProgram> program;
+    return program;
+}
+
+// Kept from one command's benchmark to the next of the same size; let go at the exit before the
+// connections and Qt's own state it uses, which were made before the first program was.
+QtProgram& ProgramOf(int contracts) {
+    StartQt();
     static int size = 0;
     if (size != contracts) {
-        program.reset();
-        StartQt();
-        program = std::make_unique<QtProgram>(contracts);
+        Kept().reset();
+        Kept() = std::make_unique<QtProgram>(contracts);
+        if (size == 0) std::atexit([] { Kept().reset(); });
         size = contracts;
     }
-    return *program;
+    return *Kept();
 }
 
 enum Command { kTickAll, kPass, kRentBreakdown, kUnreturned };
