@@ -29,14 +29,16 @@ inline void Execute(const std::string& sql) {
 
 class BenchProgram {
 public:
-    BenchProgram(const std::string& name, const std::function<void(const std::string&)>& fill)
+    // The windows are made on the given backend, the headless one without.
+    BenchProgram(const std::string& name, const std::function<void(const std::string&)>& fill,
+                 Backend* backend = nullptr)
         : folder_(std::filesystem::temp_directory_path() / (name + "-" + std::to_string(getpid()))),
           previous_(std::filesystem::current_path()) {
         std::filesystem::create_directories(folder_);
         MakeShippedTables(folder_.string());
         fill(folder_.string());
         std::filesystem::current_path(folder_);
-        SetBackend(&backend_);
+        SetBackend(backend ? backend : &backend_);
         new TApplication;
         CreateSplash();
         CreateWindows();
@@ -55,12 +57,12 @@ private:
     HeadlessBackend backend_;
 };
 
-// Times ours and sql alternately, each after reset; the iteration time is ours. Counters: the SQL side's
-// mean under sqlCounter, and the median of the pairs' ratios with its range.
-inline void Alternate(benchmark::State& state, const std::function<void()>& reset,
-                      const std::function<void()>& ours, const std::function<void()>& sql,
-                      const char* sqlCounter) {
-    auto timed = [&](const std::function<void()>& work) {
+// Times ours and sql alternately, each after its reset; the iteration time is ours. Counters: the SQL
+// side's mean under sqlCounter, and the median of the pairs' ratios with its range.
+inline void Alternate(benchmark::State& state, const std::function<void()>& resetOurs,
+                      const std::function<void()>& ours, const std::function<void()>& resetSql,
+                      const std::function<void()>& sql, const char* sqlCounter) {
+    auto timed = [](const std::function<void()>& reset, const std::function<void()>& work) {
         reset();
         const auto start = std::chrono::steady_clock::now();
         work();
@@ -71,11 +73,11 @@ inline void Alternate(benchmark::State& state, const std::function<void()>& rese
     for (auto _ : state) {
         double a = 0, b = 0;
         if (ratios.size() % 2 == 0) {
-            b = timed(sql);
-            a = timed(ours);
+            b = timed(resetSql, sql);
+            a = timed(resetOurs, ours);
         } else {
-            a = timed(ours);
-            b = timed(sql);
+            a = timed(resetOurs, ours);
+            b = timed(resetSql, sql);
         }
         sqlTotal += b;
         ratios.push_back(a / b);
@@ -85,4 +87,10 @@ inline void Alternate(benchmark::State& state, const std::function<void()>& rese
     state.counters["ratio"] = Median(ratios);
     state.counters["ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
     state.counters["ratio_max"] = *std::max_element(ratios.begin(), ratios.end());
+}
+
+inline void Alternate(benchmark::State& state, const std::function<void()>& reset,
+                      const std::function<void()>& ours, const std::function<void()>& sql,
+                      const char* sqlCounter) {
+    Alternate(state, reset, ours, reset, sql, sqlCounter);
 }

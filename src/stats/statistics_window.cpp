@@ -6,6 +6,7 @@
 #include "common/edit_password_gate.h"
 #include "common/flag_during.h"
 #include "contracts/contract_register_window.h"
+#include "platform/db/database.h"
 #include "platform/sys/exception.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/layout.h"
@@ -104,6 +105,7 @@ TForm27::TForm27(TComponent* owner) : TForm(owner) {
     Button1->SetVisible(false);
 
     Query1 = std::make_unique<TQuery>("Query1");
+    Query1->SetRowsOnDemand(true); // a list of every contract keeps only what is shown
     Query2 = std::make_unique<TQuery>("Query2");
     Query3 = std::make_unique<TQuery>("Query3");
     DataSource1 = std::make_unique<TDataSource>("DataSource1");
@@ -309,8 +311,11 @@ void TForm27::DBGrid1CellClick(TColumn*) {
     Query1->Post();
 }
 
+// Every row passes the edit gate on its own; the rows go to the disk in one commit, also those ticked
+// before a refusal stops the walk.
 void TForm27::SetEveryTick(const std::string& mark) {
     if (!Query1->Active()) return;
+    TWriteBatch batch(Query1->Database());
     for (Query1->First(); !Query1->Eof(); Query1->Next()) {
         Query1->Edit();
         Query1->FieldByName("m0")->SetAsString(mark);

@@ -112,6 +112,26 @@ TEST_F(WorkbenchTest, TickingThreeWaysBehindTheEditLock) {
     EXPECT_EQ(Ticked(), Numbers{});
 }
 
+// 全选/取消 asks the gate for every row and stops at a refusal; what it ticks goes to the disk in one commit.
+TEST_F(WorkbenchTest, TickingEveryRowIsOneCommitAndStopsAtARefusal) {
+    Form27->CheckBox1->SetChecked(true);
+    OpenWorkbench();
+    Form1->editLock = 1;
+    AnswerPrompt("Ab1");
+    AnswerPrompt(std::nullopt);
+    UserInput::Click(Form27->CheckBox5);
+    EXPECT_EQ(PasswordPromptsShown(backend), 2);
+    EXPECT_EQ(Ticked(), Numbers{"HT-001"}) << "nothing after the refusal";
+
+    Form1->editLock = 0;
+    UserInput::Click(Form27->CheckBox5);
+    EXPECT_EQ(Ticked(), Numbers{});
+    CommitCount count(Form27->Query1->Database());
+    UserInput::Click(Form27->CheckBox5);
+    EXPECT_EQ(Ticked(), (Numbers{"HT-001", "HT-002", "ab-005"}));
+    EXPECT_EQ(count.Commits(), 1);
+}
+
 TEST_F(WorkbenchTest, AnInvalidRangeChangesNothingAndTheWorkbenchOpensAgain) {
     OpenWorkbench();
     UserInput::Click(Form27->BitBtn6);

@@ -128,6 +128,9 @@ public:
     void BeginBatch();
     void EndBatch();
     bool InBatch() const { return batchDepth_ > 0; }
+    // The batch in progress, 0 outside one: equal at two times when no commit lay between them. Within it
+    // no one else writes the files it has read.
+    long long BatchSerial() const { return batchDepth_ > 0 ? batchSerial_ : 0; }
 
     // Change counter of a file, raised by every write through this layer; open tables compare it.
     long long Version(const std::string& path) const;

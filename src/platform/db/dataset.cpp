@@ -34,6 +34,7 @@ void TDataSet::Tell(TDataEvent event, TField* field) {
 void TDataSet::EnableControls() {
     if (controlsDisabled_ == 0 || --controlsDisabled_ > 0 || !changedWhileDisabled_) return;
     changedWhileDisabled_ = false;
+    ++rowsChanges_;
     Notify(TDataEvent::DataSetChange);
 }
 
@@ -92,8 +93,10 @@ void TDataSet::Open() {
 void TDataSet::Close() {
     if (!Active()) return;
     DoClose();
+    ++rowsChanges_;
     SetState(dsInactive);
     cache_.clear();
+    trusted_.clear();
     blocks_.clear();
     view_.clear();
     rows_.clear();
@@ -126,6 +129,7 @@ void TDataSet::Reload() {
 
 void TDataSet::TakeRows(TLoadedRows& rows) {
     cache_.clear();
+    trusted_.clear();
     held_.clear();
     ids_ = std::move(rows.ids);
     loaded_ = std::move(rows.records);
@@ -203,13 +207,14 @@ bool TDataSet::PassesFilter(int row) const {
 }
 
 void TDataSet::BuildView() {
+    ++rowsChanges_;
     blocks_.clear();
     view_.clear();
     if (FilterOnLoad()) { // rows were filtered as they were read
         view_ = rows_;
         return;
     }
-    if (filter_ && ReadsRowsById()) ReadWhole(rows_); // the filter judges every row's values
+    if (filter_ && ReadsRowsById()) return ViewPassingById(); // the filter judges every row's values
     for (int i = 0; i < rows_.size(); ++i)
         if (PassesFilter(rows_[i])) view_.push_back(rows_[i]);
 }
@@ -453,7 +458,8 @@ void TDataSet::Edit() {
     if (BeforeEdit) BeforeEdit(this);
     if (openCount_ != opened || !Active()) Abort(); // the handler closed the data set: nothing to edit
     int row = view_[cur_];
-    if (ReadsRowsById() && !Refetch(row)) RowChangedError(); // start from the row as the file holds it now
+    // start from the row as the file holds it now
+    if (ReadsRowsById() && !ReadInThisBatch(row) && !Refetch(row)) RowChangedError();
     buffer_ = Hold(row);
     changed_.assign(defs_.size(), false);
     modified_ = false;
@@ -472,6 +478,7 @@ void TDataSet::BeginInsertAppend(bool append) {
     int oldCursor = cur_;
     insertPos_ = appending_ ? view_.size() : cur_;
     if (appending_ && !view_.empty()) cur_ = view_.size() - 1;
+    ++rowsChanges_; // the rows below the new one move down
     buffer_.rowid = 0;
     buffer_.values.clear();
     for (const auto& d : defs_)
@@ -515,10 +522,13 @@ void TDataSet::Post() {
         return CompareKeys(Hold(a), Hold(b)) < 0;
     };
     if (state_ == dsInsert) {
+        ++rowsChanges_;
         TRecord record = buffer_;
         int before = appending_ || insertPos_ >= view_.size() ? -1 : view_[insertPos_];
         int at = before >= 0 ? rows_.IndexOf(before) : rows_.size();
+        const TReadStamp stamp = ReadStamp();
         DoInsert(record, KeyOrdered() || before < 0 ? 0 : RowId(before));
+        WroteUnder(stamp);
         added_.emplace_back(std::move(record));
         int r = LoadedCount() + static_cast<int>(added_.size()) - 1;
         if (KeyOrdered())
@@ -539,10 +549,13 @@ void TDataSet::Post() {
         int r = view_[cur_];
         Values(r);
         bool keyMoved = KeyOrdered() && CompareKeys(Hold(r), buffer_) != 0;
+        const TReadStamp stamp = ReadStamp();
         DoUpdate(buffer_, changed_);
+        WroteUnder(stamp);
         Hold(r).values = buffer_.values;
         bool visible = PassesFilter(r);
         if (keyMoved || !visible) {
+            ++rowsChanges_;
             view_.Erase(cur_);
             ShiftBlocks(cur_, -1);
         }
@@ -568,6 +581,7 @@ void TDataSet::Post() {
 void TDataSet::Cancel() {
     CheckActive();
     if (state_ != dsEdit && state_ != dsInsert) return;
+    if (state_ == dsInsert) ++rowsChanges_;
     modified_ = false;
     SetState(dsBrowse);
     Notify(TDataEvent::DataSetChange);
@@ -596,6 +610,7 @@ void TDataSet::Delete() {
         }
     }
     int r = view_[cur_];
+    ++rowsChanges_;
     Forget(r);
     Drop(r); // the row's number stays taken until the rows are read again
     view_.Erase(cur_);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/db/column_values.h"
@@ -126,6 +127,10 @@ public:
     const std::vector<Variant>& DisplayValues(int index) const;
     // While a grid paints a row, the fields and RecNo read that row (-1 = the cursor's row again).
     void SetPaintRow(int index) { paintRow_ = index; }
+    // Raised whenever rows other than the cursor's may have changed: read again, refiltered, inserted,
+    // deleted, moved by their key, or changed while the controls were disabled. While it stays, an event
+    // changed only the cursor's row (and moved the cursor), so a grid repaints those rows alone.
+    long long RowsChangeCount() const { return rowsChanges_; }
 
     void AddObserver(TDataSetObserver* observer);
     void RemoveObserver(TDataSetObserver* observer);
@@ -173,6 +178,13 @@ protected:
     virtual bool FieldWritable(int) const { return CanModify(); }
     // Whether the rows should be read again before a repositioning (another data set wrote the file).
     virtual bool Stale() const { return false; }
+    // What rows read by id are read under: the write batch in progress (0 outside one) and what the
+    // connection has written to the file. Rows read under a stamp that still holds are what the file holds.
+    struct TReadStamp {
+        long long batch = 0, version = 0, changes = 0;
+        bool operator==(const TReadStamp&) const = default;
+    };
+    virtual TReadStamp ReadStamp() const { return {}; }
 
     void CheckActive() const;
     void CheckInactive() const;
@@ -232,10 +244,11 @@ private:
     // The row's values, whole, read when needed.
     const std::vector<Variant>& Values(int row, int viewIndex = -1) const;
     void Fetch(int row, int viewIndex) const;
-    void ReadWhole(const TRowList& rows) const;         // those without values, kept whole
     void FetchRows(const std::vector<int>& rows) const;  // a row no longer in the file gets blanks
     int ShownRow(int displayIndex) const; // the view row shown there, -1 for the edit buffer
     bool Refetch(int row); // false when the row is no longer in the file
+    bool ReadInThisBatch(int row) const;
+    void WroteUnder(const TReadStamp& before); // after a write of this data set's own
     // Called where no reference to a row's values is held: cursor moves and between the rows of a search.
     // Inline: every cursor move asks.
     void TrimCache() const {
@@ -249,6 +262,7 @@ private:
     void SetCurrentValue(int index, const Variant& value);
     bool PassesFilter(int row) const;
     void BuildView();
+    void ViewPassingById(); // the rows that pass the filter, their values read by id a batch at a time
     void Load(std::vector<FieldDef>& defs, TLoadedRows& rows);
     void SetState(TDataSetState state);
     void BeginInsertAppend(bool append);
@@ -279,10 +293,13 @@ private:
     int controlsDisabled_ = 0;
     bool changedWhileDisabled_ = false;
     int openCount_ = 0;                          // raised by every Open, so a handler's reopen is seen
+    long long rowsChanges_ = 0;
     mutable std::deque<int> cache_;              // rows read whole by id, oldest first
     mutable std::deque<TBlock> blocks_;          // newest first; positions in view_
     mutable std::vector<int> readColumns_;       // the columns fields have read, read together into new blocks
     mutable bool valuesGrew_ = false;            // rows were read into cache_ or blocks_ since the last trim
+    mutable TReadStamp trustedStamp_;            // what the rows of trusted_ were read under
+    mutable std::unordered_set<int> trusted_;    // rows read whole within a write batch
 
     std::string filterText_;
     bool filtered_ = false;

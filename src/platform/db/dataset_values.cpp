@@ -140,6 +140,7 @@ TRecord& TDataSet::Hold(int row) const {
 }
 
 void TDataSet::Drop(int row) const {
+    trusted_.erase(row);
     if (!ids_ || row >= LoadedCount()) {
         std::vector<Variant>().swap(Record(row)->values);
     } else if (isHeld_[row]) {
@@ -176,25 +177,52 @@ void TDataSet::FetchRows(const std::vector<int>& rows) const {
     for (int r : rows)
         records.push_back(&Hold(r));
     const_cast<TDataSet*>(this)->DoFetch(records);
-    for (TRecord* r : records)
-        if (r->values.empty())
+    const TReadStamp stamp = ReadStamp();
+    if (!(stamp == trustedStamp_)) {
+        trusted_.clear();
+        trustedStamp_ = stamp;
+    }
+    for (size_t i = 0; i < records.size(); ++i) {
+        if (records[i]->values.empty())
             for (const auto& d : defs_)
-                r->values.push_back(BlankValue(d));
+                records[i]->values.push_back(BlankValue(d));
+        else if (stamp.batch != 0)
+            trusted_.insert(rows[i]);
+    }
 }
 
-void TDataSet::ReadWhole(const TRowList& rows) const {
-    std::vector<int> batch;
-    for (int i = 0; i < rows.size(); ++i) {
-        const int r = rows[i];
-        const TRecord* record = Record(r);
-        if (record && record->values.size() == defs_.size()) continue;
-        batch.push_back(r);
-        if (batch.size() == kWholeRows) {
-            FetchRows(batch);
-            batch.clear();
-        }
+// Read whole within the write batch in progress, nothing written to its file since but by this data set:
+// the file holds the row as read. A row without values is read now, with the rows after it, for a walk
+// that edits them in turn.
+bool TDataSet::ReadInThisBatch(int row) const {
+    const TReadStamp now = ReadStamp();
+    if (now.batch == 0) return false;
+    Values(row, cur_);
+    return now == trustedStamp_ && trusted_.contains(row);
+}
+
+void TDataSet::WroteUnder(const TReadStamp& before) {
+    if (before.batch != 0 && before == trustedStamp_) trustedStamp_ = ReadStamp();
+}
+
+// A row read only to be judged is let go again, so a long list read on demand keeps only what is shown.
+void TDataSet::ViewPassingById() {
+    std::vector<int> judged, read;
+    auto judge = [&] {
+        FetchRows(read);
+        for (int r : judged)
+            if (PassesFilter(r)) view_.push_back(r);
+        for (int r : read)
+            Drop(r);
+        judged.clear();
+        read.clear();
+    };
+    for (int i = 0; i < rows_.size(); ++i) {
+        judged.push_back(rows_[i]);
+        if (!HasValues(rows_[i])) read.push_back(rows_[i]);
+        if (judged.size() == kWholeRows) judge();
     }
-    FetchRows(batch);
+    judge();
 }
 
 const std::vector<Variant>& TDataSet::Values(int row, int viewIndex) const {

@@ -166,6 +166,13 @@ TSqlText TQuery::Prepare() {
 }
 
 // Rows of a live result read (again) from its table: the columns that come from it, null for an expression.
+TDataSet::TReadStamp TQuery::ReadStamp() const {
+    if (!live_) return {};
+    const TDatabase& db = Database();
+    const TDatabase::WriteMark mark = db.WrittenMark(liveFile_);
+    return {db.BatchSerial(), mark.version, mark.changes};
+}
+
 void TQuery::DoFetch(const std::vector<TRecord*>& records) {
     ReadRecordsById(Database(), liveFile_, origins_, records);
 }

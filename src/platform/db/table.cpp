@@ -297,6 +297,12 @@ void TTable::Wrote() {
     if (fresh) loadedVersion_ = db.Version(path_);
 }
 
+TDataSet::TReadStamp TTable::ReadStamp() const {
+    const TDatabase& db = Database();
+    const TDatabase::WriteMark mark = db.WrittenMark(path_);
+    return {db.BatchSerial(), mark.version, mark.changes};
+}
+
 // Written through the connection since the open, or by another program (a row it added is then found).
 bool TTable::Stale() const {
     return !path_.empty() && (Database().Version(path_) != loadedVersion_ ||

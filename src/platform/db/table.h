@@ -70,6 +70,7 @@ protected:
     bool KeyOrdered() const override { return !keyIndex_.empty(); }
     int CompareKeys(const TRecord& a, const TRecord& b) const override;
     bool Stale() const override;
+    TReadStamp ReadStamp() const override;
     void DoClose() override {
         database_ = nullptr;
         sharedIds_.reset();

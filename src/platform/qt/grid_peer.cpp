@@ -107,6 +107,9 @@ void GridModel::Refresh(bool withRows) {
     TDataSet* ds = grid_->DataSet();
     int rows = withRows && ds && ds->Active() ? ds->DisplayCount() : 0;
     painted_.clear();
+    dataSet_ = ds;
+    rowsChanges_ = ds ? ds->RowsChangeCount() : -1;
+    current_ = ds && ds->Active() ? ds->DisplayIndex() : -1;
     if (rows == rows_ && columns == columns_) {
         if (rows > 0 && !columns.empty())
             emit dataChanged(index(0, 0), index(rows - 1, int(columns.size()) - 1));
@@ -117,6 +120,25 @@ void GridModel::Refresh(bool withRows) {
     columns_ = std::move(columns);
     rows_ = rows;
     endResetModel();
+}
+
+void GridModel::RefreshRows() {
+    TDataSet* ds = grid_->DataSet();
+    if (!ds || !ds->Active() || ds != dataSet_ || ds->RowsChangeCount() != rowsChanges_ ||
+        ds->DisplayCount() != rows_) {
+        Refresh();
+        return;
+    }
+    const int left = std::exchange(current_, ds->DisplayIndex());
+    RepaintRow(left);
+    if (current_ != left) RepaintRow(current_);
+}
+
+void GridModel::RepaintRow(int row) {
+    if (row < 0 || row >= rows_) return;
+    painted_.erase(row);
+    if (!columns_.empty()) emit dataChanged(index(row, 0), index(row, int(columns_.size()) - 1));
+    if (IndicatorChanged) IndicatorChanged(row);
 }
 
 int GridModel::CoreColumn(int viewColumn) const {
@@ -206,6 +228,10 @@ GridPeer::GridPeer(TDBGrid* grid, QWidget* parent)
       view_(static_cast<QTableView*>(Widget())) {
     model_ = new GridModel(grid);
     model_->setParent(view_);
+    model_->IndicatorChanged = [this](int row) {
+        QHeaderView* rows = view_->verticalHeader();
+        rows->viewport()->update(0, rows->sectionViewportPosition(row), rows->width(), rows->sectionSize(row));
+    };
     view_->setModel(model_);
     view_->setItemDelegate(new EdgeTextCellDelegate(view_));
     view_->setFocusPolicy(Qt::ClickFocus);
@@ -247,8 +273,8 @@ void GridPeer::Update(std::string_view property) {
     if (all || property == "Columns" || property == "Invalidate" || property == "ReadOnly") {
         model_->Refresh(shown);
         ShowColumns();
-    } else if (property == "SelectedIndex") {
-        model_->Refresh(shown); // the core paints the selected cell: the row is painted anew
+    } else if ((property == "Rows" || property == "SelectedIndex") && shown) {
+        model_->RefreshRows(); // the core paints the selected cell: its row is painted anew
     }
     // Setting the height walks every row's section, even when it is unchanged.
     if (view_->verticalHeader()->defaultSectionSize() != grid_->DefaultRowHeight)
@@ -288,8 +314,10 @@ void GridPeer::ShowCurrent() {
             view_->horizontalScrollBar()->setValue(header->visualIndex(column));
         return;
     }
+    // Unmoved, it is where it was shown: a walk's edits of the current row scroll nothing.
     QModelIndex current = model_->index(row, column);
-    if (view_->currentIndex() != current) view_->setCurrentIndex(current);
+    if (view_->currentIndex() == current) return;
+    view_->setCurrentIndex(current);
     view_->scrollTo(current);
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -24,6 +25,11 @@ public:
     // The data set or the columns changed: the painted rows are thrown away. Without rows, the columns
     // alone are shown.
     void Refresh(bool withRows = true);
+    // The data set told of a change: while no row but the cursor's can have changed, only the cursor's
+    // row and the row it left are painted anew, so a walk over a shown grid costs the same at any size.
+    void RefreshRows();
+    // Draws a row's indicator again. Told the header data changed, Qt would measure every section anew.
+    std::function<void(int row)> IndicatorChanged;
     int CoreColumn(int viewColumn) const;
     int ViewColumn(int coreColumn) const;
 
@@ -34,10 +40,15 @@ public:
 
 private:
     const TDrawnCell* Cell(int row, int coreColumn) const;
+    void RepaintRow(int row);
 
     TDBGrid* grid_;
     std::vector<int> columns_; // the visible columns, in order
     int rows_ = 0;
+    // What the rows were painted from: the data set, its change count and its cursor's row.
+    const TDataSet* dataSet_ = nullptr;
+    long long rowsChanges_ = -1;
+    int current_ = -1;
     mutable std::unordered_map<int, std::vector<TDrawnCell>> painted_;
 };
 

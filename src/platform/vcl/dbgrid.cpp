@@ -243,7 +243,8 @@ void TDBGrid::DataEvent(TDataEvent event, TField*) {
         if (DataSet() && DataSet()->State() == dsInsert) rowChanged_ = false;
         break;
     }
-    Invalidate();
+    // The display works out which rows the event touched (the data set's change count tells).
+    Changed(event == TDataEvent::ActiveChange ? "Invalidate" : "Rows");
 }
 
 void TDBGrid::LoadEditor() {

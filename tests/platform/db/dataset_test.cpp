@@ -696,6 +696,39 @@ TEST_F(DataSetTest, ARowWrittenMidWalkReadsWhatWasWritten) {
     EXPECT_EQ(seen, expected);
 }
 
+// Within a write batch an edit starts from the values the walk read, unless something else wrote the file
+// since: a write through another data set, then one through the connection's own SQL.
+TEST_F(DataSetTest, AnEditInABatchTakesTheRowAsReadUnlessTheFileWasWrittenSince) {
+    MakeBig(600);
+    TDatabase& db = TDatabase::ForDirectory(dir.Path());
+    const std::string path = db.FindFile("big.DB");
+    TTable t, other;
+    OpenTable(t, "big.DB");
+    OpenTable(other, "big.DB");
+    TWriteBatch batch(db);
+    for (t.First(); !t.Eof(); t.Next()) {
+        const int i = t.RecNo() - 1;
+        if (i == 300) {
+            other.SetRecNo(302);
+            other.Edit();
+            other.FieldByName("M2")->SetAsString("other");
+            other.Post();
+        }
+        if (i == 400)
+            db.Execute("UPDATE " + db.Attach(path) + ".big SET M2 = 'sql' WHERE M1 = 'r401'", {}, {path});
+        t.Edit();
+        t.FieldByName("M13")->SetAsFloat(-i);
+        t.Post();
+    }
+    Strings seen, expected;
+    for (t.First(); !t.Eof(); t.Next())
+        seen.push_back(t.FieldByName("M2")->AsString() + "/" + t.FieldByName("M13")->AsString());
+    for (int i = 0; i < 600; ++i)
+        expected.push_back((i == 301 ? "other" : i == 401 ? "sql" : "s" + std::to_string(i)) + "/" +
+                           (i == 0 ? "0" : "-" + std::to_string(i)));
+    EXPECT_EQ(seen, expected);
+}
+
 // Another program deletes rows without this program knowing: the rows still listed read blank, never
 // another row's values, whether a field or a grid reads them.
 TEST_F(DataSetTest, RowsDeletedBehindTheTablesBackReadBlank) {

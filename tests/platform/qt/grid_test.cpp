@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QToolTip>
 
+#include "platform/db/database.h"
 #include "platform/db/schema.h"
 #include "platform/db/table.h"
 #include "platform/qt/qt_convert.h"
@@ -276,6 +277,56 @@ TEST_F(Grid, RowsChangedWhileHiddenShowWhenTheWindowShows) {
     ASSERT_EQ(model->rowCount(), 4);
     EXPECT_EQ(model->index(3, 0).data().toString(), "A4");
     EXPECT_EQ(View()->currentIndex(), model->index(3, 1));
+}
+
+// A walk that edits every row of a large shown data set repaints the rows it changed and the rows the
+// cursor passed, not every row at every step; a change elsewhere in the data set still repaints them all.
+TEST_F(Grid, AWalkOverAShownGridRepaintsOnlyTheRowsItTouches) {
+    constexpr int kRows = 5000;
+    TDatabase& db = Form1->Table1.Database();
+    const std::string path = db.FindFile("lines.DB");
+    {
+        TWriteBatch batch(db);
+        for (int i = 3; i < kRows; ++i)
+            db.Execute("INSERT INTO " + db.Attach(path) + ".lines (M1, M13) VALUES (?, 1)",
+                       {"B" + std::to_string(i)}, {path});
+    }
+    Form1->Table1.Refresh();
+    Pump();
+    QAbstractItemModel* model = View()->model();
+    ASSERT_EQ(model->rowCount(), kRows);
+    long long touched = 0; // rows and row sections the model told the view to draw again
+    int resets = 0;
+    QObject::connect(model, &QAbstractItemModel::dataChanged, [&](const QModelIndex& top, const QModelIndex& bottom) {
+        touched += bottom.row() - top.row() + 1;
+    });
+    QObject::connect(model, &QAbstractItemModel::headerDataChanged, [&](Qt::Orientation o, int first, int last) {
+        if (o == Qt::Vertical) touched += last - first + 1;
+    });
+    QObject::connect(model, &QAbstractItemModel::modelReset, [&] { ++resets; });
+
+    TTable& lines = Form1->Table1;
+    {
+        TWriteBatch batch(db);
+        for (lines.First(); !lines.Eof(); lines.Next()) {
+            lines.Edit();
+            lines.FieldByName("M13")->SetAsFloat(7);
+            lines.Post();
+        }
+    }
+    EXPECT_EQ(resets, 0);
+    // Each of a step's seven events repaints two rows at most, cells and header; every row at every step
+    // would be 25 million.
+    EXPECT_LE(touched, 7 * 2 * 2LL * kRows);
+    EXPECT_EQ(model->index(kRows - 1, 1).data().toString(), "7");
+    EXPECT_EQ(model->index(kRows - 1, 1).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::red));
+    EXPECT_EQ(View()->currentIndex().row(), kRows - 1);
+
+    touched = 0;
+    db.Execute("UPDATE " + db.Attach(path) + ".lines SET M13 = 2 WHERE M1 = 'A1'", {}, {path});
+    lines.Refresh();
+    EXPECT_GE(touched + resets * kRows, kRows);
+    EXPECT_EQ(model->index(0, 1).data().toString(), "2");
 }
 
 // Refiltered to no rows, the grid still shows its selected column.

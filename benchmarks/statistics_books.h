@@ -1,0 +1,62 @@
+// The books of the statistics benchmarks: rent-out contracts of one opening date, each with its movement
+// lines (three in five sent out, the rest returned; every 25th with a fee) and three payments.
+#pragma once
+
+#include <string>
+
+#include "platform/db/database.h"
+#include "platform/sys/datetime.h"
+
+inline constexpr int kStatisticsItems = 20;
+
+inline std::string StatisticsContractNumber(int contract) {
+    return "HT" + std::to_string(100000 + contract);
+}
+
+inline void FillStatisticsBooks(const std::string& folder, int contractCount, int linesPerContract) {
+    TDatabase& db = TDatabase::ForDirectory(folder);
+    const std::string contracts = db.Attach(db.FindFile("tavo3.DB"));
+    const std::string lines = db.Attach(db.FindFile("tavo21.DB"));
+    const std::string payments = db.Attach(db.FindFile("taget.db"));
+    TWriteBatch batch(db);
+    TStatement contract(db,
+                        "INSERT INTO " + contracts +
+                            ".tavo3 (M1, M2, M6, M11, M15, M19, M20) VALUES (?, '客户', '2023-01-01', '否', 0, ?, "
+                            "'租出合同')",
+                        {});
+    TStatement line(db,
+                    "INSERT INTO " + lines +
+                        ".tavo21 (M1, M2, M3, M4, M5, M6, M8, M10, M13, M16, M17, M18) "
+                        "VALUES (?, '钢管', ?, '米', ?, ?, ?, ?, ?, 10, ?, ?)",
+                    {});
+    TStatement payment(db, "INSERT INTO " + payments + ".taget (M1, M3, M4, M7) VALUES ('2023-06-01', ?, ?, ?)",
+                       {});
+    for (int c = 0; c < contractCount; ++c) {
+        contract.Bind(1, StatisticsContractNumber(c));
+        contract.Bind(2, c % 4);
+        contract.Step();
+        contract.Reset();
+        for (int i = 0; i < linesPerContract; ++i) {
+            const bool out = i % 5 < 3;
+            const int item = (c + i) % kStatisticsItems;
+            line.Bind(1, "G" + std::to_string(item));
+            line.Bind(2, "规格" + std::to_string(item));
+            line.Bind(3, out ? Variant() : Variant(20.0 + i % 7));
+            line.Bind(4, 0.01 * (1 + item % 5));
+            line.Bind(5, DateToIso(EncodeDate(2023, 1, 1) + (i * 500) / linesPerContract));
+            line.Bind(6, StatisticsContractNumber(c));
+            line.Bind(7, i % 25 == 24 ? Variant(35.0) : Variant());
+            line.Bind(8, out ? Variant(60.0 + i % 7) : Variant());
+            line.Bind(9, out ? 1 : -1);
+            line.Step();
+            line.Reset();
+        }
+        for (const char* kind : {"押金", "租金", "运费"}) {
+            payment.Bind(1, 100.0);
+            payment.Bind(2, kind);
+            payment.Bind(3, StatisticsContractNumber(c));
+            payment.Step();
+            payment.Reset();
+        }
+    }
+}
