@@ -201,6 +201,7 @@ private:
     TDBGrid* MakeDocumentList();
     void FillPickLists();
     void RebuildCodeList();
+    bool FoundCode() const; // the line's code is in the catalogue of the price list
     void LookUpCode(CompletedLine& line);
     void ConvertAndFillFee(CompletedLine& line, int column);
     void NumberNewLine(); // M10, M20 and M21 of the shown document

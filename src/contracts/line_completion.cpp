@@ -67,8 +67,17 @@ void TDocumentWindow::CompleteLine() {
         const int now = lineGrid->SelectedIndex();
         if (line.Current() && (now == kCodeColumn || now == kPiecesColumn || now == kQuantityColumn))
             ConvertAndFillFee(line, now);
+    } else if (column == kCodeColumn && movedByKey == 1 && FoundCode()) {
+        // Tab from a code the catalogue knows goes on to the pieces, typed or not; nothing is written.
+        lineGrid->SetSelectedIndex(kPiecesColumn);
     }
     lineModified = 0;
+}
+
+bool TDocumentWindow::FoundCode() const {
+    if (Lines().IsEmpty()) return false;
+    const std::string code = Lines().FieldByName("M1")->AsString();
+    return !code.empty() && Form1->Table1->Locate("M2", {Variant(code)}, loCaseInsensitive);
 }
 
 void TDocumentWindow::RebuildCodeList() {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "common/flag_during.h"
 #include "common/grid_enter_key.h"
 #include "common/optional_fields.h"
 #include "common/pieces_quantity.h"
@@ -20,6 +21,7 @@ TForm5* Form5 = nullptr;
 
 namespace {
 enum : int { kCodeColumn = 0, kPiecesColumn = 4, kQuantityColumn = 5, kPriceColumn = 7 };
+const PricedLineFields kPricedFields{"M7", "M4", "M5", "M6"};
 
 const char* const kNumberPrefix = "S000000";
 const long long kLastNumber = 999999;
@@ -110,6 +112,9 @@ TForm5::TForm5(TComponent* owner) : TForm(owner) {
 
     DBLookupComboBox1->OnCloseUp = [this](TObject* sender) { DBLookupComboBox1CloseUp(sender); };
     DBGrid1->OnColExit = [this](TObject* sender) { DBGrid1ColExit(sender); };
+    DBGrid1->OnExit = [this](TObject*) { FinishTypedLine(); };
+    Table1->BeforeScroll = [this](TDataSet* d) { Table1BeforeScroll(d); };
+    Table1->BeforePost = [this](TDataSet* d) { Table1BeforePost(d); };
     DBGrid1->OnKeyDown = [this](TObject* s, WORD& k, TShiftState sh) { DBGrid1KeyDown(s, k, sh); };
     BitBtn1->OnClick = [this](TObject* sender) { BitBtn1Click(sender); };
     BitBtn2->OnClick = [this](TObject* sender) { BitBtn2Click(sender); };
@@ -123,6 +128,14 @@ TForm5::TForm5(TComponent* owner) : TForm(owner) {
     SpeedButton5->OnClick = [this](TObject* sender) { SpeedButton5Click(sender); };
     SpeedButton4->OnClick = [this](TObject* sender) { SpeedButton4Click(sender); };
     Button4->OnClick = [this](TObject* sender) { Button4Click(sender); };
+}
+
+// A line typed into is stored and completed as leaving its column would; one added and left empty goes.
+// Also as the grid loses the focus: before another document is picked or added, while the header under the
+// cursor is still the shown one.
+void TForm5::FinishTypedLine() {
+    Table1->CheckBrowseMode();
+    if (DBGrid1->RowChangedByUser()) CompleteLine(true);
 }
 
 void TForm5::ShowLinesOf(const std::string& number) {
@@ -142,11 +155,39 @@ void TForm5::DBLookupComboBox1CloseUp(TObject*) {
 
 void TForm5::DBGrid1ColExit(TObject*) {
     Form1->gridEditing = 0;
+    CompleteLine(false);
+}
+
+// A line left by a move, with a value typed and its column not left: it is completed as leaving that
+// column would, the cursor going where the user sent it.
+void TForm5::Table1BeforeScroll(TDataSet*) {
+    if (Visible() && DBGrid1->RowChangedByUser()) CompleteLine(true);
+}
+
+// A new line with a code belongs to the shown document as its lookup will say, so that a move's post
+// keeps it in view for its completion; one without a code leaves the view and has nothing to complete.
+void TForm5::Table1BeforePost(TDataSet*) {
+    TTable& lines = *Table1;
+    if (lines.State() != dsInsert || !lines.FieldByName("M8")->AsString().empty()) return;
+    if (lines.FieldByName("M7")->AsString().empty())
+        DBGrid1->RowCompleted();
+    else
+        lines.FieldByName("M8")->SetAsString(Edit1->Text());
+}
+
+void TForm5::CompleteLine(bool leavingLine) {
+    if (completingLine_) return;
     // Nothing typed and no line: an edit would start one.
     if (Table1->IsEmpty() && Table1->State() == dsBrowse) return;
-    // Only a value the user changed is completed: a line left as it was keeps what is stored.
-    if (!DBGrid1->RowChangedByUser()) return;
-    if (DBGrid1->SelectedIndex() == kCodeColumn) LookUpCode();
+    FlagDuring completing(completingLine_, 1);
+    // Only a value the user changed is completed: a line left as it was keeps what is stored, though a
+    // price unlike the catalogue's is asked about each time the code column is left.
+    if (!DBGrid1->RowChangedByUser()) {
+        if (DBGrid1->SelectedIndex() == kCodeColumn && OfferCataloguePrice(*Table1, *Form1->Table1, kPricedFields))
+            RecomputeTotal(TotalRule::PositiveAmounts);
+        return;
+    }
+    if (DBGrid1->SelectedIndex() == kCodeColumn) LookUpCode(!leavingLine);
     // Read again: a found code has moved the cursor on to the pieces.
     const int column = DBGrid1->SelectedIndex();
     if (column == kCodeColumn || column == kPiecesColumn || column == kQuantityColumn) {
@@ -160,7 +201,7 @@ void TForm5::DBGrid1ColExit(TObject*) {
     DBGrid1->RowCompleted();
 }
 
-void TForm5::LookUpCode() {
+void TForm5::LookUpCode(bool toPieces) {
     TTable& lines = *Table1;
     auto line = [&](const char* field) { return lines.FieldByName(field); };
     lines.Edit();
@@ -172,13 +213,10 @@ void TForm5::LookUpCode() {
             line("M7")->SetAsString(item("M2")->AsString());
             line("M1")->SetAsString(item("M1")->AsString());
             line("M2")->SetAsString(item("M3")->AsString());
-            TField* price = line("M5");
-            const bool samePrice = price->IsNull() || price->AsFloat() == item("M11")->AsFloat();
-            if (samePrice || Application->MessageBox("单价将改为器材设置中的默认数值，是否更改？", "提示",
-                                                     MB_YESNO) == IDYES)
-                SetOptionalNumber(price, OptionalNumber(item("M11")));
+            if (TakesCataloguePrice(*line("M5"), *item("M11")))
+                SetOptionalNumber(line("M5"), OptionalNumber(item("M11")));
             line("M3")->SetAsString(item("M4")->AsString());
-            DBGrid1->SetSelectedIndex(kPiecesColumn);
+            if (toPieces) DBGrid1->SetSelectedIndex(kPiecesColumn);
         }
         line("M9")->SetAsDateTime(Date());
         line("M8")->SetAsString(Edit1->Text());
@@ -202,9 +240,7 @@ void TForm5::ConvertLine(bool fromQuantity) {
         SetOptionalNumber(line("M10"), converted->pieces);
         SetOptionalNumber(line("M4"), converted->quantity);
     }
-    if (!line("M5")->IsNull() && !line("M4")->IsNull())
-        line("M6")->SetAsFloat(
-            StrToFloat(FormatFloat("0.00", line("M4")->AsFloat() * line("M5")->AsFloat() + 0.000001)));
+    SetRoundedAmount(lines, kPricedFields);
     lines.Post();
     RecomputeTotal(TotalRule::PositiveAmounts);
 }
@@ -309,6 +345,7 @@ void TForm5::BitBtn4Click(TObject*) {
 }
 
 void TForm5::FormCloseQuery(TObject*, bool&) {
+    FinishTypedLine();
     SaveHeader();
 }
 

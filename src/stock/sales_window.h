@@ -55,6 +55,8 @@ public:
 
     void DBLookupComboBox1CloseUp(TObject* sender);
     void DBGrid1ColExit(TObject* sender);
+    void Table1BeforeScroll(TDataSet* sender);
+    void Table1BeforePost(TDataSet* sender);
     void DBGrid1KeyDown(TObject* sender, WORD& key, TShiftState shift);
     void BitBtn3Click(TObject* sender);
     void BitBtn4Click(TObject* sender);
@@ -75,7 +77,10 @@ public:
 
 private:
     enum class TotalRule { PositiveAmounts, AllAmounts };
-    void LookUpCode();
+    int completingLine_ = 0;
+    void CompleteLine(bool leavingLine);
+    void FinishTypedLine();
+    void LookUpCode(bool toPieces);
     void ConvertLine(bool fromQuantity);
     void PriceLine();
     void RecomputeTotal(TotalRule rule);

@@ -1,8 +1,11 @@
 // The stock windows' shared walks over catalogue and lines.
 #include "stock/stock_lines.h"
 
+#include "common/optional_fields.h"
 #include "platform/db/filter.h"
+#include "platform/sys/numbers.h"
 #include "platform/sys/text.h"
+#include "platform/vcl/application.h"
 #include "platform/vcl/user_input.h"
 
 bool WalkToItem(TTable& catalogue, const std::string& code, bool ignoreCase) {
@@ -12,6 +15,34 @@ bool WalkToItem(TTable& catalogue, const std::string& code, bool ignoreCase) {
         if ((ignoreCase ? UpperCase(itemCode) : itemCode) == wanted) return true;
     }
     return false;
+}
+
+bool TakesCataloguePrice(const TField& price, const TField& cataloguePrice) {
+    if (price.IsNull() || price.AsFloat() == cataloguePrice.AsFloat()) return true;
+    return Application->MessageBox("单价将改为器材设置中的默认数值，是否更改？", "提示", MB_YESNO) == IDYES;
+}
+
+bool OfferCataloguePrice(TTable& lines, TTable& catalogue, const PricedLineFields& fields) {
+    if (lines.IsEmpty() || lines.State() != dsBrowse) return false;
+    TField* price = lines.FieldByName(fields.price);
+    const std::string code = lines.FieldByName(fields.code)->AsString();
+    if (code.empty() || price->IsNull() || !WalkToItem(catalogue, code, true)) return false;
+    TField* cataloguePrice = catalogue.FieldByName("M11");
+    if (price->AsFloat() == cataloguePrice->AsFloat() || !TakesCataloguePrice(*price, *cataloguePrice))
+        return false;
+    lines.Edit();
+    SetOptionalNumber(price, OptionalNumber(cataloguePrice));
+    SetRoundedAmount(lines, fields);
+    lines.Post();
+    return true;
+}
+
+void SetRoundedAmount(TTable& lines, const PricedLineFields& fields) {
+    TField* quantity = lines.FieldByName(fields.quantity);
+    TField* price = lines.FieldByName(fields.price);
+    if (price->IsNull() || quantity->IsNull()) return;
+    lines.FieldByName(fields.amount)
+        ->SetAsFloat(StrToFloat(FormatFloat("0.00", quantity->AsFloat() * price->AsFloat() + 0.000001)));
 }
 
 bool StoreExactAmount(TTable& lines, const char* quantity, const char* price, const char* amount) {
@@ -33,6 +64,14 @@ double SumOfAmounts(TTable& lines, const char* amount, bool positiveOnly) {
     }
     if (current != 0) lines.GotoBookmark(current);
     return sum;
+}
+
+bool DropUntouchedNewLine(TTable& lines) {
+    if (lines.State() != dsInsert) return false;
+    lines.UpdateRecord(); // the text still in the cell editor counts as typed
+    if (lines.Modified()) return false;
+    lines.Cancel();
+    return true;
 }
 
 void FilterToDocument(TTable& lines, const std::string& number) {

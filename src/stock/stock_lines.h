@@ -10,11 +10,33 @@
 // Walks the catalogue from its first row to the item with that code; the cursor stays there or at the end.
 bool WalkToItem(TTable& catalogue, const std::string& code, bool ignoreCase);
 
+// Names of a priced line's columns.
+struct PricedLineFields {
+    const char* code;
+    const char* quantity;
+    const char* price;
+    const char* amount;
+};
+
+// The catalogue's unit price for a line being looked up: taken without a question when the line has no
+// price or the same one; another price is replaced only when the user answers 是.
+bool TakesCataloguePrice(const TField& price, const TField& cataloguePrice);
+
+// A stored line only passed through its code column: when its item's catalogue price differs from its own,
+// the price question; 是 stores the catalogue price and the amount that follows. True when the line changed.
+bool OfferCataloguePrice(TTable& lines, TTable& catalogue, const PricedLineFields& fields);
+
+// amount := quantity × price rounded to cents, when both are there; the line is being edited.
+void SetRoundedAmount(TTable& lines, const PricedLineFields& fields);
+
 // amount := quantity × price, unrounded, when both are there; saves the line. False when nothing was done.
 bool StoreExactAmount(TTable& lines, const char* quantity, const char* price, const char* amount);
 
 // The amounts of every line (only those above 0 when positiveOnly); the cursor goes back where it was.
 double SumOfAmounts(TTable& lines, const char* amount, bool positiveOnly);
+
+// A line added by Down, 添加 or 插入 that nothing was typed into is cancelled; true when there was one.
+bool DropUntouchedNewLine(TTable& lines);
 
 // Shows only the sales lines (tavo4.DB) of that document number.
 void FilterToDocument(TTable& lines, const std::string& number);

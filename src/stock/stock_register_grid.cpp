@@ -14,6 +14,7 @@
 
 namespace {
 enum : int { kCodeColumn = 0, kPiecesColumn = 4, kQuantityColumn = 5, kPriceColumn = 7 };
+const PricedLineFields kPricedFields{"Bh", "Sl", "Dj", "Jr"};
 } // namespace
 
 StockRegisterForm::StockRegisterForm(TComponent* owner, const StockRegisterLayout& layout)
@@ -66,6 +67,7 @@ StockRegisterForm::StockRegisterForm(TComponent* owner, const StockRegisterLayou
     }
 
     DBGrid1->OnColExit = [this](TObject* sender) { DBGrid1ColExit(sender); };
+    Table1->BeforeScroll = [this](TDataSet* d) { Table1BeforeScroll(d); };
     DBGrid1->OnKeyDown = [this](TObject* s, WORD& k, TShiftState sh) { DBGrid1KeyDown(s, k, sh); };
     SpeedButton1->OnClick = [this](TObject* sender) { SpeedButton1Click(sender); };
     SpeedButton2->OnClick = [this](TObject* sender) { SpeedButton2Click(sender); };
@@ -74,14 +76,30 @@ StockRegisterForm::StockRegisterForm(TComponent* owner, const StockRegisterLayou
 }
 
 void StockRegisterForm::DBGrid1ColExit(TObject*) {
+    CompleteLine(false);
+}
+
+// A line left by a move, with a value typed and its column not left: it is completed as leaving that
+// column would, the cursor going where the user sent it.
+void StockRegisterForm::Table1BeforeScroll(TDataSet*) {
+    if (Visible() && DBGrid1->RowChangedByUser()) CompleteLine(true);
+}
+
+void StockRegisterForm::CompleteLine(bool leavingLine) {
     // Moving the cursor on to the pieces leaves the column once more: that exit completes nothing.
     if (completingLine_) return;
-    // Only a value the user changed is completed: a line left as it was keeps what is stored.
-    if (!DBGrid1->RowChangedByUser()) return;
     FlagDuring completing(completingLine_, 1);
+    // Only a value the user changed is completed: a line left as it was keeps what is stored, though a
+    // price unlike the catalogue's is asked about each time the code column is left.
+    if (!DBGrid1->RowChangedByUser()) {
+        if (layout_.priced && DBGrid1->SelectedIndex() == kCodeColumn &&
+            OfferCataloguePrice(*Table1, *Form1->Table1, kPricedFields))
+            RecomputeTotal(TotalRule::PositiveAmounts);
+        return;
+    }
     if (DBGrid1->SelectedIndex() == kCodeColumn) {
         try {
-            LookUpCode();
+            LookUpCode(!leavingLine);
         } catch (const std::exception&) { // the line keeps what was set; the user goes on typing
         }
     }
@@ -98,7 +116,7 @@ void StockRegisterForm::DBGrid1ColExit(TObject*) {
     DBGrid1->RowCompleted();
 }
 
-void StockRegisterForm::LookUpCode() {
+void StockRegisterForm::LookUpCode(bool toPieces) {
     TTable& lines = *Table1;
     auto line = [&](const char* field) { return lines.FieldByName(field); };
     const std::string code = line("Bh")->AsString();
@@ -110,16 +128,11 @@ void StockRegisterForm::LookUpCode() {
     line("Bh")->SetAsString(item("M2")->AsString());
     line("Mc")->SetAsString(item("M1")->AsString());
     line("Gg")->SetAsString(item("M3")->AsString());
-    if (layout_.priced) {
-        TField* price = line("Dj");
-        const bool samePrice = price->IsNull() || price->AsFloat() == item("M11")->AsFloat();
-        if (samePrice ||
-            Application->MessageBox("单价将改为器材设置中的默认数值，是否更改？", "提示", MB_YESNO) == IDYES)
-            SetOptionalNumber(price, OptionalNumber(item("M11")));
-    }
+    if (layout_.priced && TakesCataloguePrice(*line("Dj"), *item("M11")))
+        SetOptionalNumber(line("Dj"), OptionalNumber(item("M11")));
     line("Dw")->SetAsString(item("M4")->AsString());
     if (!layout_.priced && line("Lx")->AsString().empty()) line("Lx")->SetAsString("盘亏");
-    DBGrid1->SetSelectedIndex(kPiecesColumn);
+    if (toPieces) DBGrid1->SetSelectedIndex(kPiecesColumn);
     line("Rq")->SetAsDateTime(Date());
     lines.Post();
 }
@@ -140,9 +153,7 @@ void StockRegisterForm::ConvertLine(bool fromQuantity) {
         SetOptionalNumber(line("Js"), converted->pieces);
         SetOptionalNumber(line("Sl"), converted->quantity);
     }
-    if (layout_.priced && !line("Dj")->IsNull() && !line("Sl")->IsNull())
-        line("Jr")->SetAsFloat(
-            StrToFloat(FormatFloat("0.00", line("Sl")->AsFloat() * line("Dj")->AsFloat() + 0.000001)));
+    if (layout_.priced) SetRoundedAmount(lines, kPricedFields);
     lines.Post();
     if (layout_.priced) RecomputeTotal(TotalRule::PositiveAmounts);
 }
@@ -173,9 +184,11 @@ void StockRegisterForm::BitBtn1Click(TObject*) {
     Close();
 }
 
+// A pending edit is stored and completed as leaving its column would; a line added and left empty goes.
 void StockRegisterForm::FormCloseQuery(TObject*, bool&) {
-    if (Table1->IsEmpty() && Table1->State() == dsBrowse) return;
-    Table1->Edit();
-    Table1->Post();
+    TTable& lines = *Table1;
+    if (DropUntouchedNewLine(lines) || (lines.IsEmpty() && lines.State() == dsBrowse)) return;
+    lines.Edit();
+    lines.Post();
     DBGrid1ColExit(this);
 }

@@ -39,6 +39,7 @@ public:
     void RecomputeTotal(TotalRule rule);
 
     void DBGrid1ColExit(TObject* sender);
+    void Table1BeforeScroll(TDataSet* sender);
     void DBGrid1KeyDown(TObject* sender, WORD& key, TShiftState shift);
     void SpeedButton1Click(TObject* sender);
     void SpeedButton2Click(TObject* sender);
@@ -48,7 +49,8 @@ public:
 private:
     const StockRegisterLayout& layout_;
     int completingLine_ = 0;
-    void LookUpCode();
+    void CompleteLine(bool leavingLine);
+    void LookUpCode(bool toPieces);
     void ConvertLine(bool fromQuantity);
     void PriceLine();
 };

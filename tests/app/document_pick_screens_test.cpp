@@ -64,18 +64,21 @@ protected:
         QCoreApplication::processEvents();
     }
     QComboBox* Picker() { return Lines()->viewport()->findChild<QComboBox*>(); }
+    void StartWithTwoStoredLines() {
+        program.emplace([] {
+            StoredLine("GG3", "钢管", "米", 0.045); // the code list starts with GG6
+            StoredLine("KJ", "扣件", "个", 0.02);
+        });
+        Form2->Edit1->SetText("HT'1");
+        Form2->PanelC();
+    }
 
     std::optional<FixtureProgram> program;
     int promptsShown = 0;
 };
 
 TEST_F(DocumentPickScreens, LeavingTheCodeEditorKeepsTheStoredLine) {
-    program.emplace([] {
-        StoredLine("GG3", "钢管", "米", 0.045); // the code list starts with GG6
-        StoredLine("KJ", "扣件", "个", 0.02);
-    });
-    Form2->Edit1->SetText("HT'1");
-    Form2->PanelC();
+    StartWithTwoStoredLines();
     const std::vector<std::string> stored = ExactRows("tavo21.DB");
     Form1->editLock = 1;
     InRentOutWindow([&] {
@@ -112,6 +115,27 @@ TEST_F(DocumentPickScreens, LeavingTheCodeEditorKeepsTheStoredLine) {
     EXPECT_EQ(lines.FieldByName("M1")->AsString(), "KJ");
     EXPECT_EQ(lines.FieldByName("M2")->AsString(), "扣件");
     EXPECT_DOUBLE_EQ(lines.FieldByName("M6")->AsFloat(), 0.01) << "the catalogue's rent of the chosen item";
+}
+
+TEST_F(DocumentPickScreens, TheCodeListOpensOnTheLinesCodeAndEnterKeepsIt) {
+    StartWithTwoStoredLines();
+    const std::vector<std::string> stored = ExactRows("tavo21.DB");
+    InRentOutWindow([&] {
+        for (const int row : {0, 1}) {
+            ClickCell(row, 0);
+            QComboBox* picker = Picker();
+            ASSERT_NE(picker, nullptr);
+            picker->showPopup();
+            QCoreApplication::processEvents();
+            ASSERT_TRUE(picker->view()->isVisible());
+            const QString code = row == 0 ? "GG3" : "KJ";
+            EXPECT_EQ(picker->view()->currentIndex().data().toString(), code);
+            QTest::keyClick(picker->view(), Qt::Key_Return);
+            EXPECT_EQ(picker->currentText(), code);
+            ClickCell(1 - row, 2);
+        }
+    });
+    EXPECT_EQ(ExactRows("tavo21.DB"), stored);
 }
 
 } // namespace

@@ -396,3 +396,27 @@ TEST_F(UntouchedLinesTest, LineWrittenElsewhereShowsAtTheNextOpening) {
 }
 
 } // namespace
+
+// Tab, or the Enter that stands for it, out of a stored line's code that the catalogue knows goes on to
+// 件数, typed or not; an untouched line is not written.
+TEST_F(UntouchedLinesTest, TabFromAFoundCodeGoesToThePiecesWritingNothing) {
+    const std::vector<std::string> stored = ExactRows("tavo21.DB");
+    Form1->editLock = 1;
+    for (const DocumentWindowCase& w : kDocumentWindows) {
+        for (const WORD key : {WORD(VK_TAB), WORD(VK_RETURN)}) {
+            SCOPED_TRACE(std::string(w.name) + (key == VK_TAB ? ", Tab" : ", Enter"));
+            Form16->RadioGroup1->SetItemIndex(0);
+            int column = -1;
+            InWindow(w, [&] {
+                UserInput::Pick(w.form()->RadioGroup1, 1);
+                DBGridInput::ClickCell(w.grid(), 0, kCode);
+                DBGridInput::PressKey(w.grid(), key);
+                column = w.grid()->SelectedIndex();
+            });
+            EXPECT_EQ(column, kPieces);
+            ASSERT_EQ(ExactRows("tavo21.DB"), stored);
+            ASSERT_EQ(Prompts(), 0);
+            ASSERT_TRUE(Boxes().empty()) << LastBox().text;
+        }
+    }
+}

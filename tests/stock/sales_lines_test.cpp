@@ -220,7 +220,7 @@ TEST_F(SalesLinesTest, LineWithoutCodeBelongsToNoDocument) {
 
 // Tab and Enter (in either key mode) out of every column of stored lines as they were agreed (a date of
 // another day, another price, a quantity and amount the catalogue would not give): nothing was typed, so
-// every line stays as stored.
+// every line stays as stored; only the price question comes, as 编号 is left.
 TEST_F(SalesLinesTest, KeysAloneChangeNoStoredLine) {
     for (const char* code : {"AB01", "K1"}) {
         Lines().Append();
@@ -241,10 +241,14 @@ TEST_F(SalesLinesTest, KeysAloneChangeNoStoredLine) {
             for (const WORD key : {WORD(VK_TAB), WORD(VK_RETURN)}) {
                 SCOPED_TRACE("key mode " + std::to_string(keyMode) + ", column " + std::to_string(column) +
                              (key == VK_TAB ? ", Tab" : ", Enter"));
+                // Leaving 编号 asks about the line's own price; 否 keeps it.
+                AnswerBox(kPriceQuestion, IDNO);
+                AnswerBox(kPriceQuestion, IDNO);
                 DBGridInput::ClickCell(Form5->DBGrid1, 0, column);
                 DBGridInput::PressKey(Form5->DBGrid1, key);
                 ASSERT_EQ(ExactRows("tavo4.DB"), stored);
-                ASSERT_TRUE(Boxes().empty()) << LastBox().text;
+                for (const MessageBoxRequest& box : Boxes())
+                    ASSERT_EQ(box.text, kPriceQuestion);
             }
         }
     }

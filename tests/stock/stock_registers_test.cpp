@@ -88,7 +88,7 @@ TEST_F(StockRegistersTest, QuantityCountsPositiveAmountsAndPriceCountsAll) {
         Lines().Append();
         Set("Dw", "根");
         Set("Jr", amount);
-        Set("Bh", "K1");
+        Line("Bh")->SetAsString("K1"); // stored as it is: a line without a price
         Lines().Post();
     }
     Lines().Last();
@@ -192,7 +192,7 @@ TEST_F(StockRegistersTest, ClosingCompletesThePendingLine) {
 
 // Tab and Enter (in either key mode) out of every column of stored lines as they were agreed (a date of
 // another day, another price, a quantity and amount the catalogue would not give): nothing was typed, so
-// every line stays as stored, also through closing.
+// every line stays as stored, also through closing; only the price question comes, as 编号 is left.
 TEST_F(StockRegistersTest, KeysAloneChangeNoStoredLine) {
     for (StockRegisterForm* f :
          {static_cast<StockRegisterForm*>(Form47), static_cast<StockRegisterForm*>(Form48)}) {
@@ -218,15 +218,20 @@ TEST_F(StockRegistersTest, KeysAloneChangeNoStoredLine) {
                 for (const WORD key : {WORD(VK_TAB), WORD(VK_RETURN)}) {
                     SCOPED_TRACE(f->Name + ", key mode " + std::to_string(keyMode) + ", column " +
                                  std::to_string(column) + (key == VK_TAB ? ", Tab" : ", Enter"));
+                    // Leaving 编号 of a purchase asks about the line's own price; 否 keeps it.
+                    AnswerBox(kPriceQuestion, IDNO);
+                    AnswerBox(kPriceQuestion, IDNO);
                     DBGridInput::ClickCell(f->DBGrid1, 0, column);
                     DBGridInput::PressKey(f->DBGrid1, key);
                     ASSERT_EQ(ExactRows(file.c_str()), stored);
-                    ASSERT_TRUE(Boxes().empty()) << LastBox().text;
+                    for (const MessageBoxRequest& box : Boxes())
+                        ASSERT_EQ(box.text, kPriceQuestion);
                 }
             }
         }
         Form16->RadioGroup1->SetItemIndex(0);
         DBGridInput::ClickCell(f->DBGrid1, 0, kCode);
+        AnswerBox(kPriceQuestion, IDNO);
         f->Close();
         EXPECT_EQ(ExactRows(file.c_str()), stored);
     }

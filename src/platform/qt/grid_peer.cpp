@@ -73,6 +73,11 @@ public:
     using QComboBox::QComboBox;
     // True once after the open list closed: a choice made in it is reported right after.
     bool TakeChoice() { return std::exchange(listClosing_, false); }
+    // The list opens on the cell's own value, highlighted.
+    void showPopup() override {
+        if (const int at = findText(currentText()); at >= 0) setCurrentIndex(at);
+        QComboBox::showPopup();
+    }
     void hidePopup() override {
         listClosing_ = view()->window()->isVisible();
         QComboBox::hidePopup();
@@ -332,10 +337,18 @@ void GridPeer::ShowEditor() {
     if (!shown) return;
     QString text = QStr(grid_->EditorText());
     if (pick) {
-        picker_->clear();
+        // Filled again only when the list changed: an open list keeps its highlight.
+        QStringList items;
         for (const std::string& item : grid_->Columns()[column]->PickList.Values())
-            picker_->addItem(QStr(item));
-        picker_->setEditText(text);
+            items << QStr(item);
+        bool same = picker_->count() == items.size();
+        for (int i = 0; same && i < items.size(); ++i)
+            same = picker_->itemText(i) == items[i];
+        if (!same) {
+            picker_->clear();
+            picker_->addItems(items);
+        }
+        if (picker_->currentText() != text) picker_->setEditText(text);
     } else {
         if (editor_->text() != text) editor_->setText(text);
         if (grid_->EditorTextSelected())

@@ -7,6 +7,14 @@
 #include "platform/vcl/backend.h"
 #include "platform/vcl/forms.h"
 
+namespace {
+// Stacking follows the order controls were placed on their parent and brought to the front.
+unsigned long NextStackOrder() {
+    static unsigned long last = 0;
+    return ++last;
+}
+} // namespace
+
 TControl::TControl(TComponent* owner) : TComponent(owner), font_([this] { Changed("Font"); }) {}
 
 TControl::~TControl() {
@@ -22,6 +30,7 @@ void TControl::SetParent(TWinControl* parent) {
     }
     TWinControl* old = std::exchange(parent_, parent);
     if (parent_) parent_->controls_.push_back(this);
+    stackOrder_ = NextStackOrder();
     Changed("Parent");
     if (old && align_ != alNone) old->Realign();
     RealignParent();
@@ -54,12 +63,34 @@ void TControl::SetVisible(bool value) {
     RealignParent();
     if (!value)
         if (TForm* form = ParentForm(); form && form != this) form->Defocus(this, false);
+    if (value) DefocusCovered();
+}
+
+// The siblings this control now lies over can no longer be the active control, as if they were hidden.
+void TControl::DefocusCovered() {
+    TForm* form = ParentForm();
+    if (!parent_ || !form || form == this || !dynamic_cast<TWinControl*>(this)) return;
+    for (TControl* c : parent_->controls_)
+        if (c != this && c->CoveredBySibling()) form->Defocus(c, false);
 }
 
 bool TControl::Showing() const {
     if (!visible_) return false;
     if (parent_) return parent_->Showing();
     return dynamic_cast<const TForm*>(this) != nullptr;
+}
+
+bool TControl::CoveredBySibling() const {
+    if (!parent_ || width_ <= 0 || height_ <= 0) return false;
+    for (const TControl* c : parent_->controls_) {
+        // Controls without a window of their own are painted under every windowed one.
+        if (c == this || !c->visible_ || c->stackOrder_ < stackOrder_ || !dynamic_cast<const TWinControl*>(c))
+            continue;
+        if (c->left_ <= left_ && c->top_ <= top_ && c->left_ + c->width_ >= left_ + width_ &&
+            c->top_ + c->height_ >= top_ + height_)
+            return true;
+    }
+    return false;
 }
 
 void TControl::SetEnabled(bool value) {
@@ -107,7 +138,9 @@ void TControl::Click() {
 }
 
 void TControl::BringToFront() {
+    stackOrder_ = NextStackOrder();
     Changed("BringToFront");
+    DefocusCovered();
 }
 
 void TControl::Invalidate() {
@@ -201,7 +234,7 @@ bool TWinControl::CanFocus() const {
     const TForm* form = ParentForm();
     if (!form) return false;
     for (const TControl* c = this; c != form; c = c->Parent())
-        if (!c->Visible() || !c->Enabled()) return false;
+        if (!c->Visible() || !c->Enabled() || c->CoveredBySibling()) return false;
     return true;
 }
 

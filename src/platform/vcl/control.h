@@ -48,6 +48,8 @@ public:
     void Show() { SetVisible(true); }
     void Hide() { SetVisible(false); }
     bool Showing() const; // visible together with every parent up to a shown window
+    // A visible windowed sibling stacked above this control covers the whole of it: the user cannot see it.
+    bool CoveredBySibling() const;
     bool Enabled() const { return enabled_; }
     virtual void SetEnabled(bool value);
 
@@ -101,6 +103,7 @@ protected:
 
 private:
     void RealignParent(); // after a change that moves the aligned controls of the parent
+    void DefocusCovered();
     TWinControl* parent_ = nullptr;
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     bool visible_ = true;
@@ -111,6 +114,7 @@ private:
     std::string hint_;
     TAlign align_ = alNone;
     TCursor cursor_ = crDefault;
+    unsigned long stackOrder_ = 0; // among its siblings, the higher lies over the lower
 };
 
 // A control without a window of its own (labels, images, speed buttons): it never takes the focus.
@@ -146,7 +150,8 @@ public:
     TKeyPressEvent OnKeyPress;
     TKeyEvent OnKeyUp;
 
-    bool CanFocus() const override; // this control and its parents up to the window are visible and enabled
+    // This control and its parents up to the window are visible, enabled and not covered by a sibling.
+    bool CanFocus() const override;
     bool TakesFocusOnClick() const override { return TabStop; }
     bool Contains(const TControl* control) const; // itself or a control inside it
     bool Focused() const;

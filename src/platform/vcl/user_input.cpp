@@ -82,7 +82,7 @@ bool MenuItemUsable(const TMenuItem* item) {
 bool UserInput::CanUse(const TControl* control) {
     if (!control || !control->Showing()) return false;
     for (const TControl* c = control; c; c = c->Parent())
-        if (!c->Enabled()) return false;
+        if (!c->Enabled() || c->CoveredBySibling()) return false;
     TForm* form = control->ParentForm();
     return form && !form->DisabledByModal();
 }

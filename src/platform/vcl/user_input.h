@@ -24,7 +24,8 @@ class TTimer;
 
 class UserInput {
 public:
-    // A control the user can reach now: shown, enabled, on a window not disabled by a modal one.
+    // A control the user can reach now: shown, enabled, not under a sibling, on a window not disabled by a
+    // modal one.
     static bool CanUse(const TControl* control);
 
     static void Click(TControl* control); // takes the focus first when the control can hold it

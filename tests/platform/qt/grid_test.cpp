@@ -372,3 +372,28 @@ TEST_F(Grid, OnlyAnEntryChosenInTheOpenListIsPicked) {
     EXPECT_EQ(Form1->Table1.FieldByName("M13")->AsString(), "8") << "the entry chosen in the list";
     Form1->Table1.Cancel();
 }
+
+// The open list starts on the cell's own value, highlighted; Enter or Esc there changes nothing.
+TEST_F(Grid, TheListOpensOnTheCellsValue) {
+    Form1->DBGrid1->Columns()[1]->PickList.Assign({"1", "8", "3"});
+    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
+        SCOPED_TRACE(key == Qt::Key_Return ? "Enter" : "Esc");
+        QTest::mouseClick(View()->viewport(), Qt::LeftButton, {}, CellCentre(0, 1)); // 3, the list's last
+        QTest::keyClick(View(), Qt::Key_F2);
+        auto* picker = View()->viewport()->findChild<QComboBox*>();
+        ASSERT_NE(picker, nullptr);
+        picker->showPopup();
+        Pump();
+        ASSERT_TRUE(picker->view()->isVisible());
+        EXPECT_EQ(picker->view()->currentIndex().row(), 2);
+        EXPECT_EQ(picker->currentText(), "3");
+        QTest::keyClick(picker->view(), key);
+        Pump();
+        EXPECT_FALSE(picker->view()->isVisible());
+        EXPECT_EQ(Form1->Table1.State(), dsBrowse);
+        EXPECT_FALSE(Form1->DBGrid1->RowChangedByUser());
+        EXPECT_EQ(Form1->Table1.FieldByName("M13")->AsString(), "3");
+        QTest::mouseClick(View()->viewport(), Qt::LeftButton, {}, CellCentre(1, 0)); // the editor closes
+        Pump();
+    }
+}

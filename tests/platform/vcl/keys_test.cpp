@@ -180,3 +180,35 @@ TEST_F(Keys, FocusCannotGoToAHiddenControl) {
     UserInput::PressKey(Form1->Edit1, VK_TAB); // Tab skips it
     EXPECT_FALSE(Form1->Edit2->Focused());
 }
+
+// A control lying wholly under a later or raised windowed sibling is out of the user's reach: Tab and
+// Shift+Tab pass it, it cannot be focused or clicked, and it takes the focus again once uncovered.
+TEST_F(Keys, FocusCannotGoToAControlUnderAnother) {
+    Form1->Edit1->SetBounds(0, 0, 100, 20);
+    Form1->Edit2->SetBounds(0, 30, 100, 20);
+    auto* cover = new TPanel(Form1);
+    cover->SetParent(Form1);
+    cover->SetBounds(0, 25, 120, 30);
+    for (const TShiftState shift : {TShiftState(0), TShiftState(ssShift)}) {
+        for (int i = 0; i < 4; ++i) {
+            UserInput::PressKey(Form1->Edit1, VK_TAB, shift);
+            EXPECT_FALSE(Form1->Edit2->Focused());
+        }
+    }
+    EXPECT_THROW(Form1->Edit2->SetFocus(), EInvalidOperation);
+    EXPECT_FALSE(UserInput::CanUse(Form1->Edit2));
+
+    cover->SetBounds(0, 25, 120, 10); // only part of it covered
+    UserInput::PressKey(Form1->Edit1, VK_TAB);
+    EXPECT_TRUE(Form1->Edit2->Focused());
+
+    cover->SetBounds(0, 25, 120, 30);
+    Form1->Edit2->BringToFront(); // now over the panel
+    UserInput::PressKey(Form1->Edit2, VK_TAB);
+    UserInput::PressKey(Form1->Edit1, VK_TAB);
+    EXPECT_TRUE(Form1->Edit2->Focused());
+    cover->BringToFront();
+    EXPECT_FALSE(Form1->Edit2->CanFocus());
+    cover->Hide();
+    EXPECT_TRUE(Form1->Edit2->CanFocus());
+}
