@@ -5,7 +5,6 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
-#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -16,8 +15,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <regex>
 
+#include "app/print_measures.h"
 #include "app/qt_shots.h"
 #include "billing/bill_layouts.h"
 #include "contracts/note_printing.h"
@@ -53,44 +52,6 @@ void AddLine(TTable& lines, const char* quantityField, const char* remark) {
 
 bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
-}
-
-// The width of a printed text as the Song face draws it, in layout pixels.
-double DrawnWidth(const ReportText& text) {
-    QImage layoutPixels(1, 1, QImage::Format_RGB32);
-    layoutPixels.setDotsPerMeterX(3780); // 96 per inch
-    layoutPixels.setDotsPerMeterY(3780);
-    QFont font(ReportFontFamily(text.font.name));
-    font.setPointSizeF(text.font.size);
-    return QFontMetricsF(font, &layoutPixels).horizontalAdvance(QString::fromStdString(text.text));
-}
-
-// A word of a PDF page as pdftotext -bbox finds it, in points from the page's top-left corner.
-struct PdfWord {
-    std::string text;
-    double left, top, right, bottom;
-};
-
-std::vector<PdfWord> PdfWords(const std::string& file) {
-    std::vector<PdfWord> words;
-    const std::string html = PdfText(file, "-bbox");
-    const std::regex word(
-        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
-    for (auto it = std::sregex_iterator(html.begin(), html.end(), word); it != std::sregex_iterator(); ++it)
-        words.push_back(
-            {(*it)[5], std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4])});
-    return words;
-}
-
-// The word of the PDF that stands in the cell, whole and between its edges.
-bool StandsInCell(const std::vector<PdfWord>& words, const ReportText& cell) {
-    constexpr double kPoints = 72.0 / 96, kSlack = 0.5;
-    for (const PdfWord& w : words)
-        if (w.text == cell.text && w.left >= cell.left * kPoints - kSlack &&
-            w.right <= (cell.left + cell.width) * kPoints + kSlack && w.top >= cell.top * kPoints - kSlack &&
-            w.bottom <= (cell.top + cell.height) * kPoints + kSlack)
-            return true;
-    return false;
 }
 
 // The program with every window, printing to PDF files in a folder of the test.
