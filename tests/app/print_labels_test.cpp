@@ -100,14 +100,13 @@ TEST_F(PrintLabelsTest, EveryTextOutsideTheTableStandsWholeOnThePage) {
         const char* rows; // the table file of its rows, none: the layout's own table
         std::function<void(const Amounts&)> fill;
         std::function<std::vector<std::string>(const Amounts&)> whole; // read back whole from the PDF (the
-                                                                        // sheet's capitals join "大写：")
+                                                                       // sheet's capitals join "大写：")
         const char* picture = nullptr;
     };
-    auto bill = [](BillReportParts& parts) {
-        return [&parts](const Amounts& a) { FillBill(parts, a); };
-    };
+    auto bill = [](BillReportParts& parts) { return [&parts](const Amounts& a) { FillBill(parts, a); }; };
     auto billWords = [](const Amounts& a) {
-        return std::vector<std::string>{amountInCapitals(a.receivable), std::string(a.receivable) + a.formula};
+        return std::vector<std::string>{amountInCapitals(a.receivable),
+                                        std::string(a.receivable) + a.formula};
     };
     auto note = [](TQRLabel* customer, TQRLabel* number, TQRLabel* phone) {
         return [=](const Amounts&) {
@@ -133,15 +132,18 @@ TEST_F(PrintLabelsTest, EveryTextOutsideTheTableStandsWholeOnThePage) {
     const Case cases[] = {
         {Form17->QuickRep1.report, "tavo2t.DB", bill(Form17->QuickRep1), billWords, "print_labels_deduction"},
         {Form38->QuickRep1.report, "tavo2t.DB", bill(Form38->QuickRep1), billWords},
-        {Form17->QuickRep4.report, "tavo2t.DB", bill(Form17->QuickRep4), billWords, "print_labels_cumulative"},
+        {Form17->QuickRep4.report, "tavo2t.DB", bill(Form17->QuickRep4), billWords,
+         "print_labels_cumulative"},
         {Form17->QuickRep2.report, "tavo2t.DB", bill(Form17->QuickRep2), billWords, "print_labels_landscape"},
         {Form38->QuickRep2.report, "tavo2t.DB", bill(Form38->QuickRep2), billWords},
         {Form50->QuickRep4.report, "tavo2t.DB", bill(Form50->QuickRep4), billWords, "print_labels_straight"},
         {Form7->QuickRep1, nullptr, sheet, amountWords, "print_labels_sheet"},
-        {Form49->QuickRep1, "tavojrt.DB", note(Form49->QRLabel14, Form49->QRLabel34, Form49->QRLabel40), none},
+        {Form49->QuickRep1, "tavojrt.DB", note(Form49->QRLabel14, Form49->QRLabel34, Form49->QRLabel40),
+         none},
         {Form4->QuickRep1, nullptr, sales, amountWords, "print_labels_sales_note"},
         {Form6->QuickRep1, "tavo21.DB", note(Form6->QRLabel14, Form6->QRLabel34, Form6->QRLabel40), none},
-        {Form39->QuickRep1, "tavo21t.DB", note(Form39->QRLabel14, Form39->QRLabel34, Form39->QRLabel40), none},
+        {Form39->QuickRep1, "tavo21t.DB", note(Form39->QRLabel14, Form39->QRLabel34, Form39->QRLabel40),
+         none},
         {Form17->QuickRep3, "tavo21.DB", note(Form17->QRLabel1, Form17->QRLabel80, Form17->QRLabel86), none},
         {Form40->QuickRep3, "tavo21t.DB", note(Form40->QRLabel1, Form40->QRLabel80, Form40->QRLabel5), none},
         {Form6->QuickRep2, "bkwt.db", note(Form6->QRLabel36, Form6->QRLabel33, Form6->QRLabel45), none},
@@ -159,18 +161,9 @@ TEST_F(PrintLabelsTest, EveryTextOutsideTheTableStandsWholeOnThePage) {
     const int border = TQuickRep::PrintableBorder();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.report->Owner()->Name + "." + c.report->Name);
-        TDataSet* const bound = c.report->DataSet;
-        TTable table;
-        TTable* rows = &table;
-        if (c.rows) {
-            table.SetTableName(c.rows);
-            table.Open();
-            table.EmptyTable();
-            c.report->DataSet = &table;
-        } else {
-            rows = &Opened(*dynamic_cast<TTable*>(c.report->DataSet));
-        }
-        FillRows(*rows, 40);
+        const ReportRows rows(c.report, c.rows);
+        ASSERT_NE(rows.Table(), nullptr);
+        FillRows(*rows.Table(), 40);
         const std::set<std::string> names = PageTextNames(*c.report);
         for (const Amounts& amounts : kAmounts) {
             SCOPED_TRACE(amounts.receivable);
@@ -215,7 +208,6 @@ TEST_F(PrintLabelsTest, EveryTextOutsideTheTableStandsWholeOnThePage) {
             PagePicture(c.report, c.picture,
                         c.report->Orientation == ReportOrientation::Landscape ? QSize(1123, 794)
                                                                               : QSize(794, 1123));
-        c.report->DataSet = bound;
     }
 }
 
@@ -251,6 +243,31 @@ TEST_F(PrintLabelsTest, ATextCutInItsCellEndsOnAWholeCharacter) {
             inked += image.pixel(x, y) != qRgb(255, 255, 255);
     EXPECT_EQ(inked, 0);
     EXPECT_EQ(ShownWidth(QString::fromUtf8("碗扣"), metrics, text.width), -1) << "a text that fits is whole";
+}
+
+// The landscape bill holds a size with its length at 10 points; the portrait bills keep 规格 as it was.
+TEST_F(PrintLabelsTest, TheLandscapeBillHoldsASizeWithItsLength) {
+    struct Case {
+        BillReportParts* parts;
+        int width; // of 规格's text, 0: wide enough for the size
+    };
+    for (const Case& c :
+         {Case{&Form17->QuickRep2, 0}, Case{&Form17->QuickRep1, 56}, Case{&Form17->QuickRep4, 52}}) {
+        SCOPED_TRACE(c.parts->layout->name);
+        const ReportRows rows(c.parts->report, "tavo2t.DB");
+        rows.Table()->Append();
+        rows.Table()->FieldByName("M3")->SetAsString("Φ48*3.5*6m");
+        rows.Table()->Post();
+        const ReportDocument document = c.parts->report->Layout();
+        for (const ReportText& text : document.pages.at(0).texts)
+            if (text.name == c.parts->report->Name + ".M3") {
+                EXPECT_EQ(text.font.size, 10);
+                if (c.width == 0)
+                    EXPECT_LE(DrawnWidth(text), text.width);
+                else
+                    EXPECT_EQ(text.width, c.width);
+            }
+    }
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // Measures of printed pages: a text's width as the Song face draws it and the words of a printed PDF with
-// their places.
+// their places; the rows a report under test prints.
 #pragma once
 
 #include <QFont>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/qt_shots.h"
+#include "platform/db/table.h"
 #include "platform/qt/report_painter.h"
 #include "platform/report/page_model.h"
 
@@ -51,3 +52,29 @@ inline bool StandsInCell(const std::vector<PdfWord>& words, const ReportText& ce
             return true;
     return false;
 }
+
+// The rows a report prints in a test: a table of the file, emptied and bound to the report for the scope's
+// time; without a file the report's own table, opened.
+class ReportRows {
+public:
+    ReportRows(TQuickRep* report, const char* file) : report_(report), bound_(report->DataSet) {
+        rows_ = dynamic_cast<TTable*>(report->DataSet);
+        if (file) {
+            table_.SetTableName(file);
+            table_.Open();
+            table_.EmptyTable();
+            report->DataSet = rows_ = &table_;
+        }
+        if (rows_ && !rows_->Active()) rows_->Open();
+    }
+    ~ReportRows() { report_->DataSet = bound_; }
+    ReportRows(const ReportRows&) = delete;
+    ReportRows& operator=(const ReportRows&) = delete;
+    TTable* Table() const { return rows_; }
+
+private:
+    TQuickRep* report_;
+    TDataSet* bound_;
+    TTable table_;
+    TTable* rows_ = nullptr;
+};

@@ -204,19 +204,9 @@ TEST_F(PrintOutputTest, EveryFigureIsPrintedWholeInItsCell) {
     const char* const values[] = {"1234567.891", "123456789.12", "99999.999"};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.report->Owner()->Name + "." + c.report->Name);
-        TDataSet* const bound = c.report->DataSet;
-        TTable table;
-        TTable* rows = &table;
-        if (c.rows) {
-            table.SetTableName(c.rows);
-            table.Open();
-            table.EmptyTable();
-            c.report->DataSet = &table;
-        } else {
-            rows = dynamic_cast<TTable*>(c.report->DataSet);
-            ASSERT_NE(rows, nullptr);
-            if (!rows->Active()) rows->Open();
-        }
+        const ReportRows bound(c.report, c.rows);
+        TTable* const rows = bound.Table();
+        ASSERT_NE(rows, nullptr);
         for (const char* value : values) {
             rows->Append();
             for (TQRPrintable* item : c.report->Detail->Items())
@@ -255,7 +245,6 @@ TEST_F(PrintOutputTest, EveryFigureIsPrintedWholeInItsCell) {
         EXPECT_EQ(remarks, c.feeRemarks ? 3 : 0);
         if (c.picture)
             PagePicture(c.report, c.picture, page.width > page.height ? QSize(1123, 794) : QSize(794, 1123));
-        c.report->DataSet = bound;
     }
 
     // At the floor: the sheet's 日租金 holds a line rent at 6 points exactly, its 赔付额 no total.
@@ -378,7 +367,8 @@ TEST_F(PrintOutputTest, PrintingFromAPreview) {
         PreviewReturnNote(ReturnSource());
         ADD_FAILURE() << "the failed print from the preview was not told";
     } catch (const EPrinter& error) {
-        EXPECT_EQ(error.what(), "无法写入文件“" + second.toStdString() + "”，请在“打印机设置”中另选保存位置！");
+        EXPECT_EQ(error.what(),
+                  "无法写入文件“" + second.toStdString() + "”，请在“打印机设置”中另选保存位置！");
     }
     EXPECT_FALSE(QFile::exists(second));
     const std::string good = File("good.pdf");
