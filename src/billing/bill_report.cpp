@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/amounts_line.h"
 #include "platform/report/ruled_table.h"
 #include "platform/report/text_fit.h"
 
@@ -12,6 +13,7 @@ namespace {
 
 constexpr int kTextHeight = 17;
 constexpr int kTitleRowHeight = 24;
+constexpr int kLineStep = 20; // from one footer line to the next
 constexpr auto L = ReportAlignment::Left;
 constexpr auto R = ReportAlignment::Right;
 constexpr auto C = ReportAlignment::Center;
@@ -28,8 +30,10 @@ struct ColumnWidths {
     int preferred, least;
 };
 
-ColumnWidths TextWidths(const std::string& field, bool shortDate) {
+// The landscape bill has the room for a size with its length.
+ColumnWidths TextWidths(const std::string& field, bool shortDate, bool landscape) {
     if (field == "m2") return {72, CellWidth("脚手钢管", 10)};
+    if (field == "M3" && landscape) return {CellWidth("Φ48*3.5*6m", 10), CellWidth("Φ48*3.5*6m", 10)};
     if (field == "M3") return {60, CellWidth("Φ48*3.5", 10)};
     if (field == "m18" || field == "M4") return {field == "M4" ? 34 : 36, CellWidth("平米", 10)};
     if (shortDate) return {60, CellWidth("24-03-05", 10)};
@@ -64,7 +68,7 @@ std::vector<RuledColumn> RuledColumns(const BillLayout& layout, int bandWidth) {
             growing.push_back(columns.size());
             columns.push_back(FigureColumn(c.title, c.field, leastFigure, c.group));
         } else {
-            texts[columns.size()] = TextWidths(field, c.shortDate);
+            texts[columns.size()] = TextWidths(field, c.shortDate, layout.landscape);
             const ReportAlignment alignment = field == "M4" ? C : L;
             columns.push_back({c.title, c.field, alignment, texts[columns.size()].preferred, c.group});
         }
@@ -115,14 +119,16 @@ BillReportParts BuildBillReport(TComponent* owner, const std::string& name, Bill
                     text->OnPrint = [](const TQRDBText*, std::string& value) { value = ShortDate(value); };
 
     const int left = report->BandLeft(), width = report->BandWidth();
+    const int right = std::min(left + width, report->PrintableRight()); // of the texts right of the table
     const int headerTop = TQuickRep::MmToPixels(layout.marginTop);
     auto text = [&](const std::string& label, int x, int top, int w, const std::string& caption) {
         return report->AddLabel(nullptr, name + "." + label, left + x, top, w, kTextHeight, caption);
     };
     BillReportLabels& l = parts.labels;
     const BillLabelNames& names = layout.labels;
-    l.title = report->AddLabel(nullptr, name + "." + names.title, 0, headerTop - 78, report->PageWidth(), 22,
-                               "租赁结算单");
+    const int border = TQuickRep::PrintableBorder();
+    l.title = report->AddLabel(nullptr, name + "." + names.title, border, headerTop - 78,
+                               report->PageWidth() - 2 * border, 22, "租赁结算单");
     l.title->Alignment = C;
     l.title->Font.size = 14;
     l.title->Font.bold = true;
@@ -132,7 +138,7 @@ BillReportParts BuildBillReport(TComponent* owner, const std::string& name, Bill
     text("contractCaption", 330, lineA, 70, "合 同 号：");
     l.contract = text("contract", 400, lineA, 140, "");
     auto* printed =
-        report->Add<TQRSysData>(nullptr, name + ".printTime", left + width - 230, lineA, 230, kTextHeight);
+        report->Add<TQRSysData>(nullptr, name + ".printTime", right - 230, lineA, 230, kTextHeight);
     printed->Text = "打印时间：";
     printed->Alignment = R;
     text("periodCaption", 0, lineB, 70, layout.periodCaption);
@@ -142,7 +148,7 @@ BillReportParts BuildBillReport(TComponent* owner, const std::string& name, Bill
     l.pageTotal = text(names.pageTotal, 480, lineB, 30, "");
     l.pageTotal->Alignment = C;
     text("pagesUnit", 510, lineB, 20, "页");
-    text("unit", width - 80, lineB, 80, "单位：元")->Alignment = R;
+    text("unit", right - left - 80, lineB, 80, "单位：元")->Alignment = R;
     if (twoLineTitles) {
         // The out group's title is the caller's, at the left position the caller gives it.
         l.outHeading =
@@ -154,9 +160,10 @@ BillReportParts BuildBillReport(TComponent* owner, const std::string& name, Bill
     TQRLabel* amountsCaption = text("amountsCaption", 0, 0, 70, "本期应收：");
     l.receivable = text(names.receivable, 70, 0, 380, "");
     TQRLabel* capitalsCaption = text("capitalsCaption", 460, 0, 45, "大写：");
-    l.capitals = text(names.capitals, 505, 0, width - 505, "");
-    l.otherReceivables = text(names.otherReceivables, 0, 0, width, "");
-    l.arrears = text(names.arrears, 0, 0, width, "");
+    l.capitals = text(names.capitals, 505, 0, right - left - 505, "");
+    const AmountsLine amounts(amountsCaption, l.receivable, capitalsCaption, l.capitals, right);
+    l.otherReceivables = text(names.otherReceivables, 0, 0, right - left, "");
+    l.arrears = text(names.arrears, 0, 0, right - left, "");
     TQRLabel* tenant = text("tenantSignature", 0, 0, 300, "承租方（盖章/签字）：");
     TQRLabel* owner17 = text("ownerSignature", width / 2, 0, 300, "出租方（盖章/签字）：");
     TQRLabel* phoneCaption = text("phoneCaption", width / 2, 0, 70, "联系电话：");
@@ -164,7 +171,7 @@ BillReportParts BuildBillReport(TComponent* owner, const std::string& name, Bill
 
     report->BeforePrint = [&pageCount](TObject*) { pageCount = 0; };
     report->OnStartPage = [&pageCount, report, &layout, l, amountsCaption, capitalsCaption, tenant, owner17,
-                           phoneCaption](TObject*) {
+                           phoneCaption, amounts](TObject*) {
         ++pageCount;
         const FooterOffsets& f = layout.footer;
         const int filled = l.otherReceivables->Caption.empty() ? 0 : 1;
@@ -179,6 +186,7 @@ BillReportParts BuildBillReport(TComponent* owner, const std::string& name, Bill
                          {owner17, f.signature[filled]},
                          {phoneCaption, f.phone[filled]},
                          {l.phone, f.phone[filled]}});
+        amounts.Arrange({l.otherReceivables, l.arrears, tenant, owner17, phoneCaption, l.phone}, kLineStep);
         l.pageNumber->Caption = "第" + std::to_string(pageCount) + "页";
         // The contract number is read from the current contract when the page is laid out.
         l.contract->Caption = Form15->Table1->FieldByName("M1")->AsString();

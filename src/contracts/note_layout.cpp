@@ -47,7 +47,9 @@ TQuickRep* NewNoteReport(TComponent* owner, const std::string& name, TQRMargins 
 }
 
 TQRLabel* NoteTitle(TQuickRep* report, const std::string& name, int top, const std::string& caption) {
-    TQRLabel* title = report->AddLabel(nullptr, name, 0, top, report->PageWidth(), 22, caption);
+    const int border = TQuickRep::PrintableBorder();
+    TQRLabel* title =
+        report->AddLabel(nullptr, name, border, top, report->PageWidth() - 2 * border, 22, caption);
     title->Alignment = ReportAlignment::Center;
     title->Font.size = 14;
     title->Font.bold = true;

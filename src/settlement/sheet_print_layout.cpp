@@ -1,6 +1,8 @@
 // The printed manual settlement sheet.
 #include "settlement/sheet_print_layout.h"
 
+#include <algorithm>
+
 #include "platform/report/ruled_table.h"
 #include "platform/sys/numbers.h"
 #include "settlement/settlement_window.h"
@@ -71,7 +73,8 @@ TForm7::TForm7(TComponent* owner) : TForm(owner) {
         cell->DataField = column;
         return cell;
     };
-    QRLabel1 = QuickRep1->AddLabel(nullptr, "QRLabel1", 12, 33, 669, 26, "租赁结算单");
+    const int right = std::min(QuickRep1->BandLeft() + QuickRep1->BandWidth(), QuickRep1->PrintableRight());
+    QRLabel1 = QuickRep1->AddLabel(nullptr, "QRLabel1", 12, 33, right - 12, 26, "租赁结算单");
     QRLabel1->Alignment = ReportAlignment::Center;
     QRLabel1->Font.size = 14;
     QRLabel1->Font.bold = true;
@@ -97,6 +100,7 @@ TForm7::TForm7(TComponent* owner) : TForm(owner) {
     QRLabel13 = text("QRLabel13", 373, 860, 300, "");
     QRLabel14 = text("QRLabel14", 33, 882, 200, "承租方（签字/盖章）：");
     QRLabel15 = text("QRLabel15", 332, 882, 200, "出租方（签字/盖章）：");
+    amounts = std::make_unique<AmountsLine>(QRLabel11, QRDBText3, QRLabel12, QRLabel13, right);
 
     QuickRep1->BeforePrint = [this](TObject* s) { QuickRep1BeforePrint(s); };
     QuickRep1->OnStartPage = [this](TObject* s) { QuickRep1StartPage(s); };
@@ -116,5 +120,6 @@ void TForm7::QuickRep1StartPage(TObject*) {
                      {QRLabel14, 157},
                      {QRLabel15, 157}});
     QRLabel13->Caption = Form1->totalInCapitals;
+    amounts->Arrange({QRLabel14, QRLabel15}, 22);
     QRLabel5->Caption = IntToStr(pageCount);
 }

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "common/amounts_line.h"
 #include "common/footer_placement.h"
 #include "platform/db/table.h"
 #include "platform/vcl/vcl.h"
@@ -43,6 +44,7 @@ public:
     TQRLabel* QRLabel13;    // the total in capitals
     TQRLabel* QRLabel14;    // "承租方（签字/盖章）："
     TQRLabel* QRLabel15;    // "出租方（签字/盖章）："
+    std::unique_ptr<AmountsLine> amounts; // the total and its capitals
 
     void QuickRep1BeforePrint(TObject* sender);
     void QuickRep1StartPage(TObject* sender);

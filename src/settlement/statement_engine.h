@@ -46,7 +46,7 @@ struct PassTotals {
     double loadingTotal = 0;
     double packingTotal = 0;
     double conversionRefundTotal = 0;
-    double listedLossTotal = 0; // losses the breakdown names that 应收赔偿 leaves out (the straight listing's)
+    double listedLossTotal = 0; // losses named in the breakdown, not in 应收赔偿 (the straight listing's)
     double otherFeesTotal = 0;
 
     // What the pass makes receivable: rent and other receivables, less the holiday refund.

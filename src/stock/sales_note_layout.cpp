@@ -78,6 +78,7 @@ TForm4::TForm4(TComponent* owner) : TForm(owner) {
     QRLabel10 = NoteLabel(QuickRep1, "QRLabel10", 80, signatures, 100, "会计：");
     QRLabel11 = NoteLabel(QuickRep1, "QRLabel11", 204, signatures, 100, "保管：");
     QRLabel12 = NoteLabel(QuickRep1, "QRLabel12", 340, signatures, 100, "经手人：");
+    amounts = std::make_unique<AmountsLine>(QRLabel6, QRLabel7, QRLabel8, QRLabel9, 718);
 
     QuickRep1->OnStartPage = [this](TObject* s) { QuickRep1StartPage(s); };
 }
@@ -92,4 +93,5 @@ void TForm4::QuickRep1StartPage(TObject*) {
                      {QRLabel10, kSignatureOffset},
                      {QRLabel11, kSignatureOffset},
                      {QRLabel12, kSignatureOffset}});
+    amounts->Arrange({QRLabel10, QRLabel11, QRLabel12}, kSignatureOffset - kTotalOffset);
 }

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "common/amounts_line.h"
 #include "platform/db/table.h"
 #include "platform/report/quick_report.h"
 #include "platform/vcl/vcl.h"
@@ -35,6 +36,7 @@ public:
     TQRLabel* QRLabel10;    // "会计："
     TQRLabel* QRLabel11;    // "保管："
     TQRLabel* QRLabel12;    // "经手人："
+    std::unique_ptr<AmountsLine> amounts; // the total and its capitals
 
     void QuickRep1StartPage(TObject* sender);
 };

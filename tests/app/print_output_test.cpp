@@ -5,7 +5,6 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
-#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -16,8 +15,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <regex>
 
+#include "app/print_measures.h"
 #include "app/qt_shots.h"
 #include "billing/bill_layouts.h"
 #include "contracts/note_printing.h"
@@ -53,44 +52,6 @@ void AddLine(TTable& lines, const char* quantityField, const char* remark) {
 
 bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
-}
-
-// The width of a printed text as the Song face draws it, in layout pixels.
-double DrawnWidth(const ReportText& text) {
-    QImage layoutPixels(1, 1, QImage::Format_RGB32);
-    layoutPixels.setDotsPerMeterX(3780); // 96 per inch
-    layoutPixels.setDotsPerMeterY(3780);
-    QFont font(ReportFontFamily(text.font.name));
-    font.setPointSizeF(text.font.size);
-    return QFontMetricsF(font, &layoutPixels).horizontalAdvance(QString::fromStdString(text.text));
-}
-
-// A word of a PDF page as pdftotext -bbox finds it, in points from the page's top-left corner.
-struct PdfWord {
-    std::string text;
-    double left, top, right, bottom;
-};
-
-std::vector<PdfWord> PdfWords(const std::string& file) {
-    std::vector<PdfWord> words;
-    const std::string html = PdfText(file, "-bbox");
-    const std::regex word(
-        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
-    for (auto it = std::sregex_iterator(html.begin(), html.end(), word); it != std::sregex_iterator(); ++it)
-        words.push_back(
-            {(*it)[5], std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4])});
-    return words;
-}
-
-// The word of the PDF that stands in the cell, whole and between its edges.
-bool StandsInCell(const std::vector<PdfWord>& words, const ReportText& cell) {
-    constexpr double kPoints = 72.0 / 96, kSlack = 0.5;
-    for (const PdfWord& w : words)
-        if (w.text == cell.text && w.left >= cell.left * kPoints - kSlack &&
-            w.right <= (cell.left + cell.width) * kPoints + kSlack && w.top >= cell.top * kPoints - kSlack &&
-            w.bottom <= (cell.top + cell.height) * kPoints + kSlack)
-            return true;
-    return false;
 }
 
 // The program with every window, printing to PDF files in a folder of the test.
@@ -244,19 +205,9 @@ TEST_F(PrintOutputTest, EveryFigureIsPrintedWholeInItsCell) {
     const char* const values[] = {"1234567.891", "123456789.12", "99999.999"};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.report->Owner()->Name + "." + c.report->Name);
-        TDataSet* const bound = c.report->DataSet;
-        TTable table;
-        TTable* rows = &table;
-        if (c.rows) {
-            table.SetTableName(c.rows);
-            table.Open();
-            table.EmptyTable();
-            c.report->DataSet = &table;
-        } else {
-            rows = dynamic_cast<TTable*>(c.report->DataSet);
-            ASSERT_NE(rows, nullptr);
-            if (!rows->Active()) rows->Open();
-        }
+        const ReportRows bound(c.report, c.rows);
+        TTable* const rows = bound.Table();
+        ASSERT_NE(rows, nullptr);
         for (const char* value : values) {
             rows->Append();
             for (TQRPrintable* item : c.report->Detail->Items())
@@ -295,7 +246,6 @@ TEST_F(PrintOutputTest, EveryFigureIsPrintedWholeInItsCell) {
         EXPECT_EQ(remarks, c.feeRemarks ? 3 : 0);
         if (c.picture)
             PagePicture(c.report, c.picture, page.width > page.height ? QSize(1123, 794) : QSize(794, 1123));
-        c.report->DataSet = bound;
     }
 
     // At the floor: the sheet's 日租金 holds a line rent at 6 points exactly, its 赔付额 no total.
@@ -418,7 +368,8 @@ TEST_F(PrintOutputTest, PrintingFromAPreview) {
         PreviewReturnNote(ReturnSource());
         ADD_FAILURE() << "the failed print from the preview was not told";
     } catch (const EPrinter& error) {
-        EXPECT_EQ(error.what(), "无法写入文件“" + second.toStdString() + "”，请在“打印机设置”中另选保存位置！");
+        EXPECT_EQ(error.what(),
+                  "无法写入文件“" + second.toStdString() + "”，请在“打印机设置”中另选保存位置！");
     }
     EXPECT_FALSE(QFile::exists(second));
     const std::string good = File("good.pdf");

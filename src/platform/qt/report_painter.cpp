@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPaintEngine>
@@ -45,7 +46,36 @@ int Flags(ReportAlignment alignment) {
     return Qt::AlignLeft | Qt::AlignVCenter;
 }
 
+// A text wider than its box shows its characters from the box's left edge up to the last whole one that
+// fits: the box is clipped at that character's end, never through the next. The whole text stays in a
+// PDF's text layer.
+void DrawText(QPainter& painter, const ReportText& text) {
+    const QString whole = QStr(text.text);
+    const QRectF box(text.left, text.top, text.width, text.height);
+    const double shown = ShownWidth(whole, QFontMetricsF(painter.font(), painter.device()), box.width());
+    if (shown < 0) {
+        painter.drawText(box, Flags(text.alignment) | Qt::TextSingleLine, whole);
+        return;
+    }
+    painter.save();
+    painter.setClipRect(QRectF(box.left(), box.top(), shown, box.height()), Qt::IntersectClip);
+    painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip, whole);
+    painter.restore();
+}
+
 } // namespace
+
+double ShownWidth(const QString& text, const QFontMetricsF& metrics, double width) {
+    if (metrics.horizontalAdvance(text) <= width) return -1;
+    double shown = 0;
+    for (qsizetype end = 1; end <= text.size(); ++end) {
+        if (end < text.size() && text.at(end).isLowSurrogate()) continue;
+        const double advance = metrics.horizontalAdvance(text.left(end));
+        if (advance > width) break;
+        shown = advance;
+    }
+    return shown;
+}
 
 void PaintReportPage(QPainter& painter, const ReportPage& page, const QSizeF& target) {
     painter.save();
@@ -57,8 +87,7 @@ void PaintReportPage(QPainter& painter, const ReportPage& page, const QSizeF& ta
         painter.drawLine(QPointF(line.x1, line.y1), QPointF(line.x2, line.y2));
     for (const ReportText& text : page.texts) {
         painter.setFont(MakeFont(text.font, *painter.device()));
-        painter.drawText(QRectF(text.left, text.top, text.width, text.height),
-                         Flags(text.alignment) | Qt::TextSingleLine, QStr(text.text));
+        DrawText(painter, text);
     }
     painter.restore();
 }

@@ -6,12 +6,16 @@
 #include <string>
 
 struct ReportDocument;
+class QFontMetricsF;
 class QPainter;
 class QPrinter;
 class QSizeF;
 struct ReportPage;
 class QWidget;
 
+// How much of a text its box shows, in the box's units: -1 when the whole text fits, else the width of its
+// characters up to the last whole one that fits (0 when not even the first does).
+double ShownWidth(const QString& text, const QFontMetricsF& metrics, double width);
 // The installed face that draws a layout's font.
 QString ReportFontFamily(const std::string& name);
 // Sets the printer's paper, orientation and job name from the document (the whole sheet is the page).

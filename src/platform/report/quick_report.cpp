@@ -8,7 +8,7 @@
 #include "platform/vcl/backend.h"
 
 TQRPrintable::TQRPrintable(TQuickRep* report, TQRBand* band, const std::string& name)
-    : TComponent(report), Font(report->Font), report_(report) {
+    : TComponent(report), Font(report->Font), report_(report), onPage_(band == nullptr) {
     Name = name;
     if (band)
         band->items_.push_back(this);
@@ -26,7 +26,7 @@ void TQRPrintable::SetBounds(int left, int top, int width, int height) {
 void TQRPrintable::Place(ReportPage& page, int dx, int dy) const {
     ReportText& text = page.texts.emplace_back(
         ReportText{Name, PrintedText(), Left + dx, Top + dy, Width, Height, Font, Alignment, Figure});
-    if (text.figure) FitFigure(text);
+    if (text.figure || onPage_) FitText(text);
 }
 
 std::string TQRDBText::PrintedText() const {
@@ -95,6 +95,12 @@ int TQuickRep::PageWidth() const {
     int width = 0, height = 0;
     PagePixels(PaperSize, Orientation, width, height);
     return width;
+}
+
+int TQuickRep::PrintableBottom() const {
+    int width = 0, height = 0;
+    PagePixels(PaperSize, Orientation, width, height);
+    return height - PrintableBorder();
 }
 
 int TQuickRep::RecordCount() const {

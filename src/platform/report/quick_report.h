@@ -24,9 +24,10 @@ public:
     int Left = 0, Top = 0, Width = 0, Height = 0;
     ReportFont Font;
     ReportAlignment Alignment = ReportAlignment::Left;
-    bool Figure = false; // a number: printed smaller where it is wider than its place
+    bool Figure = false; // a number: printed smaller where it is wider than its place; so is any page text
 
     TQuickRep* Report() const { return report_; }
+    std::string Text() const { return PrintedText(); } // as it would print now
     void SetBounds(int left, int top, int width, int height);
     // Adds itself to the page, offset by the band's origin.
     virtual void Place(ReportPage& page, int dx, int dy) const;
@@ -36,6 +37,7 @@ protected:
 
 private:
     TQuickRep* report_;
+    bool onPage_;
 };
 
 class TQRLabel : public TQRPrintable {
@@ -146,6 +148,10 @@ public:
     int PageWidth() const;
     int BandLeft() const { return MmToPixels(Margins.Left); }
     int BandWidth() const { return PageWidth() - BandLeft() - MmToPixels(Margins.Right); }
+    // The part of the page a printer reaches: all of it but a border of 3 mm.
+    static int PrintableBorder() { return MmToPixels(3); }
+    int PrintableRight() const { return PageWidth() - PrintableBorder(); }
+    int PrintableBottom() const;
     TDateTime RunTime() const { return runTime_; } // when the current run started
     int RecordCount() const;                       // the rows of the data set now
 

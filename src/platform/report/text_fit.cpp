@@ -1,4 +1,4 @@
-// Measuring printed texts and fitting figures to their cells.
+// Measuring printed texts and fitting them to their boxes.
 #include "platform/report/text_fit.h"
 
 #include "platform/sys/text.h"
@@ -8,7 +8,7 @@ double ReportTextWidth(const std::string& text, const ReportFont& font) {
     return GbkLength(text) * PixelHeight(font.size) / 2.0;
 }
 
-void FitFigure(ReportText& text) {
+void FitText(ReportText& text) {
     while (ReportTextWidth(text.text, text.font) > text.width && text.font.size > kSmallestFigureSize)
         --text.font.size;
     if (ReportTextWidth(text.text, text.font) > text.width) text.alignment = ReportAlignment::Left;
