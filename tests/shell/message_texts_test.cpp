@@ -19,7 +19,8 @@ protected:
 TEST_F(MessageTextsTest, EachTextReadsAsTheProgramWritesIt) {
     fs::create_directories(Data("备份"));
     WriteFile("备份/old.de", "archive");
-    unpacked = {{"wetcn.db", "m"}, {"tavo3.DB", Read(Data("tavo3.DB"))}, {"tavo21.DB", Read(Data("tavo21.DB"))}};
+    unpacked = {
+        {"wetcn.db", "m"}, {"tavo3.DB", Read(Data("tavo3.DB"))}, {"tavo21.DB", Read(Data("tavo21.DB"))}};
     const struct {
         const char* name;
         std::function<std::string()> bringUp; // acts as the user does, and reads what is shown
