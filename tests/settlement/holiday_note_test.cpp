@@ -199,9 +199,38 @@ TEST_F(HolidayNoteTest, TheSheetListsTheNoteWithItsMaker) {
         "<table width='92%' border='0' align='center'>"
         "<tr><td colspan=9 height=22 valign='bottom'>出租方（盖章/签字）：　　　　　　　　"
         "承租方（盖章/签字）：　　　　　　　　</td><td colspan=1 valign='bottom'>制表：李&amp;四</td></tr>"
-        "<tr><td colspan=10 height=30 valign='bottom'>联系电话：0571-1</td> </tr></table>" + kSheetEnd;
+        "<tr><td colspan=10 height=30 valign='bottom'>联系电话：0571-1</td> </tr></table>" +
+        kSheetEnd;
     EXPECT_EQ(FileBytes(sheet), Utf8ToGbk(expected));
     EXPECT_EQ(processes.documents, Strings{sheet.string()});
+}
+
+// Gnumeric reads the sheet as a table, cell for cell. Two readings are its own: a run of ideographic
+// blanks becomes one, and a text that reads as a number loses its leading zeros (so no 规格 here).
+TEST_F(HolidayNoteTest, GnumericReadsTheSheetsCells) {
+    RentOut({"扣件<A&B>"});
+    Form16->Edit1->SetText("");
+    OpenNote(true);
+    const std::filesystem::path sheet = Folder() / "报停.xls";
+    ChooseFile(sheet.string());
+    UserInput::Click(Form14->BitBtn3);
+    const std::optional<SheetRows> cells = GnumericCells(sheet);
+    if (!cells) GTEST_SKIP() << "Gnumeric's ssconvert is not installed";
+    const std::string blank;
+    const SheetRows expected = {
+        {"假期报停单", blank, blank, blank, blank, blank, blank, blank, blank, blank},
+        {"客户名称：客户&甲", blank, blank, blank, blank, blank, blank, blank, blank, blank},
+        {"合同号：HT001", blank, blank, blank, blank, blank, blank, blank, blank, blank},
+        {"名称", "规格", "起始日期", "截至日期", "天数", "件数", "数量", "单位", "日租金", "金额"},
+        {"扣件<A&B>", blank, "2024/05/06", "2024/05/07", "2", "4", "10", "米", "0.5", "10"},
+        {"合计", blank, blank, blank, blank, blank, blank, blank, blank, "10"},
+        {"出租方（盖章/签字）：　承租方（盖章/签字）：", blank, blank, blank, blank, blank, blank, blank,
+         blank, "制表：管理员"},
+        {"联系电话：0571-1", blank, blank, blank, blank, blank, blank, blank, blank, blank},
+    };
+    ASSERT_EQ(cells->size(), expected.size());
+    for (size_t row = 0; row < expected.size(); ++row)
+        EXPECT_EQ((*cells)[row], expected[row]) << "row " << row + 1;
 }
 
 TEST_F(HolidayNoteTest, TheOpenedSheetComesUpInFrontUntilThePersonComesBack) {

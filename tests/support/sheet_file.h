@@ -1,11 +1,14 @@
 // What the tests of the HTML sheet exports compare: the fixed start every sheet is written with, a data
-// cell, plain or marked as text, and a written file's bytes.
+// cell, plain or marked as text, a written file's bytes, and its cells as Gnumeric reads them.
 #pragma once
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 // The head and the opening of the title table, in UTF-8.
 inline const std::string kSheetStart =
@@ -49,4 +52,47 @@ inline std::string FileBytes(const std::filesystem::path& path) {
     std::stringstream bytes;
     bytes << file.rdbuf();
     return bytes.str();
+}
+
+using SheetRows = std::vector<std::vector<std::string>>;
+
+// The rows of a CSV text, each as its cells.
+inline SheetRows CsvRows(const std::string& csv) {
+    SheetRows rows;
+    std::vector<std::string> row;
+    std::string cell;
+    bool quoted = false;
+    for (size_t i = 0; i < csv.size(); ++i) {
+        const char c = csv[i];
+        if (quoted) {
+            if (c != '"')
+                cell += c;
+            else if (i + 1 < csv.size() && csv[i + 1] == '"')
+                cell += csv[++i];
+            else
+                quoted = false;
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == ',' || c == '\n') {
+            row.push_back(cell);
+            cell.clear();
+            if (c == '\n') rows.push_back(std::move(row)), row.clear();
+        } else if (c != '\r') {
+            cell += c;
+        }
+    }
+    return rows;
+}
+
+// The cells of a sheet file as Gnumeric reads it: converted by its ssconvert to CSV beside the file, in a
+// home folder of its own there. nullopt when Gnumeric is not installed.
+inline std::optional<SheetRows> GnumericCells(const std::filesystem::path& sheet) {
+    if (std::system("command -v ssconvert >/dev/null 2>&1") != 0) return std::nullopt;
+    const std::filesystem::path folder = sheet.parent_path(), csv = folder / "gnumeric.csv";
+    const std::string command =
+        "HOME='" + (folder / "gnumeric-home").string() +
+        "' LC_ALL=C.UTF-8 GSETTINGS_BACKEND=memory ssconvert --export-type=Gnumeric_stf:stf_csv '" +
+        sheet.string() + "' '" + csv.string() + "' >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0) return SheetRows{};
+    return CsvRows(FileBytes(csv));
 }
