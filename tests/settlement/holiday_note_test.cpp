@@ -205,8 +205,9 @@ TEST_F(HolidayNoteTest, TheSheetListsTheNoteWithItsMaker) {
     EXPECT_EQ(processes.documents, Strings{sheet.string()});
 }
 
-// Gnumeric reads the sheet as a table, cell for cell. Two readings are its own: a run of ideographic
-// blanks becomes one, and a text that reads as a number loses its leading zeros (so no 规格 here).
+// Gnumeric reads the sheet as a table, cell for cell. Some readings are its own: a run of ideographic
+// blanks becomes one, and it ignores the text mark, so a text that reads as a number loses its leading
+// zeros and one that reads as a formula is computed (so no 规格 here).
 TEST_F(HolidayNoteTest, GnumericReadsTheSheetsCells) {
     RentOut({"扣件<A&B>"});
     Form16->Edit1->SetText("");
