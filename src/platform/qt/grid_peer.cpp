@@ -249,7 +249,7 @@ GridPeer::GridPeer(TDBGrid* grid, QWidget* parent)
     view_->horizontalHeader()->setTextElideMode(Qt::ElideNone);
     view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     view_->verticalHeader()->setFixedWidth(14);
-    view_->verticalHeader()->setDefaultSectionSize(grid_->DefaultRowHeight); // kept through font changes
+    SetRowHeight(); // kept through font changes
     QObject::connect(
         view_->horizontalHeader(), &QHeaderView::sectionResized, view_, [this](int section, int, int size) {
             if (Updating()) return;
@@ -281,15 +281,20 @@ void GridPeer::Update(std::string_view property) {
     } else if ((property == "Rows" || property == "SelectedIndex") && shown) {
         model_->RefreshRows(); // the core paints the selected cell: its row is painted anew
     }
-    // Setting the height walks every row's section, even when it is unchanged.
-    if (view_->verticalHeader()->defaultSectionSize() != grid_->DefaultRowHeight)
-        view_->verticalHeader()->setDefaultSectionSize(grid_->DefaultRowHeight);
+    if (grid_->DefaultRowHeight != rowHeight_) SetRowHeight();
     if (!shown) {
         stale_ = true;
         return;
     }
     ShowCurrent();
     ShowEditor();
+}
+
+// Setting the height walks every row's section, even when it is unchanged: it is set only when the
+// grid's changed. Qt's own height may differ from the one asked for, so it is not the one compared.
+void GridPeer::SetRowHeight() {
+    rowHeight_ = grid_->DefaultRowHeight;
+    view_->verticalHeader()->setDefaultSectionSize(rowHeight_);
 }
 
 void GridPeer::Shown() {

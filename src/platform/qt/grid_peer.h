@@ -67,6 +67,7 @@ private:
     void ShowColumns();
     void ShowCurrent();
     void ShowEditor();
+    void SetRowHeight();
 
     TDBGrid* grid_;
     QTableView* view_;
@@ -74,4 +75,5 @@ private:
     QLineEdit* editor_;
     QComboBox* picker_;
     bool stale_ = false; // changed while hidden
+    int rowHeight_ = 0;   // as last set: Qt keeps it no lower than the style's least section size
 };
