@@ -243,6 +243,7 @@ GridPeer::GridPeer(TDBGrid* grid, QWidget* parent)
     view_->setSelectionMode(QAbstractItemView::NoSelection);
     view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view_->setWordWrap(false);
+    view_->setAutoScroll(false); // the current cell is scrolled to by ShowCurrent
     view_->horizontalHeader()->setHighlightSections(false);
     // Titles from the column's left edge, cut only where the column ends, never shortened with "…".
     view_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -328,7 +329,17 @@ void GridPeer::ShowCurrent() {
     QModelIndex current = model_->index(row, column);
     if (view_->currentIndex() == current) return;
     view_->setCurrentIndex(current);
-    view_->scrollTo(current);
+    ScrollToCurrentLater();
+}
+
+// Once the events being handled are done: a walk over the rows scrolls the view once, to where it ends,
+// not a row at a time. The cell editor, in the view, moves with it.
+void GridPeer::ScrollToCurrentLater() {
+    if (std::exchange(scrollDue_, true)) return;
+    QTimer::singleShot(0, view_, [this] {
+        scrollDue_ = false;
+        if (view_->currentIndex().isValid()) view_->scrollTo(view_->currentIndex());
+    });
 }
 
 // The cell editor lies over the current cell while the grid edits it: a drop-down for a pick list.
