@@ -243,13 +243,14 @@ GridPeer::GridPeer(TDBGrid* grid, QWidget* parent)
     view_->setSelectionMode(QAbstractItemView::NoSelection);
     view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view_->setWordWrap(false);
+    view_->setAutoScroll(false); // the current cell is scrolled to by ShowCurrent
     view_->horizontalHeader()->setHighlightSections(false);
     // Titles from the column's left edge, cut only where the column ends, never shortened with "…".
     view_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     view_->horizontalHeader()->setTextElideMode(Qt::ElideNone);
     view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     view_->verticalHeader()->setFixedWidth(14);
-    view_->verticalHeader()->setDefaultSectionSize(grid_->DefaultRowHeight); // kept through font changes
+    SetRowHeight(); // kept through font changes
     QObject::connect(
         view_->horizontalHeader(), &QHeaderView::sectionResized, view_, [this](int section, int, int size) {
             if (Updating()) return;
@@ -281,15 +282,20 @@ void GridPeer::Update(std::string_view property) {
     } else if ((property == "Rows" || property == "SelectedIndex") && shown) {
         model_->RefreshRows(); // the core paints the selected cell: its row is painted anew
     }
-    // Setting the height walks every row's section, even when it is unchanged.
-    if (view_->verticalHeader()->defaultSectionSize() != grid_->DefaultRowHeight)
-        view_->verticalHeader()->setDefaultSectionSize(grid_->DefaultRowHeight);
+    if (grid_->DefaultRowHeight != rowHeight_) SetRowHeight();
     if (!shown) {
         stale_ = true;
         return;
     }
     ShowCurrent();
     ShowEditor();
+}
+
+// Setting the height walks every row's section, even when it is unchanged: it is set only when the
+// grid's changed. Qt's own height may differ from the one asked for, so it is not the one compared.
+void GridPeer::SetRowHeight() {
+    rowHeight_ = grid_->DefaultRowHeight;
+    view_->verticalHeader()->setDefaultSectionSize(rowHeight_);
 }
 
 void GridPeer::Shown() {
@@ -323,7 +329,17 @@ void GridPeer::ShowCurrent() {
     QModelIndex current = model_->index(row, column);
     if (view_->currentIndex() == current) return;
     view_->setCurrentIndex(current);
-    view_->scrollTo(current);
+    ScrollToCurrentLater();
+}
+
+// Once the events being handled are done: a walk over the rows scrolls the view once, to where it ends,
+// not a row at a time. The cell editor, in the view, moves with it.
+void GridPeer::ScrollToCurrentLater() {
+    if (std::exchange(scrollDue_, true)) return;
+    QTimer::singleShot(0, view_, [this] {
+        scrollDue_ = false;
+        if (view_->currentIndex().isValid()) view_->scrollTo(view_->currentIndex());
+    });
 }
 
 // The cell editor lies over the current cell while the grid edits it: a drop-down for a pick list.

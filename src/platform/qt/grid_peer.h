@@ -67,6 +67,8 @@ private:
     void ShowColumns();
     void ShowCurrent();
     void ShowEditor();
+    void SetRowHeight();
+    void ScrollToCurrentLater();
 
     TDBGrid* grid_;
     QTableView* view_;
@@ -74,4 +76,6 @@ private:
     QLineEdit* editor_;
     QComboBox* picker_;
     bool stale_ = false; // changed while hidden
+    bool scrollDue_ = false;
+    int rowHeight_ = 0;   // as last set: Qt keeps it no lower than the style's least section size
 };

@@ -305,6 +305,9 @@ TEST_F(Grid, AWalkOverAShownGridRepaintsOnlyTheRowsItTouches) {
     });
     QObject::connect(model, &QAbstractItemModel::modelReset, [&] { ++resets; });
 
+    int scrolls = 0;
+    QObject::connect(View()->verticalScrollBar(), &QScrollBar::valueChanged, [&] { ++scrolls; });
+
     TTable& lines = Form1->Table1;
     {
         TWriteBatch batch(db);
@@ -321,6 +324,9 @@ TEST_F(Grid, AWalkOverAShownGridRepaintsOnlyTheRowsItTouches) {
     EXPECT_EQ(model->index(kRows - 1, 1).data().toString(), "7");
     EXPECT_EQ(model->index(kRows - 1, 1).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::red));
     EXPECT_EQ(View()->currentIndex().row(), kRows - 1);
+    Pump();
+    EXPECT_EQ(scrolls, 1) << "the view scrolls once, to where the walk ended";
+    EXPECT_TRUE(View()->viewport()->rect().contains(View()->visualRect(View()->currentIndex())));
 
     touched = 0;
     db.Execute("UPDATE " + db.Attach(path) + ".lines SET M13 = 2 WHERE M1 = 'A1'", {}, {path});
