@@ -43,6 +43,7 @@ TForm36::TForm36(TComponent* owner) : TForm(owner) {
         column->SetFieldName(field);
         column->Title.SetCaption(title);
     }
+    DBGrid1->Columns()[2]->SetMoney(true);
     DBGrid1->Columns()[0]->PickList.Assign(
         {"押金", "预付租金", "租金", "丢失赔偿费", "损坏赔偿费", "运费", "其它杂费", "退押金", "退租金", "减免租金"});
     DBGrid1->Columns()[3]->PickList.Assign({"现金", "转账", "押-租"});

@@ -2,6 +2,7 @@
 #include "billing/rent_summary_window.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "billing/bill_window.h"
 #include "billing/statement_views.h"
@@ -21,6 +22,7 @@ TDBGrid* MakeGrid(TForm22* form, const char* name, std::initializer_list<std::pa
         column->SetFieldName(field);
         column->Title.SetCaption(title);
         column->Title.SetColor(clInfoBk);
+        column->SetMoney(std::string_view(field) == "mpje");
     }
     grid->SetReadOnly(true);
     grid->SetDataSource(form->DataSource1.get());
@@ -59,6 +61,7 @@ TForm22::TForm22(TComponent* owner) : TForm(owner) {
     RadioButton1->SetChecked(true);
     DBGrid2 = MakeGrid(this, "DBGrid2", {{"M2", "名称"}, {"mpje", "租金"}});
     DBGrid1 = MakeGrid(this, "DBGrid1", {{"M1", "编号"}, {"M2", "名称"}, {"M3", "规格"}, {"mpje", "租金"}});
+    DBGrid1->Columns()[0]->SetWidth(88); // 14 characters of a code: the rent beside 规格 stays in sight
     DBGrid2->Columns()[0]->SetWidth(200);
     DBGrid2->Columns()[1]->SetWidth(150);
     BitBtn1 = NewControl<TBitBtn>(this, this, "BitBtn1", 172, 380, 75, 30, "");

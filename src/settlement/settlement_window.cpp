@@ -36,6 +36,8 @@ void AddSheetColumns(TDBGrid* grid) {
     grid->Columns()[kSheetCode]->SetColor(clInfoBk);
     grid->Columns()[kSheetUnit]->PickList.Assign({"M2", "吨", "块", "M", "根", "个"});
     grid->Columns()[kSheetRemark]->SetReadOnly(true);
+    grid->Columns()[kSheetAmount]->SetMoney(true);
+    grid->Columns()[kSheetCompensation]->SetMoney(true);
 }
 
 std::unique_ptr<TTable> OpenTable(const char* name, const char* file, const char* filter) {

@@ -8,15 +8,18 @@
 
 namespace {
 
-TDBGrid* MakeGrid(TForm* form, const char* name, TDataSource* source, const GridColumns& columns, int height) {
+TDBGrid* MakeGrid(TForm* form, const char* name, TDataSource* source, const GridColumns& columns, int height,
+                  bool money) {
     TDBGrid* grid = NewControl<TDBGrid>(form, form, name, 8, 72, 776, height);
     for (const auto& [field, title] : columns) {
         TColumn* column = grid->Columns().Add();
         column->SetFieldName(field);
         column->Title.SetCaption(title);
         column->Title.SetColor(clInfoBk);
-        if (std::string_view(field) == "m12") column->SetWidth(120);
-        if (std::string_view(field) == "m16" || std::string_view(field) == "m15") column->SetWidth(80);
+        column->SetMoney(money);
+        // The customer's name narrower than a long text's, the dates as wide as they are: the amounts of a
+        // contract, with the item and its rent in 纵向排列, stay in sight beside them.
+        if (std::string_view(field) == "m12") column->SetWidth(112);
     }
     grid->Columns()[0]->SetColor(clInfoBk);
     grid->SetReadOnly(true);
@@ -59,9 +62,9 @@ TStatisticsResultWindow::TStatisticsResultWindow(TComponent* owner, const Look& 
     BitBtn1->SetGlyph(ProgramPicture("button_close.png"));
 
     const int gridHeight = look.clientHeight - 80;
-    DBGrid1 = MakeGrid(this, "DBGrid1", DataSource1.get(), look.byClass, gridHeight);
-    DBGrid3 = MakeGrid(this, "DBGrid3", DataSource2.get(), look.byItem, gridHeight);
-    DBGrid2 = MakeGrid(this, "DBGrid2", DataSource1.get(), look.byName, gridHeight);
+    DBGrid1 = MakeGrid(this, "DBGrid1", DataSource1.get(), look.byClass, gridHeight, look.unitLabel);
+    DBGrid3 = MakeGrid(this, "DBGrid3", DataSource2.get(), look.byItem, gridHeight, look.unitLabel);
+    DBGrid2 = MakeGrid(this, "DBGrid2", DataSource1.get(), look.byName, gridHeight, look.unitLabel);
 
     Panel1 = NewControl<TPanel>(this, this, "Panel1", 196, 200, 400, 150);
     Panel1->SetVisible(false);

@@ -49,7 +49,7 @@ protected:
         const char* heading;
         int clientHeight;
         TFormBorderStyle border;
-        bool unitLabel;
+        bool unitLabel; // its figures are yuan: "单位：元" above the grids, money-wide columns
         GridColumns byClass, byItem, byName;
         std::vector<const char*> help;
     };

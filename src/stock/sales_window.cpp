@@ -85,6 +85,7 @@ TForm5::TForm5(TComponent* owner) : TForm(owner) {
         column->Title.SetCaption(title);
     }
     DBGrid1->Columns()[1]->SetWidth(76); // a whole date
+    DBGrid1->Columns()[8]->SetMoney(true);
     DBGrid1->Columns()[6]->PickList.Assign({"M2", "吨", "块", "M", "根", "个"});
     // After the columns: a grid without columns of its own would show every field.
     DBGrid1->SetDataSource(DataSource1.get());

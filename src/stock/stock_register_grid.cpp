@@ -48,7 +48,7 @@ StockRegisterForm::StockRegisterForm(TComponent* owner, const StockRegisterLayou
     };
     if (layout.priced) {
         add("Dj", "单价");
-        add("Jr", "金额");
+        add("Jr", "金额")->SetMoney(true);
     } else {
         add("Lx", "盘点类型")->PickList.Assign({"盘亏", "盘盈"});
     }

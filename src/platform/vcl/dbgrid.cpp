@@ -92,11 +92,17 @@ void TColumn::SetWidth(int value) {
     Changed();
 }
 
+void TColumn::SetMoney(bool value) {
+    money_ = value;
+    Changed();
+}
+
 namespace {
 // The characters a field shows in a grid by default. A long text column would push the figures after it
-// out of sight: texts take at most 16 characters, numbers and dates 12; the user widens a column by its
-// title.
-int DisplayChars(const TField& field) {
+// out of sight: texts take at most 16 characters, amounts of money 12 (a sum in the hundreds of millions with
+// its cents and sign) and so do dates with their time, other numbers and dates 10; the user widens a column
+// by its title.
+int DisplayChars(const TField& field, bool money) {
     constexpr int kTextCap = 16, kFigureCap = 12;
     switch (field.DataType()) {
     case TFieldType::ftString:
@@ -110,6 +116,10 @@ int DisplayChars(const TField& field) {
         return kFigureCap;
     case TFieldType::ftBoolean:
         return 5;
+    case TFieldType::ftCurrency:
+        return kFigureCap;
+    case TFieldType::ftFloat:
+        return money ? kFigureCap : 10;
     default:
         return 10;
     }
@@ -124,7 +134,7 @@ int AverageCharWidth(const TFont& font) {
 int TColumn::DefaultWidth() const {
     constexpr int kMargin = 4, kUnbound = 64;
     TField* field = Field();
-    int chars = field ? DisplayChars(*field) : 0;
+    int chars = field ? DisplayChars(*field, money_) : 0;
     int text = chars > 0 ? chars * AverageCharWidth(Font) : kUnbound - kMargin;
     int title = GbkLength(Title.Caption()) * AverageCharWidth(Title.Font);
     return std::max(text, title) + kMargin;

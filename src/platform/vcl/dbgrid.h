@@ -78,9 +78,13 @@ public:
     int DropDownRows = 7;
 
     // A column no one sized is as wide as its field's display width in average characters of its font
-    // (at most 16 for a text, 12 for a number or date), and never narrower than its title.
+    // (at most 16 for a text; 12 for an amount of money or a date with its time, 10 for other numbers
+    // and dates), and never narrower than its title.
     int Width() const { return sized_ ? width_ : DefaultWidth(); }
     void SetWidth(int value);
+    // Whether its figures are amounts of money (a money field's are without saying so).
+    bool Money() const { return money_; }
+    void SetMoney(bool value);
     TColor Color() const { return color_; }
     void SetColor(TColor value);
     bool ReadOnly() const { return readOnly_; }
@@ -95,6 +99,7 @@ private:
     std::string fieldName_;
     int width_ = 64;
     bool sized_ = false;
+    bool money_ = false;
     TColor color_ = clWindow;
     bool readOnly_ = false;
     bool visible_ = true;

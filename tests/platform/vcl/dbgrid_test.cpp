@@ -405,3 +405,32 @@ TEST_F(GridTest, ARefusedTextIsToldOncePerKeyAndKeepsTheCell) {
     T().First();
     EXPECT_EQ(T().FieldByName("M13")->AsString(), "4");
 }
+
+// An unsized number column takes 10 characters, one of amounts of money 12 (marked, or of a money
+// field); marking a text column leaves it as it was.
+TEST_F(GridTest, AmountsOfMoneyGetTwoCharactersMoreThanOtherNumbers) {
+    CreateTable({"money.DB",
+                 {{"M1", TFieldType::ftString, 10},
+                  {"M13", TFieldType::ftFloat, 0},
+                  {"M14", TFieldType::ftCurrency, 0}},
+                 {},
+                 {}},
+                "money.DB");
+    TTable money;
+    money.SetTableName("money.DB");
+    money.Open();
+    Form1->DataSource1->SetDataSet(&money);
+    TDBGrid* grid = G();
+    grid->Columns()[1]->SetFieldName("M13");
+    TColumn* amount = grid->Columns().Add();
+    amount->SetFieldName("M13");
+    amount->SetMoney(true);
+    grid->Columns().Add()->SetFieldName("M14");
+    const int number = grid->Columns()[1]->Width(), text = grid->Columns()[0]->Width();
+    const int character = (number - 4) / 10; // 4 pixels of margin
+    EXPECT_EQ(amount->Width(), number + 2 * character);
+    EXPECT_EQ(grid->Columns()[3]->Width(), number + 2 * character);
+    grid->Columns()[0]->SetMoney(true);
+    EXPECT_EQ(grid->Columns()[0]->Width(), text);
+    Form1->DataSource1->SetDataSet(Form1->Table1);
+}
