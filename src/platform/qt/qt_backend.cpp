@@ -125,6 +125,8 @@ QtBackend::~QtBackend() {
     media_.clear();
     peers_.clear();
     timers_.clear();
+    // Timers of destroyed components wait for the loop to delete them; it may not run again.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     current = nullptr;
 }
 
