@@ -17,7 +17,17 @@ bool ChargesFromDate(const std::string& label) {
     return label == "出租" || label == "租入" || label == "结转";
 }
 
-// Label, pieces and quantity of the row, and the item's quantity in rent after it.
+// For every line, the equipment line after it (none after the last): fee lines are listed in their place
+// but end no span.
+std::vector<const MovementLine*> NextEquipmentLines(const std::vector<const MovementLine*>& source) {
+    std::vector<const MovementLine*> next(source.size(), nullptr);
+    for (size_t i = source.size(); i-- > 1;)
+        next[i - 1] = IsFeeLine(*source[i]) ? next[i] : source[i];
+    return next;
+}
+
+// Label, pieces and quantity of the row, and the item's quantity in rent after it; a fee line leaves the
+// quantity in rent as it is.
 void LabelRow(const PassInput& input, const MovementLine& line, bool newItem, StatementRow& row,
               double& inRent, PassTotals& totals) {
     const double kind = KindOf(line);
@@ -30,10 +40,7 @@ void LabelRow(const PassInput& input, const MovementLine& line, bool newItem, St
             row.m18 = "结转";
         const double out = line.m17.value_or(0);
         row.m5 = LineValue(out);
-        if (newItem)
-            inRent = fee ? 0 : out;
-        else if (!fee)
-            inRent += out;
+        if (!fee) inRent = newItem ? out : inRent + out;
         return;
     }
     row.m17 = line.m11;
@@ -46,10 +53,7 @@ void LabelRow(const PassInput& input, const MovementLine& line, bool newItem, St
     }
     const double back = line.m5.value_or(0);
     row.m5 = LineValue(back);
-    if (newItem)
-        inRent = fee ? 0 : -back;
-    else if (!fee)
-        inRent -= back;
+    if (!fee) inRent = newItem ? -back : inRent - back;
 }
 
 } // namespace
@@ -59,6 +63,7 @@ std::vector<StatementRow> CumulativeStatement(const PassInput& input,
                                               PassTotals& totals) {
     std::vector<StatementRow> rows;
     rows.reserve(source.size() + 1);
+    const std::vector<const MovementLine*> nextEquipment = NextEquipmentLines(source);
     std::string previousItem = kLastItemKey;
     double inRent = 0;
     for (size_t i = 0; i < source.size(); ++i) {
@@ -75,13 +80,12 @@ std::vector<StatementRow> CumulativeStatement(const PassInput& input,
         }
         if (row.m18 == "丢失" || row.m18 == "折算") row.m9 = line.m9;
 
-        // The next line of the same item ends the span; another item or a fee line leaves it open to
-        // the end of the pass.
-        previousItem = line.m1;
-        const MovementLine* next = i + 1 < source.size() ? source[i + 1] : nullptr;
+        // The item's next equipment line ends the span; another item leaves it open to the end of the pass.
+        if (!fee) previousItem = line.m1;
+        const MovementLine* next = nextEquipment[i];
         int endDays = 0;
         std::optional<TDateTime> spanEnd;
-        if (!next || next->m1 != line.m1 || IsFeeLine(*next)) {
+        if (!next || next->m1 != line.m1) {
             if (input.dateRule == drHeadOnly) endDays = 1;
             spanEnd = input.passEnd;
         } else if (Is(KindOf(*next), lkRentOut) && input.dateRule == drBothEnds) {

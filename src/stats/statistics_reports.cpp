@@ -25,6 +25,7 @@ struct ClassPair {
 
 struct StatisticsReportKind {
     const char* values;    // the group's contract amounts (c9, c10) and values (v1, v2) in the per-item query
+    const char* lines;     // conditions on the movement lines that count, each after " and "
     bool apportion;        // v2 = v1 ÷ c9 × c10 rather than from the query
     ClassPair classes[3];  // tested in this order
     std::vector<const char*> totalled;
@@ -38,6 +39,7 @@ using ReportKind = StatisticsReportKind;
 
 const ReportKind kRent{
     "tavo3.M9 as c9, tavo3.M10 as c10, sum(tavo21.M7) as v1, null as v2",
+    "",
     true,
     {{"钢管", "m2", "m3"}, {"模板", "m6", "m7"}, {"扣件", "m4", "m5"}},
     {"m13", "m14", "m2", "m3", "m4", "m5", "m6", "m7"},
@@ -46,10 +48,11 @@ const ReportKind kRent{
     true,
 };
 
-// An empty sum on either side leaves the difference empty.
+// An empty sum on either side leaves the difference empty. A fee line is no equipment at the site.
 const ReportKind kStillOut{
     "tavo3.M12 as c9, tavo3.M13 as c10, sum(tavo21.M17)-sum(tavo21.M5) as v1, "
     "sum(tavo21.M16)-sum(tavo21.M11) as v2",
+    " and (tavo21.mz is null or tavo21.mz=0)",
     false,
     {{"钢管", "m2", "m3"}, {"模板", "m6", "m7"}, {"扣件", "m4", nullptr}},
     {"m13", "m14", "m2", "m3", "m4", "m6", "m7"},
@@ -81,8 +84,8 @@ void BindPeriod(TQuery& query, const OpeningRange& period) {
 std::vector<ItemGroup> ReadGroups(TQuery& query, const ReportKind& kind, const OpeningRange& period) {
     query.Close();
     query.SetSQL(std::string("select tavo3.M1 as c1, tavo3.M2 as c2, tavo3.M6 as c6, tavo3.M14 as c14, ") +
-                 kind.values + ", tavo21.M2 as item from tavo21, tavo3 where tavo21.M10=tavo3.M1 and "
-                 "tavo3.M0='√' and tavo3.M15<1 and tavo3.M6>=:date1 and tavo3.M6<=:date2 "
+                 kind.values + ", tavo21.M2 as item from tavo21, tavo3 where tavo21.M10=tavo3.M1" +
+                 kind.lines + " and tavo3.M0='√' and tavo3.M15<1 and tavo3.M6>=:date1 and tavo3.M6<=:date2 "
                  "group by tavo3.M1, tavo21.M2 order by tavo3.M1, tavo21.M2");
     BindPeriod(query, period);
     query.Open();

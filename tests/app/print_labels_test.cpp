@@ -245,7 +245,8 @@ TEST_F(PrintLabelsTest, ATextCutInItsCellEndsOnAWholeCharacter) {
     EXPECT_EQ(ShownWidth(QString::fromUtf8("碗扣"), metrics, text.width), -1) << "a text that fits is whole";
 }
 
-// The landscape bill holds a size with its length at 10 points; the portrait bills keep 规格 as it was.
+// The landscape bill holds a size with its length at 10 points; the portrait bills keep 规格's width and
+// print the size smaller there, whole.
 TEST_F(PrintLabelsTest, TheLandscapeBillHoldsASizeWithItsLength) {
     struct Case {
         BillReportParts* parts;
@@ -261,11 +262,14 @@ TEST_F(PrintLabelsTest, TheLandscapeBillHoldsASizeWithItsLength) {
         const ReportDocument document = c.parts->report->Layout();
         for (const ReportText& text : document.pages.at(0).texts)
             if (text.name == c.parts->report->Name + ".M3") {
-                EXPECT_EQ(text.font.size, 10);
-                if (c.width == 0)
-                    EXPECT_LE(DrawnWidth(text), text.width);
-                else
+                EXPECT_LE(DrawnWidth(text), text.width);
+                if (c.width == 0) {
+                    EXPECT_EQ(text.font.size, 10);
+                } else {
                     EXPECT_EQ(text.width, c.width);
+                    EXPECT_LT(text.font.size, 10);
+                    EXPECT_GE(text.font.size, 6);
+                }
             }
     }
 }

@@ -37,6 +37,7 @@ namespace {
 
 const char* const kRemark = "修理费-弯曲|5根";
 const char* const kSpec = "Φ48*3.5";
+const char* const kLongSpec = "Φ48*3.5*6m"; // ten characters: the length tells a 6 m pipe from a 3 m one
 
 void AddLine(TTable& lines, const char* quantityField, const char* remark) {
     lines.Append();
@@ -176,7 +177,8 @@ std::string Large(const TQuickRep& report, const TQRDBText& cell, const std::str
 
 // Every layout that prints figures, filled with large ones: each figure is printed whole inside its own cell,
 // smaller where it must be; on the manual sheet, whose widths are given, one too wide even at 6 points keeps
-// its leading digits and loses its end.
+// its leading digits and loses its end. On the bills every column title and a ten-character 规格 stand
+// whole in their cells too.
 TEST_F(PrintOutputTest, EveryFigureIsPrintedWholeInItsCell) {
     struct Case {
         TQuickRep* report;
@@ -184,6 +186,7 @@ TEST_F(PrintOutputTest, EveryFigureIsPrintedWholeInItsCell) {
         const char* picture = nullptr;
         bool givenWidths = false;
         bool feeRemarks = false; // a return's fee remark stands whole in 备注
+        bool wholeTexts = false; // a bill: titles and 规格 whole
     };
     const Case cases[] = {
         {Form6->QuickRep1, "tavo21.DB"},
@@ -194,12 +197,12 @@ TEST_F(PrintOutputTest, EveryFigureIsPrintedWholeInItsCell) {
         {Form49->QuickRep1, "tavojrt.DB"},
         {Form4->QuickRep1, nullptr},
         {Form7->QuickRep1, nullptr, nullptr, true},
-        {Form17->QuickRep1.report, "tavo2t.DB", "print_bill_deduction_large", false, true},
-        {Form38->QuickRep1.report, "tavo2t.DB", nullptr, false, true},
-        {Form17->QuickRep4.report, "tavo2t.DB", "print_bill_cumulative_large", false, true},
-        {Form17->QuickRep2.report, "tavo2t.DB", "print_bill_landscape_large", false, true},
-        {Form38->QuickRep2.report, "tavo2t.DB", nullptr, false, true},
-        {Form50->QuickRep4.report, "tavo2t.DB", "print_bill_straight_large", false, true},
+        {Form17->QuickRep1.report, "tavo2t.DB", "print_bill_deduction_large", false, true, true},
+        {Form38->QuickRep1.report, "tavo2t.DB", nullptr, false, true, true},
+        {Form17->QuickRep4.report, "tavo2t.DB", "print_bill_cumulative_large", false, true, true},
+        {Form17->QuickRep2.report, "tavo2t.DB", "print_bill_landscape_large", false, true, true},
+        {Form38->QuickRep2.report, "tavo2t.DB", nullptr, false, true, true},
+        {Form50->QuickRep4.report, "tavo2t.DB", "print_bill_straight_large", false, true, true},
     };
     // A line rent, a total and a quantity in the columns of amounts and prices.
     const char* const values[] = {"1234567.891", "123456789.12", "99999.999"};
@@ -216,7 +219,7 @@ TEST_F(PrintOutputTest, EveryFigureIsPrintedWholeInItsCell) {
                 else if (cell && LowerCase(cell->DataField) == "m19")
                     rows->FieldByName(cell->DataField)->SetAsString(kRemark);
                 else if (cell && LowerCase(cell->DataField) == "m3")
-                    rows->FieldByName(cell->DataField)->SetAsString(kSpec);
+                    rows->FieldByName(cell->DataField)->SetAsString(c.wholeTexts ? kLongSpec : kSpec);
             rows->Post();
         }
         const ReportPage page = c.report->Layout().pages.at(0);
@@ -224,8 +227,14 @@ TEST_F(PrintOutputTest, EveryFigureIsPrintedWholeInItsCell) {
         ChoosePdf(backend, pdf);
         c.report->Print();
         const std::vector<PdfWord> words = PdfWords(pdf);
-        int figures = 0, remarks = 0;
+        int figures = 0, remarks = 0, titles = 0;
         for (const ReportText& text : page.texts) {
+            const bool title = text.name.ends_with(".caption") || text.name.ends_with(".group");
+            if (c.wholeTexts && (title || text.text == kLongSpec)) {
+                titles += title;
+                EXPECT_LE(DrawnWidth(text), text.width) << text.name << " " << text.text;
+                EXPECT_TRUE(StandsInCell(words, text)) << text.name << " " << text.text;
+            }
             if (c.feeRemarks && text.text == kRemark) {
                 ++remarks;
                 EXPECT_LE(DrawnWidth(text), text.width) << text.name;
@@ -244,6 +253,9 @@ TEST_F(PrintOutputTest, EveryFigureIsPrintedWholeInItsCell) {
         }
         EXPECT_GE(figures, 9) << "figures printed";
         EXPECT_EQ(remarks, c.feeRemarks ? 3 : 0);
+        if (c.wholeTexts) {
+            EXPECT_GE(titles, 10) << "column titles printed";
+        }
         if (c.picture)
             PagePicture(c.report, c.picture, page.width > page.height ? QSize(1123, 794) : QSize(794, 1123));
     }

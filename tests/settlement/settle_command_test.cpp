@@ -34,13 +34,6 @@ protected:
     static double Receivable() {
         return passTotals.rentTotal + passTotals.otherReceivables - passTotals.holidayRefundTotal;
     }
-    static std::string Field(const char* contract, const char* field) {
-        TTable contracts;
-        contracts.SetTableName("tavo3.DB");
-        contracts.Open();
-        contracts.Locate("M1", {Variant(std::string(contract))});
-        return contracts.FieldByName(field)->AsString();
-    }
 };
 
 TEST_F(SettleCommandTest, EndBeforeStartChangesNothing) {

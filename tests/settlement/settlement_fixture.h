@@ -100,12 +100,13 @@ protected:
         Period(start, end);
         UserInput::Click(Form1->BitBtn4);
     }
-    static std::string Contract(const char* field) {
+    static std::string Field(const char* contract, const char* field) {
         TTable contracts;
         contracts.SetTableName("tavo3.DB");
         contracts.Open();
-        contracts.Locate("M1", {Variant(std::string("C1"))});
+        contracts.Locate("M1", {Variant(std::string(contract))});
         return contracts.FieldByName(field)->AsString();
     }
+    static std::string Contract(const char* field) { return Field("C1", field); }
     static int Rows(const char* table) { return StoredRowCount(table); }
 };

@@ -92,8 +92,8 @@ TEST(CumulativeAlgorithm, EdgeCases) {
     EXPECT_EQ(rows[1].m16, 9);
     EXPECT_EQ(rows[1].m7, 0);
 
-    // A fee line after an equipment line of its code leaves that line's span open to the pass end; the
-    // fee row itself gets no span.
+    // A fee line after the item's last equipment line, of the item's code, leaves that line's span open to
+    // the pass end; the fee row itself gets no span.
     rows = Rows(RunStatementPass(Pass(1), {Out(1, 100), Fee("1", 5, 30, "运费")}));
     EXPECT_EQ(rows[0].m14, March(31));
     EXPECT_EQ(rows[0].m16, 30);

@@ -163,8 +163,9 @@ TEST_F(RentBreakdownTest, HelpPanelAndClose) {
 }
 
 // HT-001 (compensation 60 receivable, 30 received): 钢管 out, partly back, partly lost, one line dated
-// in the future; 扣件 out with an explicit nothing back; 模板 back in excess and the excess converted;
-// 木方 never back. HT-002: 钢管 out with nothing back.
+// in the future, with a fee line under its name on a rent-out and on a return; 扣件 out with an explicit
+// nothing back; 模板 back in excess and the excess converted; 木方 never back. HT-002: 钢管 out with nothing
+// back.
 class StillOutTest : public RentBreakdownTest {
 protected:
     void PrepareFolder() override {
@@ -180,6 +181,10 @@ protected:
         line("HT-001", "钢管", 1, 100, 50, 0, 0);
         line("HT-001", "钢管", -1, 0, 0, 40, 20);
         line("HT-001", "钢管", -2, 0, 0, 5, 2);
+        AddRow("tavo21.DB", {{"M2", "钢管"}, {"M10", "HT-001"}, {"M18", 1}, {"M8", "2030-01-01"}, {"M17", 1},
+                             {"M16", 1}, {"M13", 300}, {"mz", 1}});
+        AddRow("tavo21.DB", {{"M2", "钢管"}, {"M10", "HT-001"}, {"M18", -1}, {"M8", "2030-01-01"}, {"M5", 3},
+                             {"M11", 2}, {"M13", 60}, {"mz", 1}});
         line("HT-001", "扣件", 1, 10.005, 7, 0, 0);
         line("HT-001", "扣件", -1, 0, 0, 0, 0);
         line("HT-001", "模板", 1, 20, 10, 0, 0);
@@ -209,7 +214,8 @@ TEST_F(StillOutTest, ThreeLayoutsOfQuantitiesAndPiecesStillOut) {
     EXPECT_EQ(Rows(*Form28->Query1, {"m1", "m13", "m14", "m11", "fgs", "fys"}),
               (std::vector<std::string>{"HT-001|60|30|钢管|28|55", "HT-001|60|30|扣件|7|10.01",
                                         "HT-001|60|30|模板|0|0", "HT-001|60|30|木方|0|0", "HT-002|||钢管|5|10"}))
-        << "a loss counts as back, a conversion takes off the excess, no sum back is 0";
+        << "a loss counts as back, a conversion takes off the excess, no sum back is 0, fee lines are no "
+           "equipment";
 
     UserInput::Click(Form28->RadioButton1);
     EXPECT_TRUE(Form28->DBGrid1->Visible());

@@ -24,7 +24,7 @@ struct ReportText {
     int left = 0, top = 0, width = 0, height = 0;
     ReportFont font;
     ReportAlignment alignment = ReportAlignment::Left;
-    bool figure = false; // a number, printed smaller rather than cut
+    bool figure = false; // a number
     bool operator==(const ReportText&) const = default;
 };
 

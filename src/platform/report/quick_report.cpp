@@ -8,7 +8,7 @@
 #include "platform/vcl/backend.h"
 
 TQRPrintable::TQRPrintable(TQuickRep* report, TQRBand* band, const std::string& name)
-    : TComponent(report), Font(report->Font), report_(report), onPage_(band == nullptr) {
+    : TComponent(report), Font(report->Font), report_(report) {
     Name = name;
     if (band)
         band->items_.push_back(this);
@@ -26,7 +26,7 @@ void TQRPrintable::SetBounds(int left, int top, int width, int height) {
 void TQRPrintable::Place(ReportPage& page, int dx, int dy) const {
     ReportText& text = page.texts.emplace_back(
         ReportText{Name, PrintedText(), Left + dx, Top + dy, Width, Height, Font, Alignment, Figure});
-    if (text.figure || onPage_) FitText(text);
+    FitText(text);
 }
 
 std::string TQRDBText::PrintedText() const {

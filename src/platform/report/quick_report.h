@@ -24,7 +24,7 @@ public:
     int Left = 0, Top = 0, Width = 0, Height = 0;
     ReportFont Font;
     ReportAlignment Alignment = ReportAlignment::Left;
-    bool Figure = false; // a number: printed smaller where it is wider than its place; so is any page text
+    bool Figure = false; // a number; any text wider than its place is printed smaller
 
     TQuickRep* Report() const { return report_; }
     std::string Text() const { return PrintedText(); } // as it would print now
@@ -37,7 +37,6 @@ protected:
 
 private:
     TQuickRep* report_;
-    bool onPage_;
 };
 
 class TQRLabel : public TQRPrintable {

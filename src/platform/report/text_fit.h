@@ -11,7 +11,7 @@ inline constexpr int kSmallestFigureSize = 6; // points; the floor of every text
 // whole-pixel em and any other character on half of it.
 double ReportTextWidth(const std::string& text, const ReportFont& font);
 
-// A figure in its cell, or a text on the page outside the ruled table, wider than its box is printed a
-// point smaller at a time, down to 6 points; one still too wide there is printed from the box's left
-// edge, so that the edge cuts its end, never its start.
+// A text wider than its box, a figure, a column title or any other, is printed a point smaller at a time,
+// down to 6 points; one still too wide there is printed from the box's left edge, so that the edge cuts
+// its end, never its start.
 void FitText(ReportText& text);
