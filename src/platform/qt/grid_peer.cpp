@@ -22,9 +22,9 @@
 
 namespace {
 
-// Cell texts 2 pixels in from the cell's left edge and cut only where the column ends. Qt's own item
-// margins would shorten a date with "…" at the width its layout gives it. A figure that does not fit shows
-// the cut mark, its whole value as the cell's tooltip.
+// Cell texts 2 pixels in from the cell's left edge. Qt's own item margins would shorten a date that fits
+// the column. A text wider than its cell shows cut with a mark (a figure as the cut mark, any other text
+// ending in "…"), its whole value as the cell's tooltip.
 class EdgeTextCellDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -33,7 +33,7 @@ public:
                const QModelIndex& index) const override {
         QStyleOptionViewItem cell = option;
         initStyleOption(&cell, index);
-        const QString text = Cut(cell, index) ? kCutFigureMark : cell.text;
+        const QString text = Shown(cell, index);
         cell.text.clear();
         QStyle* style = cell.widget ? cell.widget->style() : QApplication::style();
         style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, cell.widget);
@@ -50,7 +50,7 @@ public:
                    const QModelIndex& index) override {
         QStyleOptionViewItem cell = option;
         initStyleOption(&cell, index);
-        if (event->type() != QEvent::ToolTip || !Cut(cell, index))
+        if (event->type() != QEvent::ToolTip || Shown(cell, index) == cell.text)
             return QStyledItemDelegate::helpEvent(event, view, option, index);
         QToolTip::showText(event->globalPos(), cell.text, view);
         return true;
@@ -59,9 +59,9 @@ public:
 private:
     static constexpr int kTextIndent = 2;
 
-    static bool Cut(const QStyleOptionViewItem& cell, const QModelIndex& index) {
-        return index.data(kGridFigureRole).toBool() &&
-               FigureCut(cell.text, cell.font, cell.rect.width() - kTextIndent);
+    static QString Shown(const QStyleOptionViewItem& cell, const QModelIndex& index) {
+        return CellText(cell.text, cell.font, cell.rect.width() - kTextIndent,
+                        index.data(kGridFigureRole).toBool());
     }
 };
 
