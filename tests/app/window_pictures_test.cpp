@@ -329,6 +329,35 @@ void CheckCutText(QtBackend& backend, TForm* window, const CutText& cut) {
     QToolTip::hideText();
 }
 
+// The grid's right edge cuts the figure's cell: the part in sight shows the cut mark, not the figure's
+// beginning, and the whole figure as the tooltip.
+void ExpectCutAtTheEdge(QtBackend& backend, TForm* window, const char* grid, const char* figure) {
+    SCOPED_TRACE(std::string(grid) + " " + figure);
+    QTableView* view = GridView(backend, window, grid);
+    ASSERT_NE(view, nullptr);
+    QModelIndex cell;
+    for (int r = 0; r < view->model()->rowCount() && !cell.isValid(); ++r)
+        for (int c = 0; c < view->model()->columnCount(); ++c)
+            if (view->model()->index(r, c).data().toString() == figure) cell = view->model()->index(r, c);
+    ASSERT_TRUE(cell.isValid()) << "no cell holds it";
+    const QRect place = view->visualRect(cell);
+    const int edge = view->viewport()->width();
+    ASSERT_GT(place.right() + 1, edge) << "the grid's edge does not cut the cell";
+    ASSERT_LT(place.left() + 20, edge);
+    const QImage sight =
+        view->viewport()->grab(QRect(place.left(), place.top(), edge - place.left(), place.height())).toImage();
+    constexpr int kIndent = 2;
+    const int mark = kIndent + QFontMetrics(cell.data(Qt::FontRole).value<QFont>()).horizontalAdvance(kCutFigureMark);
+    EXPECT_GT(DarkColumns(sight, 0, mark), 10) << "the mark";
+    EXPECT_EQ(DarkColumns(sight, mark + 1, sight.width()), 0) << "no digit beside the mark";
+    const QPoint at(place.left() + 5, place.center().y());
+    QToolTip::hideText();
+    QHelpEvent help(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(view->viewport(), &help);
+    EXPECT_EQ(QToolTip::text().toStdString(), figure);
+    QToolTip::hideText();
+}
+
 void CheckReachable(QtBackend& backend, TForm* window, const ReachableColumn& reachable) {
     SCOPED_TRACE(std::string(reachable.grid) + " " + reachable.column);
     QTableView* view = GridView(backend, window, reachable.grid);
@@ -1425,6 +1454,7 @@ const WindowPicture kWindows[] = {
          Form5->DBLookupComboBox1CloseUp(Form5);
          Form5->Show();
          p.draw(Form5);
+         ExpectCutAtTheEdge(p.backend, Form5, "DBGrid1", "199605789.75");
      },
      {{},
       {},

@@ -12,6 +12,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolTip>
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -23,8 +24,9 @@
 namespace {
 
 // Cell texts 2 pixels in from the cell's left edge. Qt's own item margins would shorten a date that fits
-// the column. A text wider than its cell shows cut with a mark (a figure as the cut mark, any other text
-// ending in "…"), its whole value as the cell's tooltip.
+// the column. A text wider than its cell, or than the part of it the grid's edge leaves in sight, shows cut
+// with a mark (a figure as the cut mark, any other text ending in "…"), its whole value as the cell's
+// tooltip.
 class EdgeTextCellDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -60,7 +62,10 @@ private:
     static constexpr int kTextIndent = 2;
 
     static QString Shown(const QStyleOptionViewItem& cell, const QModelIndex& index) {
-        return CellText(cell.text, cell.font, cell.rect.width() - kTextIndent,
+        int right = cell.rect.right() + 1;
+        if (const auto* view = qobject_cast<const QAbstractItemView*>(cell.widget))
+            right = std::min(right, view->viewport()->width());
+        return CellText(cell.text, cell.font, right - cell.rect.left() - kTextIndent,
                         index.data(kGridFigureRole).toBool());
     }
 };
