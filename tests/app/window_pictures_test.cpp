@@ -303,15 +303,28 @@ int ColumnTitled(const QTableView* view, const char* title) {
     return -1;
 }
 
+QModelIndex CellHolding(const QTableView* view, const QString& text) {
+    for (int r = 0; r < view->model()->rowCount(); ++r)
+        for (int c = 0; c < view->model()->columnCount(); ++c)
+            if (view->model()->index(r, c).data().toString() == text) return view->model()->index(r, c);
+    return {};
+}
+
+// The cell's whole text is its tooltip where the pointer rests on it.
+void ExpectTooltip(QTableView* view, const QPoint& at, const QString& text) {
+    QToolTip::hideText();
+    QHelpEvent help(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(view->viewport(), &help);
+    EXPECT_EQ(QToolTip::text(), text);
+    QToolTip::hideText();
+}
+
 void CheckCutText(QtBackend& backend, TForm* window, const CutText& cut) {
     SCOPED_TRACE(std::string(cut.grid) + " " + cut.text);
     QTableView* view = GridView(backend, window, cut.grid);
     ASSERT_NE(view, nullptr);
     const QString whole = QString::fromUtf8(cut.text);
-    QModelIndex cell;
-    for (int r = 0; r < view->model()->rowCount() && !cell.isValid(); ++r)
-        for (int c = 0; c < view->model()->columnCount(); ++c)
-            if (view->model()->index(r, c).data().toString() == whole) cell = view->model()->index(r, c);
+    const QModelIndex cell = CellHolding(view, whole);
     ASSERT_TRUE(cell.isValid()) << "no cell holds it";
     view->scrollTo(cell);
     const QRect place = view->visualRect(cell);
@@ -322,40 +335,44 @@ void CheckCutText(QtBackend& backend, TForm* window, const CutText& cut) {
     ASSERT_TRUE(shown.endsWith(QChar(0x2026)));
     const QImage drawn = CellWith(view, font, place.width(), whole, false);
     EXPECT_TRUE(drawn == CellWith(view, font, place.width(), shown, false)) << "drawn with the mark at its end";
-    QToolTip::hideText();
-    QHelpEvent help(QEvent::ToolTip, place.center(), view->viewport()->mapToGlobal(place.center()));
-    QApplication::sendEvent(view->viewport(), &help);
-    EXPECT_EQ(QToolTip::text(), whole);
-    QToolTip::hideText();
+    ExpectTooltip(view, place.center(), whole);
 }
 
-// The grid's right edge cuts the figure's cell: the part in sight shows the cut mark, not the figure's
-// beginning, and the whole figure as the tooltip.
-void ExpectCutAtTheEdge(QtBackend& backend, TForm* window, const char* grid, const char* figure) {
+// The grid's right edge cuts the figure's cell: the part in sight shows the cut mark, never the figure's
+// beginning, and the whole figure as the tooltip. Scrolled sideways, its left edge cuts the date's cell:
+// the date shows from its beginning in the part in sight, not cut through at the edge.
+void ExpectCutAtTheEdges(QtBackend& backend, TForm* window, const char* grid, const char* figure,
+                         const char* date) {
     SCOPED_TRACE(std::string(grid) + " " + figure);
     QTableView* view = GridView(backend, window, grid);
     ASSERT_NE(view, nullptr);
-    QModelIndex cell;
-    for (int r = 0; r < view->model()->rowCount() && !cell.isValid(); ++r)
-        for (int c = 0; c < view->model()->columnCount(); ++c)
-            if (view->model()->index(r, c).data().toString() == figure) cell = view->model()->index(r, c);
+    const QModelIndex cell = CellHolding(view, QString::fromUtf8(figure));
     ASSERT_TRUE(cell.isValid()) << "no cell holds it";
-    const QRect place = view->visualRect(cell);
-    const int edge = view->viewport()->width();
-    ASSERT_GT(place.right() + 1, edge) << "the grid's edge does not cut the cell";
-    ASSERT_LT(place.left() + 20, edge);
-    const QImage sight =
-        view->viewport()->grab(QRect(place.left(), place.top(), edge - place.left(), place.height())).toImage();
     constexpr int kIndent = 2;
-    const int mark = kIndent + QFontMetrics(cell.data(Qt::FontRole).value<QFont>()).horizontalAdvance(kCutFigureMark);
-    EXPECT_GT(DarkColumns(sight, 0, mark), 10) << "the mark";
-    EXPECT_EQ(DarkColumns(sight, mark + 1, sight.width()), 0) << "no digit beside the mark";
-    const QPoint at(place.left() + 5, place.center().y());
-    QToolTip::hideText();
-    QHelpEvent help(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
-    QApplication::sendEvent(view->viewport(), &help);
-    EXPECT_EQ(QToolTip::text().toStdString(), figure);
-    QToolTip::hideText();
+    const int mark =
+        kIndent + QFontMetrics(cell.data(Qt::FontRole).value<QFont>()).horizontalAdvance(kCutFigureMark);
+    QRect sight = view->visualRect(cell).intersected(view->viewport()->rect());
+    ASSERT_LT(sight.width(), view->visualRect(cell).width()) << "the grid's edge does not cut the cell";
+    ASSERT_GT(sight.width(), mark + 10);
+    QImage shown = view->viewport()->grab(sight).toImage();
+    EXPECT_GT(DarkColumns(shown, 0, mark), 10) << "the mark";
+    EXPECT_EQ(DarkColumns(shown, mark + 1, shown.width()), 0) << "no digit beside the mark";
+    ExpectTooltip(view, QPoint(sight.left() + 5, sight.center().y()), QString::fromUtf8(figure));
+
+    const QModelIndex day = CellHolding(view, QString::fromUtf8(date));
+    ASSERT_TRUE(day.isValid());
+    QScrollBar* bar = view->horizontalScrollBar();
+    const QAbstractItemView::ScrollMode mode = view->horizontalScrollMode();
+    const int start = bar->value();
+    view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel); // as the desktop's look scrolls
+    bar->setValue(bar->value() + view->visualRect(day).left() + 6);
+    ASSERT_EQ(view->visualRect(day).left(), -6);
+    sight = view->visualRect(day).intersected(view->viewport()->rect());
+    shown = view->viewport()->grab(sight).toImage();
+    EXPECT_EQ(DarkColumns(shown, 0, kIndent), 0) << "no character cut through at the edge";
+    EXPECT_GT(DarkColumns(shown, kIndent, kIndent + 8), 0) << "the date's beginning";
+    view->setHorizontalScrollMode(mode);
+    bar->setValue(start);
 }
 
 void CheckReachable(QtBackend& backend, TForm* window, const ReachableColumn& reachable) {
@@ -667,10 +684,10 @@ void LargeSale(const std::string& folder) {
     AddRow("tavo4.DB", {{"M7", "B1"},
                         {"M9", "2024-03-06"},
                         {"M1", "钢板"},
-                        {"M10", 1},
-                        {"M4", 1},
+                        {"M10", 5},
+                        {"M4", 5},
                         {"M3", "块"},
-                        {"M5", 199605789.75},
+                        {"M5", 39921157.95},
                         {"M6", 199605789.75},
                         {"M8", "S000001"}});
 }
@@ -1454,7 +1471,7 @@ const WindowPicture kWindows[] = {
          Form5->DBLookupComboBox1CloseUp(Form5);
          Form5->Show();
          p.draw(Form5);
-         ExpectCutAtTheEdge(p.backend, Form5, "DBGrid1", "199605789.75");
+         ExpectCutAtTheEdges(p.backend, Form5, "DBGrid1", "199605789.75", "2024-03-06");
      },
      {{},
       {},

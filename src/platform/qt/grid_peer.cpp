@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -12,7 +13,6 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolTip>
-#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -24,9 +24,10 @@
 namespace {
 
 // Cell texts 2 pixels in from the cell's left edge. Qt's own item margins would shorten a date that fits
-// the column. A text wider than its cell, or than the part of it the grid's edge leaves in sight, shows cut
-// with a mark (a figure as the cut mark, any other text ending in "…"), its whole value as the cell's
-// tooltip.
+// the column. A text wider than its cell shows cut with a mark (a figure as the cut mark, any other text
+// ending in "…"), its whole value as the cell's tooltip. So does a text the grid's edges keep from showing
+// whole, in the part of its cell in sight: a figure scrolled half out of sight never reads as a shorter
+// number.
 class EdgeTextCellDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -35,7 +36,7 @@ public:
                const QModelIndex& index) const override {
         QStyleOptionViewItem cell = option;
         initStyleOption(&cell, index);
-        const QString text = Shown(cell, index);
+        const Placed text = Place(cell, index);
         cell.text.clear();
         QStyle* style = cell.widget ? cell.widget->style() : QApplication::style();
         style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, cell.widget);
@@ -43,8 +44,8 @@ public:
         painter->setClipRect(cell.rect);
         painter->setFont(cell.font);
         painter->setPen(cell.palette.color(QPalette::Text));
-        painter->drawText(cell.rect.adjusted(kTextIndent, 0, 0, 0),
-                          int(cell.displayAlignment) | Qt::TextSingleLine, text);
+        painter->drawText(text.box.adjusted(kTextIndent, 0, 0, 0),
+                          int(cell.displayAlignment) | Qt::TextSingleLine, text.shown);
         painter->restore();
     }
 
@@ -52,7 +53,7 @@ public:
                    const QModelIndex& index) override {
         QStyleOptionViewItem cell = option;
         initStyleOption(&cell, index);
-        if (event->type() != QEvent::ToolTip || Shown(cell, index) == cell.text)
+        if (event->type() != QEvent::ToolTip || Place(cell, index).shown == cell.text)
             return QStyledItemDelegate::helpEvent(event, view, option, index);
         QToolTip::showText(event->globalPos(), cell.text, view);
         return true;
@@ -61,12 +62,21 @@ public:
 private:
     static constexpr int kTextIndent = 2;
 
-    static QString Shown(const QStyleOptionViewItem& cell, const QModelIndex& index) {
-        int right = cell.rect.right() + 1;
-        if (const auto* view = qobject_cast<const QAbstractItemView*>(cell.widget))
-            right = std::min(right, view->viewport()->width());
-        return CellText(cell.text, cell.font, right - cell.rect.left() - kTextIndent,
-                        index.data(kGridFigureRole).toBool());
+    struct Placed {
+        QRect box; // the text starts 2 pixels in from its left edge
+        QString shown;
+    };
+
+    // The cell's box, or the part of it in sight where the grid's edges cut the text.
+    static Placed Place(const QStyleOptionViewItem& cell, const QModelIndex& index) {
+        QRect box = cell.rect;
+        if (const auto* view = qobject_cast<const QAbstractItemView*>(cell.widget)) {
+            const QRect sight = box.intersected(view->viewport()->rect());
+            const int right = box.left() + kTextIndent + QFontMetrics(cell.font).horizontalAdvance(cell.text);
+            if (!sight.isEmpty() && (box.left() < sight.left() || right > sight.right() + 1)) box = sight;
+        }
+        return {box, CellText(cell.text, cell.font, box.width() - kTextIndent,
+                              index.data(kGridFigureRole).toBool())};
     }
 };
 
