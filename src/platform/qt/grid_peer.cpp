@@ -103,7 +103,7 @@ private:
     bool listClosing_ = false;
 };
 
-// Tells when it is shown.
+// Tells when it is shown; draws its cells anew when scrolled sideways.
 class GridView : public QTableView {
 public:
     GridView(QWidget* parent, std::function<void()> shown) : QTableView(parent), shown_(std::move(shown)) {}
@@ -112,6 +112,12 @@ protected:
     void showEvent(QShowEvent* event) override {
         shown_();
         QTableView::showEvent(event);
+    }
+    // A cell's text depends on the part of it in sight: scrolled sideways, the cells are drawn anew
+    // rather than moved as they were drawn.
+    void scrollContentsBy(int dx, int dy) override {
+        QTableView::scrollContentsBy(dx, dy);
+        if (dx) viewport()->update();
     }
 
 private:
