@@ -832,6 +832,22 @@ void OpenReturnSituation() {
     Form13->Show();
 }
 
+// The sales window on the first document, as picked in its customer list.
+void OpenSalesDocument() {
+    Form2->Show();
+    Form5->Table3->First();
+    Form5->DBLookupComboBox1CloseUp(Form5);
+    Form5->Show();
+}
+
+// The bill's 汇总统计.
+void DrawRentSummary(Program& p) {
+    OpenBill();
+    UserInput::Click(Form11->BitBtn6);
+    ASSERT_TRUE(Form22->Visible());
+    p.draw(Form22);
+}
+
 void OpenStatistics() {
     Form2->Edit1->SetText("HT-001");
     Form2->PanelC();
@@ -1099,12 +1115,7 @@ const WindowPicture kWindows[] = {
      {{{"Button3", "关闭"}}, {}, {}}},
     {"rent_summary",
      SettledContract,
-     [](Program& p) {
-         OpenBill();
-         UserInput::Click(Form11->BitBtn6);
-         ASSERT_TRUE(Form22->Visible());
-         p.draw(Form22);
-     },
+     DrawRentSummary,
      {{{"RadioButton1", "按编号规格汇总"}, {"RadioButton2", "按名称汇总"}},
       {},
       {},
@@ -1112,12 +1123,7 @@ const WindowPicture kWindows[] = {
       {{"DBGrid1", "租金"}, {"DBGrid2", "租金"}}}},
     {"rent_summary_long_code",
      SettledLongCode,
-     [](Program& p) {
-         OpenBill();
-         UserInput::Click(Form11->BitBtn6);
-         ASSERT_TRUE(Form22->Visible());
-         p.draw(Form22);
-     },
+     DrawRentSummary,
      {{}, {}, {}, {{"DBGrid1", "租金"}}, {}, {{"DBGrid1", "JSGG-48X3.5-6000-001"}}}},
     {"payments_totals",
      SettledContract,
@@ -1442,10 +1448,7 @@ const WindowPicture kWindows[] = {
     {"sales_document",
      SalesDocument,
      [](Program& p) {
-         Form2->Show();
-         Form5->Table3->First();
-         Form5->DBLookupComboBox1CloseUp(Form5);
-         Form5->Show();
+         OpenSalesDocument();
          p.draw(Form5);
          ExpectFileDialogInFront(p, Form5, Form5->BitBtn5);
          // Its note to the print-to-file output, the first page drawn as a picture.
@@ -1466,10 +1469,7 @@ const WindowPicture kWindows[] = {
     {"sales_document_large_amount",
      LargeSale,
      [](Program& p) {
-         Form2->Show();
-         Form5->Table3->First();
-         Form5->DBLookupComboBox1CloseUp(Form5);
-         Form5->Show();
+         OpenSalesDocument();
          p.draw(Form5);
          ExpectCutAtTheEdges(p.backend, Form5, "DBGrid1", "199605789.75", "2024-03-06");
      },
