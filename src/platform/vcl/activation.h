@@ -4,7 +4,7 @@
 
 #include <functional>
 
-// Runs the action once, the next time the person comes back to the program.
+// Runs the action once, the next time the person comes back to the program or clicks or types into it.
 void WhenActivatedAgain(std::function<void()> action);
 // The platform reports that the person came back to the program, or clicked or typed into it.
 void ProgramActivated();
