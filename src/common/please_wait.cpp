@@ -11,6 +11,7 @@ TForm29::TForm29(TComponent* owner) : TForm(owner) {
     SetCaption("         请稍等...");
     SetBorderStyle(bsDialog);
     SetBorderIcons(0);
+    BusyNote = true;
     SetFormStyle(fsStayOnTop);
     SetPosition(poDesktopCenter);
     SetColor(15381376);

@@ -22,6 +22,7 @@ private:
 };
 
 // Hands the file to the desktop. The shown windows that stay on top step back, so that the program that
-// opens it comes up in front of them; they stay on top again once the person comes back to this program,
-// or at once when the desktop cannot open it. False in that case.
+// opens it comes up in front of them; they stay on top again once the person comes back to this program
+// or clicks or types into one of its windows, or at once when the desktop cannot open it. False in that
+// case.
 bool OpenInFront(const std::string& path);

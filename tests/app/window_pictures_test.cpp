@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -18,6 +19,7 @@
 #include <QTextBrowser>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <QTreeWidget>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -38,6 +40,7 @@
 #include "billing/rent_summary_window.h"
 #include "billing/return_status_window.h"
 #include "common/flag_during.h"
+#include "common/please_wait.h"
 #include "contracts/catalogue_window.h"
 #include "contracts/contract_details_window.h"
 #include "contracts/contract_register_window.h"
@@ -111,12 +114,25 @@ struct Money {
     const char* column = nullptr;
     bool layoutWidth = false;
 };
+// A text wider than its grid cell: drawn cut with the mark at its end, as Qt's elide does, and whole as the
+// cell's tooltip.
+struct CutText {
+    const char* grid;
+    const char* text;
+};
+// A grid's column (by its title) whole in sight, or brought whole into sight by the horizontal scroll bar.
+struct ReachableColumn {
+    const char* grid;
+    const char* column;
+};
 struct Shows {
     std::vector<Caption> captions;
     std::vector<const char*> pictures;
     std::vector<GridRows> grids;
     std::vector<WholeColumns> columns = {};
     std::vector<Money> money = {};
+    std::vector<CutText> cutTexts = {};
+    std::vector<ReachableColumn> reachable = {};
 };
 
 // The program of one row, started through Qt in a fresh folder of the shipped tables.
@@ -219,13 +235,13 @@ int DarkColumns(const QImage& picture, int from, int to) {
     return dark;
 }
 
-// The grid's delegate draws a figure wider than the cell into a picture of the cell.
-QImage CellWith(QTableView* view, const QFont& font, int width, const QString& figure) {
+// The grid's delegate draws a number field's figure, or another text, into a picture of a cell this wide.
+QImage CellWith(QTableView* view, const QFont& font, int width, const QString& text, bool figure = true) {
     QStandardItemModel model(1, 1);
     const QModelIndex index = model.index(0, 0);
-    model.setData(index, figure);
+    model.setData(index, text);
     model.setData(index, font, Qt::FontRole);
-    model.setData(index, true, kGridFigureRole);
+    model.setData(index, figure, kGridFigureRole);
     QStyleOptionViewItem option;
     option.initFrom(view);
     option.rect = QRect(0, 0, width, view->verticalHeader()->defaultSectionSize());
@@ -274,6 +290,110 @@ void CheckMoney(QtBackend& backend, TForm* window, const Money& money) {
     const int mark = kIndent + QFontMetrics(font).horizontalAdvance(kCutFigureMark);
     EXPECT_GT(DarkColumns(cell, 0, mark), 10) << "the mark";
     EXPECT_EQ(DarkColumns(cell, mark + 1, width - 1), 0) << "no digit beside the mark";
+}
+
+QTableView* GridView(QtBackend& backend, TForm* window, const char* grid) {
+    TControl* control = Control(window, grid);
+    return control ? qobject_cast<QTableView*>(backend.WidgetOf(control)) : nullptr;
+}
+
+int ColumnTitled(const QTableView* view, const char* title) {
+    for (int i = 0; i < view->model()->columnCount(); ++i)
+        if (view->model()->headerData(i, Qt::Horizontal).toString() == QString::fromUtf8(title)) return i;
+    return -1;
+}
+
+QModelIndex CellHolding(const QTableView* view, const QString& text) {
+    for (int r = 0; r < view->model()->rowCount(); ++r)
+        for (int c = 0; c < view->model()->columnCount(); ++c)
+            if (view->model()->index(r, c).data().toString() == text) return view->model()->index(r, c);
+    return {};
+}
+
+// The cell's whole text is its tooltip where the pointer rests on it.
+void ExpectTooltip(QTableView* view, const QPoint& at, const QString& text) {
+    QToolTip::hideText();
+    QHelpEvent help(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(view->viewport(), &help);
+    EXPECT_EQ(QToolTip::text(), text);
+    QToolTip::hideText();
+}
+
+void CheckCutText(QtBackend& backend, TForm* window, const CutText& cut) {
+    SCOPED_TRACE(std::string(cut.grid) + " " + cut.text);
+    QTableView* view = GridView(backend, window, cut.grid);
+    ASSERT_NE(view, nullptr);
+    const QString whole = QString::fromUtf8(cut.text);
+    const QModelIndex cell = CellHolding(view, whole);
+    ASSERT_TRUE(cell.isValid()) << "no cell holds it";
+    view->scrollTo(cell);
+    const QRect place = view->visualRect(cell);
+    const QFont font = cell.data(Qt::FontRole).value<QFont>();
+    constexpr int kIndent = 2;
+    const QString shown = QFontMetrics(font).elidedText(whole, Qt::ElideRight, place.width() - kIndent);
+    ASSERT_NE(shown, whole) << "the text fits its cell: the row shows nothing cut";
+    ASSERT_TRUE(shown.endsWith(QChar(0x2026)));
+    const QImage drawn = CellWith(view, font, place.width(), whole, false);
+    EXPECT_TRUE(drawn == CellWith(view, font, place.width(), shown, false)) << "drawn with the mark at its end";
+    ExpectTooltip(view, place.center(), whole);
+}
+
+// The grid's right edge cuts the figure's cell: the part in sight shows the cut mark, never the figure's
+// beginning, and the whole figure as the tooltip. Scrolled sideways, its left edge cuts the date's cell:
+// the date shows from its beginning in the part in sight, not cut through at the edge.
+void ExpectCutAtTheEdges(QtBackend& backend, TForm* window, const char* grid, const char* figure,
+                         const char* date) {
+    SCOPED_TRACE(std::string(grid) + " " + figure);
+    QTableView* view = GridView(backend, window, grid);
+    ASSERT_NE(view, nullptr);
+    const QModelIndex cell = CellHolding(view, QString::fromUtf8(figure));
+    ASSERT_TRUE(cell.isValid()) << "no cell holds it";
+    constexpr int kIndent = 2;
+    const int mark =
+        kIndent + QFontMetrics(cell.data(Qt::FontRole).value<QFont>()).horizontalAdvance(kCutFigureMark);
+    QRect sight = view->visualRect(cell).intersected(view->viewport()->rect());
+    ASSERT_LT(sight.width(), view->visualRect(cell).width()) << "the grid's edge does not cut the cell";
+    ASSERT_GT(sight.width(), mark + 10);
+    QImage shown = view->viewport()->grab(sight).toImage();
+    EXPECT_GT(DarkColumns(shown, 0, mark), 10) << "the mark";
+    EXPECT_EQ(DarkColumns(shown, mark + 1, shown.width()), 0) << "no digit beside the mark";
+    ExpectTooltip(view, QPoint(sight.left() + 5, sight.center().y()), QString::fromUtf8(figure));
+
+    const QModelIndex day = CellHolding(view, QString::fromUtf8(date));
+    ASSERT_TRUE(day.isValid());
+    QScrollBar* bar = view->horizontalScrollBar();
+    const QAbstractItemView::ScrollMode mode = view->horizontalScrollMode();
+    const int start = bar->value();
+    view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel); // as the desktop's look scrolls
+    bar->setValue(bar->value() + view->visualRect(day).left() + 6);
+    ASSERT_EQ(view->visualRect(day).left(), -6);
+    sight = view->visualRect(day).intersected(view->viewport()->rect());
+    shown = view->viewport()->grab(sight).toImage();
+    EXPECT_EQ(DarkColumns(shown, 0, kIndent), 0) << "no character cut through at the edge";
+    EXPECT_GT(DarkColumns(shown, kIndent, kIndent + 8), 0) << "the date's beginning";
+    view->setHorizontalScrollMode(mode);
+    bar->setValue(start);
+}
+
+void CheckReachable(QtBackend& backend, TForm* window, const ReachableColumn& reachable) {
+    SCOPED_TRACE(std::string(reachable.grid) + " " + reachable.column);
+    QTableView* view = GridView(backend, window, reachable.grid);
+    ASSERT_NE(view, nullptr);
+    const int column = ColumnTitled(view, reachable.column);
+    ASSERT_GE(column, 0);
+    const QHeaderView* header = view->horizontalHeader();
+    const auto whole = [&] {
+        const int left = header->sectionViewportPosition(column);
+        return left >= 0 && left + header->sectionSize(column) <= view->viewport()->width();
+    };
+    if (whole()) return;
+    QScrollBar* bar = view->horizontalScrollBar();
+    ASSERT_TRUE(bar->isVisible()) << "cut at the grid's edge, and no scroll bar";
+    const int start = bar->value();
+    for (int at = bar->minimum(); at <= bar->maximum() && !whole(); ++at)
+        bar->setValue(at);
+    EXPECT_TRUE(whole()) << "no place of the scroll bar shows it whole";
+    bar->setValue(start);
 }
 
 void CheckShows(QtBackend& backend, TForm* window, const QImage& shot, const Shows& shows) {
@@ -332,6 +452,10 @@ void CheckShows(QtBackend& backend, TForm* window, const QImage& shot, const Sho
         CheckWholeColumns(backend, window, whole);
     for (const Money& money : shows.money)
         CheckMoney(backend, window, money);
+    for (const CutText& cut : shows.cutTexts)
+        CheckCutText(backend, window, cut);
+    for (const ReachableColumn& reachable : shows.reachable)
+        CheckReachable(backend, window, reachable);
 }
 
 // Rows of the folders.
@@ -407,6 +531,21 @@ void MovementSubtotals(const std::string& folder) {
                              {"M18", 1},
                              {"M20", "HT'1-1"},
                              {"M21", 1}});
+}
+
+// A rent-out line whose code and size are longer than their columns.
+void LongTexts(const std::string& folder) {
+    Movements(folder);
+    AddRow("tavo21.DB", {{"M1", "JSGG-48X3.5-6000-001"},
+                         {"M2", "钢管"},
+                         {"M3", "Φ48*3.5*6m 国标加厚镀锌"},
+                         {"M8", "2024-03-10"},
+                         {"M10", "HT'1"},
+                         {"M16", 2},
+                         {"M17", 12},
+                         {"M18", 1},
+                         {"M20", "HT'1-1"},
+                         {"M21", 1}});
 }
 
 void HelpPages(const std::string& folder) {
@@ -501,6 +640,20 @@ void OverReturnedLines(const std::string& folder) {
     AddReturnLine("K1", "扣件", "直角", -1, 520, 520);
 }
 
+// A settled contract with a rent-out of an item whose code is 20 characters long.
+void SettledLongCode(const std::string& folder) {
+    SettledContract(folder);
+    AddRow("tavo21.DB", {{"M1", "JSGG-48X3.5-6000-001"},
+                         {"M2", "钢管"},
+                         {"M3", "Φ48*3.5*6m"},
+                         {"M4", "米"},
+                         {"M6", 0.1},
+                         {"M8", "2024-03-01"},
+                         {"M10", "HT2026001"},
+                         {"M18", 1},
+                         {"M17", 60}});
+}
+
 void SalesDocument(const std::string& folder) {
     ButtonPictures(folder);
     AddRow("tavo5.DB", {{"M1", "S000001"}, {"M2", "¥1,250.00"}, {"M3", "甲建筑公司"}});
@@ -522,6 +675,20 @@ void SalesDocument(const std::string& folder) {
                         {"M3", "个"},
                         {"M5", 1},
                         {"M6", 50},
+                        {"M8", "S000001"}});
+}
+
+// A sale in the hundreds of millions beside the document's lines.
+void LargeSale(const std::string& folder) {
+    SalesDocument(folder);
+    AddRow("tavo4.DB", {{"M7", "B1"},
+                        {"M9", "2024-03-06"},
+                        {"M1", "钢板"},
+                        {"M10", 5},
+                        {"M4", 5},
+                        {"M3", "块"},
+                        {"M5", 39921157.95},
+                        {"M6", 199605789.75},
                         {"M8", "S000001"}});
 }
 
@@ -665,6 +832,22 @@ void OpenReturnSituation() {
     Form13->Show();
 }
 
+// The sales window on the first document, as picked in its customer list.
+void OpenSalesDocument() {
+    Form2->Show();
+    Form5->Table3->First();
+    Form5->DBLookupComboBox1CloseUp(Form5);
+    Form5->Show();
+}
+
+// The bill's 汇总统计.
+void DrawRentSummary(Program& p) {
+    OpenBill();
+    UserInput::Click(Form11->BitBtn6);
+    ASSERT_TRUE(Form22->Visible());
+    p.draw(Form22);
+}
+
 void OpenStatistics() {
     Form2->Edit1->SetText("HT-001");
     Form2->PanelC();
@@ -731,6 +914,20 @@ const WindowPicture kWindows[] = {
          p.draw(Form34);
      },
      {{}, {"Image1"}, {}}},
+    {"please_wait",
+     NoRows,
+     [](Program& p) {
+         ShowPleaseWait("  正在统计，请稍等...", 0);
+         QWidget* note = p.backend.WidgetOf(Form29);
+         // A splash to the desktop: no caption bar, and so no close, minimise or maximise button.
+         EXPECT_EQ(note->windowType(), Qt::SplashScreen);
+         p.draw(Form29);
+         note->close(); // as the desktop asks on a close key
+         QCoreApplication::processEvents();
+         EXPECT_TRUE(Form29->Visible() && note->isVisible());
+         Form29->Hide();
+     },
+     {{{"Label1", "  正在统计，请稍等..."}}, {}, {}}},
     {"startup_login",
      NoRows,
      [](Program& p) {
@@ -918,17 +1115,16 @@ const WindowPicture kWindows[] = {
      {{{"Button3", "关闭"}}, {}, {}}},
     {"rent_summary",
      SettledContract,
-     [](Program& p) {
-         OpenBill();
-         UserInput::Click(Form11->BitBtn6);
-         ASSERT_TRUE(Form22->Visible());
-         p.draw(Form22);
-     },
+     DrawRentSummary,
      {{{"RadioButton1", "按编号规格汇总"}, {"RadioButton2", "按名称汇总"}},
       {},
       {},
       {{"DBGrid1", "租金"}, {"DBGrid2", "租金"}},
       {{"DBGrid1", "租金"}, {"DBGrid2", "租金"}}}},
+    {"rent_summary_long_code",
+     SettledLongCode,
+     DrawRentSummary,
+     {{}, {}, {}, {{"DBGrid1", "租金"}}, {}, {{"DBGrid1", "JSGG-48X3.5-6000-001"}}}},
     {"payments_totals",
      SettledContract,
      [](Program& p) {
@@ -1017,6 +1213,10 @@ const WindowPicture kWindows[] = {
          });
      },
      {{{"Label2", "起始日期："}, {"Label3", "截至日期："}}, {}, {}}},
+    {"rent_out_long_size",
+     LongTexts,
+     [](Program& p) { InRentOutWindow([&] { p.draw(Form18); }); },
+     {{}, {}, {{"DBGrid2", {"钢管"}}}, {}, {}, {{"DBGrid2", "Φ48*3.5*6m 国标加厚镀锌"}}}},
     {"rent_out_help_panel",
      Movements,
      [](Program& p) {
@@ -1248,10 +1448,7 @@ const WindowPicture kWindows[] = {
     {"sales_document",
      SalesDocument,
      [](Program& p) {
-         Form2->Show();
-         Form5->Table3->First();
-         Form5->DBLookupComboBox1CloseUp(Form5);
-         Form5->Show();
+         OpenSalesDocument();
          p.draw(Form5);
          ExpectFileDialogInFront(p, Form5, Form5->BitBtn5);
          // Its note to the print-to-file output, the first page drawn as a picture.
@@ -1269,6 +1466,20 @@ const WindowPicture kWindows[] = {
       {{"DBGrid1", {"钢管", "扣件"}}},
       {{"DBGrid1", "单价"}},
       {{"DBGrid1", "金额"}}}},
+    {"sales_document_large_amount",
+     LargeSale,
+     [](Program& p) {
+         OpenSalesDocument();
+         p.draw(Form5);
+         ExpectCutAtTheEdges(p.backend, Form5, "DBGrid1", "199605789.75", "2024-03-06");
+     },
+     {{},
+      {},
+      {{"DBGrid1", {"钢管", "扣件", "钢板"}}},
+      {},
+      {{"DBGrid1", "金额"}},
+      {},
+      {{"DBGrid1", "金额"}, {"DBGrid1", "备注"}}}},
     {"sales_help",
      SalesDocument,
      [](Program& p) {
@@ -1372,7 +1583,9 @@ const WindowPicture kWindows[] = {
       {},
       {{"DBGrid1", {"钢管"}}},
       {{"DBGrid1", "金额"}},
-      {{"Edit2"}, {"DBGrid1", "金额"}}}},
+      {{"Edit2"}, {"DBGrid1", "金额"}},
+      {},
+      {{"DBGrid1", "备注"}}}},
     {"stock_take",
      StockRegisters,
      [](Program& p) {
@@ -1382,7 +1595,7 @@ const WindowPicture kWindows[] = {
          p.draw(Form48);
          Form48->Close();
      },
-     {{{"SpeedButton2", "删除"}}, {}, {{"DBGrid1", {"扣件"}}}, {{"DBGrid1", "盘点类型"}}}},
+     {{{"SpeedButton2", "删除"}}, {}, {{"DBGrid1", {"扣件"}}}, {{"DBGrid1", "盘点类型"}}, {}, {}, {{"DBGrid1", "备注"}}}},
     {"permission_window",
      NoRows,
      [](Program& p) { Showing(Form53, p); },

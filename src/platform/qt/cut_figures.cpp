@@ -12,3 +12,8 @@ bool IsFigure(const QString& text) {
 bool FigureCut(const QString& text, const QFont& font, int room) {
     return IsFigure(text) && QFontMetrics(font).horizontalAdvance(text) > room;
 }
+
+QString CellText(const QString& text, const QFont& font, int room, bool numberField) {
+    if (numberField && IsFigure(text)) return FigureCut(text, font, room) ? kCutFigureMark : text;
+    return QFontMetrics(font).elidedText(text, Qt::ElideRight, room);
+}

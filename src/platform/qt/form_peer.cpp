@@ -158,8 +158,11 @@ void FormPeer::ApplyFlags() {
     case bsNone:
         flags = Qt::Window | Qt::FramelessWindowHint;
         break;
+    // A desktop may draw a close box on every caption bar, whatever the window asks for: a busy note is a
+    // splash to the desktop, with neither.
     case bsDialog:
-        flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        flags = form->BusyNote ? Qt::SplashScreen
+                               : Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
         break;
     case bsToolWindow:
     case bsSizeToolWin:
@@ -181,6 +184,13 @@ void FormPeer::ApplyFlags() {
     bool openerOnTop = opener_ && (opener_->windowFlags() & Qt::WindowStaysOnTopHint);
     if (form->FormStyle() == fsStayOnTop || openerOnTop) flags |= Qt::WindowStaysOnTopHint;
     if (window->windowFlags() == flags) return;
+    // Staying on top alone changes: the desktop is told while the window stays on screen. Setting the
+    // widget's flags would take it off the screen for a moment, and lose a click into it.
+    if (window->windowHandle() && (window->windowFlags() ^ flags) == Qt::WindowStaysOnTopHint) {
+        window->overrideWindowFlags(flags);
+        window->windowHandle()->setFlags(flags);
+        return;
+    }
     bool shown = window->isVisible();
     window->setWindowFlags(flags); // hides the window
     ApplyGeometry();

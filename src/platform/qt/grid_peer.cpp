@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -22,9 +23,11 @@
 
 namespace {
 
-// Cell texts 2 pixels in from the cell's left edge and cut only where the column ends. Qt's own item
-// margins would shorten a date with "…" at the width its layout gives it. A figure that does not fit shows
-// the cut mark, its whole value as the cell's tooltip.
+// Cell texts 2 pixels in from the cell's left edge. Qt's own item margins would shorten a date that fits
+// the column. A text wider than its cell shows cut with a mark (a figure as the cut mark, any other text
+// ending in "…"), its whole value as the cell's tooltip. So does a text the grid's edges keep from showing
+// whole, in the part of its cell in sight: a figure scrolled half out of sight never reads as a shorter
+// number.
 class EdgeTextCellDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -33,7 +36,7 @@ public:
                const QModelIndex& index) const override {
         QStyleOptionViewItem cell = option;
         initStyleOption(&cell, index);
-        const QString text = Cut(cell, index) ? kCutFigureMark : cell.text;
+        const Placed text = Place(cell, index);
         cell.text.clear();
         QStyle* style = cell.widget ? cell.widget->style() : QApplication::style();
         style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, cell.widget);
@@ -41,8 +44,8 @@ public:
         painter->setClipRect(cell.rect);
         painter->setFont(cell.font);
         painter->setPen(cell.palette.color(QPalette::Text));
-        painter->drawText(cell.rect.adjusted(kTextIndent, 0, 0, 0),
-                          int(cell.displayAlignment) | Qt::TextSingleLine, text);
+        painter->drawText(text.box.adjusted(kTextIndent, 0, 0, 0),
+                          int(cell.displayAlignment) | Qt::TextSingleLine, text.shown);
         painter->restore();
     }
 
@@ -50,7 +53,7 @@ public:
                    const QModelIndex& index) override {
         QStyleOptionViewItem cell = option;
         initStyleOption(&cell, index);
-        if (event->type() != QEvent::ToolTip || !Cut(cell, index))
+        if (event->type() != QEvent::ToolTip || Place(cell, index).shown == cell.text)
             return QStyledItemDelegate::helpEvent(event, view, option, index);
         QToolTip::showText(event->globalPos(), cell.text, view);
         return true;
@@ -59,9 +62,21 @@ public:
 private:
     static constexpr int kTextIndent = 2;
 
-    static bool Cut(const QStyleOptionViewItem& cell, const QModelIndex& index) {
-        return index.data(kGridFigureRole).toBool() &&
-               FigureCut(cell.text, cell.font, cell.rect.width() - kTextIndent);
+    struct Placed {
+        QRect box; // the text starts 2 pixels in from its left edge
+        QString shown;
+    };
+
+    // The cell's box, or the part of it in sight where the grid's edges cut the text.
+    static Placed Place(const QStyleOptionViewItem& cell, const QModelIndex& index) {
+        QRect box = cell.rect;
+        if (const auto* view = qobject_cast<const QAbstractItemView*>(cell.widget)) {
+            const QRect sight = box.intersected(view->viewport()->rect());
+            const int right = box.left() + kTextIndent + QFontMetrics(cell.font).horizontalAdvance(cell.text);
+            if (!sight.isEmpty() && (box.left() < sight.left() || right > sight.right() + 1)) box = sight;
+        }
+        return {box, CellText(cell.text, cell.font, box.width() - kTextIndent,
+                              index.data(kGridFigureRole).toBool())};
     }
 };
 
@@ -88,7 +103,7 @@ private:
     bool listClosing_ = false;
 };
 
-// Tells when it is shown.
+// Tells when it is shown; draws its cells anew when scrolled sideways.
 class GridView : public QTableView {
 public:
     GridView(QWidget* parent, std::function<void()> shown) : QTableView(parent), shown_(std::move(shown)) {}
@@ -97,6 +112,12 @@ protected:
     void showEvent(QShowEvent* event) override {
         shown_();
         QTableView::showEvent(event);
+    }
+    // A cell's text depends on the part of it in sight: scrolled sideways, the cells are drawn anew
+    // rather than moved as they were drawn.
+    void scrollContentsBy(int dx, int dy) override {
+        QTableView::scrollContentsBy(dx, dy);
+        if (dx) viewport()->update();
     }
 
 private:

@@ -76,6 +76,12 @@ public:
     }
 };
 
+// The person works in the program again. Not while a dialog of the platform's own (a file dialog, a
+// preview, a message) is in front: a window that stays on top again would cover it.
+void BackInProgram() {
+    if (!QApplication::activeModalWidget()) ProgramActivated();
+}
+
 bool IsInput(QEvent::Type type) {
     switch (type) {
     case QEvent::KeyPress:
@@ -113,7 +119,7 @@ QtBackend::QtBackend() {
     if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND")) qputenv("QT_MEDIA_BACKEND", "ffmpeg");
     qApp->installEventFilter(this);
     QObject::connect(qApp, &QGuiApplication::applicationStateChanged, this, [](Qt::ApplicationState state) {
-        if (state == Qt::ApplicationActive) ProgramActivated();
+        if (state == Qt::ApplicationActive) BackInProgram();
     });
     SetBackend(this);
 }
@@ -335,6 +341,8 @@ int QtBackend::ScreenHeight() {
 // Input for windows that a modal window has disabled goes nowhere; a press brings the modal window forward.
 bool QtBackend::eventFilter(QObject* watched, QEvent* event) {
     QEvent::Type type = event->type();
+    // Also while the program never stopped being the active one.
+    if (type == QEvent::MouseButtonPress || type == QEvent::KeyPress) BackInProgram();
     bool clickFocus =
         type == QEvent::FocusIn && static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason;
     if (forwarding_ || !(IsInput(type) || clickFocus)) return false;

@@ -55,6 +55,9 @@ public:
     bool KeyPreview = false;
     // A window whose layout marks it visible is shown once its creation (OnCreate included) is done.
     bool DesignVisible = false;
+    // A note the program shows and hides by itself while it works: the desktop offers nothing to click on
+    // it (no close, minimise or maximise button).
+    bool BusyNote = false;
 
     TNotifyEvent OnCreate;
     TNotifyEvent OnDestroy;
