@@ -89,11 +89,11 @@ void StockRegisterForm::CompleteLine(bool leavingLine) {
     // Moving the cursor on to the pieces leaves the column once more: that exit completes nothing.
     if (completingLine_) return;
     FlagDuring completing(completingLine_, 1);
-    // Only a value the user changed is completed: a line left as it was keeps what is stored, though a
-    // price unlike the catalogue's is asked about each time the code column is left.
+    // Only a value the user changed is completed: a line left as it was keeps what is stored.
     if (!DBGrid1->RowChangedByUser()) {
-        if (layout_.priced && DBGrid1->SelectedIndex() == kCodeColumn &&
-            OfferCataloguePrice(*Table1, *Form1->Table1, kPricedFields))
+        const CodeColumnExit exit{kCodeColumn, kPiecesColumn, "Bh",
+                                  layout_.priced ? &kPricedFields : nullptr};
+        if (LeaveUntouchedCode(*DBGrid1, *Table1, *Form1->Table1, exit))
             RecomputeTotal(TotalRule::PositiveAmounts);
         return;
     }

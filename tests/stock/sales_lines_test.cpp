@@ -95,7 +95,7 @@ TEST_F(SalesLinesTest, AnotherPriceIsQuestionedEveryTime) {
         Move(kDate);
         ASSERT_EQ(Boxes().size(), before + 1);
         EXPECT_EQ(LastBox().caption, "提示");
-        EXPECT_EQ(LastBox().flags, static_cast<unsigned>(MB_YESNO));
+        EXPECT_EQ(LastBox().flags, static_cast<unsigned>(MB_YESNO | MB_DEFBUTTON2)) << "否 is the default";
         EXPECT_DOUBLE_EQ(Line("M5")->AsFloat(), price);
         Move(kCode);
     }

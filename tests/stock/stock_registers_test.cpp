@@ -78,7 +78,7 @@ TEST_F(StockRegistersTest, AnotherPurchasePriceIsQuestioned) {
     AnswerBox(kPriceQuestion, IDNO);
     Move(kDate);
     EXPECT_EQ(LastBox().caption, "提示");
-    EXPECT_EQ(LastBox().flags, static_cast<unsigned>(MB_YESNO));
+    EXPECT_EQ(LastBox().flags, static_cast<unsigned>(MB_YESNO | MB_DEFBUTTON2)) << "否 is the default";
     EXPECT_DOUBLE_EQ(Line("Dj")->AsFloat(), 7);
 }
 

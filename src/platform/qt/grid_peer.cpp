@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -73,15 +74,31 @@ public:
     using QComboBox::QComboBox;
     // True once after the open list closed: a choice made in it is reported right after.
     bool TakeChoice() { return std::exchange(listClosing_, false); }
-    // The list opens on the cell's own value, highlighted.
+    // The list opens on the cell's own value, highlighted; on no entry when the cell holds none of them.
     void showPopup() override {
-        if (const int at = findText(currentText()); at >= 0) setCurrentIndex(at);
+        const QString text = currentText();
+        setCurrentIndex(findText(text));
+        if (currentText() != text) setEditText(text);
+        view()->installEventFilter(this);
         QComboBox::showPopup();
     }
     void hidePopup() override {
         listClosing_ = view()->window()->isVisible();
         QComboBox::hidePopup();
         if (listClosing_) QTimer::singleShot(0, this, [this] { listClosing_ = false; }); // closed with no choice
+    }
+
+protected:
+    // Enter in a list with no entry highlighted closes it as Esc does, picking nothing.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == view() && event->type() == QEvent::KeyPress && !view()->currentIndex().isValid()) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                hidePopup();
+                return true;
+            }
+        }
+        return QComboBox::eventFilter(watched, event);
     }
 
 private:
