@@ -73,6 +73,7 @@ StockRegisterForm::StockRegisterForm(TComponent* owner, const StockRegisterLayou
     SpeedButton2->OnClick = [this](TObject* sender) { SpeedButton2Click(sender); };
     BitBtn1->OnClick = [this](TObject* sender) { BitBtn1Click(sender); };
     OnCloseQuery = [this](TObject* sender, bool& canClose) { FormCloseQuery(sender, canClose); };
+    OnShow = [this](TObject*) { DBGrid1->ForgetEnteredCell(); };
 }
 
 void StockRegisterForm::DBGrid1ColExit(TObject*) {
@@ -185,6 +186,7 @@ void StockRegisterForm::BitBtn1Click(TObject*) {
 }
 
 // A pending edit is stored and completed as leaving its column would; a line added and left empty goes.
+// The price question comes once more only for a code cell the user was in during this opening.
 void StockRegisterForm::FormCloseQuery(TObject*, bool&) {
     TTable& lines = *Table1;
     if (DropUntouchedNewLine(lines) || (lines.IsEmpty() && lines.State() == dsBrowse)) return;

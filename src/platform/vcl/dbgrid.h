@@ -173,6 +173,7 @@ public:
     // The user came into the selected cell of the current row (by a click, a key or typing) and is still
     // there: a column left now is left by the user, not passed through by a click on another row's cell.
     bool CellEnteredByUser() const;
+    void ForgetEnteredCell() { entered_.reset(); } // the window opens anew: the user is in no cell yet
     // True while Tab, or a key standing for it, moves the user on to the next column.
     bool TabbingOn() const { return tabbing_; }
 
