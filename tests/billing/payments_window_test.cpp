@@ -112,14 +112,15 @@ TEST_F(PaymentsWindowTest, AddedRowTakesTheNextKeysInItsKind) {
 // as a typed letter does, and Enter stores the row with that kind.
 TEST_F(PaymentsWindowTest, APasteOrAnInputMethodFillsTheKindAfterAdd) {
     const std::pair<const char*, std::function<void()>> enterKind[] = {
-        {"paste", [] {
-            GetBackend().SetClipboardText("押金");
-            UserInput::PressKey(Form36, 'V', ssCtrl);
-        }},
+        {"paste",
+         [] {
+             GetBackend().SetClipboardText("押金");
+             UserInput::PressKey(Form36, 'V', ssCtrl);
+         }},
         {"input method", [] {
-            for (char32_t ch : {U'押', U'金'})
-                UserInput::TypeChar(Form36->FocusedControl(), ch); // where the display sends it
-        }}};
+             for (char32_t ch : {U'押', U'金'})
+                 UserInput::TypeChar(Form36->FocusedControl(), ch); // where the display sends it
+         }}};
     for (const auto& [name, enter] : enterKind) {
         SCOPED_TRACE(name);
         UserInput::Click(Form36->SpeedButton1);

@@ -450,7 +450,8 @@ TEST_F(Grid, InputMethodTextAndAPasteReachAClosedCell) {
         SCOPED_TRACE(c.name);
         TColumn* code = Form1->DBGrid1->Columns()[0];
         code->SetReadOnly(false);
-        code->PickList.Assign(c.pickList ? std::vector<std::string>{"钢管", "扣件"} : std::vector<std::string>{});
+        code->PickList.Assign(c.pickList ? std::vector<std::string>{"钢管", "扣件"}
+                                         : std::vector<std::string>{});
         QTest::mouseClick(View()->viewport(), Qt::LeftButton, {}, CellCentre(1, 0));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); // the editor closes
         ASSERT_FALSE(Form1->DBGrid1->EditorMode());
