@@ -4,6 +4,7 @@
 #include <QAbstractItemView>
 #include <QClipboard>
 #include <QComboBox>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTableView>
@@ -379,27 +380,82 @@ TEST_F(Grid, OnlyAnEntryChosenInTheOpenListIsPicked) {
     Form1->Table1.Cancel();
 }
 
-// The open list starts on the cell's own value, highlighted; Enter or Esc there changes nothing.
+// The open list starts on the cell's own value, highlighted; on no entry when the list lacks it (narrowed
+// since the value was stored). Enter or Esc there closes it and changes nothing.
 TEST_F(Grid, TheListOpensOnTheCellsValue) {
-    Form1->DBGrid1->Columns()[1]->PickList.Assign({"1", "8", "3"});
-    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
-        SCOPED_TRACE(key == Qt::Key_Return ? "Enter" : "Esc");
-        QTest::mouseClick(View()->viewport(), Qt::LeftButton, {}, CellCentre(0, 1)); // 3, the list's last
-        QTest::keyClick(View(), Qt::Key_F2);
-        auto* picker = View()->viewport()->findChild<QComboBox*>();
-        ASSERT_NE(picker, nullptr);
-        picker->showPopup();
+    struct Case {
+        const char* name;
+        std::vector<std::string> items;
+        int highlighted; // -1: none
+    };
+    const Case cases[] = {{"the value listed", {"1", "8", "3"}, 2}, {"the value not listed", {"1", "8"}, -1}};
+    for (const Case& c : cases) {
+        Form1->DBGrid1->Columns()[1]->PickList.Assign(c.items);
+        for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
+            SCOPED_TRACE(std::string(c.name) + (key == Qt::Key_Return ? ", Enter" : ", Esc"));
+            QTest::mouseClick(View()->viewport(), Qt::LeftButton, {}, CellCentre(0, 1)); // 3
+            QTest::keyClick(View(), Qt::Key_F2);
+            auto* picker = View()->viewport()->findChild<QComboBox*>();
+            ASSERT_NE(picker, nullptr);
+            picker->showPopup();
+            Pump();
+            ASSERT_TRUE(picker->view()->isVisible());
+            EXPECT_EQ(picker->view()->currentIndex().row(), c.highlighted);
+            EXPECT_EQ(picker->currentText(), "3");
+            QTest::keyClick(picker->view(), key);
+            Pump();
+            EXPECT_FALSE(picker->view()->isVisible());
+            EXPECT_EQ(Form1->Table1.State(), dsBrowse);
+            EXPECT_FALSE(Form1->DBGrid1->RowChangedByUser());
+            EXPECT_EQ(Form1->Table1.FieldByName("M13")->AsString(), "3");
+            QTest::mouseClick(View()->viewport(), Qt::LeftButton, {}, CellCentre(1, 0)); // the editor closes
+            Pump();
+            EXPECT_EQ(Form1->Table1.RecordCount(), 3);
+            Form1->Table1.First();
+            EXPECT_EQ(Form1->Table1.FieldByName("M13")->AsString(), "3");
+        }
+    }
+}
+
+// With the keys on a cell and no editor open, text committed by an input method and a paste open the
+// editor and go into the cell as typed letters do, a list's column included.
+TEST_F(Grid, InputMethodTextAndAPasteReachAClosedCell) {
+    struct Case {
+        const char* name;
+        bool pickList;
+        bool paste; // else an input method commits the text
+    };
+    const Case cases[] = {{"input method", false, false},
+                          {"paste", false, true},
+                          {"input method into a list's column", true, false},
+                          {"paste into a list's column", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TColumn* code = Form1->DBGrid1->Columns()[0];
+        code->SetReadOnly(false);
+        code->PickList.Assign(c.pickList ? std::vector<std::string>{"钢管", "扣件"}
+                                         : std::vector<std::string>{});
+        QTest::mouseClick(View()->viewport(), Qt::LeftButton, {}, CellCentre(1, 0));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); // the editor closes
+        ASSERT_FALSE(Form1->DBGrid1->EditorMode());
+        if (c.paste) {
+            QGuiApplication::clipboard()->setText("钢管");
+            QTest::keyClick(View(), Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QInputMethodEvent input;
+            input.setCommitString(QString::fromUtf8("钢管"));
+            QApplication::sendEvent(View(), &input);
+        }
         Pump();
-        ASSERT_TRUE(picker->view()->isVisible());
-        EXPECT_EQ(picker->view()->currentIndex().row(), 2);
-        EXPECT_EQ(picker->currentText(), "3");
-        QTest::keyClick(picker->view(), key);
+        EXPECT_TRUE(Form1->DBGrid1->EditorMode());
+        EXPECT_EQ(Form1->DBGrid1->EditorText(), "钢管");
+        QTest::mouseClick(View()->viewport(), Qt::LeftButton, {}, CellCentre(2, 1)); // the row is left
         Pump();
-        EXPECT_FALSE(picker->view()->isVisible());
-        EXPECT_EQ(Form1->Table1.State(), dsBrowse);
-        EXPECT_FALSE(Form1->DBGrid1->RowChangedByUser());
-        EXPECT_EQ(Form1->Table1.FieldByName("M13")->AsString(), "3");
-        QTest::mouseClick(View()->viewport(), Qt::LeftButton, {}, CellCentre(1, 0)); // the editor closes
-        Pump();
+        Form1->Table1.First();
+        Form1->Table1.Next();
+        EXPECT_EQ(Form1->Table1.FieldByName("M1")->AsString(), "钢管");
+        Form1->Table1.Edit();
+        Form1->Table1.FieldByName("M1")->SetAsString("A2");
+        Form1->Table1.Post();
     }
 }
