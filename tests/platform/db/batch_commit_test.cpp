@@ -56,11 +56,6 @@ protected:
     }
 };
 
-std::string Bytes(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
 
 // Ten files are attached from earlier reads (the room is full); a batch then writes ten others.
 TEST_F(BatchCommitTest, ABatchNeedingRoomStillCommitsOnce) {
