@@ -810,7 +810,7 @@ void TDatabase::Fail(int rc, const std::vector<std::string>& files) {
         break;
     }
     if (!IsCorruption(rc) || files.empty())
-        throw EDatabaseError("“" + file + "”读写出错（" + EngineReason(rc, systemError) +
+        throw EDatabaseError("“" + file + "”读写失败（" + EngineReason(rc, systemError) +
                                  "），修改没有保存，请检查程序文件夹！",
                              DbFailure::FileError, file);
     for (const auto& f : files) { // name the damaged one among the statement's files
