@@ -108,6 +108,12 @@ long long PackedBytes(const std::string& folder) {
     return bytes;
 }
 
+// The archiver's listing of the archive being restored.
+std::string StagedListing(const std::string& stagingFolder) {
+    std::ifstream in(stagingFolder + "listing", std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
 long long FileBytes(const std::string& path) {
     std::error_code ec;
     const auto bytes = fs::file_size(path, ec);
@@ -387,6 +393,10 @@ void TForm20::ListDone(int status) {
         RunFailed(RestoreFailed(RoomFor(stagingFolder_, FileBytes(Edit1->Text()))));
         return;
     }
+    if (const std::string refusal = ListingRefusal(StagedListing(stagingFolder_)); !refusal.empty()) {
+        RunFailed(refusal);
+        return;
+    }
     // With its paths, so that no entry lands at the top under another entry's name.
     StartArchiver(RunStep::Unpack, {"x", Edit1->Text(), "-o" + stagingFolder_ + "files", "-y"});
 }
@@ -396,9 +406,7 @@ void TForm20::UnpackDone(int status) {
         RunFailed(RestoreFailed(RoomFor(stagingFolder_, FileBytes(Edit1->Text()))));
         return;
     }
-    std::ifstream in(stagingFolder_ + "listing", std::ios::binary);
-    const std::string listing((std::istreambuf_iterator<char>(in)), {});
-    const RestorePlan plan = PlanRestore(listing, stagingFolder_ + "files", stagingFolder_ + "tables", programFolder_);
+    const RestorePlan plan = PlanRestore(StagedListing(stagingFolder_), stagingFolder_ + "files", stagingFolder_ + "tables", programFolder_);
     if (!plan.refusal.empty()) {
         RunFailed(plan.refusal);
         return;

@@ -60,12 +60,11 @@ std::vector<Entry> Entries(const std::string& listing) {
     return entries;
 }
 
-bool TextWithoutNul(const fs::path& file) {
+bool SettingsText(const fs::path& file) {
     std::error_code ec;
     if (fs::file_size(file, ec) > kMaxSettingsSize || ec) return false;
     std::ifstream in(file, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), {});
-    return text.find('\0') == std::string::npos;
+    return IsProgramText(std::string(std::istreambuf_iterator<char>(in), {}));
 }
 
 // The name as the system spells it, "" for a name a restore does not take.
@@ -82,12 +81,17 @@ std::string KnownName(const std::string& name) {
 std::string Accepted(const std::string& known, const fs::path& file, const fs::path& rebuilt) {
     std::error_code ec;
     if (fs::symlink_status(file, ec).type() != fs::file_type::regular) return "";
-    if (known == "vsxut.db") return TextWithoutNul(file) ? file.string() : "";
+    if (known == "vsxut.db") return SettingsText(file) ? file.string() : "";
     if (known == "tavo20.db") return PassesIntegrityCheck(file.string()) ? file.string() : "";
     fs::create_directories(rebuilt, ec);
     if (ec) throw Exception(WriteFailureReason(ec.value()));
     const fs::path table = rebuilt / known;
     return RebuildTableFile(file.string(), *FindTableDef(known), table.string()) ? table.string() : "";
+}
+
+// An entry of the archive that is refused, by its name as the archive stores it.
+std::string RefusedEntry(const std::string& name) {
+    return "备份文件中的“" + name + "”已损坏或不是本系统的数据表，数据恢复失败！原有数据没有改动。";
 }
 
 } // namespace
@@ -100,16 +104,23 @@ std::vector<std::string> PlainEntries(const std::string& listing) {
     return names;
 }
 
-RestorePlan PlanRestore(const std::string& listing, const std::string& unpacked, const std::string& rebuilt,
-                        const std::string& dataFolder) {
-    const std::vector<Entry> entries = Entries(listing);
+std::string ListingRefusal(const std::string& listing) {
     const std::vector<std::string> plain = PlainEntries(listing);
     auto has = [&](const char* name) {
         for (const std::string& p : plain)
             if (SameText(p, name)) return true;
         return false;
     };
-    if (!has("wetcn.db") || !has("tavo3.DB") || !has("tavo21.DB")) return {kNotABackup, {}};
+    if (!has("wetcn.db") || !has("tavo3.DB") || !has("tavo21.DB")) return kNotABackup;
+    for (const Entry& e : Entries(listing))
+        if (e.link) return RefusedEntry(e.path);
+    return "";
+}
+
+RestorePlan PlanRestore(const std::string& listing, const std::string& unpacked, const std::string& rebuilt,
+                        const std::string& dataFolder) {
+    const std::vector<Entry> entries = Entries(listing);
+    if (std::string refusal = ListingRefusal(listing); !refusal.empty()) return {refusal, {}};
     RestorePlan plan;
     for (const Entry& entry : entries) {
         const std::string name = LastPart(entry.path);
@@ -128,7 +139,7 @@ RestorePlan PlanRestore(const std::string& listing, const std::string& unpacked,
             return {"数据恢复失败！" + std::string(error.what()) + "，原有数据没有改动。", {}};
         }
         if (source.empty()) {
-            plan.refusal = "备份文件中的“" + known + "”已损坏或不是本系统的数据表，数据恢复失败！原有数据没有改动。";
+            plan.refusal = RefusedEntry(known);
             plan.files.clear();
             return plan;
         }

@@ -311,10 +311,16 @@ void TForm27::DBGrid1CellClick(TColumn*) {
     Query1->Post();
 }
 
-// Every row passes the edit gate on its own; the rows go to the disk in one commit, also those ticked
-// before a refusal stops the walk.
+// The edit gate is passed once, before the batch opens: a prompt waiting for a person inside it would
+// keep the tables locked against every other program. A refusal changes nothing; the rows go to the disk
+// in one commit.
 void TForm27::SetEveryTick(const std::string& mark) {
     if (!Query1->Active()) return;
+    if (!editPasswordGate(Form1->editLock, GateKind::FullCheck)) {
+        savedRecNo = Query1->RecNo();
+        return;
+    }
+    FlagDuring unlocked(Form1->editLock, 0); // the rows' own edits pass; the lock as it was afterwards
     TWriteBatch batch(Query1->Database());
     for (Query1->First(); !Query1->Eof(); Query1->Next()) {
         Query1->Edit();

@@ -7,9 +7,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include "platform/db/database.h"
 #include "platform/sys/text.h"
 #include "shell/backup_fixture.h"
+#include "shell/settings_window.h"
 #include "support/table_rows.h"
 
 namespace {
@@ -81,4 +84,38 @@ TEST_F(BackupRoundTripTest, RestoreBringsBackEveryTableAsBackedUp) {
     EXPECT_FALSE(fs::exists(Folder() / "_QSQ2.DB"));
     for (const auto& entry : fs::directory_iterator(Folder()))
         EXPECT_EQ(entry.path().filename().string().rfind("_restore", 0), std::string::npos);
+}
+
+// The real archiver fails on a link leading out of the folder: a link of any name is refused by its name
+// before anything is unpacked, and the books stay byte for byte as they were.
+TEST_F(BackupRoundTripTest, ALinkInTheArchiveIsRefusedByItsName) {
+    Run(true, Archive());
+    AwaitRun([this] { return !Boxes().empty(); });
+    ASSERT_EQ(LastBox().text, "    数据备份成功！    ");
+    const fs::path links = Folder() / "备份/links";
+    fs::create_directories(links);
+    struct Case {
+        const char* name;
+        std::string target;
+    };
+    const Case cases[] = {{"up", "../.."}, {"outside", Folder().parent_path().string()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string archive = (links / (std::string(c.name) + ".de")).string();
+        fs::copy_file(Archive(), archive);
+        fs::create_symlink(c.target, links / c.name);
+        ASSERT_EQ(std::system(("cd '" + links.string() + "' && 7zz a -t7z -snl '" + archive + "' " + c.name +
+                               " >/dev/null")
+                                  .c_str()),
+                  0);
+        auto before = Snapshot(Folder());
+        const size_t boxes = Boxes().size();
+        Run(false, archive);
+        AwaitRun([&] { return Boxes().size() > boxes; });
+        before[kSettingsFile] = Snapshot(Folder())[kSettingsFile]; // 确定 writes the path there
+        EXPECT_EQ(LastBox().text, "备份文件中的“" + std::string(c.name) +
+                                      "”已损坏或不是本系统的数据表，数据恢复失败！原有数据没有改动。");
+        EXPECT_EQ(Snapshot(Folder()), before);
+        EXPECT_FALSE(Application->Terminated());
+    }
 }

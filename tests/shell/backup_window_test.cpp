@@ -441,10 +441,11 @@ TEST_F(BackupTest, OfferedTableFilesAreRebuiltFromTheirDefinitions) {
     }
 }
 
-// A restore takes only values their columns hold as the program writes them: numbers or nothing in number
-// columns, the program's date texts or nothing in date columns, texts within their size in GBK bytes. A
-// table entry that is a link, a folder or a file in a folder is no table either. Each is refused naming the
-// file, and the books stay byte for byte as they were.
+// A restore takes only values their columns hold as the program writes them: finite numbers or nothing in
+// number columns, the program's date texts or nothing in date columns, texts within their size in GBK bytes,
+// every text UTF-8 without a NUL byte. A table entry that is a folder or a file in a folder is no table
+// either, nor is a link of any name. Each is refused naming the entry, and the books stay byte for byte as
+// they were.
 TEST_F(BackupTest, RestoreRefusesValuesAndEntriesItsTablesCannotHold) {
     const std::string contracts = Data("tavo3.DB"), lines = BackupTest::Read(Data("tavo21.DB"));
     const std::string payments = BackupTest::Read(Data("taget.db"));
@@ -479,6 +480,15 @@ TEST_F(BackupTest, RestoreRefusesValuesAndEntriesItsTablesCannotHold) {
         {"payments as a folder", {{"tavo3.DB", BackupTest::Read(contracts)}, {"taget.db/", ""}}, bad("taget.db")},
         {"payments in a folder", {{"tavo3.DB", BackupTest::Read(contracts)}, {"sub/taget.db", payments}},
          bad("taget.db")},
+        {"an infinite amount", {{"tavo3.DB", changed("M10 = 9e999")}}, bad("tavo3.DB")},
+        {"a negative infinite amount", {{"tavo3.DB", changed("M10 = -9e999")}}, bad("tavo3.DB")},
+        {"a text holding a NUL byte", {{"tavo3.DB", changed("M2 = 'a' || char(0) || 'b'")}}, bad("tavo3.DB")},
+        {"GBK bytes, no UTF-8", {{"tavo3.DB", changed("M2 = CAST(x'd6d0' AS TEXT)")}}, bad("tavo3.DB")},
+        {"a relative link out of the folder", {{"tavo3.DB", BackupTest::Read(contracts)}, {"up", "->../.."}},
+         bad("up")},
+        {"a link to a folder outside",
+         {{"tavo3.DB", BackupTest::Read(contracts)}, {"outside", "->" + Folder().parent_path().string()}},
+         bad("outside")},
         {"60 GBK bytes, nothing in numbers and dates",
          {{"tavo3.DB", changed("M2 = '" + sixtyBytes + "', M10 = NULL, M14 = NULL")}}, ""},
     };

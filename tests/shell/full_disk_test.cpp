@@ -9,6 +9,7 @@
 
 #include <random>
 
+#include "data/column_sizes.h"
 #include "shell/backup_fixture.h"
 #include "shell/settings_window.h"
 
@@ -99,4 +100,40 @@ TEST_F(FullDiskTest, EveryCommandSaysTheDiskIsFull) {
     EXPECT_EQ(Books(), books);
     EXPECT_FALSE(Application->Terminated());
     EXPECT_EQ(CurrentContract(), "HT-001");
+}
+
+// Payments saved in one batch whose commit needs more room than is left (the journal fits, the grown file
+// does not), at 16 and 64 KB free: the commit fails naming the reason and the file in Chinese, and the books
+// stay byte for byte as they were. Clean data with 16 KB free says its reason too.
+TEST_F(FullDiskTest, ACommitAndCleanDataWithLittleRoomSayWhy) {
+    for (const off_t free : {off_t{16 * 1024}, off_t{64 * 1024}}) {
+        SCOPED_TRACE(free);
+        LeaveFree(free);
+        const auto books = Books();
+        TTable payments;
+        payments.SetTableName("taget.db");
+        payments.Open();
+        try {
+            {
+                TWriteBatch batch(payments.Database());
+                for (int i = 0; i < 1500; ++i) { // about 120 KB more file
+                    payments.Append();
+                    payments.FieldByName("M3")->SetAsFloat(i);
+                    payments.FieldByName("M6")->SetAsString(std::string(kRemarkSize, 'r'));
+                    payments.FieldByName("M7")->SetAsString("HT-001");
+                    payments.Post();
+                }
+            }
+            ADD_FAILURE() << "the payments were saved";
+        } catch (const EDatabaseError& error) {
+            EXPECT_EQ(std::string(error.what()), "磁盘已满，“taget.db”的修改没有保存，请腾出磁盘空间后重新操作！");
+        }
+        EXPECT_EQ(Books(), books);
+        fs::remove(Folder() / kFiller);
+    }
+    LeaveFree(16 * 1024);
+    const auto books = Books();
+    Clean("Ab1");
+    EXPECT_EQ(LastBox().text, "数据清理失败！磁盘空间不足，原有数据没有改动。");
+    EXPECT_EQ(Books(), books);
 }

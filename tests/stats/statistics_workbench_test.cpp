@@ -1,5 +1,8 @@
 // The statistics workbench driven as a user: opening, listings and the terminated filter, ticking three
 // ways behind the edit lock, dates, and 开始统计 over the ticked contracts.
+#include <sqlite3.h>
+
+#include <fstream>
 #include <functional>
 
 #include "contracts/register_fixture.h"
@@ -17,6 +20,22 @@ protected:
         for (const char* number : {"HT-001", "HT-002", "RI-003", "ab-005", "HT-006"})
             if (StoredRow("tavo3.DB", "M1", number)["M0"] == kContractTick) ticked.push_back(number);
         return ticked;
+    }
+    // The change counter in a table file's header, which every commit to it raises.
+    static std::string ChangeCounter(const std::string& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::string header(28, '\0');
+        in.read(header.data(), 28);
+        return header.substr(24);
+    }
+    // Another program taking the file's write lock at once, without waiting: SQLite's result code.
+    static int WriteElsewhere(const std::string& file) {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(db);
+        return rc;
     }
     static void TickAll() {
         TQuery tick;
@@ -112,23 +131,38 @@ TEST_F(WorkbenchTest, TickingThreeWaysBehindTheEditLock) {
     EXPECT_EQ(Ticked(), Numbers{});
 }
 
-// 全选/取消 asks the gate for every row and stops at a refusal; what it ticks goes to the disk in one commit.
-TEST_F(WorkbenchTest, TickingEveryRowIsOneCommitAndStopsAtARefusal) {
+// 全选/取消 behind the lock asks the gate once, before its write batch opens: another program may write the
+// contracts while the prompt waits, and a refusal writes nothing (the file's change counter stays). What
+// it ticks goes to the disk in one commit.
+TEST_F(WorkbenchTest, TickingEveryRowAsksOnceBeforeItsOneCommit) {
     Form27->CheckBox1->SetChecked(true);
     OpenWorkbench();
     Form1->editLock = 1;
-    AnswerPrompt("Ab1");
+    const std::string contracts = (Folder() / "tavo3.DB").string();
+    std::vector<int> othersWrites;
+    backend.OnModal(Form24, [&] {
+        othersWrites.push_back(WriteElsewhere(contracts));
+        UserInput::Type(Form24->Edit1, "Ab1");
+        UserInput::Click(Form24->Button1);
+    });
+    UserInput::Click(Form27->CheckBox5);
+    EXPECT_EQ(PasswordPromptsShown(backend), 1);
+    EXPECT_EQ(othersWrites, std::vector<int>{SQLITE_OK});
+    EXPECT_EQ(Ticked(), (Numbers{"HT-001", "HT-002", "ab-005"}));
+    EXPECT_EQ(Form1->editLock, 1);
+
     AnswerPrompt(std::nullopt);
+    const std::string counter = ChangeCounter(contracts);
     UserInput::Click(Form27->CheckBox5);
     EXPECT_EQ(PasswordPromptsShown(backend), 2);
-    EXPECT_EQ(Ticked(), Numbers{"HT-001"}) << "nothing after the refusal";
+    EXPECT_EQ(Ticked(), (Numbers{"HT-001", "HT-002", "ab-005"})) << "nothing unticked";
+    EXPECT_EQ(ChangeCounter(contracts), counter);
 
     Form1->editLock = 0;
-    UserInput::Click(Form27->CheckBox5);
-    EXPECT_EQ(Ticked(), Numbers{});
+    UserInput::Click(Form27->CheckBox5); // ticked again
     CommitCount count(Form27->Query1->Database());
     UserInput::Click(Form27->CheckBox5);
-    EXPECT_EQ(Ticked(), (Numbers{"HT-001", "HT-002", "ab-005"}));
+    EXPECT_EQ(Ticked(), Numbers{});
     EXPECT_EQ(count.Commits(), 1);
 }
 

@@ -87,6 +87,34 @@ void TableMissing(const std::string& path) {
     throw EDatabaseError("数据表“" + file + "”不存在，请检查程序文件夹！", DbFailure::Missing, file);
 }
 
+namespace {
+
+// A folder, a pipe or a device where a table file should be: there is no table file to open.
+[[noreturn]] void NotATableFile(const std::string& path) {
+    const std::string file = FileName(path);
+    throw EDatabaseError("“" + file + "”不是数据表文件，请检查程序文件夹！", DbFailure::Missing, file);
+}
+
+// The reason of a failed statement in the user's words, by SQLite's result code and the system's error
+// number behind it (0 when none).
+std::string EngineReason(int rc, int systemError) {
+    switch (rc & 0xff) {
+    case SQLITE_IOERR:
+        return WriteFailureReason(systemError != 0 ? systemError : EIO);
+    case SQLITE_CANTOPEN:
+        return systemError != 0 ? WriteFailureReason(systemError) : "文件不能打开";
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return WriteFailureReason(EACCES);
+    case SQLITE_NOMEM:
+        return WriteFailureReason(ENOMEM);
+    default:
+        return "数据库错误（错误号 " + std::to_string(rc) + "）";
+    }
+}
+
+} // namespace
+
 // ---- TStatement
 
 TStatement::TStatement(TDatabase& db, const std::string& sql, std::vector<std::string> files,
@@ -405,12 +433,13 @@ static bool TakesTablesPlace(const fs::directory_entry& entry) {
     return entry.is_regular_file(ec) || (entry.exists(ec) && IsWorkTable(entry.path().string()));
 }
 
+// Anything of the name is found, so that a folder or a pipe in a table's place is named for what it is.
 std::string TDatabase::FindFile(const std::string& fileName) const {
     std::error_code ec;
     const fs::directory_entry exact(fs::path(directory_) / fileName, ec);
-    if (TakesTablesPlace(exact)) return exact.path().string();
+    if (exact.exists(ec)) return exact.path().string();
     for (const auto& entry : fs::directory_iterator(directory_, ec))
-        if (TakesTablesPlace(entry) && SameText(entry.path().filename().string(), fileName))
+        if (entry.exists(ec) && SameText(entry.path().filename().string(), fileName))
             return entry.path().string();
     return "";
 }
@@ -443,7 +472,7 @@ std::string TDatabase::TableNameOf(const std::string& path) {
 }
 
 // A file replaced by another program or by a restore is noticed at the start of each transaction: outside
-// a batch at every statement, inside one at its first use of the file.
+// a batch at every statement, inside one at its first use of the file and again at its commit.
 std::string TDatabase::Attach(const std::string& path) {
     auto known = attached_.find(path);
     if (known != attached_.end() && batchDepth_ > 0 && known->second.checkedInBatch == batchSerial_) {
@@ -454,7 +483,7 @@ std::string TDatabase::Attach(const std::string& path) {
     if (stat(path.c_str(), &st) != 0) TableMissing(path);
     if (!S_ISREG(st.st_mode)) {
         if (IsWorkTable(path)) DamagedFile(path); // a folder in its place
-        TableMissing(path);
+        NotATableFile(path);
     }
     auto it = attached_.find(path);
     if (it != attached_.end() && (it->second.device != st.st_dev || it->second.inode != st.st_ino)) {
@@ -576,7 +605,7 @@ void TDatabase::MakeRoom() {
         if (oldest != attached_.end()) {
             DetachEntry(oldest);
         } else if (!committed && batchDepth_ > 0 && !sqlite3_get_autocommit(db_)) {
-            Execute("COMMIT");
+            Commit();
             AfterCommit();
             Execute("BEGIN");
             ++batchSerial_; // files are compared with the ones attached again
@@ -693,7 +722,7 @@ void TDatabase::BeginBatch() {
 void TDatabase::EndBatch() {
     if (batchDepth_ == 0 || --batchDepth_ > 0) return;
     try {
-        if (!sqlite3_get_autocommit(db_)) Execute("COMMIT");
+        if (!sqlite3_get_autocommit(db_)) Commit();
     } catch (...) {
         // A commit that failed leaves nothing half-written, nor a transaction that later writes would join.
         if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -701,6 +730,30 @@ void TDatabase::EndBatch() {
         throw;
     }
     AfterCommit();
+}
+
+long long TDatabase::BatchSerial() const {
+    // SQLite rolls a transaction back by itself on some failures (a full disk, an I/O error): its locks are
+    // gone then, and with them the batch's hold on what it read.
+    return batchDepth_ > 0 && !sqlite3_get_autocommit(db_) ? batchSerial_ : 0;
+}
+
+// A file another program renamed over one the batch wrote would take none of the batch's writes: they
+// went to the old file. Each written file is compared with the one attached before anything commits.
+void TDatabase::Commit() {
+    std::vector<std::string> written;
+    for (const auto& [path, a] : attached_)
+        if (sqlite3_txn_state(db_, a.alias.c_str()) == SQLITE_TXN_WRITE) written.push_back(path);
+    for (const std::string& path : written) {
+        const Attachment& a = attached_.at(path);
+        struct stat st {};
+        if (stat(path.c_str(), &st) == 0 && a.device == st.st_dev && a.inode == st.st_ino) continue;
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        const std::string file = FileName(path);
+        throw EDatabaseError("“" + file + "”已被其它程序替换，修改没有保存，请重新操作！",
+                             DbFailure::Replaced, file);
+    }
+    Execute("COMMIT", {}, written);
 }
 
 // What waits for the batch's end: the detaching of files given up, the safety level of work tables.
@@ -737,13 +790,14 @@ void TDatabase::Touch(const std::string& path) {
     ++versions_[path];
 }
 
+// Every failure reaches the user in words naming its file and reason; a statement that names no file
+// (a transaction's start) speaks of the folder.
 void TDatabase::Fail(int rc, const std::vector<std::string>& files) {
-    std::string message = sqlite3_errmsg(db_);
+    const int systemError = sqlite3_system_errno(db_);
     // A failure may have rolled back a schema change, and the schema version with it: read them anew.
     for (auto& entry : attached_)
         entry.second.definition.reset();
-    if (files.empty()) DatabaseError(message);
-    const std::string file = FileName(files.front());
+    const std::string file = FileName(files.empty() ? directory_ : files.front());
     switch (rc & 0xff) {
     case SQLITE_FULL:
         throw EDatabaseError(DiskFullText(file), DbFailure::DiskFull, file);
@@ -755,7 +809,10 @@ void TDatabase::Fail(int rc, const std::vector<std::string>& files) {
     default:
         break;
     }
-    if (!IsCorruption(rc)) DatabaseError(message);
+    if (!IsCorruption(rc) || files.empty())
+        throw EDatabaseError("“" + file + "”读写失败（" + EngineReason(rc, systemError) +
+                                 "），修改没有保存，请检查程序文件夹！",
+                             DbFailure::FileError, file);
     for (const auto& f : files) { // name the damaged one among the statement's files
         auto it = attached_.find(f);
         if (it == attached_.end()) continue;

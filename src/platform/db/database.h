@@ -85,7 +85,8 @@ public:
     ~TDatabase(); // the private file goes with the connection while it is empty
 
     const std::string& Directory() const { return directory_; }
-    // Full path of the file named so in the directory, letter case ignored; "" when there is none.
+    // Full path of the file named so in the directory, letter case ignored; "" when there is none. A folder
+    // or a pipe of the name is found too (it then fails to attach as no table file).
     std::string FindFile(const std::string& fileName) const;
     // Base names (lower case) of the table files in the directory, mapped to their full paths.
     std::map<std::string, std::string> TableFiles() const;
@@ -130,7 +131,8 @@ public:
     bool InBatch() const { return batchDepth_ > 0; }
     // The batch in progress, 0 outside one: equal at two times when no commit lay between them. Within it
     // no one else writes the files it has read.
-    long long BatchSerial() const { return batchDepth_ > 0 ? batchSerial_ : 0; }
+    // A batch whose transaction SQLite rolled back by itself has none.
+    long long BatchSerial() const;
 
     // Change counter of a file, raised by every write through this layer; open tables compare it.
     long long Version(const std::string& path) const;
@@ -169,6 +171,7 @@ private:
     void Release(std::map<std::string, Attachment>::iterator it);
     bool DetachAlias(const std::string& alias);
     void DetachReleased();
+    void Commit();
     void AfterCommit();
     void DropIdleStatements();
     void MakeRoom();

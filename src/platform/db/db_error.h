@@ -6,8 +6,21 @@
 // What went wrong, for handlers that act on it; the message is already the text the user reads.
 // Damaged: the file is no table file or its pages are broken. Rebuilt: a damaged work table was made anew,
 // empty; the command can simply be run again. RowGone: the row a data set shows is no longer in the file
-// (another program deleted it); reading the data set again shows the file as it is.
-enum class DbFailure { Other, DiskFull, ReadOnly, Busy, Damaged, Missing, Rebuilt, RowGone };
+// (another program deleted it); reading the data set again shows the file as it is. FileError: the engine
+// could not read or write the file for another reason (an I/O error, no permission, no memory). Replaced:
+// another program put a file of its own in the place of one a write batch wrote; nothing was saved.
+enum class DbFailure {
+    Other,
+    DiskFull,
+    ReadOnly,
+    Busy,
+    Damaged,
+    Missing,
+    Rebuilt,
+    RowGone,
+    FileError,
+    Replaced
+};
 
 class EDatabaseError : public Exception {
 public:

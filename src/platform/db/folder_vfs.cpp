@@ -32,17 +32,28 @@ bool IsJournalOfFolder(std::string_view name) {
     return IsSuperJournal(name) || name.ends_with("-journal");
 }
 
+bool Exists(const Layer& layer, const std::string& name) {
+    int exists = 0;
+    return layer.real->xAccess(layer.real, name.c_str(), SQLITE_ACCESS_EXISTS, &exists) != SQLITE_OK ||
+           exists;
+}
+
 // A super-journal or journal named where the folder was: the file of that name in the folder, when the
-// name finds nothing where it points and the folder holds such a file; "" otherwise (the name stands).
+// name finds nothing where it points and the folder holds such a file; "" otherwise (the name stands). A
+// table's journal is taken from the folder only when its table file has left that place too: a file of the
+// same name opened from another folder keeps its own journal, or none.
 std::string Moved(const Layer& layer, const char* name) {
     if (!name || name[0] != '/') return "";
     const std::string_view path(name);
     const size_t slash = path.rfind('/');
     const std::string_view base = path.substr(slash + 1);
     if (path.substr(0, slash + 1) == layer.folder || !IsJournalOfFolder(base)) return "";
-    int exists = 0;
-    if (layer.real->xAccess(layer.real, name, SQLITE_ACCESS_EXISTS, &exists) != SQLITE_OK || exists) return "";
+    constexpr std::string_view kJournal = "-journal";
+    if (Exists(layer, name) || (base.ends_with(kJournal) &&
+                                Exists(layer, std::string(path.substr(0, path.size() - kJournal.size())))))
+        return "";
     std::string here = layer.folder + std::string(base);
+    int exists = 0;
     if (layer.real->xAccess(layer.real, here.c_str(), SQLITE_ACCESS_EXISTS, &exists) != SQLITE_OK || !exists)
         return "";
     return here;

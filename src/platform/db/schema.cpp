@@ -1,6 +1,7 @@
 // Declared column types and the creation of table files from definitions.
 #include "platform/db/schema.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "platform/db/storage.h"
 #include "platform/sys/files.h"
 #include "platform/sys/text.h"
+#include "platform/sys/unsaved_change.h"
 
 std::string QuoteName(const std::string& name) {
     std::string out = "\"";
@@ -121,13 +123,14 @@ void MakeTableFile(const TableDef& def, const std::string& filePath, bool detach
     temp += ".new";
     fs::remove(temp);
     {
+        const std::vector<std::string> made{path.string()}; // what a failure names
         TDatabase scratch(path.parent_path().string());
-        scratch.Execute("ATTACH ? AS newfile", {temp.string()});
-        scratch.Execute("BEGIN");
+        scratch.Execute("ATTACH ? AS newfile", {temp.string()}, made);
+        scratch.Execute("BEGIN", {}, made);
         for (const auto& sql : CreateStatements(def, TDatabase::TableNameOf(path.string()), "newfile"))
-            scratch.Execute(sql);
-        scratch.Execute("COMMIT");
-        scratch.Execute("DETACH newfile");
+            scratch.Execute(sql, {}, made);
+        scratch.Execute("COMMIT", {}, made);
+        scratch.Execute("DETACH newfile", {}, made);
     }
     std::error_code ec;
     if (!old.empty() && old != path.string()) {
@@ -136,7 +139,12 @@ void MakeTableFile(const TableDef& def, const std::string& filePath, bool detach
     }
     FileStep();
     fs::rename(temp, path, ec);
-    if (ec) DatabaseError("Cannot create table file " + path.filename().string() + ": " + ec.message());
+    if (ec) {
+        const std::string file = path.filename().string();
+        const bool full = ec.value() == ENOSPC || ec.value() == EDQUOT;
+        throw EDatabaseError(UnsavedChangeText(file, ec.value()),
+                             full ? DbFailure::DiskFull : DbFailure::FileError, file);
+    }
     db.Touch(path.string());
 }
 

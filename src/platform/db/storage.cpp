@@ -129,8 +129,11 @@ Variant StoreValue(const FieldDef& field, const Variant& value) {
 }
 
 bool IsStoredValueOf(const FieldDef& field, VariantRef value) {
+    // The program writes its own text and finite numbers.
+    if (value.IsText() && !IsProgramText(value.Text())) return false;
     if (IsTextType(field.type)) return value.IsText() && FitsColumn(field, std::string(value.Text()));
-    if (!IsDateType(field.type)) return value.IsNull() || value.IsNumber();
+    if (!IsDateType(field.type))
+        return value.IsNull() || value.IsInt() || (value.IsReal() && std::isfinite(value.Real()));
     if (value.IsNull()) return true;
     if (!value.IsText()) return false;
     const std::string text(value.Text());

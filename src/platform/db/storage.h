@@ -26,7 +26,8 @@ Variant StoreValue(const FieldDef& field, const Variant& value); // text, number
 Variant BlankValue(const FieldDef& field);                       // '' for alpha, else null
 
 // Whether a value found in a table file is one the field's column keeps: a text within its size in an alpha
-// column, a number or null in a number column, null or the stored form of a date in a date column.
+// column, a finite number or null in a number column, null or the stored form of a date in a date column;
+// every text valid UTF-8 without a NUL byte.
 bool IsStoredValueOf(const FieldDef& field, VariantRef value);
 
 // Stored value -> program value. A null reads as "", 0 or 0.0.

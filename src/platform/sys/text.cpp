@@ -94,6 +94,29 @@ int GbkCompare(const std::string& a, const std::string& b) {
     return c < 0 ? -1 : c > 0 ? 1 : 0;
 }
 
+bool IsProgramText(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const size_t length = Utf8Length(lead);
+        if (length == 1) {
+            if (lead == 0 || lead >= 0x80) return false;
+            ++i;
+            continue;
+        }
+        if (i + length > text.size()) return false;
+        // The second byte's range leaves out overlong forms, surrogates and code points past U+10FFFF.
+        const auto second = static_cast<unsigned char>(text[i + 1]);
+        const unsigned lowest = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+        const unsigned highest = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+        if (second < lowest || second > highest) return false;
+        for (size_t k = 2; k < length; ++k)
+            if (!IsContinuation(text[i + k])) return false;
+        i += length;
+    }
+    return true;
+}
+
 std::string TrimLeft(const std::string& s) {
     size_t b = 0;
     while (b < s.size() && IsBlank(s[b]))

@@ -38,7 +38,24 @@ protected:
         count.Step();
         return count.Int(0);
     }
+    // A program killed inside a write of file n, once pages went to it: its journal is left behind.
+    void LeaveCutWrite(int n) {
+        const pid_t writer = fork();
+        if (writer == 0) {
+            sqlite3* db = nullptr;
+            sqlite3_open_v2(File(n).c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+            sqlite3_exec(db,
+                         ("PRAGMA cache_size = 1; BEGIN; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                          "FROM n WHERE i < 2000) INSERT INTO f" +
+                          std::to_string(n) + " (M1, M2) SELECT 'G2', 'cut' FROM n")
+                             .c_str(),
+                         nullptr, nullptr, nullptr);
+            _exit(0);
+        }
+        waitpid(writer, nullptr, 0);
+    }
 };
+
 
 // Ten files are attached from earlier reads (the room is full); a batch then writes ten others.
 TEST_F(BatchCommitTest, ABatchNeedingRoomStillCommitsOnce) {
@@ -211,17 +228,7 @@ TEST_F(BatchCommitTest, ALeftSuperJournalGoesOnceNoTableHasAJournalLeft) {
     const fs::path superJournal = dir.File("_commit.db-mj0A1B2C9D3");
     std::ofstream(superJournal) << File(0) << "-journal";
     const fs::path journal = File(0) + "-journal";
-    const pid_t writer = fork(); // a program killed inside a write of the file, once pages went to it
-    if (writer == 0) {
-        sqlite3* db = nullptr;
-        sqlite3_open_v2(File(0).c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-        sqlite3_exec(db,
-                     "PRAGMA cache_size = 1; BEGIN; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
-                     "FROM n WHERE i < 2000) INSERT INTO f0 (M1, M2) SELECT 'G2', 'cut' FROM n",
-                     nullptr, nullptr, nullptr);
-        _exit(0);
-    }
-    waitpid(writer, nullptr, 0);
+    LeaveCutWrite(0);
     ASSERT_TRUE(fs::exists(journal));
     int ready[2], done[2];
     ASSERT_EQ(pipe(ready), 0);
@@ -254,6 +261,68 @@ TEST_F(BatchCommitTest, ALeftSuperJournalGoesOnceNoTableHasAJournalLeft) {
     TStatement cut(Db(), "SELECT count(*) FROM " + Db().QualifiedTable(File(0)) + " WHERE M2 = 'cut'", {File(0)});
     ASSERT_TRUE(cut.Step());
     EXPECT_EQ(cut.Int(0), 0) << "the cut write is rolled back";
+}
+
+// A table file another program renamed over the one a batch writes (a copy with a row changed) took none
+// of the batch's writes, which went to the old file: the batch notices at its commit, undoes everything and
+// says which file. The file put in its place stays as it was put.
+TEST_F(BatchCommitTest, AFileReplacedWithinABatchUndoesTheBatch) {
+    MakeFiles(1);
+    Insert(0);
+    TTable lines;
+    OpenTable(lines, "f0.DB");
+    auto append = [&](const char* item) {
+        lines.Append();
+        lines.FieldByName("M1")->SetAsString(item);
+        lines.Post();
+    };
+    std::string replacement;
+    CommitCount count(Db());
+    try {
+        {
+            TWriteBatch batch(Db());
+            append("G2");
+            fs::copy_file(File(0), File(0) + ".tmp");
+            RunElsewhere(File(0) + ".tmp", "UPDATE f0 SET M2 = 'theirs'");
+            fs::rename(File(0) + ".tmp", File(0));
+            replacement = Bytes(File(0));
+            append("G3");
+        }
+        ADD_FAILURE() << "the batch committed";
+    } catch (const EDatabaseError& error) {
+        EXPECT_EQ(std::string(error.what()), "“f0.DB”已被其它程序替换，修改没有保存，请重新操作！");
+        EXPECT_EQ(error.Kind(), DbFailure::Replaced);
+        EXPECT_EQ(error.File(), "f0.DB");
+    }
+    EXPECT_EQ(count.Commits(), 0);
+    EXPECT_EQ(Bytes(File(0)), replacement);
+    EXPECT_FALSE(fs::exists(File(0) + "-journal"));
+    TTable again;
+    OpenTable(again, "f0.DB");
+    EXPECT_EQ(Column(again, "M1"), std::vector<std::string>{"G1"});
+    EXPECT_EQ(Column(again, "M2"), std::vector<std::string>{"theirs"});
+}
+
+// A journal is taken from the folder for a file named elsewhere only when that file has left its place
+// (the folder was moved): a file of the same name in another folder is never rolled back with the
+// folder's journal, which stays for its own file.
+TEST_F(BatchCommitTest, AJournalOfTheFolderIsNotPlayedIntoAFileOfTheSameNameElsewhere) {
+    MakeFiles(1);
+    Insert(0);
+    LeaveCutWrite(0);
+    const fs::path journal = File(0) + "-journal";
+    ASSERT_TRUE(fs::exists(journal));
+    TempDataDir elsewhere;
+    const std::string other = elsewhere.File("f0.DB");
+    CreateTable(LinesDef("f0.DB"), other);
+    TDatabase::ForDirectory(elsewhere.Path()).DetachAll();
+    const std::string before = Bytes(other);
+
+    TStatement count(Db(), "SELECT count(*) FROM " + Db().QualifiedTable(other), {other});
+    ASSERT_TRUE(count.Step());
+    EXPECT_EQ(count.Int(0), 0);
+    EXPECT_EQ(Bytes(other), before);
+    EXPECT_TRUE(fs::exists(journal));
 }
 
 } // namespace

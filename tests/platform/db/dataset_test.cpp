@@ -1,4 +1,6 @@
 // The data set model: event order, the silent veto, record numbers, insertion order, filtered views.
+#include <sqlite3.h>
+
 #include "platform/db/data_source.h"
 #include "platform/db/database.h"
 #include "platform/db/db_fixture.h"
@@ -727,6 +729,31 @@ TEST_F(DataSetTest, AnEditInABatchTakesTheRowAsReadUnlessTheFileWasWrittenSince)
         expected.push_back((i == 301 ? "other" : i == 401 ? "sql" : "s" + std::to_string(i)) + "/" +
                            (i == 0 ? "0" : "-" + std::to_string(i)));
     EXPECT_EQ(seen, expected);
+}
+
+// Rows read within a batch are trusted to be what the file holds only while SQLite's transaction is open:
+// once a full disk made SQLite roll the batch back by itself, its locks are gone, another program may write
+// the file, and an edit starts from the row as the file holds it.
+TEST_F(DataSetTest, AnEditInABatchThatSQLiteRolledBackReadsTheRowAgain) {
+    MakeBig(600);
+    TDatabase& db = TDatabase::ForDirectory(dir.Path());
+    const std::string path = db.FindFile("big.DB");
+    TTable t;
+    OpenTable(t, "big.DB");
+    TWriteBatch batch(db);
+    t.SetRecNo(301);
+    t.Edit(); // the row read whole within the batch
+    ASSERT_EQ(t.FieldByName("M2")->AsString(), "s300");
+    t.Cancel();
+    db.Execute("PRAGMA " + db.Attach(path) + ".max_page_count = 1", {}, {path});
+    EXPECT_THROW(db.Execute("INSERT INTO " + db.QualifiedTable(path) + " (M1, M2) VALUES ('r600', ?)",
+                            {Variant(std::string(9000, 'x'))}, {path}),
+                 EDatabaseError);
+    ASSERT_NE(sqlite3_get_autocommit(db.Handle()), 0) << "SQLite rolled the batch back";
+    RunElsewhere(path, "UPDATE big SET M2 = 'theirs' WHERE M1 = 'r300'");
+    t.Edit();
+    EXPECT_EQ(t.FieldByName("M2")->AsString(), "theirs");
+    t.Cancel();
 }
 
 // Another program deletes rows without this program knowing: the rows still listed read blank, never

@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <string>
 #include <vector>
 
+#include "platform/db/database.h"
 #include "platform/db/schema.h"
 #include "platform/db/table.h"
 #include "support/temp_data_dir.h"
@@ -46,6 +49,17 @@ protected:
                 if (!row[i].empty()) t.Fields(static_cast<int>(i))->SetAsString(row[i]);
             t.Post();
         }
+    }
+
+    // Another program's statements on a file, on a connection of its own (with the text order of its indexes).
+    static void RunElsewhere(const std::string& file, const std::string& sql) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        AddGbkCollation(db);
+        char* error = nullptr;
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << error;
+        sqlite3_free(error);
+        sqlite3_close_v2(db);
     }
 
     static std::vector<std::string> Column(TDataSet& t, const std::string& field) {

@@ -1,5 +1,6 @@
 // Table files, storage rules and the data set model of TTable.
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -175,6 +176,26 @@ TEST_F(DbTest, MissingFileIsAnErrorAndIsNotCreated) {
         EXPECT_EQ(e.Kind(), DbFailure::Missing);
     }
     EXPECT_FALSE(std::filesystem::exists(dir.File("nothere.DB")));
+}
+
+// A folder or a pipe where a table file should be is named for what it is, and left as it is.
+TEST_F(DbTest, AFolderOrAPipeInATablesPlaceIsNoTableFile) {
+    std::filesystem::create_directory(dir.File("folder.DB"));
+    ASSERT_EQ(mkfifo(dir.File("pipe.DB").c_str(), 0600), 0);
+    for (const char* name : {"folder.DB", "pipe.DB"}) {
+        SCOPED_TRACE(name);
+        TTable t;
+        try {
+            OpenTable(t, name);
+            ADD_FAILURE() << "opened";
+        } catch (const EDatabaseError& e) {
+            EXPECT_EQ(e.Message(), "“" + std::string(name) + "”不是数据表文件，请检查程序文件夹！");
+            EXPECT_EQ(e.File(), name);
+        }
+        EXPECT_FALSE(t.Active());
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(dir.File("folder.DB")));
+    EXPECT_TRUE(std::filesystem::is_fifo(dir.File("pipe.DB")));
 }
 
 TEST_F(DbTest, IntegerColumnsRefuseNumbersOutsideTheirRange) {

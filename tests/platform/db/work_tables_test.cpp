@@ -68,7 +68,8 @@ TEST_F(WorkTablesTest, AttachedInsideABatchAndWrittenWithADurableFile) {
 namespace {
 
 // A failed write names its file in words the user can act on: a full disk (the file may grow no more), a
-// table file that may only be read, a file another program holds.
+// table file that may only be read, a file another program holds; any other failure with the system's reason
+// (here a folder where the journal goes).
 TEST_F(DbTest, FailedWritesSpeakOfTheirFile) {
     Make(LinesDef("lines.DB"));
     TDatabase& db = TDatabase::ForDirectory(dir.Path());
@@ -98,6 +99,15 @@ TEST_F(DbTest, FailedWritesSpeakOfTheirFile) {
         }
         db.Execute("PRAGMA query_only = 0");
         db.DetachAll();
+    }
+    std::filesystem::create_directory(path + "-journal"); // where the write's journal goes
+    try {
+        db.Execute("INSERT INTO " + db.QualifiedTable(path) + " (M1) VALUES ('G1')", {}, {path});
+        ADD_FAILURE() << "the write went through";
+    } catch (const EDatabaseError& error) {
+        EXPECT_EQ(std::string(error.what()), "“lines.DB”读写失败（系统错误（错误号 21）），修改没有保存，请检查程序文件夹！");
+        EXPECT_EQ(error.Kind(), DbFailure::FileError);
+        EXPECT_EQ(error.File(), "lines.DB");
     }
 }
 
