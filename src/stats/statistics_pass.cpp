@@ -8,6 +8,7 @@
 #include "contracts/contract_rules.h"
 #include "platform/db/database.h"
 #include "platform/sys/exception.h"
+#include "platform/sys/heap.h"
 #include "platform/sys/numbers.h"
 #include "platform/vcl/dialogs.h"
 #include "settlement/statement_tables.h"
@@ -91,6 +92,10 @@ void TForm27::BitBtn5Click(TObject*) {
     Relist(kPassList);
     ApplyTerminatedFilter();
 
+    // Declared before the rows read below, so it runs once they are freed, also when the pass stops.
+    struct MemoryGivenBack {
+        ~MemoryGivenBack() { GiveBackFreedMemory(); }
+    } memoryGivenBack;
     TQuery& list = *Query1;
     TDatabase& db = list.Database();
     const std::set<std::string> ticked = TickedNumbers(list);

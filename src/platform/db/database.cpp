@@ -213,7 +213,9 @@ size_t LongestFolderPath() {
 TDatabase& TDatabase::ForDirectory(const std::string& directory) {
     static std::map<std::string, std::unique_ptr<TDatabase>> connections;
     static std::map<std::string, TDatabase*> byAbsolute; // spares resolving links on every call
-    std::string absolute = fs::absolute(directory.empty() ? "." : directory).lexically_normal().string();
+    const fs::path given(directory.empty() ? "." : directory);
+    std::string absolute =
+        (given.is_absolute() ? given : fs::path(GetCurrentDir()) / given).lexically_normal().string();
     if (!absolute.empty() && absolute.size() > 1 && absolute.back() == '/') absolute.pop_back();
     if (auto it = byAbsolute.find(absolute); it != byAbsolute.end()) return *it->second;
     std::string dir = fs::weakly_canonical(absolute).string();
