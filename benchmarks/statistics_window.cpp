@@ -102,7 +102,8 @@ void StatisticsWindow(benchmark::State& state) {
     const auto command = static_cast<Command>(state.range(1));
     QtProgram& program = ProgramOf(static_cast<int>(state.range(0)));
     Form27->Show();
-    const TDateTime periodEnd = EncodeDate(2024, 12, 31);
+    TDateTime periodEnd = 0; // as the workbench shows it
+    Form27->periodEnd->TryDate(periodEnd);
     double kept = 0, ours = 0, plain = 0;
     bool tick = true;
     auto prepare = [command] {
@@ -134,7 +135,9 @@ void StatisticsWindow(benchmark::State& state) {
         program.passed = true;
         state.counters["pass_kept_mb"] = kept;
         if (Form27->Query1->FieldByName("M9")->AsString().empty() || std::abs(ours - plain) > 0.005)
-            state.SkipWithError("the pass and its peer computed different figures");
+            state.SkipWithError(("the pass and its peer computed different figures: " + std::to_string(ours) +
+                                 " against " + std::to_string(plain))
+                                    .c_str());
     }
     state.counters["open_mb"] = program.openMB;
 }

@@ -59,6 +59,7 @@ std::unordered_map<std::string, std::vector<Payment>> ReadPayments(TQuery& query
     for (query.First(); !query.Eof(); query.Next())
         if (numbers.count(number->AsString()))
             payments[number->AsString()].push_back({date->AsDateTime(), amount->AsFloat(), kind->AsString()});
+    query.Close(); // its rows, read whole, are not kept past the pass
     return payments;
 }
 
@@ -115,6 +116,7 @@ void TForm27::BitBtn5Click(TObject*) {
     try {
         // The list's rows and the work tables go to the disk in one commit, also when the pass stops.
         TWriteBatch batch(db);
+        list.DisableControls(); // the grid shows the rows once, when the pass ends
         for (list.First(); !list.Eof(); list.Next()) {
             if (list.FieldByName("M0")->AsString() != kContractTick) {
                 list.Edit();
@@ -168,8 +170,10 @@ void TForm27::BitBtn5Click(TObject*) {
             list.Post();
         }
         writeLast();
+        list.EnableControls();
     } catch (...) {
         // Stopped early: what was written stays, the list is back on its row.
+        if (list.ControlsDisabled()) list.EnableControls();
         try {
             writeLast();
         } catch (...) {

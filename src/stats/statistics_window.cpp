@@ -312,15 +312,22 @@ void TForm27::DBGrid1CellClick(TColumn*) {
 }
 
 // Every row passes the edit gate on its own; the rows go to the disk in one commit, also those ticked
-// before a refusal stops the walk.
+// before a refusal stops the walk. The grid shows the rows once, when the walk ends.
 void TForm27::SetEveryTick(const std::string& mark) {
     if (!Query1->Active()) return;
     TWriteBatch batch(Query1->Database());
-    for (Query1->First(); !Query1->Eof(); Query1->Next()) {
-        Query1->Edit();
-        Query1->FieldByName("m0")->SetAsString(mark);
-        Query1->Post();
+    Query1->DisableControls();
+    try {
+        for (Query1->First(); !Query1->Eof(); Query1->Next()) {
+            Query1->Edit();
+            Query1->FieldByName("m0")->SetAsString(mark);
+            Query1->Post();
+        }
+    } catch (...) {
+        Query1->EnableControls();
+        throw;
     }
+    Query1->EnableControls();
 }
 
 void TForm27::CheckBox5Click(TObject*) {

@@ -213,17 +213,28 @@ size_t LongestFolderPath() {
 TDatabase& TDatabase::ForDirectory(const std::string& directory) {
     static std::map<std::string, std::unique_ptr<TDatabase>> connections;
     static std::map<std::string, TDatabase*> byAbsolute; // spares resolving links on every call
+    // The last answer, while asked for the same name with the current folder unchanged: the data sets ask
+    // at every row they read or write.
+    static std::string lastName;
+    static long long lastFolderChanges = -1;
+    static TDatabase* last = nullptr;
+    if (last && directory == lastName && CurrentDirChanges() == lastFolderChanges) return *last;
+    auto remember = [&](TDatabase* db) -> TDatabase& {
+        lastName = directory;
+        lastFolderChanges = CurrentDirChanges();
+        return *(last = db);
+    };
     const fs::path given(directory.empty() ? "." : directory);
     std::string absolute =
         (given.is_absolute() ? given : fs::path(GetCurrentDir()) / given).lexically_normal().string();
     if (!absolute.empty() && absolute.size() > 1 && absolute.back() == '/') absolute.pop_back();
-    if (auto it = byAbsolute.find(absolute); it != byAbsolute.end()) return *it->second;
+    if (auto it = byAbsolute.find(absolute); it != byAbsolute.end()) return remember(it->second);
     std::string dir = fs::weakly_canonical(absolute).string();
     auto& entry = connections[dir];
     const MainDatabase main = dir == DataFolder() ? MainDatabase::PrivateFile : MainDatabase::InMemory;
     if (!entry) entry = std::make_unique<TDatabase>(dir, main);
     byAbsolute[absolute] = entry.get();
-    return *entry;
+    return remember(entry.get());
 }
 
 namespace {

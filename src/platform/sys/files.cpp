@@ -3,6 +3,7 @@
 
 #include "platform/sys/text.h"
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -143,6 +144,7 @@ namespace {
 // SetCurrentDir, and the data layer resolves a relative folder name at every row it reads or writes.
 std::mutex currentDirLock;
 std::string currentDir;
+std::atomic<long long> currentDirChanges{0};
 } // namespace
 
 std::string GetCurrentDir() {
@@ -154,7 +156,12 @@ std::string GetCurrentDir() {
 bool SetCurrentDir(const std::string& path) {
     std::lock_guard lock(currentDirLock);
     currentDir.clear(); // asked again: the system's own spelling of the new folder
+    ++currentDirChanges;
     return chdir(path.c_str()) == 0;
+}
+
+long long CurrentDirChanges() {
+    return currentDirChanges;
 }
 
 namespace {
