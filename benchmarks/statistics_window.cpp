@@ -3,8 +3,9 @@
 // unticking in turn) and 开始统计 beside a plain SQLite program doing the same reads and writes
 // (plain_statistics.h); each report's 横向排列 and 汇总统计 beside its 纵向排列, the result window shown.
 // The sides alternate; each ends with Qt's pending events handled, the painting of the shown side.
-// Counters: open_mb, the resident memory the first opening of the workbench added; pass_kept_mb, the most
-// resident memory a pass left added once it ended.
+// Counters: open_mb, the resident memory the first opening of the workbench added; first_pass_mb, what the
+// first pass of the program added (run once before the timed pairs), first_pass_sqlite_mb the part of it
+// that SQLite holds (its page caches, up to 16 MB a file).
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
@@ -54,7 +55,7 @@ struct QtProgram {
     }
     QtBackend backend;
     BenchProgram program;
-    double openMB = 0;
+    double openMB = 0, firstPassMB = 0, firstPassSqliteMB = 0;
     bool passed = false; // a pass has run since the books were made
 };
 
@@ -75,6 +76,10 @@ QtProgram& ProgramOf(int contracts) {
         size = contracts;
     }
     return *Kept();
+}
+
+double SqliteMB() {
+    return static_cast<double>(sqlite3_memory_used()) / (1024 * 1024);
 }
 
 enum Command { kTickAll, kPass };
@@ -104,21 +109,25 @@ void StatisticsWindow(benchmark::State& state) {
     Form27->Show();
     TDateTime periodEnd = 0; // as the workbench shows it
     Form27->periodEnd->TryDate(periodEnd);
-    double kept = 0, ours = 0, plain = 0;
+    double ours = 0, plain = 0;
     bool tick = true;
     auto prepare = [command] {
         if (command == kPass) Execute("update tavo3 set m0='√'");
         QCoreApplication::processEvents();
     };
+    if (command == kPass && !program.passed) {
+        prepare();
+        const double before = ResidentMB(), sqliteBefore = SqliteMB();
+        Run(kPass);
+        program.firstPassMB = ResidentMB() - before;
+        program.firstPassSqliteMB = SqliteMB() - sqliteBefore;
+        program.passed = true;
+    }
     Alternate(
         state, prepare,
         [&] {
-            const double before = ResidentMB();
             Run(command);
-            if (command == kPass) {
-                kept = std::max(kept, ResidentMB() - before);
-                ours = PassChecksum();
-            }
+            if (command == kPass) ours = PassChecksum();
         },
         prepare,
         [&] {
@@ -132,8 +141,8 @@ void StatisticsWindow(benchmark::State& state) {
         },
         "plain_ms");
     if (command == kPass) {
-        program.passed = true;
-        state.counters["pass_kept_mb"] = kept;
+        state.counters["first_pass_mb"] = program.firstPassMB;
+        state.counters["first_pass_sqlite_mb"] = program.firstPassSqliteMB;
         if (Form27->Query1->FieldByName("M9")->AsString().empty() || std::abs(ours - plain) > 0.005)
             state.SkipWithError(("the pass and its peer computed different figures: " + std::to_string(ours) +
                                  " against " + std::to_string(plain))

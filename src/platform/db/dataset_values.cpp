@@ -3,6 +3,7 @@
 #include "platform/db/dataset.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/db/storage.h"
 
@@ -258,6 +259,15 @@ bool TDataSet::Refetch(int row) {
     for (size_t i = 0; i < old.size() && i < record.values.size(); ++i)
         if (!FieldWritable(static_cast<int>(i))) record.values[i] = old[i]; // an expression stays
     return found; // whole now, so kept out of the cache
+}
+
+// A row read again for an edit is held apart from the rows read whole; once written or let go it goes back
+// among them, so the cursor's moves trim it as they trim the others: a walk that edits every row of a long
+// list holds no more rows than one that reads them.
+void TDataSet::ReturnToCache(int row) const {
+    if (std::exchange(readForEdit_, -1) != row || !ids_ || row >= LoadedCount()) return;
+    cache_.push_back(row);
+    valuesGrew_ = true;
 }
 
 void TDataSet::Forget(int row) {
