@@ -3,6 +3,7 @@
 #include "platform/db/dataset.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "platform/db/storage.h"
@@ -270,8 +271,12 @@ void TDataSet::ReturnToCache(int row) const {
     valuesGrew_ = true;
 }
 
+// Only a row holding values can be among the cached ones, and there once; mostly one read or put back
+// lately, so it is looked for from the newest end.
 void TDataSet::Forget(int row) {
-    std::erase(cache_, row);
+    if (!HasValues(row)) return;
+    if (const auto at = std::find(cache_.rbegin(), cache_.rend(), row); at != cache_.rend())
+        cache_.erase(std::next(at).base());
 }
 
 void TDataSet::DoFetch(const std::vector<TRecord*>&) {}

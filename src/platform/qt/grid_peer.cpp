@@ -118,7 +118,7 @@ void GridModel::Refresh(bool withRows) {
     if (rows == rows_ && columns == columns_) {
         if (rows > 0 && !columns.empty())
             emit dataChanged(index(0, 0), index(rows - 1, int(columns.size()) - 1));
-        emit headerDataChanged(Qt::Vertical, 0, std::max(0, rows - 1));
+        if (IndicatorChanged) IndicatorChanged(-1);
         return;
     }
     beginResetModel();
@@ -234,7 +234,10 @@ GridPeer::GridPeer(TDBGrid* grid, QWidget* parent)
     model_->setParent(view_);
     model_->IndicatorChanged = [this](int row) {
         QHeaderView* rows = view_->verticalHeader();
-        rows->viewport()->update(0, rows->sectionViewportPosition(row), rows->width(), rows->sectionSize(row));
+        if (row < 0)
+            rows->viewport()->update();
+        else
+            rows->viewport()->update(0, rows->sectionViewportPosition(row), rows->width(), rows->sectionSize(row));
     };
     view_->setModel(model_);
     view_->setItemDelegate(new EdgeTextCellDelegate(view_));

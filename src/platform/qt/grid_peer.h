@@ -29,7 +29,8 @@ public:
     // row and the row it left are painted anew, so a walk over a shown grid costs the same at any size.
     // False, with nothing done, when the rows must be refreshed whole.
     bool RefreshRows();
-    // Draws a row's indicator again. Told the header data changed, Qt would measure every section anew.
+    // Draws a row's indicator again, every row's for -1. Told the header data changed, Qt would measure
+    // every section anew.
     std::function<void(int row)> IndicatorChanged;
     int CoreColumn(int viewColumn) const;
     int ViewColumn(int coreColumn) const;
