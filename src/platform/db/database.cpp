@@ -451,8 +451,11 @@ std::string TDatabase::QualifiedTable(const std::string& path) {
     return Attach(path) + "." + QuoteName(TableNameOf(path));
 }
 
+// The file's name without its extension, as a path's stem; asked at every row a data set writes.
 std::string TDatabase::TableNameOf(const std::string& path) {
-    return fs::path(path).stem().string();
+    const size_t name = path.rfind('/') + 1; // 0 without a folder
+    const size_t dot = path.rfind('.');
+    return path.substr(name, dot != std::string::npos && dot > name ? dot - name : std::string::npos);
 }
 
 // A file replaced by another program or by a restore is noticed at the start of each transaction: outside
