@@ -15,6 +15,7 @@
 
 #include "data/ship_tables.h"
 #include "platform/db/query.h"
+#include "platform/sys/files.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/headless_backend.h"
 #include "shell/creation_order.h"
@@ -37,7 +38,7 @@ public:
         std::filesystem::create_directories(folder_);
         MakeShippedTables(folder_.string());
         fill(folder_.string());
-        std::filesystem::current_path(folder_);
+        SetCurrentDir(folder_.string());
         SetBackend(backend ? backend : &backend_);
         new TApplication;
         CreateSplash();
@@ -46,7 +47,7 @@ public:
     ~BenchProgram() {
         delete Application;
         SetBackend(nullptr);
-        std::filesystem::current_path(previous_);
+        SetCurrentDir(previous_.string());
         std::filesystem::remove_all(folder_);
     }
     BenchProgram(const BenchProgram&) = delete;

@@ -9,6 +9,7 @@
 #include "data/ship_tables.h"
 #include "platform/db/database.h"
 #include "platform/db/table.h"
+#include "platform/sys/files.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/headless_backend.h"
 
@@ -41,7 +42,7 @@ void SheetOfALongDocument(benchmark::State& state) {
     const fs::path previous = fs::current_path();
     fs::create_directories(folder);
     MakeShippedTables(folder.string());
-    fs::current_path(folder);
+    SetCurrentDir(folder.string());
     HeadlessBackend backend;
     SetBackend(&backend);
     new TApplication;
@@ -78,7 +79,7 @@ void SheetOfALongDocument(benchmark::State& state) {
     lines.Close();
     delete Application;
     SetBackend(nullptr);
-    fs::current_path(previous);
+    SetCurrentDir(previous.string());
     fs::remove_all(folder);
 }
 BENCHMARK(SheetOfALongDocument)->Unit(benchmark::kMillisecond);

@@ -160,13 +160,13 @@ Run RunIn(const std::string& folder) {
     Run run;
     current = &run;
     const std::string previous = fs::current_path().string();
-    fs::current_path(folder);
+    SetCurrentDir(folder);
     char name[] = "tavo", argument[] = "bench"; // an argument lets a second instance start
     char* argv[] = {name, argument, nullptr};
     int argc = 2;
     started = Clock::now();
     RunProgram(argc, argv);
-    fs::current_path(previous);
+    SetCurrentDir(previous);
     TDatabase::ForDirectory(folder).DetachAll(); // the next run starts with nothing cached, as a new process
     current = nullptr;
     return run;

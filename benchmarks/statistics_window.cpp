@@ -1,12 +1,16 @@
 // 报表统计 through the real grid: the workbench shown through the Qt peers (offscreen), its list of every
-// contract (all ticked, five movement lines each), beside the same work with the workbench hidden, whose
-// grid then does nothing. The four commands: 全选/取消 (one click, ticking and unticking in turn),
-// 开始统计, 租赁费明细统计 and 未退数量统计 (the last two after a pass, so they run their report alone).
+// contract (all ticked, five movement lines each, three payments). 全选/取消 (one click, ticking and
+// unticking in turn) and 开始统计 beside a plain SQLite program doing the same reads and writes
+// (plain_statistics.h); each report's 横向排列 and 汇总统计 beside its 纵向排列, the result window shown.
 // The sides alternate; each ends with Qt's pending events handled, the painting of the shown side.
-// Counter open_mb: the resident memory the first opening of the workbench added.
+// Counters: open_mb, the resident memory the first opening of the workbench added; first_pass_mb, what the
+// first pass of the program added (run once before the timed pairs), first_pass_sqlite_mb the part of it
+// that SQLite holds (its page caches, up to 16 MB a file).
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -18,6 +22,7 @@
 #include "stats/statistics_window.h"
 #include "stats/unreturned_quantities_window.h"
 
+#include "plain_statistics.h"
 #include "program_bench.h"
 #include "statistics_books.h"
 
@@ -50,7 +55,7 @@ struct QtProgram {
     }
     QtBackend backend;
     BenchProgram program;
-    double openMB = 0;
+    double openMB = 0, firstPassMB = 0, firstPassSqliteMB = 0;
     bool passed = false; // a pass has run since the books were made
 };
 
@@ -73,64 +78,145 @@ QtProgram& ProgramOf(int contracts) {
     return *Kept();
 }
 
-enum Command { kTickAll, kPass, kRentBreakdown, kUnreturned };
+double SqliteMB() {
+    return static_cast<double>(sqlite3_memory_used()) / (1024 * 1024);
+}
 
-// The commands' handlers, as a click runs them; the hidden side has no button to click.
+enum Command { kTickAll, kPass };
+
+// The commands' handlers, as a click runs them.
 void Run(Command command) {
     TForm27& workbench = *Form27;
-    switch (command) {
-    case kTickAll:
+    if (command == kTickAll)
         workbench.CheckBox5->SetChecked(!workbench.CheckBox5->Checked());
-        break;
-    case kPass:
+    else
         workbench.BitBtn5Click(workbench.BitBtn5);
-        break;
-    case kRentBreakdown:
-        workbench.Button4Click(workbench.Button4);
-        break;
-    case kUnreturned:
-        workbench.Button5Click(workbench.Button5);
-        break;
-    }
     QCoreApplication::processEvents();
 }
 
-// Showing the workbench clears its pass flag; a report then finds it set, a pass having run before.
-void Prepare(QtProgram& program, Command command, bool shown) {
-    if (command == kPass) Execute("update tavo3 set m0='√'");
-    Form27->SetVisible(shown);
-    if (command == kRentBreakdown || command == kUnreturned) {
-        if (!std::exchange(program.passed, true)) {
-            Execute("update tavo3 set m0='√'");
-            Form27->BitBtn5Click(Form27->BitBtn5);
-        }
-        Form27->statisticsDone = 1;
-        Form26->Hide();
-        Form28->Hide();
-    }
-    QCoreApplication::processEvents();
+// What the pass leaves in the contracts' rows, to tell that both sides computed the same.
+double PassChecksum() {
+    TQuery sums;
+    sums.SetSQL("select total(m9)+total(m16)+total(m17)+total(m18)+total(m12)+total(m10)+total(m13)+total(m2u) "
+                "as s from tavo3");
+    sums.Open();
+    return sums.FieldByName("s")->AsFloat();
 }
 
 void StatisticsWindow(benchmark::State& state) {
     const auto command = static_cast<Command>(state.range(1));
     QtProgram& program = ProgramOf(static_cast<int>(state.range(0)));
+    Form27->Show();
+    TDateTime periodEnd = 0; // as the workbench shows it
+    Form27->periodEnd->TryDate(periodEnd);
+    double ours = 0, plain = 0;
+    bool tick = true;
+    auto prepare = [command] {
+        if (command == kPass) Execute("update tavo3 set m0='√'");
+        QCoreApplication::processEvents();
+    };
+    if (command == kPass && !program.passed) {
+        prepare();
+        const double before = ResidentMB(), sqliteBefore = SqliteMB();
+        Run(kPass);
+        program.firstPassMB = ResidentMB() - before;
+        program.firstPassSqliteMB = SqliteMB() - sqliteBefore;
+        program.passed = true;
+    }
     Alternate(
-        state, [&] { Prepare(program, command, true); }, [command] { Run(command); },
-        [&] { Prepare(program, command, false); }, [command] { Run(command); }, "hidden_ms");
-    if (command == kPass) program.passed = true;
+        state, prepare,
+        [&] {
+            Run(command);
+            if (command == kPass) ours = PassChecksum();
+        },
+        prepare,
+        [&] {
+            if (command == kTickAll) {
+                PlainTickAll(tick ? "√" : "");
+                tick = !tick;
+            } else {
+                PlainPass(periodEnd);
+                plain = PassChecksum();
+            }
+        },
+        "plain_ms");
+    if (command == kPass) {
+        state.counters["first_pass_mb"] = program.firstPassMB;
+        state.counters["first_pass_sqlite_mb"] = program.firstPassSqliteMB;
+        if (Form27->Query1->FieldByName("M9")->AsString().empty() || std::abs(ours - plain) > 0.005)
+            state.SkipWithError(("the pass and its peer computed different figures: " + std::to_string(ours) +
+                                 " against " + std::to_string(plain))
+                                    .c_str());
+    }
     state.counters["open_mb"] = program.openMB;
-    if (command == kPass && Form27->Query1->FieldByName("M9")->AsString().empty())
-        state.SkipWithError("the pass computed nothing");
 }
 
-void Sizes(benchmark::internal::Benchmark* b) {
+void CommandSizes(benchmark::internal::Benchmark* b) {
     for (int contracts : {1000, 10000, 100000})
-        for (Command command : {kTickAll, kPass, kRentBreakdown, kUnreturned})
+        for (Command command : {kTickAll, kPass})
             b->Args({contracts, command});
 }
 BENCHMARK(StatisticsWindow)
-    ->Apply(Sizes)
+    ->Apply(CommandSizes)
     ->ArgNames({"contracts", "command"})
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+enum Report { kRentBreakdown, kUnreturned };
+enum Layout { kByClass = 1, kVertical = 2, kSummary = 3 };
+
+TStatisticsResultWindow& WindowOf(Report report) {
+    return report == kRentBreakdown ? static_cast<TStatisticsResultWindow&>(*Form26)
+                                    : static_cast<TStatisticsResultWindow&>(*Form28);
+}
+
+// The result window shown in the layout, its radio button set as a click sets it (which runs the report
+// once, untimed).
+void ShowLayout(QtProgram& program, Report report, Layout layout) {
+    if (!std::exchange(program.passed, true)) {
+        Execute("update tavo3 set m0='√'");
+        Form27->BitBtn5Click(Form27->BitBtn5);
+    }
+    Form27->statisticsDone = 1;
+    TStatisticsResultWindow& window = WindowOf(report);
+    TRadioButton* button = layout == kByClass    ? window.RadioButton1
+                           : layout == kVertical ? window.RadioButton2
+                                                 : window.RadioButton3;
+    if (!button->Checked()) button->SetChecked(true);
+    window.Show();
+    QCoreApplication::processEvents();
+}
+
+void RunReport(Report report) {
+    if (report == kRentBreakdown)
+        Form27->Button4Click(Form27->Button4);
+    else
+        Form27->Button5Click(Form27->Button5);
+    QCoreApplication::processEvents();
+}
+
+// A layout's report beside 纵向排列 of the same report.
+void StatisticsLayout(benchmark::State& state) {
+    QtProgram& program = ProgramOf(static_cast<int>(state.range(0)));
+    const auto report = static_cast<Report>(state.range(1));
+    const auto layout = static_cast<Layout>(state.range(2));
+    Form27->Show();
+    Alternate(
+        state, [&] { ShowLayout(program, report, layout); }, [report] { RunReport(report); },
+        [&] { ShowLayout(program, report, kVertical); }, [report] { RunReport(report); }, "vertical_ms");
+    state.counters["rows"] = WindowOf(report).Table1->RecordCount();
+}
+
+void LayoutSizes(benchmark::internal::Benchmark* b) {
+    for (int contracts : {1000, 10000, 100000})
+        for (Report report : {kRentBreakdown, kUnreturned})
+            for (Layout layout : {kByClass, kSummary})
+                b->Args({contracts, report, layout});
+}
+BENCHMARK(StatisticsLayout)
+    ->Apply(LayoutSizes)
+    ->ArgNames({"contracts", "report", "layout"})
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);

@@ -304,8 +304,8 @@ void WriteStatisticsLineRents(TDatabase& db, const std::vector<const MovementLin
     const std::string path = db.FindFile("tavo21.DB");
     if (path.empty()) TableMissing("tavo21.DB");
     const std::string table = QualifiedName(db, path);
-    TStatement both(db, "UPDATE " + table + " SET m14 = ?, m7 = ? WHERE rowid = ?", {path});
-    TStatement dateOnly(db, "UPDATE " + table + " SET m14 = ? WHERE rowid = ?", {path});
+    TStatement both(db, "UPDATE " + table + " SET m14 = ?, m7 = ? WHERE rowid = ?", {path}, StatementUse::Reused);
+    TStatement dateOnly(db, "UPDATE " + table + " SET m14 = ? WHERE rowid = ?", {path}, StatementUse::Reused);
     const Variant endValue(DateToIso(end));
     for (size_t i = 0; i < source.size(); ++i) {
         TStatement& update = priced[i].m7 ? both : dateOnly;

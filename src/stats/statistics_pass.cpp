@@ -8,6 +8,7 @@
 #include "contracts/contract_rules.h"
 #include "platform/db/database.h"
 #include "platform/sys/exception.h"
+#include "platform/sys/heap.h"
 #include "platform/sys/numbers.h"
 #include "platform/vcl/dialogs.h"
 #include "settlement/statement_tables.h"
@@ -58,6 +59,7 @@ std::unordered_map<std::string, std::vector<Payment>> ReadPayments(TQuery& query
     for (query.First(); !query.Eof(); query.Next())
         if (numbers.count(number->AsString()))
             payments[number->AsString()].push_back({date->AsDateTime(), amount->AsFloat(), kind->AsString()});
+    query.Close(); // its rows, read whole, are not kept past the pass
     return payments;
 }
 
@@ -91,6 +93,10 @@ void TForm27::BitBtn5Click(TObject*) {
     Relist(kPassList);
     ApplyTerminatedFilter();
 
+    // Declared before the rows read below, so it runs once they are freed, also when the pass stops.
+    struct MemoryGivenBack {
+        ~MemoryGivenBack() { GiveBackFreedMemory(); }
+    } memoryGivenBack;
     TQuery& list = *Query1;
     TDatabase& db = list.Database();
     const std::set<std::string> ticked = TickedNumbers(list);
@@ -110,6 +116,7 @@ void TForm27::BitBtn5Click(TObject*) {
     try {
         // The list's rows and the work tables go to the disk in one commit, also when the pass stops.
         TWriteBatch batch(db);
+        list.DisableControls(); // the grid shows the rows once, when the pass ends
         for (list.First(); !list.Eof(); list.Next()) {
             if (list.FieldByName("M0")->AsString() != kContractTick) {
                 list.Edit();
@@ -163,8 +170,10 @@ void TForm27::BitBtn5Click(TObject*) {
             list.Post();
         }
         writeLast();
+        list.EnableControls();
     } catch (...) {
         // Stopped early: what was written stays, the list is back on its row.
+        if (list.ControlsDisabled()) list.EnableControls();
         try {
             writeLast();
         } catch (...) {

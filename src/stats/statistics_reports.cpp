@@ -125,6 +125,8 @@ bool SameNumber(const std::string& a, const std::string& b) {
     return strcasecmp(a.c_str(), b.c_str()) == 0;
 }
 
+// The per-item query lists the groups of ticked contracts in the order of the contract list (contract
+// number), which holds every such contract: one walk down both pairs each contract with its groups.
 void WriteByClass(TTable& table, TQuery& scratch, const ReportKind& kind, const std::vector<ItemGroup>& groups,
                   const OpeningRange& period, const std::string& current) {
     scratch.Close();
@@ -132,25 +134,30 @@ void WriteByClass(TTable& table, TQuery& scratch, const ReportKind& kind, const 
     BindPeriod(scratch, period);
     scratch.Open();
     std::map<std::string, double> totals;
+    auto next = groups.begin();
+    auto from = next, to = next; // the groups of the contract last paired; a number listed twice shares them
     for (scratch.First(); !scratch.Eof(); scratch.Next()) {
         const std::string number = scratch.FieldByName("M1")->AsString();
+        if (from == to || from->number != number) {
+            from = to = next;
+            while (to != groups.end() && to->number == number)
+                ++to;
+            next = to;
+        }
         std::map<const ClassPair*, std::pair<std::optional<double>, std::optional<double>>> pairs;
-        const ItemGroup* first = nullptr;
-        for (const ItemGroup& group : groups) {
-            if (group.number != number) continue;
-            if (!first) first = &group;
+        for (auto group = from; group != to; ++group) {
             for (const ClassPair& pair : kind.classes) {
-                if (group.item.find(pair.word) == std::string::npos) continue;
+                if (group->item.find(pair.word) == std::string::npos) continue;
                 // Several names of one class add up, so no amount is lost from the row or the total.
                 auto& [value1, value2] = pairs[&pair];
-                value1 = Plus(value1, group.value1);
-                value2 = Plus(value2, group.value2);
+                value1 = Plus(value1, group->value1);
+                value2 = Plus(value2, group->value2);
                 break;
             }
         }
-        if (!first) continue;
+        if (from == to) continue;
         table.Append();
-        WriteContract(table, *first);
+        WriteContract(table, *from);
         for (const auto& [pair, values] : pairs) {
             SetMoney(table, pair->first, values.first);
             if (pair->second) SetMoney(table, pair->second, values.second);

@@ -313,7 +313,7 @@ void TForm27::DBGrid1CellClick(TColumn*) {
 
 // The edit gate is passed once, before the batch opens: a prompt waiting for a person inside it would
 // keep the tables locked against every other program. A refusal changes nothing; the rows go to the disk
-// in one commit.
+// in one commit, and the grid shows them once, when the walk ends.
 void TForm27::SetEveryTick(const std::string& mark) {
     if (!Query1->Active()) return;
     if (!editPasswordGate(Form1->editLock, GateKind::FullCheck)) {
@@ -322,11 +322,18 @@ void TForm27::SetEveryTick(const std::string& mark) {
     }
     FlagDuring unlocked(Form1->editLock, 0); // the rows' own edits pass; the lock as it was afterwards
     TWriteBatch batch(Query1->Database());
-    for (Query1->First(); !Query1->Eof(); Query1->Next()) {
-        Query1->Edit();
-        Query1->FieldByName("m0")->SetAsString(mark);
-        Query1->Post();
+    Query1->DisableControls();
+    try {
+        for (Query1->First(); !Query1->Eof(); Query1->Next()) {
+            Query1->Edit();
+            Query1->FieldByName("m0")->SetAsString(mark);
+            Query1->Post();
+        }
+    } catch (...) {
+        Query1->EnableControls();
+        throw;
     }
+    Query1->EnableControls();
 }
 
 void TForm27::CheckBox5Click(TObject*) {

@@ -96,6 +96,44 @@ TEST_F(RentBreakdownTest, SideBySideByClassWithATotalRow) {
         << "two names with 钢管 add up; 模板扣件 goes to 模板; 木方 to no class";
 }
 
+// Each contract's row holds its own groups alone, whatever groups the contracts listed before and after
+// it have: none, one, several, a class word twice; the total row sums the rows.
+TEST_F(RentBreakdownTest, ByClassEachContractTakesItsOwnGroups) {
+    struct Line {
+        const char* contract;
+        const char* name;
+        double rent;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Line> lines;
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        {"no ticked contract has lines", {{"RI-003", "钢管", 5}}, {"合计|0|0|0|0|0|0|0|0"}},
+        {"one group", {{"HT-002", "钢管", 40}}, {"HT-002|0|50|40|0||||", "合计|0|50|40|0|0|0|0|0"}},
+        {"several groups; a ticked contract without lines and an unticked one with lines between",
+         {{"HT-001", "钢管", 10}, {"HT-001", "模板", 20}, {"HT-001", "扣件", 30}, {"RI-003", "钢管", 5},
+          {"ab-005", "钢管", 7}},
+         {"HT-001|200|100|10|5|20|10|30|15", "ab-005|70|35|7|3.5||||", "合计|270|135|17|8.5|20|10|30|15"}},
+        {"a class word twice",
+         {{"ab-005", "钢管", 7}, {"HT-001", "钢管", 10}, {"HT-001", "红钢管", 5}},
+         {"HT-001|200|100|15|7.5||||", "ab-005|70|35|7|3.5||||", "合计|270|135|22|11|0|0|0|0"}},
+    };
+    TQuery change;
+    change.SetSQL("update tavo3 set m9=70, m10=35 where m1='ab-005'");
+    change.ExecSQL();
+    Form26->RadioButton1->SetChecked(true);
+    for (const Case& c : cases) {
+        change.SetSQL("delete from tavo21");
+        change.ExecSQL();
+        for (const Line& line : c.lines)
+            AddRow("tavo21.DB", {{"M2", line.name}, {"M10", line.contract}, {"M18", 1}, {"M7", line.rent}});
+        Run();
+        EXPECT_EQ(Rows(*Form26->Table1, {"m1", "m13", "m14", "m2", "m3", "m6", "m7", "m4", "m5"}), c.rows) << c.what;
+    }
+}
+
 TEST_F(RentBreakdownTest, SummaryByNameWithATotalRow) {
     Run();
     UserInput::Click(Form26->RadioButton3);

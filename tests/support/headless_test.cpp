@@ -17,7 +17,7 @@ void HeadlessTest::SetUp() {
     folder_ = pattern;
     FolderMade();
     previousDirectory_ = std::filesystem::current_path();
-    std::filesystem::current_path(folder_);
+    SetCurrentDir(folder_.string());
     TDatabase::SetDataFolder(folder_.string()); // as the program's start makes its folder the data folder
 
     backend.OnUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
@@ -34,7 +34,7 @@ void HeadlessTest::TearDown() {
     SetClock({});
     SetProgramFolder("");
     TDatabase::SetDataFolder("");
-    std::filesystem::current_path(previousDirectory_);
+    SetCurrentDir(previousDirectory_.string());
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);
 }

@@ -241,15 +241,28 @@ size_t LongestFolderPath() {
 TDatabase& TDatabase::ForDirectory(const std::string& directory) {
     static std::map<std::string, std::unique_ptr<TDatabase>> connections;
     static std::map<std::string, TDatabase*> byAbsolute; // spares resolving links on every call
-    std::string absolute = fs::absolute(directory.empty() ? "." : directory).lexically_normal().string();
+    // The last answer, while asked for the same name with the current folder unchanged: the data sets ask
+    // at every row they read or write.
+    static std::string lastName;
+    static long long lastFolderChanges = -1;
+    static TDatabase* last = nullptr;
+    if (last && directory == lastName && CurrentDirChanges() == lastFolderChanges) return *last;
+    auto remember = [&](TDatabase* db) -> TDatabase& {
+        lastName = directory;
+        lastFolderChanges = CurrentDirChanges();
+        return *(last = db);
+    };
+    const fs::path given(directory.empty() ? "." : directory);
+    std::string absolute =
+        (given.is_absolute() ? given : fs::path(GetCurrentDir()) / given).lexically_normal().string();
     if (!absolute.empty() && absolute.size() > 1 && absolute.back() == '/') absolute.pop_back();
-    if (auto it = byAbsolute.find(absolute); it != byAbsolute.end()) return *it->second;
+    if (auto it = byAbsolute.find(absolute); it != byAbsolute.end()) return remember(it->second);
     std::string dir = fs::weakly_canonical(absolute).string();
     auto& entry = connections[dir];
     const MainDatabase main = dir == DataFolder() ? MainDatabase::PrivateFile : MainDatabase::InMemory;
     if (!entry) entry = std::make_unique<TDatabase>(dir, main);
     byAbsolute[absolute] = entry.get();
-    return *entry;
+    return remember(entry.get());
 }
 
 namespace {
@@ -467,8 +480,11 @@ std::string TDatabase::QualifiedTable(const std::string& path) {
     return Attach(path) + "." + QuoteName(TableNameOf(path));
 }
 
+// The file's name without its extension, as a path's stem; asked at every row a data set writes.
 std::string TDatabase::TableNameOf(const std::string& path) {
-    return fs::path(path).stem().string();
+    const size_t name = path.rfind('/') + 1; // 0 without a folder
+    const size_t dot = path.rfind('.');
+    return path.substr(name, dot != std::string::npos && dot > name ? dot - name : std::string::npos);
 }
 
 // A file replaced by another program or by a restore is noticed at the start of each transaction: outside

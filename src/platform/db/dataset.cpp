@@ -101,9 +101,11 @@ void TDataSet::Close() {
     view_.clear();
     rows_.clear();
     ids_.reset();
-    loaded_.clear();
-    held_.clear();
-    isHeld_.clear();
+    readForEdit_ = -1;
+    // A closed data set keeps no memory of the rows it had, so a large query read once gives it all back.
+    std::vector<TRecord>().swap(loaded_);
+    std::unordered_map<int, TRecord>().swap(held_);
+    std::vector<bool>().swap(isHeld_);
     added_.clear();
     filter_.reset();
     cur_ = -1;
@@ -462,7 +464,10 @@ void TDataSet::Edit() {
     if (openCount_ != opened || !Active()) Abort(); // the handler closed the data set: nothing to edit
     int row = view_[cur_];
     // start from the row as the file holds it now
-    if (ReadsRowsById() && !ReadInThisBatch(row) && !Refetch(row)) RowChangedError();
+    if (ReadsRowsById() && !ReadInThisBatch(row)) {
+        if (!Refetch(row)) RowChangedError();
+        readForEdit_ = row;
+    }
     buffer_ = Hold(row);
     changed_.assign(defs_.size(), false);
     modified_ = false;
@@ -556,6 +561,7 @@ void TDataSet::Post() {
         DoUpdate(buffer_, changed_);
         WroteUnder(stamp);
         Hold(r).values = buffer_.values;
+        ReturnToCache(r);
         bool visible = PassesFilter(r);
         if (keyMoved || !visible) {
             ++rowsChanges_;
@@ -585,6 +591,7 @@ void TDataSet::Cancel() {
     CheckActive();
     if (state_ != dsEdit && state_ != dsInsert) return;
     if (state_ == dsInsert) ++rowsChanges_;
+    if (state_ == dsEdit && !view_.empty()) ReturnToCache(view_[cur_]);
     modified_ = false;
     SetState(dsBrowse);
     Notify(TDataEvent::DataSetChange);

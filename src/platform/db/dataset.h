@@ -258,6 +258,7 @@ private:
     }
     void DropOldValues() const;
     void Forget(int row);
+    void ReturnToCache(int row) const;
     void TakeRows(TLoadedRows& rows);
     void TakeFirstBlock(TLoadedRows& rows); // after the view is built
     void MakeFields();
@@ -297,6 +298,7 @@ private:
     int openCount_ = 0;                          // raised by every Open, so a handler's reopen is seen
     long long rowsChanges_ = 0;
     mutable std::deque<int> cache_;              // rows read whole by id, oldest first
+    mutable int readForEdit_ = -1;               // the row read again for the edit in progress, out of cache_
     mutable std::deque<TBlock> blocks_;          // newest first; positions in view_
     mutable std::vector<int> readColumns_;       // the columns fields have read, read together into new blocks
     mutable bool valuesGrew_ = false;            // rows were read into cache_ or blocks_ since the last trim

@@ -3,6 +3,8 @@
 #include "platform/db/dataset.h"
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 #include "platform/db/storage.h"
 
@@ -260,8 +262,21 @@ bool TDataSet::Refetch(int row) {
     return found; // whole now, so kept out of the cache
 }
 
+// A row read again for an edit is held apart from the rows read whole; once written or let go it goes back
+// among them, so the cursor's moves trim it as they trim the others: a walk that edits every row of a long
+// list holds no more rows than one that reads them.
+void TDataSet::ReturnToCache(int row) const {
+    if (std::exchange(readForEdit_, -1) != row || !ids_ || row >= LoadedCount()) return;
+    cache_.push_back(row);
+    valuesGrew_ = true;
+}
+
+// Only a row holding values can be among the cached ones, and there once; mostly one read or put back
+// lately, so it is looked for from the newest end.
 void TDataSet::Forget(int row) {
-    std::erase(cache_, row);
+    if (!HasValues(row)) return;
+    if (const auto at = std::find(cache_.rbegin(), cache_.rend(), row); at != cache_.rend())
+        cache_.erase(std::next(at).base());
 }
 
 void TDataSet::DoFetch(const std::vector<TRecord*>&) {}

@@ -213,7 +213,8 @@ void TQuery::DoUpdate(const TRecord& record, const std::vector<bool>& changed) {
     if (sets.empty()) return;
     values.emplace_back(record.rowid);
     TDatabase& db = Database();
-    db.Execute("UPDATE " + Target() + " SET " + sets + " WHERE rowid = ?", values, {liveFile_});
+    db.Execute("UPDATE " + Target() + " SET " + sets + " WHERE rowid = ?", values, {liveFile_},
+               StatementUse::Reused);
     if (db.Changes() == 0) RowChangedError();
     db.Touch(liveFile_);
 }
@@ -221,7 +222,7 @@ void TQuery::DoUpdate(const TRecord& record, const std::vector<bool>& changed) {
 void TQuery::DoDelete(long long rowid) {
     std::vector<Variant> key(1, Variant(rowid));
     TDatabase& db = Database();
-    db.Execute("DELETE FROM " + Target() + " WHERE rowid = ?", key, {liveFile_});
+    db.Execute("DELETE FROM " + Target() + " WHERE rowid = ?", key, {liveFile_}, StatementUse::Reused);
     if (db.Changes() == 0) RowChangedError();
     db.Touch(liveFile_);
 }

@@ -75,6 +75,7 @@ long long InsertRow(TDatabase& db, const std::string& path, const std::vector<st
         marks += marks.empty() ? "?" : ", ?";
         all.emplace_back(key);
     }
-    db.Execute("INSERT INTO " + table + " (" + names + ") VALUES (" + marks + ")", all, {path});
+    db.Execute("INSERT INTO " + table + " (" + names + ") VALUES (" + marks + ")", all, {path},
+               StatementUse::Reused);
     return db.LastInsertRowid();
 }

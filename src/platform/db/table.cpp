@@ -344,7 +344,7 @@ void TTable::DoUpdate(const TRecord& record, const std::vector<bool>& changed) {
 
 void TTable::DoDelete(long long rowid) {
     TDatabase& db = Database();
-    db.Execute("DELETE FROM " + TableRef() + " WHERE rowid = ?", {rowid}, {path_});
+    db.Execute("DELETE FROM " + TableRef() + " WHERE rowid = ?", {rowid}, {path_}, StatementUse::Reused);
     if (db.Changes() == 0) RowChangedError();
     Wrote();
 }

@@ -170,7 +170,7 @@ void GridModel::Refresh(bool withRows) {
     if (rows == rows_ && columns == columns_) {
         if (rows > 0 && !columns.empty())
             emit dataChanged(index(0, 0), index(rows - 1, int(columns.size()) - 1));
-        emit headerDataChanged(Qt::Vertical, 0, std::max(0, rows - 1));
+        if (IndicatorChanged) IndicatorChanged(-1);
         return;
     }
     beginResetModel();
@@ -179,16 +179,15 @@ void GridModel::Refresh(bool withRows) {
     endResetModel();
 }
 
-void GridModel::RefreshRows() {
+bool GridModel::RefreshRows() {
     TDataSet* ds = grid_->DataSet();
     if (!ds || !ds->Active() || ds != dataSet_ || ds->RowsChangeCount() != rowsChanges_ ||
-        ds->DisplayCount() != rows_) {
-        Refresh();
-        return;
-    }
+        ds->DisplayCount() != rows_)
+        return false;
     const int left = std::exchange(current_, ds->DisplayIndex());
     RepaintRow(left);
     if (current_ != left) RepaintRow(current_);
+    return true;
 }
 
 void GridModel::RepaintRow(int row) {
@@ -287,7 +286,10 @@ GridPeer::GridPeer(TDBGrid* grid, QWidget* parent)
     model_->setParent(view_);
     model_->IndicatorChanged = [this](int row) {
         QHeaderView* rows = view_->verticalHeader();
-        rows->viewport()->update(0, rows->sectionViewportPosition(row), rows->width(), rows->sectionSize(row));
+        if (row < 0)
+            rows->viewport()->update();
+        else
+            rows->viewport()->update(0, rows->sectionViewportPosition(row), rows->width(), rows->sectionSize(row));
     };
     view_->setModel(model_);
     view_->setItemDelegate(new EdgeTextCellDelegate(view_));
@@ -330,15 +332,18 @@ void GridPeer::Update(std::string_view property) {
     bool all = property.empty();
     if (all || property == "Columns" || property == "Invalidate" || property == "ReadOnly") {
         model_->Refresh(shown);
+        rowsDue_ = false;
         ShowColumns();
     } else if ((property == "Rows" || property == "SelectedIndex") && shown) {
-        model_->RefreshRows(); // the core paints the selected cell: its row is painted anew
+        // the core paints the selected cell: its row is painted anew
+        if (!model_->RefreshRows()) RefreshAllRows();
     }
     if (grid_->DefaultRowHeight != rowHeight_) SetRowHeight();
     if (!shown) {
         stale_ = true;
         return;
     }
+    if (rowsDue_) return; // the current cell shows with the rows
     ShowCurrent();
     ShowEditor();
 }
@@ -350,9 +355,37 @@ void GridPeer::SetRowHeight() {
     view_->verticalHeader()->setDefaultSectionSize(rowHeight_);
 }
 
+// Rows changed as a whole (a row appended or deleted, the rows read again) refresh the view whole, which
+// costs Qt a pass over every row's section. The first such change in a turn of the event loop shows at
+// once; the ones after it show together when the turn ends, so filling a shown grid row by row costs one
+// refresh, not one per row.
+void GridPeer::RefreshAllRows() {
+    if (rowsHeld_) {
+        rowsDue_ = true;
+        return;
+    }
+    model_->Refresh();
+    rowsHeld_ = true;
+    QTimer::singleShot(0, view_, [this] { ReleaseRows(); });
+}
+
+void GridPeer::ReleaseRows() {
+    rowsHeld_ = false;
+    if (!std::exchange(rowsDue_, false)) return;
+    if (!view_->isVisible()) {
+        stale_ = true;
+        return;
+    }
+    Updater updater(this);
+    model_->Refresh();
+    ShowCurrent();
+    ShowEditor();
+}
+
 void GridPeer::Shown() {
     if (!std::exchange(stale_, false)) return;
     Updater updater(this);
+    rowsDue_ = false;
     model_->Refresh();
     ShowColumns();
     ShowCurrent();
@@ -434,6 +467,7 @@ void GridPeer::ShowEditor() {
 // A click on a cell moves the data set's cursor and the selected column through the core.
 bool GridPeer::Mouse(QMouseEvent* event, QWidget* receiver) {
     if (receiver != view_->viewport()) return false;
+    if (rowsDue_) ReleaseRows(); // the click lands on the rows as they are
     QModelIndex index = view_->indexAt(event->position().toPoint());
     int column = model_->CoreColumn(index.column());
     if (event->button() == Qt::LeftButton && index.isValid() && column >= 0) {

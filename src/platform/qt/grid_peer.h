@@ -27,8 +27,10 @@ public:
     void Refresh(bool withRows = true);
     // The data set told of a change: while no row but the cursor's can have changed, only the cursor's
     // row and the row it left are painted anew, so a walk over a shown grid costs the same at any size.
-    void RefreshRows();
-    // Draws a row's indicator again. Told the header data changed, Qt would measure every section anew.
+    // False, with nothing done, when the rows must be refreshed whole.
+    bool RefreshRows();
+    // Draws a row's indicator again, every row's for -1. Told the header data changed, Qt would measure
+    // every section anew.
     std::function<void(int row)> IndicatorChanged;
     int CoreColumn(int viewColumn) const;
     int ViewColumn(int coreColumn) const;
@@ -69,6 +71,8 @@ private:
     void ShowEditor();
     void SetRowHeight();
     void ScrollToCurrentLater();
+    void RefreshAllRows();
+    void ReleaseRows();
 
     TDBGrid* grid_;
     QTableView* view_;
@@ -77,5 +81,7 @@ private:
     QComboBox* picker_;
     bool stale_ = false; // changed while hidden
     bool scrollDue_ = false;
+    bool rowsHeld_ = false; // the rows were refreshed whole in this turn of the event loop
+    bool rowsDue_ = false;  // and changed as a whole again since
     int rowHeight_ = 0;   // as last set: Qt keeps it no lower than the style's least section size
 };

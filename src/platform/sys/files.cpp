@@ -3,12 +3,14 @@
 
 #include "platform/sys/text.h"
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -137,13 +139,29 @@ void SetFolderWritableCheck(std::function<bool(const std::string&)> check) {
     folderWritableCheck = std::move(check);
 }
 
+namespace {
+// The current folder as the system last gave it ("" = to be asked): the program changes it only through
+// SetCurrentDir, and the data layer resolves a relative folder name at every row it reads or writes.
+std::mutex currentDirLock;
+std::string currentDir;
+std::atomic<long long> currentDirChanges{0};
+} // namespace
+
 std::string GetCurrentDir() {
-    char buffer[PATH_MAX];
-    return getcwd(buffer, sizeof buffer) ? buffer : "";
+    std::lock_guard lock(currentDirLock);
+    if (char buffer[PATH_MAX]; currentDir.empty() && getcwd(buffer, sizeof buffer)) currentDir = buffer;
+    return currentDir;
 }
 
 bool SetCurrentDir(const std::string& path) {
+    std::lock_guard lock(currentDirLock);
+    currentDir.clear(); // asked again: the system's own spelling of the new folder
+    ++currentDirChanges;
     return chdir(path.c_str()) == 0;
+}
+
+long long CurrentDirChanges() {
+    return currentDirChanges;
 }
 
 namespace {

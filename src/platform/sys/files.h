@@ -19,6 +19,8 @@ int RoomFor(const std::string& folder, long long bytes);
 void SetFolderWritableCheck(std::function<bool(const std::string&)> check);
 std::string GetCurrentDir();
 bool SetCurrentDir(const std::string& path);
+// Raised by every SetCurrentDir: a relative name resolved at two times with the same count named one folder.
+long long CurrentDirChanges();
 std::string ProgramFolder(); // the executable's folder, with a trailing "/"
 std::string ProgramFile();   // the executable itself ("tavo" in a folder that stands for the program's)
 // Another folder to stand for the program's (tests lay out a program folder of their own); "" = the real one.

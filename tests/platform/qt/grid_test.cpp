@@ -336,6 +336,44 @@ TEST_F(Grid, AWalkOverAShownGridRepaintsOnlyTheRowsItTouches) {
     EXPECT_EQ(model->index(0, 1).data().toString(), "2");
 }
 
+// Rows appended one by one to a shown grid reach the view together once the events being handled are
+// done: a whole refresh per row would lay out every row's section again, the fill growing with the
+// square of its rows.
+TEST_F(Grid, RowsAppendedToAShownGridShowTogether) {
+    constexpr int kRows = 5000;
+    QAbstractItemModel* model = View()->model();
+    long long touched = 0; // rows and row sections the model told the view about
+    QObject::connect(model, &QAbstractItemModel::dataChanged, [&](const QModelIndex& top, const QModelIndex& bottom) {
+        touched += bottom.row() - top.row() + 1;
+    });
+    QObject::connect(model, &QAbstractItemModel::headerDataChanged, [&](Qt::Orientation o, int first, int last) {
+        if (o == Qt::Vertical) touched += last - first + 1;
+    });
+    QObject::connect(model, &QAbstractItemModel::rowsInserted,
+                     [&](const QModelIndex&, int first, int last) { touched += last - first + 1; });
+    QObject::connect(model, &QAbstractItemModel::modelReset, [&] { touched += model->rowCount(); });
+
+    TTable& lines = Form1->Table1;
+    {
+        TWriteBatch batch(lines.Database());
+        for (int i = 0; i < kRows; ++i) {
+            lines.Append();
+            lines.FieldByName("M1")->SetAsString("B" + std::to_string(i));
+            lines.FieldByName("M13")->SetAsFloat(i % 10);
+            lines.Post();
+        }
+    }
+    Pump(); // the rows show
+    Pump(); // the view scrolls to the cursor
+    // A refresh of every row at every append would be 12.5 million.
+    EXPECT_LE(touched, 2LL * kRows);
+    ASSERT_EQ(model->rowCount(), kRows + 3);
+    EXPECT_EQ(model->index(kRows + 2, 0).data().toString(), "B4999");
+    EXPECT_EQ(model->index(kRows + 2, 1).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::red));
+    EXPECT_EQ(View()->currentIndex().row(), kRows + 2);
+    EXPECT_TRUE(View()->viewport()->rect().contains(View()->visualRect(View()->currentIndex())));
+}
+
 // Refiltered to no rows, the grid still shows its selected column.
 TEST_F(Grid, AnEmptyGridShowsItsSelectedColumn) {
     Form1->SetWidth(120);
