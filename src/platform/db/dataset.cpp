@@ -5,6 +5,7 @@
 
 #include "platform/db/storage.h"
 #include "platform/sys/exception.h"
+#include "platform/sys/files.h"
 #include "platform/sys/text.h"
 
 namespace {
@@ -39,8 +40,9 @@ void TDataSet::EnableControls() {
 }
 
 void TDataSet::RowChangedError() const {
-    throw EDatabaseError(Name + ": The row was changed or deleted by another user of the table file",
-                         DbFailure::RowGone);
+    std::string file = ExtractFileName(RowsFile());
+    throw EDatabaseError("“" + file + "”中的这一行已被其它程序修改或删除，修改没有保存，请重新打开窗口查看！",
+                         DbFailure::RowGone, file);
 }
 
 void TDataSet::CheckActive() const {

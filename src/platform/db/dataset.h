@@ -164,6 +164,8 @@ protected:
     virtual void DoFetchColumns(const std::vector<long long>& ids, const std::vector<int>& columns,
                                 std::vector<TColumnValues>& values);
     virtual bool ReadsRowsById() const { return false; }
+    // The table file whose rows this data set writes, for the messages; "" when it writes none.
+    virtual std::string RowsFile() const { return ""; }
     // The columns this data set's walks have read, in the order learned; empty before its first walk.
     const std::vector<int>& WalkColumns() const { return readColumns_; }
     // Told when a walk reads a column it had not read before, with all it has read now.

@@ -64,6 +64,7 @@ protected:
     void DoFetchColumns(const std::vector<long long>& ids, const std::vector<int>& columns,
                         std::vector<TColumnValues>& values) override;
     bool ReadsRowsById() const override { return live_; }
+    std::string RowsFile() const override { return liveFile_; }
     TReadStamp ReadStamp() const override;
 
 private:

@@ -63,6 +63,7 @@ protected:
     void DoFetchColumns(const std::vector<long long>& ids, const std::vector<int>& columns,
                         std::vector<TColumnValues>& values) override;
     bool ReadsRowsById() const override { return true; }
+    std::string RowsFile() const override { return path_; }
     void WalkLearned(const std::vector<int>& columns) const override;
     void DoInsert(TRecord& record, long long before) override;
     void DoUpdate(const TRecord& record, const std::vector<bool>& changed) override;

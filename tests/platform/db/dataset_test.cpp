@@ -511,7 +511,14 @@ TEST_F(DataSetTest, AWriteToARowAnotherSetDeletedFails) {
                  b.Post();
              },
              [&] { b.Delete(); }}) {
-        EXPECT_THROW(write(), EDatabaseError);
+        try {
+            write();
+            ADD_FAILURE() << "the write went through";
+        } catch (const EDatabaseError& error) { // what the user reads: Chinese, with the file
+            EXPECT_EQ(error.Kind(), DbFailure::RowGone);
+            EXPECT_EQ(std::string(error.what()),
+                      "“lines.DB”中的这一行已被其它程序修改或删除，修改没有保存，请重新打开窗口查看！");
+        }
         b.Cancel();
     }
     EXPECT_EQ(Stored(), (Strings{"B", "C", "D"}));
