@@ -1,0 +1,496 @@
+// The random clerk: plays steps on the real widgets and checks the stored rows after each.
+#include "app/random_clerk.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QInputMethodEvent>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QTime>
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <optional>
+#include <random>
+#include <regex>
+
+#include "app/fixture_program.h"
+#include "platform/db/database.h"
+#include "platform/db/schema.h"
+#include "platform/qt/peer.h"
+#include "platform/vcl/dbgrid.h"
+
+namespace {
+
+const char* const kPriceQuestion = "单价将改为器材设置中的默认数值，是否更改？";
+// Codes known and unknown in either letter case, numbers, other text; the Chinese comes as an input method
+// commits it.
+const char* const kTyped[] = {"gg6", "GG3", "kj", "KJ", "f1", "zz9", "7", "12.5", "-3", "0", "abc", "钢管", "押金"};
+const std::pair<Qt::Key, const char*> kKeys[] = {
+    {Qt::Key_Tab, "Tab"},      {Qt::Key_Backtab, "Shift+Tab"}, {Qt::Key_Return, "Enter"},
+    {Qt::Key_Escape, "Esc"},   {Qt::Key_Up, "↑"},              {Qt::Key_Down, "↓"},
+    {Qt::Key_Left, "←"},       {Qt::Key_Right, "→"},           {Qt::Key_PageUp, "Page Up"},
+    {Qt::Key_PageDown, "Page Down"}};
+
+std::string Upper(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
+    return text;
+}
+
+// A value as SQL's quote() gives it, as plain text ("" for NULL).
+std::string Unquoted(const std::string& quoted) {
+    if (quoted == "NULL") return "";
+    if (quoted.empty() || quoted[0] != '\'') return quoted;
+    std::string text;
+    for (size_t i = 1; i + 1 < quoted.size(); ++i) {
+        text += quoted[i];
+        if (quoted[i] == '\'') ++i;
+    }
+    return text;
+}
+
+// A stored row: each value as the file holds it, and as plain text by field.
+struct StoredRow {
+    std::string exact;
+    std::map<std::string, std::string> text;
+};
+using StoredRows = std::map<long long, StoredRow>;
+
+StoredRows ReadRows(const char* file) {
+    TDatabase& db = TDatabase::ForDirectory("");
+    const std::string path = db.FindFile(file);
+    const std::vector<FieldDef>& fields = db.Definition(path).fields;
+    std::string columns = "rowid";
+    for (const FieldDef& field : fields)
+        columns += ", quote(" + QuoteName(field.name) + ")";
+    TStatement rows(db, "SELECT " + columns + " FROM " + db.QualifiedTable(path), {path});
+    StoredRows read;
+    while (rows.Step()) {
+        StoredRow& row = read[rows.Int(0)];
+        for (size_t i = 0; i < fields.size(); ++i) {
+            const std::string quoted = rows.Column(int(1 + i)).Text();
+            row.exact += (i ? "|" : "") + quoted;
+            row.text[fields[i].name] = Unquoted(quoted);
+        }
+    }
+    return read;
+}
+
+bool Blank(const std::string& value) {
+    return value.empty() || value == "0" || value == "0.0";
+}
+
+QWidget* WidgetOf(const TComponent* component) {
+    return QtBackend::Current()->WidgetOf(component);
+}
+
+void Pump() {
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+class Clerk : public QObject {
+public:
+    Clerk(const ClerkWindow& window, const std::vector<ClerkStep>& steps) : w_(window), steps_(steps) {
+        qApp->installEventFilter(this);
+    }
+    ~Clerk() override { qApp->removeEventFilter(this); }
+
+    ClerkFault Play() {
+        while (next_ < steps_.size() && fault_.step < 0) {
+            bool done = false;
+            before_ = ReadRows(w_.file);
+            touched_.clear();
+            codeEntered_.clear();
+            seen_.clear();
+            boxes_.clear();
+            windows_.clear();
+            log_.push_back("open " + std::string(w_.name));
+            // The steps start once the window is up: a modal one while its opener still runs.
+            bool returned = false;
+            std::function<void()> start = [&] {
+                if (!w_.form()->Visible() && !returned) return QTimer::singleShot(0, start);
+                Visit();
+                done = true;
+            };
+            QTimer::singleShot(0, start);
+            w_.open();
+            returned = true;
+            while (!done)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+        fault_.done = log_;
+        return fault_;
+    }
+
+protected:
+    // Answers every message box as it comes, records it with the line it came on; a window of the
+    // program that is not the clerk's is recorded and closed.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Show) return false;
+        if (auto* box = qobject_cast<QMessageBox*>(watched)) {
+            boxes_.push_back({box->text().toStdString(), CurrentKey()});
+            QTimer::singleShot(0, box, [this, box] { Answer(box); });
+        } else if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->isWindow()) {
+            ControlPeer* peer = QtBackend::Current()->PeerAt(widget);
+            auto* form = peer ? dynamic_cast<TForm*>(peer->Control()) : nullptr;
+            if (form && form != w_.form() && peer->Widget() == widget && form->Visible() &&
+                Application->ModalStack().size() > 0 && Application->ModalStack().back() == form) {
+                windows_.push_back(form->Caption());
+                TForm* other = form;
+                QTimer::singleShot(0, widget, [other] { UserInput::CloseBox(other); });
+            }
+        }
+        return false;
+    }
+
+private:
+    struct Box {
+        std::string text;
+        long long line;
+    };
+
+    TDBGrid* Grid() const { return w_.grid(); }
+    QTableView* View() const { return qobject_cast<QTableView*>(WidgetOf(Grid())); }
+    TDataSet* Lines() const { return Grid()->DataSet(); }
+    // The line the grid's cursor is on: its row id, -1 for a new line not stored yet, 0 for none.
+    long long CurrentKey() const {
+        TDataSet* lines = Lines();
+        if (!lines || !lines->Active()) return 0;
+        return lines->State() == dsInsert ? -1 : lines->GetBookmark();
+    }
+    bool InCodeColumn() const { return w_.codeColumn >= 0 && Grid()->SelectedIndex() == w_.codeColumn; }
+
+    void Answer(QMessageBox* box) {
+        std::mt19937 pick(answers_ + uint32_t(boxes_.size()));
+        QAbstractButton* chosen = nullptr;
+        const QList<QAbstractButton*> buttons = box->buttons();
+        std::string said;
+        switch (pick() % 3) {
+        case 0:
+            said = "Enter";
+            QTest::keyClick(box, Qt::Key_Return);
+            break;
+        default:
+            chosen = buttons.size() > 1 ? buttons[int(pick() % buttons.size())] : buttons.value(0);
+            said = chosen ? chosen->text().toStdString() : "";
+            if (chosen) chosen->click();
+        }
+        if (log_.empty()) log_.emplace_back();
+        log_.back() += "; “" + box->text().toStdString() + "” answered " + said;
+    }
+
+    void Visit() {
+        Pump();
+        if (!w_.form()->Visible()) return Fail("the window did not open");
+        if (w_.prepare) {
+            w_.prepare();
+            Pump();
+        }
+        Check();
+        while (fault_.step < 0 && next_ < steps_.size() && w_.form()->Visible()) {
+            PlayStep(steps_[next_]);
+            ++next_;
+        }
+        if (w_.form()->Visible() && fault_.step < 0) {
+            log_.push_back("close box");
+            boxes_.clear();
+            WidgetOf(w_.form())->close();
+            Pump();
+            Check();
+        }
+        if (w_.form()->Visible()) {
+            if (fault_.step < 0) Fail("the window stays open after the close box");
+            w_.form()->SetModalResult(mrCancel);
+            w_.form()->Hide();
+            Pump();
+        }
+    }
+
+    void PlayStep(const ClerkStep& step) {
+        if (getenv("CLERK_TRACE") && !log_.empty()) fprintf(stderr, "TRACE %s %s\n", QTime::currentTime().toString("ss.zzz").toStdString().c_str(), log_.back().c_str());
+        boxes_.clear();
+        windows_.clear();
+        answers_ = step.answers;
+        placement_ = w_.placement ? w_.placement() : decltype(placement_){};
+        const long long line = CurrentKey();
+        const bool grid = Application && w_.form()->FocusedControl() == static_cast<TWinControl*>(Grid());
+        switch (step.kind) {
+        case ClerkStep::Key:
+        case ClerkStep::Type:
+            if (!grid) {
+                ClickCell(step.a, step.b);
+                break;
+            }
+            step.kind == ClerkStep::Key ? PressKey(step.a) : Type(step.a, line);
+            break;
+        case ClerkStep::Click:
+            ClickCell(step.a, step.b);
+            break;
+        case ClerkStep::List:
+            PickFromList(step.a, step.b, line);
+            break;
+        case ClerkStep::Button:
+            PressButton(step.b, line);
+            break;
+        case ClerkStep::Close:
+            log_.push_back("close box");
+            WidgetOf(w_.form())->close();
+            break;
+        }
+        Pump();
+        if (Lines() && Lines()->Active() && Lines()->State() != dsInsert) {
+            codeEntered_.erase(-1);
+            touched_.erase(-1);
+        }
+        if (fault_.step < 0) Check();
+    }
+
+    void ClickCell(unsigned a, unsigned b) {
+        QTableView* view = View();
+        const int rows = view->model()->rowCount(), columns = view->model()->columnCount();
+        if (columns == 0) return;
+        const int row = int(a % unsigned(rows + 2)), column = int(b % unsigned(columns));
+        const std::string title = view->model()->headerData(column, Qt::Horizontal).toString().toStdString();
+        if (row == rows + 1) {
+            log_.push_back("click the title " + title);
+            QHeaderView* header = view->horizontalHeader();
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                              QPoint(header->sectionViewportPosition(column) + 3, header->height() / 2));
+            return;
+        }
+        if (row == rows) {
+            const int below = rows ? view->visualRect(view->model()->index(rows - 1, 0)).bottom() + 4 : 4;
+            if (below >= view->viewport()->height()) return;
+            log_.push_back("click under the lines, " + title);
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                              QPoint(view->columnViewportPosition(column) + 3, below));
+            return;
+        }
+        const QModelIndex index = view->model()->index(row, column);
+        view->scrollTo(index);
+        const QRect cell = view->visualRect(index);
+        if (!view->viewport()->rect().contains(cell.center())) return;
+        log_.push_back("click line " + std::to_string(row + 1) + ", " + title);
+        TDataSet* lines = Lines();
+        std::optional<std::vector<Variant>> clicked;
+        if (lines && lines->Active() && row != lines->DisplayIndex()) clicked = lines->DisplayValues(row);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+        Pump();
+        const bool onIt = lines && lines->Active() && lines->DisplayIndex() >= 0 &&
+                          lines->DisplayIndex() < lines->DisplayCount();
+        if (clicked && boxes_.empty() &&
+            (!onIt || lines->DisplayValues(lines->DisplayIndex()) != *clicked))
+            return Fail("(a) the click made another line current than the clicked one");
+        if (boxes_.empty() && CoreColumn(column) == w_.codeColumn && InCodeColumn())
+            codeEntered_.insert(CurrentKey());
+    }
+    // The grid's column shown as the view's column.
+    int CoreColumn(int viewColumn) const {
+        for (int i = 0; i < Grid()->Columns().Count(); ++i)
+            if (Grid()->Columns()[i]->Visible() && viewColumn-- == 0) return i;
+        return -1;
+    }
+
+    // Keys and typing go where the keys are: an open cell editor, else the grid.
+    QWidget* KeyTarget() const {
+        QWidget* focus = QApplication::focusWidget();
+        QTableView* view = View();
+        return focus && (focus == view || view->isAncestorOf(focus)) ? focus : view;
+    }
+
+    void PressKey(unsigned a) {
+        const auto& [key, name] = kKeys[a % std::size(kKeys)];
+        log_.push_back(std::string("key ") + name);
+        QTest::keyClick(KeyTarget(), key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        Pump();
+        if (InCodeColumn()) codeEntered_.insert(CurrentKey());
+    }
+
+    void Type(unsigned a, long long line) {
+        const std::string text = kTyped[a % std::size(kTyped)];
+        const bool code = InCodeColumn();
+        log_.push_back("type " + text);
+        touched_.insert(line);
+        if (code) {
+            codeEntered_.insert(line);
+            typed_.insert(Upper(text));
+        }
+        if (static_cast<unsigned char>(text[0]) >= 0x80) {
+            QInputMethodEvent commit;
+            commit.setCommitString(QString::fromStdString(text));
+            QApplication::sendEvent(KeyTarget(), &commit);
+        } else {
+            QTest::keyClicks(KeyTarget(), QString::fromStdString(text));
+        }
+        touched_.insert(CurrentKey());
+        if (code) codeEntered_.insert(CurrentKey());
+    }
+
+    // The cell's drop-down, when one is open on the cell: opened, then left by Esc or Enter or a choice
+    // made in it by keys or mouse.
+    void PickFromList(unsigned a, unsigned b, long long line) {
+        auto* picker = View()->viewport()->findChild<QComboBox*>();
+        if (!picker || !picker->isVisible()) return;
+        picker->showPopup();
+        Pump();
+        QAbstractItemView* items = picker->view();
+        if (!items->isVisible()) return;
+        const bool code = InCodeColumn();
+        switch (b % 4) {
+        case 0:
+            log_.push_back("open the list, Esc");
+            QTest::keyClick(items, Qt::Key_Escape);
+            break;
+        case 1:
+            log_.push_back("open the list, Enter");
+            QTest::keyClick(items, Qt::Key_Return);
+            break;
+        default: {
+            const int at = int(a % unsigned(std::max(1, picker->count())));
+            const QModelIndex item = picker->model()->index(at, 0);
+            const std::string text = item.data().toString().toStdString();
+            log_.push_back("pick " + text + " from the list");
+            touched_.insert(line);
+            if (code) typed_.insert(Upper(text));
+            items->scrollTo(item);
+            QTest::mouseClick(items->viewport(), Qt::LeftButton, {}, items->visualRect(item).center());
+        }
+        }
+        Pump();
+        if (code) codeEntered_.insert(CurrentKey());
+    }
+
+    void PressButton(unsigned b, long long line) {
+        const auto& [caption, button] = w_.buttons[b % w_.buttons.size()];
+        QWidget* widget = WidgetOf(button());
+        if (!widget || !widget->isVisible() || !widget->isEnabled()) return;
+        log_.push_back(std::string("press ") + caption);
+        const std::string text = caption;
+        if (text == "删除") {
+            touched_.insert(line);
+            deleted_.insert(line);
+            if (w_.deletesAlso)
+                for (const auto& [id, row] : ReadRows(w_.file))
+                    if (w_.deletesAlso([&](const char* field) { return row.text.at(field); })) {
+                        touched_.insert(id);
+                        deleted_.insert(id);
+                    }
+        } else if (text == "撤销" || text == "撤消") {
+            touched_.insert(deleted_.begin(), deleted_.end());
+        }
+        QTest::mouseClick(widget, Qt::LeftButton);
+    }
+
+    void Fail(const std::string& what) {
+        if (fault_.step >= 0) return;
+        fault_.step = int(next_);
+        fault_.what = what;
+    }
+
+    // What must hold once a step is done.
+    void Check() {
+        for (const std::string& window : windows_)
+            return Fail("(e) the window “" + window + "” came up");
+        for (const Box& box : boxes_) {
+            if (box.text == kPriceQuestion) {
+                const bool entered = codeEntered_.count(box.line) || (box.line > 0 && !before_.count(box.line));
+                if (!entered) return Fail("(b) the price question came for a line whose 编号 the clerk did not enter");
+            } else if (std::none_of(w_.messages.begin(), w_.messages.end(), [&](const std::string& said) {
+                           return std::regex_match(box.text, std::regex(said));
+                       })) {
+                return Fail("(e) unexpected message “" + box.text + "”");
+            }
+        }
+        const StoredRows now = ReadRows(w_.file);
+        for (const auto& [id, row] : before_) {
+            if (touched_.count(id)) continue;
+            auto it = now.find(id);
+            if (it == now.end()) return Fail("(a) a line the clerk did not touch was removed: " + row.exact);
+            if (it->second.exact != row.exact)
+                return Fail("(a) a line the clerk did not touch changed: " + row.exact + " → " + it->second.exact);
+        }
+        for (const auto& [id, row] : now) {
+            if (before_.count(id) || !seen_.insert(id).second) continue;
+            for (const auto& [field, value] : placement_)
+                if (row.text.at(field) != value)
+                    return Fail("(c) a new line lies elsewhere than in the document shown (" + std::string(field) +
+                                " " + row.text.at(field) + ", shown " + value + "): " + row.exact);
+            if (std::all_of(w_.content.begin(), w_.content.end(),
+                            [&](const char* field) { return Blank(row.text.at(field)); }))
+                return Fail("(d) an empty line was stored: " + row.exact);
+            const std::string code = *w_.codeField ? Upper(row.text.at(w_.codeField)) : "";
+            if (*w_.codeField && !typed_.count(code))
+                return Fail("(c) a new line holds a code the clerk did not type or pick: " + row.exact);
+        }
+    }
+
+    const ClerkWindow& w_;
+    const std::vector<ClerkStep>& steps_;
+    size_t next_ = 0;
+    ClerkFault fault_;
+    std::vector<std::string> log_;
+    uint32_t answers_ = 0;
+    std::vector<Box> boxes_;
+    std::vector<std::string> windows_;
+    std::vector<std::pair<const char*, std::string>> placement_;
+    StoredRows before_;
+    std::set<long long> touched_, codeEntered_, seen_, deleted_;
+    std::set<std::string> typed_;
+};
+
+std::string Kind(const ClerkFault& fault) {
+    return fault.what.substr(0, fault.what.find(')') + 1);
+}
+
+} // namespace
+
+std::vector<ClerkStep> RandomSteps(uint32_t seed, int count) {
+    std::mt19937 random(seed);
+    std::vector<ClerkStep> steps;
+    for (int i = 0; i < count; ++i) {
+        const unsigned roll = random() % 100;
+        const ClerkStep::Kind kind = roll < 30   ? ClerkStep::Click
+                                     : roll < 60 ? ClerkStep::Key
+                                     : roll < 78 ? ClerkStep::Type
+                                     : roll < 86 ? ClerkStep::List
+                                     : roll < 98 ? ClerkStep::Button
+                                                 : ClerkStep::Close;
+        steps.push_back({kind, unsigned(random()), unsigned(random()), uint32_t(random())});
+    }
+    return steps;
+}
+
+ClerkFault PlayClerk(const ClerkWindow& window, const std::vector<ClerkStep>& steps,
+                     const std::function<void()>& write) {
+    FixtureProgram program(write);
+    Clerk clerk(window, steps);
+    return clerk.Play();
+}
+
+std::vector<ClerkStep> ShortestFaultySteps(const ClerkWindow& window, std::vector<ClerkStep> steps,
+                                           const std::function<void()>& write, ClerkFault& fault) {
+    steps.resize(std::min(steps.size(), size_t(fault.step + 1)));
+    // Runs of steps left out, halving their length down to single steps.
+    for (size_t run = std::max<size_t>(1, steps.size() / 2);; run /= 2) {
+        for (size_t end = steps.size(); end > 0;) {
+            const size_t begin = end > run ? end - run : 0;
+            std::vector<ClerkStep> fewer = steps;
+            fewer.erase(fewer.begin() + long(begin), fewer.begin() + long(end));
+            ClerkFault again = PlayClerk(window, fewer, write);
+            if (again.step >= 0 && Kind(again) == Kind(fault)) {
+                fewer.resize(size_t(again.step + 1));
+                steps = std::move(fewer);
+                fault = std::move(again);
+            }
+            end = std::min(begin, steps.size());
+        }
+        if (run == 1) return steps;
+    }
+}
