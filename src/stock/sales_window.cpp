@@ -181,10 +181,10 @@ void TForm5::CompleteLine(bool leavingLine) {
     // Nothing typed and no line: an edit would start one.
     if (Table1->IsEmpty() && Table1->State() == dsBrowse) return;
     FlagDuring completing(completingLine_, 1);
-    // Only a value the user changed is completed: a line left as it was keeps what is stored, though a
-    // price unlike the catalogue's is asked about each time the code column is left.
+    // Only a value the user changed is completed: a line left as it was keeps what is stored.
     if (!DBGrid1->RowChangedByUser()) {
-        if (DBGrid1->SelectedIndex() == kCodeColumn && OfferCataloguePrice(*Table1, *Form1->Table1, kPricedFields))
+        const CodeColumnExit exit{kCodeColumn, kPiecesColumn, "M7", &kPricedFields};
+        if (LeaveUntouchedCode(*DBGrid1, *Table1, *Form1->Table1, exit))
             RecomputeTotal(TotalRule::PositiveAmounts);
         return;
     }

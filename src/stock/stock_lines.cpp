@@ -19,7 +19,8 @@ bool WalkToItem(TTable& catalogue, const std::string& code, bool ignoreCase) {
 
 bool TakesCataloguePrice(const TField& price, const TField& cataloguePrice) {
     if (price.IsNull() || price.AsFloat() == cataloguePrice.AsFloat()) return true;
-    return Application->MessageBox("单价将改为器材设置中的默认数值，是否更改？", "提示", MB_YESNO) == IDYES;
+    return Application->MessageBox("单价将改为器材设置中的默认数值，是否更改？", "提示",
+                                   MB_YESNO | MB_DEFBUTTON2) == IDYES;
 }
 
 bool OfferCataloguePrice(TTable& lines, TTable& catalogue, const PricedLineFields& fields) {
@@ -35,6 +36,16 @@ bool OfferCataloguePrice(TTable& lines, TTable& catalogue, const PricedLineField
     SetRoundedAmount(lines, fields);
     lines.Post();
     return true;
+}
+
+bool LeaveUntouchedCode(TDBGrid& grid, TTable& lines, TTable& catalogue, const CodeColumnExit& exit) {
+    if (grid.SelectedIndex() != exit.codeColumn || lines.IsEmpty()) return false;
+    const bool repriced =
+        exit.priced && grid.CellEnteredByUser() && OfferCataloguePrice(lines, catalogue, *exit.priced);
+    const std::string code = lines.FieldByName(exit.code)->AsString();
+    if (grid.TabbingOn() && !code.empty() && WalkToItem(catalogue, code, true))
+        grid.SetSelectedIndex(exit.piecesColumn); // nothing is written
+    return repriced;
 }
 
 void SetRoundedAmount(TTable& lines, const PricedLineFields& fields) {

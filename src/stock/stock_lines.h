@@ -19,12 +19,26 @@ struct PricedLineFields {
 };
 
 // The catalogue's unit price for a line being looked up: taken without a question when the line has no
-// price or the same one; another price is replaced only when the user answers 是.
+// price or the same one; another price is replaced only when the user answers 是 (否, the default,
+// keeps it: the question can come while the user walks the grid with Enter).
 bool TakesCataloguePrice(const TField& price, const TField& cataloguePrice);
 
-// A stored line only passed through its code column: when its item's catalogue price differs from its own,
-// the price question; 是 stores the catalogue price and the amount that follows. True when the line changed.
+// A stored line's code column left as it was: when its item's catalogue price differs from its own, the
+// price question; 是 stores the catalogue price and the amount that follows. True when the line changed.
 bool OfferCataloguePrice(TTable& lines, TTable& catalogue, const PricedLineFields& fields);
+
+// The code column of a line and where Tab from a known code goes; the price columns when the line has them.
+struct CodeColumnExit {
+    int codeColumn;
+    int piecesColumn;
+    const char* code;
+    const PricedLineFields* priced; // null: the line has no price
+};
+
+// The user leaves a line's code column with nothing typed: a price unlike the catalogue's is asked about
+// when the user was in that cell (not when a click on another line's cell passes through it), and Tab
+// from a code the catalogue knows goes on to the pieces. True when the price changed.
+bool LeaveUntouchedCode(TDBGrid& grid, TTable& lines, TTable& catalogue, const CodeColumnExit& exit);
 
 // amount := quantity × price rounded to cents, when both are there; the line is being edited.
 void SetRoundedAmount(TTable& lines, const PricedLineFields& fields);

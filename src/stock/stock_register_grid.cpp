@@ -73,6 +73,7 @@ StockRegisterForm::StockRegisterForm(TComponent* owner, const StockRegisterLayou
     SpeedButton2->OnClick = [this](TObject* sender) { SpeedButton2Click(sender); };
     BitBtn1->OnClick = [this](TObject* sender) { BitBtn1Click(sender); };
     OnCloseQuery = [this](TObject* sender, bool& canClose) { FormCloseQuery(sender, canClose); };
+    OnShow = [this](TObject*) { DBGrid1->ForgetEnteredCell(); };
 }
 
 void StockRegisterForm::DBGrid1ColExit(TObject*) {
@@ -89,11 +90,11 @@ void StockRegisterForm::CompleteLine(bool leavingLine) {
     // Moving the cursor on to the pieces leaves the column once more: that exit completes nothing.
     if (completingLine_) return;
     FlagDuring completing(completingLine_, 1);
-    // Only a value the user changed is completed: a line left as it was keeps what is stored, though a
-    // price unlike the catalogue's is asked about each time the code column is left.
+    // Only a value the user changed is completed: a line left as it was keeps what is stored.
     if (!DBGrid1->RowChangedByUser()) {
-        if (layout_.priced && DBGrid1->SelectedIndex() == kCodeColumn &&
-            OfferCataloguePrice(*Table1, *Form1->Table1, kPricedFields))
+        const CodeColumnExit exit{kCodeColumn, kPiecesColumn, "Bh",
+                                  layout_.priced ? &kPricedFields : nullptr};
+        if (LeaveUntouchedCode(*DBGrid1, *Table1, *Form1->Table1, exit))
             RecomputeTotal(TotalRule::PositiveAmounts);
         return;
     }
@@ -185,6 +186,7 @@ void StockRegisterForm::BitBtn1Click(TObject*) {
 }
 
 // A pending edit is stored and completed as leaving its column would; a line added and left empty goes.
+// The price question comes once more only for a code cell the user was in during this opening.
 void StockRegisterForm::FormCloseQuery(TObject*, bool&) {
     TTable& lines = *Table1;
     if (DropUntouchedNewLine(lines) || (lines.IsEmpty() && lines.State() == dsBrowse)) return;

@@ -138,4 +138,32 @@ TEST_F(DocumentPickScreens, TheCodeListOpensOnTheLinesCodeAndEnterKeepsIt) {
     EXPECT_EQ(ExactRows("tavo21.DB"), stored);
 }
 
+// A click on the 钢管 line's name narrows the code list to 钢管's codes; the list opened on the 扣件 line,
+// whose code it lacks, highlights nothing: Enter or Esc there changes nothing, the window closed after.
+TEST_F(DocumentPickScreens, ANarrowedCodeListOnALineItLacksPicksNothing) {
+    StartWithTwoStoredLines();
+    const std::vector<std::string> stored = ExactRows("tavo21.DB");
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        SCOPED_TRACE(key == Qt::Key_Return ? "Enter" : "Esc");
+        InRentOutWindow([&] {
+            ClickCell(0, 2);
+            ClickCell(0, 0);
+            ClickCell(1, 0);
+            QComboBox* picker = Picker();
+            ASSERT_NE(picker, nullptr);
+            ASSERT_EQ(picker->findText("KJ"), -1) << "the list holds 钢管's codes only";
+            picker->showPopup();
+            QCoreApplication::processEvents();
+            ASSERT_TRUE(picker->view()->isVisible());
+            EXPECT_FALSE(picker->view()->currentIndex().isValid());
+            QTest::keyClick(picker->view(), key);
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(picker->view()->isVisible());
+            EXPECT_EQ(picker->currentText(), "KJ");
+            ClickCell(0, 2);
+        });
+        EXPECT_EQ(ExactRows("tavo21.DB"), stored);
+    }
+}
+
 } // namespace

@@ -108,6 +108,31 @@ TEST_F(PaymentsWindowTest, AddedRowTakesTheNextKeysInItsKind) {
     EXPECT_EQ(Form36->Edit6->Text(), year);
 }
 
+// After 添加 the keys sit on the kind with no editor open: a paste or an input method's text goes into it
+// as a typed letter does, and Enter stores the row with that kind.
+TEST_F(PaymentsWindowTest, APasteOrAnInputMethodFillsTheKindAfterAdd) {
+    const std::pair<const char*, std::function<void()>> enterKind[] = {
+        {"paste",
+         [] {
+             GetBackend().SetClipboardText("押金");
+             UserInput::PressKey(Form36, 'V', ssCtrl);
+         }},
+        {"input method", [] {
+             for (char32_t ch : {U'押', U'金'})
+                 UserInput::TypeChar(Form36->FocusedControl(), ch); // where the display sends it
+         }}};
+    for (const auto& [name, enter] : enterKind) {
+        SCOPED_TRACE(name);
+        UserInput::Click(Form36->SpeedButton1);
+        ASSERT_FALSE(Grid()->EditorMode());
+        enter();
+        EXPECT_EQ(Grid()->EditorText(), "押金");
+        DBGridInput::PressKey(Grid(), VK_RETURN);
+        EXPECT_EQ(Rows().State(), dsBrowse);
+        EXPECT_EQ(Rows().FieldByName("M4")->AsString(), "押金");
+    }
+}
+
 // A row started from the grid belongs to the listed contract at once and stays in the list.
 TEST_F(PaymentsWindowTest, RowsStartedInTheGridStayInTheList) {
     Rows().Last();

@@ -1,6 +1,7 @@
 // Stored lines of the rent-out and return windows change only when the user changes them: browsing in
 // every display mode and column, Tab, Enter and Esc, the date buttons, 杂费, documents numbered by hand,
-// 删除 and 撤销, and lines written elsewhere.
+// 删除 and 撤销, and lines written elsewhere; a click with a new line open acts on the clicked line, and a
+// paste or an input method reaches a closed cell.
 #include <gtest/gtest.h>
 
 #include "support/document_fixture.h"
@@ -256,6 +257,91 @@ TEST_F(UntouchedLinesTest, FeeDialogWritesOnlyTheFee) {
                 ASSERT_EQ(now, stored);
             ASSERT_EQ(Prompts(), prompts + (fee == kLocked ? 1 : 0)) << "杂费's own only";
             ASSERT_TRUE(Boxes().empty()) << LastBox().text;
+        }
+    }
+}
+
+// With a new line open (by 添加, by Enter on the last line, by 插入, typed into or not), a click on a stored
+// line makes that line current: what follows acts on it.
+TEST_F(UntouchedLinesTest, AClickWithANewLineOpenSelectsTheClickedLine) {
+    struct Case {
+        const char* name;
+        std::function<void(const DocumentWindowCase&)> openNewLine;
+        int clicked;      // display row, the new line counted
+        const char* code; // of the line current after the click
+    };
+    const Case cases[] = {
+        {"添加", [](const DocumentWindowCase& w) { UserInput::Click(w.form()->SpeedButton1); }, 1, "GG6"},
+        {"添加 on the first line",
+         [](const DocumentWindowCase& w) {
+             DBGridInput::ClickCell(w.grid(), 0, kPieces);
+             UserInput::Click(w.form()->SpeedButton1);
+         },
+         0, "GG3"},
+        {"Enter on the last line",
+         [](const DocumentWindowCase& w) {
+             Form16->RadioGroup1->SetItemIndex(1);
+             DBGridInput::ClickCell(w.grid(), 1, kPieces);
+             DBGridInput::PressKey(w.grid(), VK_RETURN);
+             Form16->RadioGroup1->SetItemIndex(0);
+         },
+         1, "GG6"},
+        {"插入 above the second line",
+         [](const DocumentWindowCase& w) {
+             DBGridInput::ClickCell(w.grid(), 1, kPieces);
+             UserInput::Click(w.form()->SpeedButton3);
+         },
+         2, "GG6"},
+        {"添加, a code typed",
+         [](const DocumentWindowCase& w) {
+             UserInput::Click(w.form()->SpeedButton1);
+             DBGridInput::TypeText(w.grid(), "KJ");
+         },
+         1, "GG6"},
+    };
+    for (const DocumentWindowCase& w : kDocumentWindows) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(w.name) + ", " + c.name);
+            std::string current;
+            InWindow(w, [&] {
+                UserInput::Pick(w.form()->RadioGroup1, 1);
+                c.openNewLine(w);
+                ASSERT_EQ(w.lines()->State(), dsInsert);
+                DBGridInput::ClickCell(w.grid(), c.clicked, kPieces);
+                current = w.lines()->FieldByName("M1")->AsString();
+                EXPECT_EQ(w.grid()->SelectedIndex(), kPieces);
+                UserInput::Click(w.form()->SpeedButton2); // 删除 takes the line acted on
+                UserInput::Click(w.form()->SpeedButton5); // and 撤销 gives it back
+            });
+            EXPECT_EQ(current, c.code);
+        }
+    }
+}
+
+// With the keys on a line's 名称 and no editor open, a paste or an input method's text goes into the cell
+// as typed letters do, and leaving the cell stores it.
+TEST_F(UntouchedLinesTest, APasteOrAnInputMethodReachesAClosedNameCell) {
+    for (const DocumentWindowCase& w : kDocumentWindows) {
+        for (const bool paste : {true, false}) {
+            SCOPED_TRACE(std::string(w.name) + (paste ? ", paste" : ", input method"));
+            std::string name;
+            InWindow(w, [&] {
+                UserInput::Pick(w.form()->RadioGroup1, 1);
+                DBGridInput::ClickCell(w.grid(), 0, kName);
+                DBGridInput::PressKey(w.grid(), VK_ESCAPE);
+                ASSERT_FALSE(w.grid()->EditorMode());
+                if (paste) {
+                    GetBackend().SetClipboardText("扣件");
+                    DBGridInput::PressKey(w.grid(), 'V', ssCtrl);
+                } else {
+                    for (char32_t ch : {U'扣', U'件'})
+                        UserInput::TypeChar(w.grid(), ch);
+                }
+                EXPECT_EQ(w.grid()->EditorText(), "扣件");
+                DBGridInput::PressKey(w.grid(), VK_TAB);
+                name = w.lines()->FieldByName("M2")->AsString();
+            });
+            EXPECT_EQ(name, "扣件");
         }
     }
 }

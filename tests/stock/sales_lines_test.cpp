@@ -95,7 +95,7 @@ TEST_F(SalesLinesTest, AnotherPriceIsQuestionedEveryTime) {
         Move(kDate);
         ASSERT_EQ(Boxes().size(), before + 1);
         EXPECT_EQ(LastBox().caption, "提示");
-        EXPECT_EQ(LastBox().flags, static_cast<unsigned>(MB_YESNO));
+        EXPECT_EQ(LastBox().flags, static_cast<unsigned>(MB_YESNO | MB_DEFBUTTON2)) << "否 is the default";
         EXPECT_DOUBLE_EQ(Line("M5")->AsFloat(), price);
         Move(kCode);
     }
@@ -221,6 +221,55 @@ TEST_F(SalesLinesTest, LineWithoutCodeBelongsToNoDocument) {
 // Tab and Enter (in either key mode) out of every column of stored lines as they were agreed (a date of
 // another day, another price, a quantity and amount the catalogue would not give): nothing was typed, so
 // every line stays as stored; only the price question comes, as 编号 is left.
+// Lines of the shown document agreed at prices other than the catalogue's: AB01 at 7 (5 listed), K1 at 0.5.
+void StoreAgreedLines(TTable& lines) {
+    for (const auto& [code, price] : {std::pair{"AB01", 7.0}, {"K1", 0.5}}) {
+        lines.Append();
+        lines.FieldByName("M7")->SetAsString(code);
+        lines.FieldByName("M8")->SetAsString("S000001");
+        lines.FieldByName("M9")->SetAsString("2024-04-01");
+        lines.FieldByName("M10")->SetAsFloat(4);
+        lines.FieldByName("M4")->SetAsFloat(4);
+        lines.FieldByName("M5")->SetAsFloat(price);
+        lines.FieldByName("M6")->SetAsFloat(4 * price);
+        lines.Post();
+    }
+    lines.First();
+}
+
+// A code typed over a line's code, then a click on another line's name: one price question, for the typed
+// line; the line clicked, passed through in its code column on the way, stays as stored.
+TEST_F(SalesLinesTest, AClickAfterATypedCodeAsksOnlyForTheTypedLine) {
+    StoreAgreedLines(Lines());
+    const std::vector<std::string> stored = ExactRows("tavo4.DB");
+    DBGridInput::ClickCell(Form5->DBGrid1, 0, kCode);
+    DBGridInput::TypeText(Form5->DBGrid1, "k1");
+    AnswerBox(kPriceQuestion, IDNO);
+    const size_t before = Boxes().size();
+    DBGridInput::ClickCell(Form5->DBGrid1, 1, 2);
+    EXPECT_EQ(Boxes().size(), before + 1);
+    EXPECT_EQ(Line("M7")->AsString(), "K1");
+    EXPECT_DOUBLE_EQ(Line("M5")->AsFloat(), 0.5);
+    const std::vector<std::string> now = ExactRows("tavo4.DB");
+    ASSERT_EQ(now.size(), stored.size());
+    EXPECT_EQ(now.back(), stored.back());
+}
+
+// Tab, or the Enter that stands for it, out of a stored line's known code goes on to 件数, writing nothing.
+TEST_F(SalesLinesTest, TabFromAFoundCodeGoesToThePiecesWritingNothing) {
+    StoreAgreedLines(Lines());
+    const std::vector<std::string> stored = ExactRows("tavo4.DB");
+    for (const WORD key : {WORD(VK_TAB), WORD(VK_RETURN)}) {
+        SCOPED_TRACE(key == VK_TAB ? "Tab" : "Enter");
+        DBGridInput::ClickCell(Form5->DBGrid1, 0, kDate);
+        DBGridInput::ClickCell(Form5->DBGrid1, 0, kCode);
+        AnswerBox(kPriceQuestion, IDNO);
+        DBGridInput::PressKey(Form5->DBGrid1, key);
+        EXPECT_EQ(Form5->DBGrid1->SelectedIndex(), kPieces);
+        EXPECT_EQ(ExactRows("tavo4.DB"), stored);
+    }
+}
+
 TEST_F(SalesLinesTest, KeysAloneChangeNoStoredLine) {
     for (const char* code : {"AB01", "K1"}) {
         Lines().Append();

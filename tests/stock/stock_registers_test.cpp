@@ -2,6 +2,8 @@
 // the purchases, 删除 and closing.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "platform/sys/datetime.h"
 #include "shell/settings_window.h"
 #include "stock/purchases_window.h"
@@ -78,7 +80,7 @@ TEST_F(StockRegistersTest, AnotherPurchasePriceIsQuestioned) {
     AnswerBox(kPriceQuestion, IDNO);
     Move(kDate);
     EXPECT_EQ(LastBox().caption, "提示");
-    EXPECT_EQ(LastBox().flags, static_cast<unsigned>(MB_YESNO));
+    EXPECT_EQ(LastBox().flags, static_cast<unsigned>(MB_YESNO | MB_DEFBUTTON2)) << "否 is the default";
     EXPECT_DOUBLE_EQ(Line("Dj")->AsFloat(), 7);
 }
 
@@ -235,6 +237,103 @@ TEST_F(StockRegistersTest, KeysAloneChangeNoStoredLine) {
         f->Close();
         EXPECT_EQ(ExactRows(file.c_str()), stored);
     }
+}
+
+// Two stored purchases agreed at prices other than the catalogue's: AB01 at 7 (5 listed), K1 at 0.5.
+void StoreAgreedPurchases(TTable& lines) {
+    for (const auto& [code, name, price] : {std::tuple{"AB01", "钢板", 7.0}, {"K1", "扣件", 0.5}}) {
+        lines.Append();
+        lines.FieldByName("Bh")->SetAsString(code);
+        lines.FieldByName("Mc")->SetAsString(name);
+        lines.FieldByName("Rq")->SetAsString("2024-04-01");
+        lines.FieldByName("Js")->SetAsFloat(4);
+        lines.FieldByName("Sl")->SetAsFloat(4);
+        lines.FieldByName("Dj")->SetAsFloat(price);
+        lines.FieldByName("Jr")->SetAsFloat(4 * price);
+        lines.Post();
+    }
+    lines.First();
+}
+
+// A code typed over a line's code, then a click on another line's name: the price question comes once, for
+// the typed line; the line clicked, only passed through in its code column on the way, stays as stored.
+TEST_F(StockRegistersTest, AClickAfterATypedCodeAsksOnlyForTheTypedLine) {
+    Open(Form47);
+    StoreAgreedPurchases(Lines());
+    const std::vector<std::string> stored = ExactRows("tavogj.DB");
+    DBGridInput::ClickCell(form->DBGrid1, 0, kCode);
+    DBGridInput::TypeText(form->DBGrid1, "k1");
+    AnswerBox(kPriceQuestion, IDNO);
+    const size_t before = Boxes().size();
+    DBGridInput::ClickCell(form->DBGrid1, 1, 2);
+    EXPECT_EQ(Boxes().size(), before + 1);
+    EXPECT_EQ(Line("Bh")->AsString(), "K1");
+    EXPECT_DOUBLE_EQ(Line("Dj")->AsFloat(), 0.5);
+    const std::vector<std::string> now = ExactRows("tavogj.DB");
+    ASSERT_EQ(now.size(), 2u);
+    EXPECT_EQ(now[1], stored[1]);
+    Lines().First();
+    EXPECT_EQ(Line("Bh")->AsString(), "K1");
+    EXPECT_DOUBLE_EQ(Line("Dj")->AsFloat(), 7) << "否 keeps the typed line's price";
+}
+
+// The window opened and closed with 关闭, the grid never entered: no question, nothing written. Entered
+// in 编号 of a line in this opening, closing asks about that line once more, and Enter (否) keeps it.
+TEST_F(StockRegistersTest, ClosingAsksOnlyAfterTheCodeCellWasEntered) {
+    Open(Form47);
+    StoreAgreedPurchases(Lines());
+    Form47->Close();
+    const std::vector<std::string> stored = ExactRows("tavogj.DB");
+    Open(Form47);
+    const size_t before = Boxes().size();
+    UserInput::Click(Form47->BitBtn1);
+    EXPECT_FALSE(Form47->Visible());
+    EXPECT_EQ(Boxes().size(), before);
+    EXPECT_EQ(ExactRows("tavogj.DB"), stored);
+
+    Open(Form47);
+    DBGridInput::ClickCell(form->DBGrid1, 1, kCode);
+    AnswerBox(kPriceQuestion, IDNO);
+    UserInput::Click(Form47->BitBtn1);
+    ASSERT_EQ(Boxes().size(), before + 1);
+    EXPECT_EQ(LastBox().flags, static_cast<unsigned>(MB_YESNO | MB_DEFBUTTON2));
+    EXPECT_EQ(ExactRows("tavogj.DB"), stored);
+}
+
+// Tab, or the Enter that stands for it, out of a stored line's known code goes on to 件数 in both
+// registers, writing nothing.
+TEST_F(StockRegistersTest, TabFromAFoundCodeGoesToThePiecesWritingNothing) {
+    for (StockRegisterForm* f :
+         {static_cast<StockRegisterForm*>(Form47), static_cast<StockRegisterForm*>(Form48)}) {
+        Open(f);
+        Lines().Append();
+        Line("Bh")->SetAsString("AB01");
+        Line("Rq")->SetAsString("2024-04-01");
+        Line("Js")->SetAsFloat(4);
+        Lines().Post();
+        const std::string file = Lines().TableName();
+        const std::vector<std::string> stored = ExactRows(file.c_str());
+        for (const WORD key : {WORD(VK_TAB), WORD(VK_RETURN)}) {
+            SCOPED_TRACE(f->Name + (key == VK_TAB ? ", Tab" : ", Enter"));
+            DBGridInput::ClickCell(f->DBGrid1, 0, kCode);
+            DBGridInput::PressKey(f->DBGrid1, key);
+            EXPECT_EQ(f->DBGrid1->SelectedIndex(), kPieces);
+            EXPECT_EQ(ExactRows(file.c_str()), stored);
+        }
+        f->Close();
+    }
+}
+
+// After 添加, a click on a stored line makes that line current, the untouched new line dropped.
+TEST_F(StockRegistersTest, AClickAfterAddSelectsTheClickedLine) {
+    Open(Form47);
+    StoreAgreedPurchases(Lines());
+    UserInput::Click(Form47->SpeedButton1);
+    ASSERT_EQ(Lines().State(), dsInsert);
+    DBGridInput::ClickCell(form->DBGrid1, 1, kPieces);
+    EXPECT_EQ(Lines().State(), dsBrowse);
+    EXPECT_EQ(Lines().RecordCount(), 2);
+    EXPECT_EQ(Line("Bh")->AsString(), "K1");
 }
 
 // 添加 puts the keys in the new line's code, also from the total box.

@@ -426,7 +426,10 @@ void TDataSet::GotoBookmark(TBookmark bookmark) {
     CheckBrowseMode();
     int at = bookmark == 0 ? -1 : ViewIndexOf(bookmark);
     if (at < 0) DatabaseError(Name + ": Record not found");
+    const long long rowsBefore = rowsChanges_;
     if (BeforeScroll) BeforeScroll(this);
+    if (rowsChanges_ != rowsBefore) at = ViewIndexOf(bookmark); // the handler stored rows that moved it
+    if (at < 0) DatabaseError(Name + ": Record not found");
     Reposition(at);
 }
 
@@ -651,6 +654,12 @@ int TDataSet::DisplayIndex() const {
 const std::vector<Variant>& TDataSet::DisplayValues(int index) const {
     int row = ShownRow(index);
     return row < 0 ? buffer_.values : Values(view_.at(row), row);
+}
+
+TBookmark TDataSet::DisplayBookmark(int index) const {
+    const int row = ShownRow(index);
+    if (row < 0) return state_ == dsEdit ? GetBookmark() : 0;
+    return RowId(view_.at(row));
 }
 
 int TDataSet::ShownRow(int index) const {

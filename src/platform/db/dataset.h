@@ -125,6 +125,8 @@ public:
     int DisplayCount() const;
     int DisplayIndex() const; // the cursor's row, -1 when empty
     const std::vector<Variant>& DisplayValues(int index) const;
+    // The bookmark of the stored row shown there; 0 for the row being inserted.
+    TBookmark DisplayBookmark(int index) const;
     // While a grid paints a row, the fields and RecNo read that row (-1 = the cursor's row again).
     void SetPaintRow(int index) { paintRow_ = index; }
     // Raised whenever rows other than the cursor's may have changed: read again, refiltered, inserted,

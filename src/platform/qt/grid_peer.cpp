@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QListView>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -65,23 +67,52 @@ private:
     }
 };
 
+// The drop-down's list. Focused with no entry current, it keeps none: Qt would make the first one current,
+// for Enter to pick.
+class PickListView : public QListView {
+protected:
+    void focusInEvent(QFocusEvent* event) override {
+        const bool none = !currentIndex().isValid();
+        QListView::focusInEvent(event);
+        if (none && selectionModel()) selectionModel()->clearCurrentIndex();
+    }
+};
+
 // The cell editor's drop-down. Qt also reports an entry as activated when the editor loses the focus
 // with a text that matches an entry other than the current one; only an entry taken in the open list
 // (by mouse or keys) is the user's pick.
 class PickListBox : public QComboBox {
 public:
-    using QComboBox::QComboBox;
+    explicit PickListBox(QWidget* parent) : QComboBox(parent) {
+        setView(new PickListView);
+        view()->installEventFilter(this); // before the list's own handling of Enter
+    }
     // True once after the open list closed: a choice made in it is reported right after.
     bool TakeChoice() { return std::exchange(listClosing_, false); }
-    // The list opens on the cell's own value, highlighted.
+    // The list opens on the cell's own value, highlighted; on no entry when the cell holds none of them.
     void showPopup() override {
-        if (const int at = findText(currentText()); at >= 0) setCurrentIndex(at);
+        const QString text = currentText();
+        setCurrentIndex(findText(text));
+        if (currentText() != text) setEditText(text);
         QComboBox::showPopup();
     }
     void hidePopup() override {
         listClosing_ = view()->window()->isVisible();
         QComboBox::hidePopup();
         if (listClosing_) QTimer::singleShot(0, this, [this] { listClosing_ = false; }); // closed with no choice
+    }
+
+protected:
+    // Enter in a list with no entry highlighted closes it as Esc does, picking nothing.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == view() && event->type() == QEvent::KeyPress && !view()->currentIndex().isValid()) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                hidePopup();
+                return true;
+            }
+        }
+        return QComboBox::eventFilter(watched, event);
     }
 
 private:

@@ -2,6 +2,7 @@
 #include "platform/vcl/dbgrid.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/db/storage.h"
 #include "platform/sys/text.h"
@@ -221,6 +222,7 @@ void TDBGrid::DataEvent(TDataEvent event, TField*) {
         UpdateData();
         return;
     case TDataEvent::ActiveChange: {
+        entered_.reset();
         editorMode_ = false;
         editorModified_ = false;
         rowChanged_ = false;
@@ -399,8 +401,8 @@ bool TDBGrid::WantsKey(WORD key) const {
     return key == VK_TAB || key == VK_RETURN || TWinControl::WantsKey(key);
 }
 
-// The clipboard keys of the open cell editor, and Ctrl+A that selects its text for them; true when the key
-// was one of them.
+// The clipboard keys of the cell editor, and Ctrl+A that selects its text for them; true when the key was
+// one of them. Only a paste reaches a closed cell.
 bool TDBGrid::ClipboardKey(WORD key, TShiftState shift) {
     bool ctrl = shift & ssCtrl, onlyShift = (shift & (ssShift | ssCtrl | ssAlt)) == ssShift;
     if (editorMode_ && ctrl && key == 'A') {
@@ -411,7 +413,7 @@ bool TDBGrid::ClipboardKey(WORD key, TShiftState shift) {
     bool copy =
         (ctrl && (key == 'C' || key == VK_INSERT)) || (ctrl && key == 'X') || (onlyShift && key == VK_DELETE);
     bool paste = (ctrl && key == 'V') || (onlyShift && key == VK_INSERT);
-    if (!editorMode_ || (!copy && !paste)) return false;
+    if (!paste && (!editorMode_ || !copy)) return false;
     if (copy) {
         // Only a selection is copied: the editor's text is either wholly selected or not at all.
         if (!editorSelected_) return true;
@@ -423,7 +425,8 @@ bool TDBGrid::ClipboardKey(WORD key, TShiftState shift) {
         Changed("EditorText");
         return true;
     }
-    // A paste is typed: the first line, character by character, through the same handlers and limits.
+    // A paste is typed: the first line, character by character, through the same handlers and limits; into
+    // a closed cell it opens the editor as a typed letter does.
     std::string text = GetBackend().ClipboardText();
     text = text.substr(0, text.find_first_of("\r\n"));
     for (char32_t ch : CodePoints(text))
@@ -439,9 +442,17 @@ void TDBGrid::DefaultKeyDown(WORD key, TShiftState shift) {
     case VK_F2:
         SetEditorMode(true);
         break;
-    case VK_TAB:
-        Tab(!(shift & ssShift));
+    case VK_TAB: {
+        const bool wasTabbing = std::exchange(tabbing_, !(shift & ssShift));
+        try {
+            Tab(!(shift & ssShift));
+        } catch (...) {
+            tabbing_ = wasTabbing;
+            throw;
+        }
+        tabbing_ = wasTabbing;
         break;
+    }
     case VK_DOWN:
         NextRow();
         break;
@@ -486,6 +497,21 @@ void TDBGrid::DefaultKeyDown(WORD key, TShiftState shift) {
     default:
         break;
     }
+    NoteCellEntered();
+}
+
+void TDBGrid::NoteCellEntered() {
+    TDataSet* ds = DataSet();
+    if (ds && ds->Active() && ds->DisplayIndex() >= 0)
+        entered_ = CellPlace{ds->DisplayBookmark(ds->DisplayIndex()), selected_};
+    else
+        entered_.reset();
+}
+
+bool TDBGrid::CellEnteredByUser() const {
+    TDataSet* ds = DataSet();
+    return entered_ && ds && ds->Active() && ds->DisplayIndex() >= 0 && entered_->column == selected_ &&
+           entered_->row == ds->DisplayBookmark(ds->DisplayIndex());
 }
 
 void TDBGrid::DefaultKeyPress(char32_t key) {
@@ -506,6 +532,7 @@ void TDBGrid::DefaultKeyPress(char32_t key) {
     editorSelected_ = false;
     editorText_ = typed;
     editorModified_ = true;
+    NoteCellEntered();
     Changed("EditorText");
 }
 
@@ -520,14 +547,20 @@ void TDBGrid::DoExit() {
     TWinControl::DoExit();
 }
 
+// The clicked row is the one the user saw there. The row being left is posted or dropped first, which
+// moves the rows below it, and its completion may store more: the clicked row is found again by its
+// bookmark. One that the post took out of view leaves the cursor where the post left it.
+static void GoToShownRow(TDataSet& ds, int row) {
+    const TBookmark target = ds.DisplayBookmark(row);
+    ds.CheckBrowseMode();
+    if (ds.BookmarkValid(target) && ds.GetBookmark() != target) ds.GotoBookmark(target);
+}
+
 void TDBGrid::UserClickCell(int row, int column) {
     TDataSet* ds = DataSet();
-    if (ds && ds->Active() && row != ds->DisplayIndex()) {
-        int distance = row - ds->DisplayIndex();
-        if (ds->State() == dsInsert && row > ds->DisplayIndex()) --distance; // the new row leaves
-        ds->MoveBy(distance);
-    }
+    if (ds && ds->Active() && row != ds->DisplayIndex()) GoToShownRow(*ds, row);
     MoveColumn(column);
+    NoteCellEntered();
     if (OnCellClick && column >= 0 && column < columns_.Count()) OnCellClick(columns_[column]);
 }
 

@@ -170,6 +170,12 @@ public:
     // holds changes nothing; a text equal to the field's is not written again.
     bool RowChangedByUser() const { return rowChanged_; }
     void RowCompleted() { rowChanged_ = false; }
+    // The user came into the selected cell of the current row (by a click, a key or typing) and is still
+    // there: a column left now is left by the user, not passed through by a click on another row's cell.
+    bool CellEnteredByUser() const;
+    void ForgetEnteredCell() { entered_.reset(); } // the window opens anew: the user is in no cell yet
+    // True while Tab, or a key standing for it, moves the user on to the next column.
+    bool TabbingOn() const { return tabbing_; }
 
     TNotifyEvent OnColEnter;
     TNotifyEvent OnColExit;
@@ -228,6 +234,13 @@ private:
     };
     std::optional<Refusal> refused_; // the editor text the field refused last
     bool inColExit_ = false;
+    void NoteCellEntered();
+    struct CellPlace {
+        TBookmark row; // 0: the row being inserted
+        int column;
+    };
+    std::optional<CellPlace> entered_; // the cell the user's last grid action left the user in
+    bool tabbing_ = false;
     bool autoColumns_ = false; // columns made for every field because none were set
 };
 

@@ -4,6 +4,7 @@
 #include <QAbstractItemView>
 #include <QClipboard>
 #include <QComboBox>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTableView>
@@ -401,5 +402,77 @@ TEST_F(Grid, TheListOpensOnTheCellsValue) {
         EXPECT_EQ(Form1->Table1.FieldByName("M13")->AsString(), "3");
         QTest::mouseClick(View()->viewport(), Qt::LeftButton, {}, CellCentre(1, 0)); // the editor closes
         Pump();
+    }
+}
+
+// A list that lacks the cell's value (narrowed since it was stored) opens on no entry: Enter or Esc there
+// closes it and the row stays as stored.
+TEST_F(Grid, AListWithoutTheCellsValueOpensOnNoEntry) {
+    Form1->DBGrid1->Columns()[1]->PickList.Assign({"1", "8"});
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        SCOPED_TRACE(key == Qt::Key_Return ? "Enter" : "Esc");
+        QTest::mouseClick(View()->viewport(), Qt::LeftButton, {}, CellCentre(0, 1)); // 3, not listed
+        QTest::keyClick(View(), Qt::Key_F2);
+        auto* picker = View()->viewport()->findChild<QComboBox*>();
+        ASSERT_NE(picker, nullptr);
+        picker->showPopup();
+        Pump();
+        ASSERT_TRUE(picker->view()->isVisible());
+        EXPECT_FALSE(picker->view()->currentIndex().isValid()) << "no entry highlighted";
+        EXPECT_EQ(picker->currentText(), "3");
+        QTest::keyClick(picker->view(), key);
+        Pump();
+        EXPECT_FALSE(picker->view()->isVisible());
+        EXPECT_EQ(Form1->Table1.State(), dsBrowse);
+        EXPECT_FALSE(Form1->DBGrid1->RowChangedByUser());
+        EXPECT_EQ(Form1->Table1.FieldByName("M13")->AsString(), "3");
+        QTest::mouseClick(View()->viewport(), Qt::LeftButton, {}, CellCentre(1, 0)); // the editor closes
+        Pump();
+        EXPECT_EQ(Form1->Table1.RecordCount(), 3);
+        Form1->Table1.First();
+        EXPECT_EQ(Form1->Table1.FieldByName("M13")->AsString(), "3");
+    }
+}
+
+// With the keys on a cell and no editor open, text committed by an input method and a paste open the
+// editor and go into the cell as typed letters do, a list's column included.
+TEST_F(Grid, InputMethodTextAndAPasteReachAClosedCell) {
+    struct Case {
+        const char* name;
+        bool pickList;
+        bool paste; // else an input method commits the text
+    };
+    const Case cases[] = {{"input method", false, false},
+                          {"paste", false, true},
+                          {"input method into a list's column", true, false},
+                          {"paste into a list's column", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TColumn* code = Form1->DBGrid1->Columns()[0];
+        code->SetReadOnly(false);
+        code->PickList.Assign(c.pickList ? std::vector<std::string>{"钢管", "扣件"}
+                                         : std::vector<std::string>{});
+        QTest::mouseClick(View()->viewport(), Qt::LeftButton, {}, CellCentre(1, 0));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); // the editor closes
+        ASSERT_FALSE(Form1->DBGrid1->EditorMode());
+        if (c.paste) {
+            QGuiApplication::clipboard()->setText("钢管");
+            QTest::keyClick(View(), Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QInputMethodEvent input;
+            input.setCommitString(QString::fromUtf8("钢管"));
+            QApplication::sendEvent(View(), &input);
+        }
+        Pump();
+        EXPECT_TRUE(Form1->DBGrid1->EditorMode());
+        EXPECT_EQ(Form1->DBGrid1->EditorText(), "钢管");
+        QTest::mouseClick(View()->viewport(), Qt::LeftButton, {}, CellCentre(2, 1)); // the row is left
+        Pump();
+        Form1->Table1.First();
+        Form1->Table1.Next();
+        EXPECT_EQ(Form1->Table1.FieldByName("M1")->AsString(), "钢管");
+        Form1->Table1.Edit();
+        Form1->Table1.FieldByName("M1")->SetAsString("A2");
+        Form1->Table1.Post();
     }
 }

@@ -162,8 +162,8 @@ TEST_F(GridTest, UpFromANewRowDropsItOrPostsItThenMovesUp) {
              DBGridInput::PressKey(G(), VK_INSERT);
          },
          3, "A"},
-        {"inserted on the first row, untouched: dropped",
-         [this] { DBGridInput::PressKey(G(), VK_INSERT); }, 3, "A"},
+        {"inserted on the first row, untouched: dropped", [this] { DBGridInput::PressKey(G(), VK_INSERT); },
+         3, "A"},
         {"inserted between rows, typed into: posted, then up",
          [this] {
              T().Next();
@@ -245,6 +245,62 @@ TEST_F(GridTest, ClickingACellMovesRowAndColumn) {
     Form1->log.clear();
     G()->SetSelectedIndex(2); // code moves columns with the same events
     EXPECT_EQ(Form1->log, (Log{"ColExit 1 M1=C", "ColEnter 2"}));
+}
+
+// A click makes the clicked row current whether a new row is open or not, dropped when untouched or
+// stored when typed into, appended at the end or inserted between rows.
+TEST_F(GridTest, AClickMakesTheClickedRowCurrentWithANewRowOpen) {
+    struct Case {
+        const char* name;
+        std::function<void()> toNewRow;
+        int clickedRow; // display row, the new row counted
+        const char* current;
+        int rows;
+    } cases[] = {
+        {"appended, untouched", [this] { T().Append(); }, 1, "B", 3},
+        {"appended by Down, untouched",
+         [this] {
+             T().Last();
+             DBGridInput::PressKey(G(), VK_DOWN);
+         },
+         1, "B", 3},
+        {"appended, typed into",
+         [this] {
+             T().Append();
+             DBGridInput::TypeText(G(), "N");
+         },
+         1, "B", 4},
+        {"inserted between rows, untouched, the row below",
+         [this] {
+             T().Next();
+             DBGridInput::PressKey(G(), VK_INSERT);
+         },
+         2, "B", 3},
+        {"inserted between rows, untouched, the row above",
+         [this] {
+             T().Next();
+             DBGridInput::PressKey(G(), VK_INSERT);
+         },
+         0, "A", 3},
+        {"inserted between rows, typed into",
+         [this] {
+             T().Next();
+             DBGridInput::PressKey(G(), VK_INSERT);
+             DBGridInput::TypeText(G(), "N");
+         },
+         3, "C", 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.toNewRow();
+        DBGridInput::ClickCell(G(), c.clickedRow, 1);
+        EXPECT_EQ(T().State(), dsBrowse);
+        EXPECT_EQ(T().FieldByName("M1")->AsString(), c.current);
+        EXPECT_EQ(T().RecordCount(), c.rows);
+        EXPECT_EQ(G()->SelectedIndex(), 1);
+        TearDown();
+        SetUp();
+    }
 }
 
 TEST_F(GridTest, PaintingReadsThePaintedRowAndItsRecordNumber) {
