@@ -153,8 +153,9 @@ void TForm36::Button1Click(TObject*) {
     Panel1->Hide();
 }
 
+// A payment the user only passed through keeps its date.
 void TForm36::DBGrid1ColExit(TObject*) {
-    if (DBGrid1->SelectedIndex() == kKindColumn) Stamp();
+    if (DBGrid1->SelectedIndex() == kKindColumn && DBGrid1->RowChangedByUser()) Stamp();
     if (DBGrid1->SelectedIndex() == kAmountColumn) SignRule();
 }
 

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <random>
@@ -23,6 +24,8 @@
 #include "app/fixture_program.h"
 #include "platform/db/database.h"
 #include "platform/db/schema.h"
+#include "platform/db/table.h"
+#include "platform/sys/text.h"
 #include "platform/qt/peer.h"
 #include "platform/vcl/dbgrid.h"
 
@@ -80,6 +83,14 @@ StoredRows ReadRows(const char* file) {
         }
     }
     return read;
+}
+
+// Two values alike, a number in whatever form it was stored.
+bool Same(const std::string& a, const std::string& b) {
+    char* endA = nullptr;
+    char* endB = nullptr;
+    const double x = std::strtod(a.c_str(), &endA), y = std::strtod(b.c_str(), &endB);
+    return a == b || (!a.empty() && !b.empty() && !*endA && !*endB && x == y);
 }
 
 bool Blank(const std::string& value) {
@@ -161,10 +172,12 @@ private:
     TDataSet* Lines() const { return Grid()->DataSet(); }
     // The line the grid's cursor is on: its row id, -1 for a new line not stored yet, 0 for none.
     long long CurrentKey() const {
-        TDataSet* lines = Lines();
-        if (!lines || !lines->Active()) return 0;
+        auto* lines = dynamic_cast<TTable*>(Lines());
+        if (!lines || !lines->Active() || !SameText(lines->TableName(), w_.file)) return 0; // a list of documents
         return lines->State() == dsInsert ? -1 : lines->GetBookmark();
     }
+    // The window is gone, or going once the step's events are done (a modal one ends its loop then).
+    bool Closing() const { return !w_.form()->Visible() || w_.form()->ModalResult() != mrNone; }
     bool InCodeColumn() const { return w_.codeColumn >= 0 && Grid()->SelectedIndex() == w_.codeColumn; }
 
     void Answer(QMessageBox* box) {
@@ -194,18 +207,24 @@ private:
             Pump();
         }
         Check();
-        while (fault_.step < 0 && next_ < steps_.size() && w_.form()->Visible()) {
+        while (fault_.step < 0 && next_ < steps_.size() && !Closing()) {
             PlayStep(steps_[next_]);
             ++next_;
         }
-        if (w_.form()->Visible() && fault_.step < 0) {
-            log_.push_back("close box");
+        // The steps are done: the window is closed, after Esc twice when it refuses (a value it cannot take).
+        for (int attempt = 0; attempt < 2 && !Closing() && fault_.step < 0; ++attempt) {
+            if (attempt) {
+                log_.push_back("key Esc, key Esc");
+                QTest::keyClick(KeyTarget(), Qt::Key_Escape);
+                QTest::keyClick(KeyTarget(), Qt::Key_Escape);
+                Pump();
+            }
             boxes_.clear();
-            WidgetOf(w_.form())->close();
+            Close();
             Pump();
             Check();
         }
-        if (w_.form()->Visible()) {
+        if (!Closing()) {
             if (fault_.step < 0) Fail("the window stays open after the close box");
             w_.form()->SetModalResult(mrCancel);
             w_.form()->Hide();
@@ -219,6 +238,7 @@ private:
         windows_.clear();
         answers_ = step.answers;
         placement_ = w_.placement ? w_.placement() : decltype(placement_){};
+        added_ = false;
         const long long line = CurrentKey();
         const bool grid = Application && w_.form()->FocusedControl() == static_cast<TWinControl*>(Grid());
         switch (step.kind) {
@@ -240,8 +260,7 @@ private:
             PressButton(step.b, line);
             break;
         case ClerkStep::Close:
-            log_.push_back("close box");
-            WidgetOf(w_.form())->close();
+            Close();
             break;
         }
         Pump();
@@ -279,15 +298,21 @@ private:
         if (!view->viewport()->rect().contains(cell.center())) return;
         log_.push_back("click line " + std::to_string(row + 1) + ", " + title);
         TDataSet* lines = Lines();
+        if (lines && lines->Active() && rows != lines->DisplayCount())
+            return Fail("(e) the grid shows " + std::to_string(rows) + " lines, its data " +
+                        std::to_string(lines->DisplayCount()));
         std::optional<std::vector<Variant>> clicked;
-        if (lines && lines->Active() && row != lines->DisplayIndex()) clicked = lines->DisplayValues(row);
+        const int was = lines && lines->Active() ? lines->DisplayIndex() : -1;
+        if (lines && lines->Active() && row != was) clicked = lines->DisplayValues(row);
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
         Pump();
         const bool onIt = lines && lines->Active() && lines->DisplayIndex() >= 0 &&
                           lines->DisplayIndex() < lines->DisplayCount();
         if (clicked && boxes_.empty() &&
             (!onIt || lines->DisplayValues(lines->DisplayIndex()) != *clicked))
-            return Fail("(a) the click made another line current than the clicked one");
+            return Fail("(a) the click made another line current than the clicked one (line " +
+                        std::to_string(lines->DisplayIndex() + 1) + " of " + std::to_string(lines->DisplayCount()) +
+                        ", line " + std::to_string(was + 1) + " before)");
         if (boxes_.empty() && CoreColumn(column) == w_.codeColumn && InCodeColumn())
             codeEntered_.insert(CurrentKey());
     }
@@ -367,6 +392,17 @@ private:
         if (code) codeEntered_.insert(CurrentKey());
     }
 
+    // By the close box, or the window's own button when it has none.
+    void Close() {
+        if (w_.form()->BorderIcons() & biSystemMenu) {
+            log_.push_back("close box");
+            WidgetOf(w_.form())->close();
+        } else {
+            log_.push_back("press " + w_.closeButton()->Caption());
+            QTest::mouseClick(WidgetOf(w_.closeButton()), Qt::LeftButton);
+        }
+    }
+
     void PressButton(unsigned b, long long line) {
         const auto& [caption, button] = w_.buttons[b % w_.buttons.size()];
         QWidget* widget = WidgetOf(button());
@@ -382,10 +418,23 @@ private:
                         touched_.insert(id);
                         deleted_.insert(id);
                     }
+        } else if (text == "添加") {
+            added_ = w_.addStores;
         } else if (text == "撤销" || text == "撤消") {
             touched_.insert(deleted_.begin(), deleted_.end());
         }
         QTest::mouseClick(widget, Qt::LeftButton);
+    }
+
+    // A text made of what the clerk typed or picked into a code cell, one piece after another.
+    bool Typed(const std::string& text) const {
+        std::vector<bool> reached(text.size() + 1);
+        reached[0] = true;
+        for (size_t at = 0; at < text.size(); ++at)
+            if (reached[at])
+                for (const std::string& piece : typed_)
+                    if (!piece.empty() && text.compare(at, piece.size(), piece) == 0) reached[at + piece.size()] = true;
+        return reached[text.size()];
     }
 
     void Fail(const std::string& what) {
@@ -419,14 +468,14 @@ private:
         for (const auto& [id, row] : now) {
             if (before_.count(id) || !seen_.insert(id).second) continue;
             for (const auto& [field, value] : placement_)
-                if (row.text.at(field) != value)
+                if (!Same(row.text.at(field), value))
                     return Fail("(c) a new line lies elsewhere than in the document shown (" + std::string(field) +
                                 " " + row.text.at(field) + ", shown " + value + "): " + row.exact);
-            if (std::all_of(w_.content.begin(), w_.content.end(),
+            if (!added_ && std::all_of(w_.content.begin(), w_.content.end(),
                             [&](const char* field) { return Blank(row.text.at(field)); }))
                 return Fail("(d) an empty line was stored: " + row.exact);
             const std::string code = *w_.codeField ? Upper(row.text.at(w_.codeField)) : "";
-            if (*w_.codeField && !typed_.count(code))
+            if (*w_.codeField && !Typed(code))
                 return Fail("(c) a new line holds a code the clerk did not type or pick: " + row.exact);
         }
     }
@@ -437,6 +486,7 @@ private:
     ClerkFault fault_;
     std::vector<std::string> log_;
     uint32_t answers_ = 0;
+    bool added_ = false; // the step stored a new line for the clerk to fill
     std::vector<Box> boxes_;
     std::vector<std::string> windows_;
     std::vector<std::pair<const char*, std::string>> placement_;

@@ -31,6 +31,8 @@ struct ClerkWindow {
     // The rows 删除 takes besides the current one (a whole document), from the stored rows' fields.
     std::function<bool(const std::function<std::string(const char*)>& field)> deletesAlso;
     std::vector<std::string> messages; // what the window may say to a clerk at random (patterns)
+    bool addStores = false;            // 添加 stores a new line at once, for the clerk to fill
+    std::function<TControl*()> closeButton = {}; // what closes a window without a close box
     std::function<void()> prepare = {};      // what the clerk sets in the window before the steps
 };
 

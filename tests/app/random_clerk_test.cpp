@@ -88,21 +88,23 @@ void FromStockWindow(TControl* (*button)()) {
     Click(button());
 }
 
-// What any grid says to a clerk at random: typed text that is not a number.
-const std::vector<std::string> kGridMessages = {"“.*”不是有效的数字！"};
-const std::vector<std::string> kDocumentMessages = kGridMessages;
+// What any grid says to a clerk at random: typed text that is not a number or a date, a code not in the
+// catalogue.
+const std::vector<std::string> kGridMessages = {"“.*”不是有效的数字！", "“.*”不是有效的日期！",
+                                                "必须输入器材库中已有的编号，如没有可以到器材设置中添加!"};
 
+// The line grid, or the document list shown in its place (汇总显示).
 ClerkWindow DocumentWindow(const char* name, TSpeedButton* TForm2::*opener, TDocumentWindow* (*form)(),
-                           TDBGrid* (*grid)(), int kind, int mode) {
+                           TDBGrid* (*lines)(), TDBGrid* (*list)(), int kind, int mode) {
     return {
         name,
         [opener] { Click(Form2->*opener); },
         [form] { return form(); },
-        grid,
+        [lines, list] { return lines()->Visible() ? lines() : list(); },
         "tavo21.DB",
         kCodeColumn,
         "M1",
-        {"M1", "M2", "M3", "M9", "M13", kind == 1 ? "M16" : "M11", kind == 1 ? "M17" : "M5"},
+        {"M1", "M2", "M3", "M4", "M9", "M13", "M19", kind == 1 ? "M16" : "M11", kind == 1 ? "M17" : "M5"},
         [form, kind]() -> std::vector<std::pair<const char*, std::string>> {
             return {{"M10", "HT'1"}, {"M20", form()->Label7->Caption()}, {"M18", std::to_string(kind)}};
         },
@@ -114,9 +116,11 @@ ClerkWindow DocumentWindow(const char* name, TSpeedButton* TForm2::*opener, TDoc
          {"后单", [form]() -> TControl* { return form()->SpeedButton7; }}},
         [form, mode, kind](const std::function<std::string(const char*)>& field) {
             return mode == kAllDocuments && field("M10") == "HT'1" && field("M20") == form()->Label7->Caption() &&
-                   field("M18") == std::to_string(kind);
+                   std::stod(field("M18")) == kind;
         },
-        kDocumentMessages,
+        kGridMessages,
+        false,
+        {},
         [form, mode] { UserInput::Pick(form()->RadioGroup1, mode); },
     };
 }
@@ -149,10 +153,10 @@ std::vector<ClerkWindow> Windows() {
     for (const auto& [mode, out, back] : modes) {
         windows.push_back(
             DocumentWindow(out, &TForm2::SpeedButton4, []() -> TDocumentWindow* { return Form18; },
-                           [] { return Form18->DBGrid2; }, 1, mode));
+                           [] { return Form18->DBGrid2; }, [] { return Form18->DBGrid1; }, 1, mode));
         windows.push_back(
             DocumentWindow(back, &TForm2::SpeedButton3, []() -> TDocumentWindow* { return Form19; },
-                           [] { return Form19->DBGrid1; }, -1, mode));
+                           [] { return Form19->DBGrid1; }, [] { return Form19->DBGrid2; }, -1, mode));
     }
     windows.push_back({
         "sales",
@@ -189,7 +193,7 @@ std::vector<ClerkWindow> Windows() {
         {},
         {{"添加", []() -> TControl* { return Form46->SpeedButton1; }}},
         {},
-        kGridMessages,
+        {kGridMessages[0], "此项操作需要到器材设置的基础器材设置中进行，是否继续？"},
     });
     windows.push_back({
         "payments",
@@ -205,6 +209,8 @@ std::vector<ClerkWindow> Windows() {
          {"删除", []() -> TControl* { return Form36->SpeedButton2; }}},
         {},
         kGridMessages,
+        true,
+        [] { return Form36->BitBtn1; },
     });
     return windows;
 }
