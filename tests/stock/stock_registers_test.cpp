@@ -2,6 +2,7 @@
 // the purchases, 删除 and closing.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <tuple>
 
 #include "platform/sys/datetime.h"
@@ -324,16 +325,44 @@ TEST_F(StockRegistersTest, TabFromAFoundCodeGoesToThePiecesWritingNothing) {
     }
 }
 
-// After 添加, a click on a stored line makes that line current, the untouched new line dropped.
-TEST_F(StockRegistersTest, AClickAfterAddSelectsTheClickedLine) {
-    Open(Form47);
-    StoreAgreedPurchases(Lines());
-    UserInput::Click(Form47->SpeedButton1);
-    ASSERT_EQ(Lines().State(), dsInsert);
-    DBGridInput::ClickCell(form->DBGrid1, 1, kPieces);
-    EXPECT_EQ(Lines().State(), dsBrowse);
-    EXPECT_EQ(Lines().RecordCount(), 2);
-    EXPECT_EQ(Line("Bh")->AsString(), "K1");
+// With a new line open (by 添加 or by Enter on the last line, typed into or not), a click on a stored line
+// makes that line current; an untouched new line is dropped, a typed one stored.
+TEST_F(StockRegistersTest, AClickWithANewLineOpenSelectsTheClickedLine) {
+    struct Case {
+        const char* name;
+        std::function<void()> openNewLine;
+        int rows;
+    };
+    const Case cases[] = {
+        {"添加", [] { UserInput::Click(Form47->SpeedButton1); }, 2},
+        {"Enter on the last line",
+         [this] {
+             DBGridInput::ClickCell(form->DBGrid1, 1, kPrice);
+             DBGridInput::PressKey(form->DBGrid1, VK_RETURN);
+         },
+         2},
+        {"添加, a code typed",
+         [this] {
+             UserInput::Click(Form47->SpeedButton1);
+             DBGridInput::TypeText(form->DBGrid1, "ab01");
+         },
+         3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(Form47);
+        StoreAgreedPurchases(Lines());
+        c.openNewLine();
+        ASSERT_EQ(Lines().State(), dsInsert);
+        DBGridInput::ClickCell(form->DBGrid1, 1, kPieces);
+        EXPECT_EQ(Lines().State(), dsBrowse);
+        EXPECT_EQ(Lines().RecordCount(), c.rows);
+        EXPECT_EQ(Line("Bh")->AsString(), "K1");
+        EXPECT_EQ(form->DBGrid1->SelectedIndex(), kPieces);
+        EXPECT_TRUE(Boxes().empty()) << LastBox().text;
+        TearDown();
+        SetUp();
+    }
 }
 
 // 添加 puts the keys in the new line's code, also from the total box.

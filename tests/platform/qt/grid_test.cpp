@@ -380,57 +380,40 @@ TEST_F(Grid, OnlyAnEntryChosenInTheOpenListIsPicked) {
     Form1->Table1.Cancel();
 }
 
-// The open list starts on the cell's own value, highlighted; Enter or Esc there changes nothing.
+// The open list starts on the cell's own value, highlighted; on no entry when the list lacks it (narrowed
+// since the value was stored). Enter or Esc there closes it and changes nothing.
 TEST_F(Grid, TheListOpensOnTheCellsValue) {
-    Form1->DBGrid1->Columns()[1]->PickList.Assign({"1", "8", "3"});
-    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
-        SCOPED_TRACE(key == Qt::Key_Return ? "Enter" : "Esc");
-        QTest::mouseClick(View()->viewport(), Qt::LeftButton, {}, CellCentre(0, 1)); // 3, the list's last
-        QTest::keyClick(View(), Qt::Key_F2);
-        auto* picker = View()->viewport()->findChild<QComboBox*>();
-        ASSERT_NE(picker, nullptr);
-        picker->showPopup();
-        Pump();
-        ASSERT_TRUE(picker->view()->isVisible());
-        EXPECT_EQ(picker->view()->currentIndex().row(), 2);
-        EXPECT_EQ(picker->currentText(), "3");
-        QTest::keyClick(picker->view(), key);
-        Pump();
-        EXPECT_FALSE(picker->view()->isVisible());
-        EXPECT_EQ(Form1->Table1.State(), dsBrowse);
-        EXPECT_FALSE(Form1->DBGrid1->RowChangedByUser());
-        EXPECT_EQ(Form1->Table1.FieldByName("M13")->AsString(), "3");
-        QTest::mouseClick(View()->viewport(), Qt::LeftButton, {}, CellCentre(1, 0)); // the editor closes
-        Pump();
-    }
-}
-
-// A list that lacks the cell's value (narrowed since it was stored) opens on no entry: Enter or Esc there
-// closes it and the row stays as stored.
-TEST_F(Grid, AListWithoutTheCellsValueOpensOnNoEntry) {
-    Form1->DBGrid1->Columns()[1]->PickList.Assign({"1", "8"});
-    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
-        SCOPED_TRACE(key == Qt::Key_Return ? "Enter" : "Esc");
-        QTest::mouseClick(View()->viewport(), Qt::LeftButton, {}, CellCentre(0, 1)); // 3, not listed
-        QTest::keyClick(View(), Qt::Key_F2);
-        auto* picker = View()->viewport()->findChild<QComboBox*>();
-        ASSERT_NE(picker, nullptr);
-        picker->showPopup();
-        Pump();
-        ASSERT_TRUE(picker->view()->isVisible());
-        EXPECT_FALSE(picker->view()->currentIndex().isValid()) << "no entry highlighted";
-        EXPECT_EQ(picker->currentText(), "3");
-        QTest::keyClick(picker->view(), key);
-        Pump();
-        EXPECT_FALSE(picker->view()->isVisible());
-        EXPECT_EQ(Form1->Table1.State(), dsBrowse);
-        EXPECT_FALSE(Form1->DBGrid1->RowChangedByUser());
-        EXPECT_EQ(Form1->Table1.FieldByName("M13")->AsString(), "3");
-        QTest::mouseClick(View()->viewport(), Qt::LeftButton, {}, CellCentre(1, 0)); // the editor closes
-        Pump();
-        EXPECT_EQ(Form1->Table1.RecordCount(), 3);
-        Form1->Table1.First();
-        EXPECT_EQ(Form1->Table1.FieldByName("M13")->AsString(), "3");
+    struct Case {
+        const char* name;
+        std::vector<std::string> items;
+        int highlighted; // -1: none
+    };
+    const Case cases[] = {{"the value listed", {"1", "8", "3"}, 2}, {"the value not listed", {"1", "8"}, -1}};
+    for (const Case& c : cases) {
+        Form1->DBGrid1->Columns()[1]->PickList.Assign(c.items);
+        for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
+            SCOPED_TRACE(std::string(c.name) + (key == Qt::Key_Return ? ", Enter" : ", Esc"));
+            QTest::mouseClick(View()->viewport(), Qt::LeftButton, {}, CellCentre(0, 1)); // 3
+            QTest::keyClick(View(), Qt::Key_F2);
+            auto* picker = View()->viewport()->findChild<QComboBox*>();
+            ASSERT_NE(picker, nullptr);
+            picker->showPopup();
+            Pump();
+            ASSERT_TRUE(picker->view()->isVisible());
+            EXPECT_EQ(picker->view()->currentIndex().row(), c.highlighted);
+            EXPECT_EQ(picker->currentText(), "3");
+            QTest::keyClick(picker->view(), key);
+            Pump();
+            EXPECT_FALSE(picker->view()->isVisible());
+            EXPECT_EQ(Form1->Table1.State(), dsBrowse);
+            EXPECT_FALSE(Form1->DBGrid1->RowChangedByUser());
+            EXPECT_EQ(Form1->Table1.FieldByName("M13")->AsString(), "3");
+            QTest::mouseClick(View()->viewport(), Qt::LeftButton, {}, CellCentre(1, 0)); // the editor closes
+            Pump();
+            EXPECT_EQ(Form1->Table1.RecordCount(), 3);
+            Form1->Table1.First();
+            EXPECT_EQ(Form1->Table1.FieldByName("M13")->AsString(), "3");
+        }
     }
 }
 
