@@ -11,7 +11,6 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
-#include <QTime>
 
 #include <algorithm>
 #include <cctype>
@@ -58,10 +57,10 @@ std::string Unquoted(const std::string& quoted) {
     return text;
 }
 
-// A stored row: each value as the file holds it, and as plain text by field.
+// A stored row: each value as the file holds it, whole and by field, and as plain text by field.
 struct StoredRow {
     std::string exact;
-    std::map<std::string, std::string> text;
+    std::map<std::string, std::string> quoted, text;
 };
 using StoredRows = std::map<long long, StoredRow>;
 
@@ -79,6 +78,7 @@ StoredRows ReadRows(const char* file) {
         for (size_t i = 0; i < fields.size(); ++i) {
             const std::string quoted = rows.Column(int(1 + i)).Text();
             row.exact += (i ? "|" : "") + quoted;
+            row.quoted[fields[i].name] = quoted;
             row.text[fields[i].name] = Unquoted(quoted);
         }
     }
@@ -93,8 +93,9 @@ bool Same(const std::string& a, const std::string& b) {
     return a == b || (!a.empty() && !b.empty() && !*endA && !*endB && x == y);
 }
 
-bool Blank(const std::string& value) {
-    return value.empty() || value == "0" || value == "0.0";
+// A value as quote() gives it that holds nothing: no text, no number, or a zero the clerk never typed.
+bool Blank(const std::string& quoted, bool zeroTyped) {
+    return quoted == "NULL" || quoted == "''" || (!zeroTyped && (quoted == "0" || quoted == "0.0"));
 }
 
 QWidget* WidgetOf(const TComponent* component) {
@@ -113,13 +114,13 @@ public:
     }
     ~Clerk() override { qApp->removeEventFilter(this); }
 
+    // The stored rows are compared with those of the start: a row the clerk typed into in one visit may be
+    // stored as the window next opens.
     ClerkFault Play() {
+        before_ = ReadRows(w_.file);
         while (next_ < steps_.size() && fault_.step < 0) {
             bool done = false;
-            before_ = ReadRows(w_.file);
-            touched_.clear();
             codeEntered_.clear();
-            seen_.clear();
             boxes_.clear();
             windows_.clear();
             log_.push_back("open " + std::string(w_.name));
@@ -233,7 +234,6 @@ private:
     }
 
     void PlayStep(const ClerkStep& step) {
-        if (getenv("CLERK_TRACE") && !log_.empty()) fprintf(stderr, "TRACE %s %s\n", QTime::currentTime().toString("ss.zzz").toStdString().c_str(), log_.back().c_str());
         boxes_.clear();
         windows_.clear();
         answers_ = step.answers;
@@ -342,6 +342,7 @@ private:
         const std::string text = kTyped[a % std::size(kTyped)];
         const bool code = InCodeColumn();
         log_.push_back("type " + text);
+        zeroTyped_ = zeroTyped_ || text == "0";
         touched_.insert(line);
         if (code) {
             codeEntered_.insert(line);
@@ -472,7 +473,7 @@ private:
                     return Fail("(c) a new line lies elsewhere than in the document shown (" + std::string(field) +
                                 " " + row.text.at(field) + ", shown " + value + "): " + row.exact);
             if (!added_ && std::all_of(w_.content.begin(), w_.content.end(),
-                            [&](const char* field) { return Blank(row.text.at(field)); }))
+                            [&](const char* field) { return Blank(row.quoted.at(field), zeroTyped_); }))
                 return Fail("(d) an empty line was stored: " + row.exact);
             const std::string code = *w_.codeField ? Upper(row.text.at(w_.codeField)) : "";
             if (*w_.codeField && !Typed(code))
@@ -486,7 +487,8 @@ private:
     ClerkFault fault_;
     std::vector<std::string> log_;
     uint32_t answers_ = 0;
-    bool added_ = false; // the step stored a new line for the clerk to fill
+    bool added_ = false;     // the step stored a new line for the clerk to fill
+    bool zeroTyped_ = false; // a zero is something the clerk typed
     std::vector<Box> boxes_;
     std::vector<std::string> windows_;
     std::vector<std::pair<const char*, std::string>> placement_;

@@ -89,9 +89,10 @@ void FromStockWindow(TControl* (*button)()) {
 }
 
 // What any grid says to a clerk at random: typed text that is not a number or a date, a code not in the
-// catalogue.
+// catalogue, a line date typed instead of chosen.
 const std::vector<std::string> kGridMessages = {"“.*”不是有效的数字！", "“.*”不是有效的日期！",
-                                                "必须输入器材库中已有的编号，如没有可以到器材设置中添加!"};
+                                                "必须输入器材库中已有的编号，如没有可以到器材设置中添加!",
+                                                "请用上面的日期控件选择日期，然后点右侧箭头！"};
 
 // The line grid, or the document list shown in its place (汇总显示).
 ClerkWindow DocumentWindow(const char* name, TSpeedButton* TForm2::*opener, TDocumentWindow* (*form)(),
