@@ -21,12 +21,11 @@
 #include <regex>
 
 #include "app/fixture_program.h"
-#include "platform/db/database.h"
-#include "platform/db/schema.h"
 #include "platform/db/table.h"
 #include "platform/sys/text.h"
 #include "platform/qt/peer.h"
 #include "platform/vcl/dbgrid.h"
+#include "support/exact_rows.h"
 
 namespace {
 
@@ -45,45 +44,7 @@ std::string Upper(std::string text) {
     return text;
 }
 
-// A value as SQL's quote() gives it, as plain text ("" for NULL).
-std::string Unquoted(const std::string& quoted) {
-    if (quoted == "NULL") return "";
-    if (quoted.empty() || quoted[0] != '\'') return quoted;
-    std::string text;
-    for (size_t i = 1; i + 1 < quoted.size(); ++i) {
-        text += quoted[i];
-        if (quoted[i] == '\'') ++i;
-    }
-    return text;
-}
-
-// A stored row: each value as the file holds it, whole and by field, and as plain text by field.
-struct StoredRow {
-    std::string exact;
-    std::map<std::string, std::string> quoted, text;
-};
-using StoredRows = std::map<long long, StoredRow>;
-
-StoredRows ReadRows(const char* file) {
-    TDatabase& db = TDatabase::ForDirectory("");
-    const std::string path = db.FindFile(file);
-    const std::vector<FieldDef>& fields = db.Definition(path).fields;
-    std::string columns = "rowid";
-    for (const FieldDef& field : fields)
-        columns += ", quote(" + QuoteName(field.name) + ")";
-    TStatement rows(db, "SELECT " + columns + " FROM " + db.QualifiedTable(path), {path});
-    StoredRows read;
-    while (rows.Step()) {
-        StoredRow& row = read[rows.Int(0)];
-        for (size_t i = 0; i < fields.size(); ++i) {
-            const std::string quoted = rows.Column(int(1 + i)).Text();
-            row.exact += (i ? "|" : "") + quoted;
-            row.quoted[fields[i].name] = quoted;
-            row.text[fields[i].name] = Unquoted(quoted);
-        }
-    }
-    return read;
-}
+using StoredRows = std::map<long long, ExactRow>;
 
 // Two values alike, a number in whatever form it was stored.
 bool Same(const std::string& a, const std::string& b) {
@@ -117,7 +78,7 @@ public:
     // The stored rows are compared with those of the start: a row the clerk typed into in one visit may be
     // stored as the window next opens.
     ClerkFault Play() {
-        before_ = ReadRows(w_.file);
+        before_ = ExactRowsById(w_.file);
         while (next_ < steps_.size() && fault_.step < 0) {
             bool done = false;
             codeEntered_.clear();
@@ -127,7 +88,7 @@ public:
             // The steps start once the window is up: a modal one while its opener still runs.
             bool returned = false;
             std::function<void()> start = [&] {
-                if (!w_.form()->Visible() && !returned) return QTimer::singleShot(0, start);
+                if (!OnScreen() && !returned) return QTimer::singleShot(0, start);
                 Visit();
                 done = true;
             };
@@ -177,6 +138,11 @@ private:
         if (!lines || !lines->Active() || !SameText(lines->TableName(), w_.file)) return 0; // a list of documents
         return lines->State() == dsInsert ? -1 : lines->GetBookmark();
     }
+    // The window and its grid as Qt shows them: a grid not on screen is brought up to date when shown.
+    bool OnScreen() const {
+        QWidget* window = WidgetOf(w_.form());
+        return w_.form()->Visible() && window && window->isVisible() && View() && View()->isVisible();
+    }
     // The window is gone, or going once the step's events are done (a modal one ends its loop then).
     bool Closing() const { return !w_.form()->Visible() || w_.form()->ModalResult() != mrNone; }
     bool InCodeColumn() const { return w_.codeColumn >= 0 && Grid()->SelectedIndex() == w_.codeColumn; }
@@ -201,7 +167,8 @@ private:
     }
 
     void Visit() {
-        Pump();
+        while (w_.form()->Visible() && !OnScreen())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         if (!w_.form()->Visible()) return Fail("the window did not open");
         if (w_.prepare) {
             w_.prepare();
@@ -414,8 +381,8 @@ private:
             touched_.insert(line);
             deleted_.insert(line);
             if (w_.deletesAlso)
-                for (const auto& [id, row] : ReadRows(w_.file))
-                    if (w_.deletesAlso([&](const char* field) { return row.text.at(field); })) {
+                for (const auto& [id, row] : ExactRowsById(w_.file))
+                    if (w_.deletesAlso([&](const char* field) { return Unquoted(row.quoted.at(field)); })) {
                         touched_.insert(id);
                         deleted_.insert(id);
                     }
@@ -458,7 +425,7 @@ private:
                 return Fail("(e) unexpected message “" + box.text + "”");
             }
         }
-        const StoredRows now = ReadRows(w_.file);
+        const StoredRows now = ExactRowsById(w_.file);
         for (const auto& [id, row] : before_) {
             if (touched_.count(id)) continue;
             auto it = now.find(id);
@@ -469,13 +436,13 @@ private:
         for (const auto& [id, row] : now) {
             if (before_.count(id) || !seen_.insert(id).second) continue;
             for (const auto& [field, value] : placement_)
-                if (!Same(row.text.at(field), value))
+                if (!Same(Unquoted(row.quoted.at(field)), value))
                     return Fail("(c) a new line lies elsewhere than in the document shown (" + std::string(field) +
-                                " " + row.text.at(field) + ", shown " + value + "): " + row.exact);
+                                " " + Unquoted(row.quoted.at(field)) + ", shown " + value + "): " + row.exact);
             if (!added_ && std::all_of(w_.content.begin(), w_.content.end(),
                             [&](const char* field) { return Blank(row.quoted.at(field), zeroTyped_); }))
                 return Fail("(d) an empty line was stored: " + row.exact);
-            const std::string code = *w_.codeField ? Upper(row.text.at(w_.codeField)) : "";
+            const std::string code = *w_.codeField ? Upper(Unquoted(row.quoted.at(w_.codeField))) : "";
             if (*w_.codeField && !Typed(code))
                 return Fail("(c) a new line holds a code the clerk did not type or pick: " + row.exact);
         }
