@@ -392,6 +392,33 @@ TEST_F(UntouchedLinesTest, TypingOfADeletedLineCompletesNoOtherLine) {
         }
 }
 
+// A value its cell cannot take, typed before the close box, is said and the window stays; taken back with
+// Esc, the window closes and opens again, every stored line as it was.
+TEST_F(UntouchedLinesTest, ClosingWithAValueTheCellCannotTakeSaysSoAndStays) {
+    for (const DocumentWindowCase& w : kDocumentWindows)
+        for (const bool newLine : {true, false}) {
+            SCOPED_TRACE(std::string(w.name) + (newLine ? ", a new line" : ", a stored line"));
+            const std::vector<std::string> stored = ExactRows("tavo21.DB");
+            InWindow(w, [&] {
+                UserInput::Pick(w.form()->RadioGroup1, 0);
+                if (newLine) UserInput::Click(w.form()->SpeedButton1);
+                else UserInput::Pick(w.form()->RadioGroup1, 1);
+                DBGridInput::ClickCell(w.grid(), 0, kPieces);
+                DBGridInput::TypeText(w.grid(), "abc");
+                UserInput::CloseBox(w.form());
+                EXPECT_EQ(w.form()->ModalResult(), mrNone);
+                EXPECT_EQ(LastBox().text, "“abc”不是有效的数字！");
+                DBGridInput::PressKey(w.grid(), VK_ESCAPE);
+                UserInput::CloseBox(w.form());
+                EXPECT_EQ(w.form()->ModalResult(), mrCancel); // the window ends once the close is done
+            });
+            bool opened = false;
+            InWindow(w, [&] { opened = w.form()->Visible(); });
+            EXPECT_TRUE(opened);
+            EXPECT_EQ(ExactRows("tavo21.DB"), stored);
+        }
+}
+
 TEST_F(UntouchedLinesTest, TypedCodeInTheCodeColumnStillCompletesTheLine) {
     for (const DocumentWindowCase& w : kDocumentWindows) {
         for (const bool typed : {false, true}) {
