@@ -109,6 +109,7 @@ protected:
         if (event->type() != QEvent::Show) return false;
         if (auto* box = qobject_cast<QMessageBox*>(watched)) {
             boxes_.push_back({box->text().toStdString(), CurrentKey()});
+            if (boxes_.back().text == kPriceQuestion) touched_.insert(boxes_.back().line); // the clerk's answer
             QTimer::singleShot(0, box, [this, box] { Answer(box); });
         } else if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->isWindow()) {
             ControlPeer* peer = QtBackend::Current()->PeerAt(widget);
