@@ -108,6 +108,7 @@ void TForm36::SpeedButton6Click(TObject*) {
 }
 
 void TForm36::SpeedButton2Click(TObject*) {
+    if (Table1->IsEmpty()) return; // no payment: nothing to delete
     try {
         Table1->Delete();
     } catch (const EAbort&) {

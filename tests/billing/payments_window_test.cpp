@@ -111,6 +111,15 @@ TEST_F(PaymentsWindowTest, PassingThroughTheKindColumnKeepsTheRow) {
     EXPECT_EQ(Row(), stored);
 }
 
+// 删除 with no payment left deletes nothing and says nothing.
+TEST_F(PaymentsWindowTest, DeleteWithNoRowDoesNothing) {
+    for (int left = Rows().RecordCount(); left > 0; --left)
+        UserInput::Click(Form36->SpeedButton2);
+    ASSERT_TRUE(Rows().IsEmpty());
+    UserInput::Click(Form36->SpeedButton2);
+    EXPECT_TRUE(Boxes().empty()) << LastBox().text;
+}
+
 // 添加 puts the keys on the new row's kind, wherever they were.
 TEST_F(PaymentsWindowTest, AddedRowTakesTheNextKeysInItsKind) {
     UserInput::Focus(Form36->Edit6);
