@@ -108,6 +108,7 @@ void TForm36::SpeedButton6Click(TObject*) {
 }
 
 void TForm36::SpeedButton2Click(TObject*) {
+    if (Table1->IsEmpty()) return; // no payment: nothing to delete
     try {
         Table1->Delete();
     } catch (const EAbort&) {
@@ -153,8 +154,9 @@ void TForm36::Button1Click(TObject*) {
     Panel1->Hide();
 }
 
+// A payment the user only passed through keeps its date.
 void TForm36::DBGrid1ColExit(TObject*) {
-    if (DBGrid1->SelectedIndex() == kKindColumn) Stamp();
+    if (DBGrid1->SelectedIndex() == kKindColumn && DBGrid1->RowChangedByUser()) Stamp();
     if (DBGrid1->SelectedIndex() == kAmountColumn) SignRule();
 }
 

@@ -175,6 +175,9 @@ void TDocumentWindow::BitBtn4Click(TObject*) {
 }
 
 void TDocumentWindow::FormCloseQuery(TObject*, bool& canClose) {
+    // A value typed that its cell cannot take is said now, and the window stays: left in the line, it would
+    // fail the next opening of the window.
+    if (Lines().State() != dsBrowse) Lines().UpdateRecord();
     Form1->gridEditing = 0;
     if (!CheckBox1->Checked() && lineGrid->SelectedIndex() != kDateColumn) CompleteLine();
     Form1->gridEditing = 0;

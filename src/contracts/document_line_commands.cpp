@@ -46,11 +46,13 @@ void TDocumentWindow::SpeedButton2Click(TObject*) {
         // Marking a line being typed would store it; it is simply dropped. An empty document has no line.
         if (lines.State() == dsInsert) {
             lines.Cancel();
+            lineModified = 0; // what was typed went with the line: no other line is completed with it
             return;
         }
         if (lines.IsEmpty()) return;
     }
     if (!editPasswordGate(Form1->deleteLock, GateKind::FullCheck)) return;
+    lineModified = 0;
     const std::string stamp = DeletionStamp(Now());
     if (Mode() == kAllDocuments)
         DeleteShownDocument(stamp);

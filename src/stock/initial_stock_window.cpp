@@ -126,6 +126,7 @@ void TForm46::DBGrid1KeyDown(TObject*, WORD& key, TShiftState shift) {
 
 void TForm46::SpeedButton1Click(TObject*) {
     if (Application->MessageBox(kToCatalogueEditor, "提示", MB_YESNO) != IDYES) return;
+    Form1->Table1->CheckBrowseMode(); // a value the row cannot take is said here, and the window stays
     Close();
     Form44->Close();
     Form41->Table1->First(); // the general list

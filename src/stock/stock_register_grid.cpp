@@ -178,6 +178,7 @@ void StockRegisterForm::SpeedButton1Click(TObject*) {
 }
 
 void StockRegisterForm::SpeedButton2Click(TObject*) {
+    if (Table1->IsEmpty()) return; // no line: nothing to delete
     Table1->Delete();
 }
 

@@ -94,6 +94,32 @@ TEST_F(PaymentsWindowTest, LeavingTheKindColumnStampsTheRow) {
     EXPECT_EQ(Row(), "租金|1000|2024-05-04|C1");
 }
 
+// A row the user only passes through keeps its date, whichever way the kind column is left.
+TEST_F(PaymentsWindowTest, PassingThroughTheKindColumnKeepsTheRow) {
+    UserInput::Click(Form36->Edit7);
+    UserInput::PickDay(Form36->MonthCalendar1, EncodeDate(2024, 5, 3));
+    Rows().First();
+    const std::string stored = Row();
+    DBGridInput::ClickCell(Grid(), 0, 0);
+    DBGridInput::ClickCell(Grid(), 0, 3);
+    EXPECT_EQ(Row(), stored);
+    DBGridInput::ClickCell(Grid(), 0, 0);
+    DBGridInput::PressKey(Grid(), VK_TAB);
+    DBGridInput::ClickCell(Grid(), 1, 0);
+    DBGridInput::PressKey(Grid(), VK_DOWN);
+    Rows().First();
+    EXPECT_EQ(Row(), stored);
+}
+
+// 删除 with no payment left deletes nothing and says nothing.
+TEST_F(PaymentsWindowTest, DeleteWithNoRowDoesNothing) {
+    for (int left = Rows().RecordCount(); left > 0; --left)
+        UserInput::Click(Form36->SpeedButton2);
+    ASSERT_TRUE(Rows().IsEmpty());
+    UserInput::Click(Form36->SpeedButton2);
+    EXPECT_TRUE(Boxes().empty()) << LastBox().text;
+}
+
 // 添加 puts the keys on the new row's kind, wherever they were.
 TEST_F(PaymentsWindowTest, AddedRowTakesTheNextKeysInItsKind) {
     UserInput::Focus(Form36->Edit6);

@@ -364,6 +364,61 @@ TEST_F(UntouchedLinesTest, DeletingATypedLineCompletesNothing) {
     }
 }
 
+// What was typed into a line that 删除 took (a new line dropped, a stored line marked) completes no other
+// line: not the line clicked next, not the current one as the window closes.
+TEST_F(UntouchedLinesTest, TypingOfADeletedLineCompletesNoOtherLine) {
+    for (const DocumentWindowCase& w : kDocumentWindows)
+        for (const bool newLine : {true, false}) {
+            SCOPED_TRACE(std::string(w.name) + (newLine ? ", a new line dropped" : ", a stored line deleted"));
+            const std::vector<std::string> stored = ExactRows("tavo21.DB");
+            InWindow(w, [&] {
+                UserInput::Pick(w.form()->RadioGroup1, 1);
+                if (newLine)
+                    UserInput::Click(w.form()->SpeedButton1);
+                else
+                    DBGridInput::ClickCell(w.grid(), 1, kNameColumn);
+                DBGridInput::TypeText(w.grid(), "abc");
+                UserInput::Click(w.form()->SpeedButton2);
+                DBGridInput::ClickCell(w.grid(), 0, kCode);
+                UserInput::CloseBox(w.form());
+            });
+            const std::vector<std::string> now = ExactRows("tavo21.DB");
+            ASSERT_EQ(now.size(), stored.size());
+            int changed = 0;
+            for (size_t i = 0; i < now.size(); ++i)
+                changed += now[i] != stored[i] ? 1 : 0;
+            EXPECT_EQ(changed, newLine ? 0 : 1); // the deleted line's mark alone
+            EXPECT_TRUE(Boxes().empty()) << LastBox().text;
+        }
+}
+
+// A value its cell cannot take, typed before the close box, is said and the window stays; taken back with
+// Esc, the window closes and opens again, every stored line as it was.
+TEST_F(UntouchedLinesTest, ClosingWithAValueTheCellCannotTakeSaysSoAndStays) {
+    for (const DocumentWindowCase& w : kDocumentWindows)
+        for (const bool newLine : {true, false}) {
+            SCOPED_TRACE(std::string(w.name) + (newLine ? ", a new line" : ", a stored line"));
+            const std::vector<std::string> stored = ExactRows("tavo21.DB");
+            InWindow(w, [&] {
+                UserInput::Pick(w.form()->RadioGroup1, 0);
+                if (newLine) UserInput::Click(w.form()->SpeedButton1);
+                else UserInput::Pick(w.form()->RadioGroup1, 1);
+                DBGridInput::ClickCell(w.grid(), 0, kPieces);
+                DBGridInput::TypeText(w.grid(), "abc");
+                UserInput::CloseBox(w.form());
+                EXPECT_EQ(w.form()->ModalResult(), mrNone);
+                EXPECT_EQ(LastBox().text, "“abc”不是有效的数字！");
+                DBGridInput::PressKey(w.grid(), VK_ESCAPE);
+                UserInput::CloseBox(w.form());
+                EXPECT_EQ(w.form()->ModalResult(), mrCancel); // the window ends once the close is done
+            });
+            bool opened = false;
+            InWindow(w, [&] { opened = w.form()->Visible(); });
+            EXPECT_TRUE(opened);
+            EXPECT_EQ(ExactRows("tavo21.DB"), stored);
+        }
+}
+
 TEST_F(UntouchedLinesTest, TypedCodeInTheCodeColumnStillCompletesTheLine) {
     for (const DocumentWindowCase& w : kDocumentWindows) {
         for (const bool typed : {false, true}) {

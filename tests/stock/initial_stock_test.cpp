@@ -238,6 +238,26 @@ TEST_F(InitialStockTest, AddAnsweredNoStaysAndYesOpensTheGeneralListInTheEditor)
     EXPECT_EQ(Form3->Table1->Filter(), PriceListEquipmentFilter(0));
 }
 
+// A value the row cannot take, typed before 添加 is answered 是, is said there and the window stays; once
+// mended, the window leaves for the editor and opens again.
+TEST_F(InitialStockTest, AddWithAValueTheRowCannotTakeSaysSoAndStays) {
+    InWindow([&] {
+        TypeInto(0, 4, "kj");
+        AnswerBox(kToEditor, IDYES);
+        UserInput::Click(Form46->SpeedButton1);
+        EXPECT_EQ(LastBox().text, "“kj”不是有效的数字！");
+        EXPECT_TRUE(Form46->Visible());
+        EXPECT_FALSE(Form3->Visible());
+        UserInput::PressKey(Grid(), VK_ESCAPE);
+        AnswerBox(kToEditor, IDYES);
+        UserInput::Click(Form46->SpeedButton1);
+    });
+    EXPECT_TRUE(Form3->Visible());
+    Form3->Hide();
+    InWindow([] { UserInput::CloseBox(Form46); });
+    EXPECT_EQ(Stored("P1", "Mcs"), "");
+}
+
 } // namespace
 
 namespace {

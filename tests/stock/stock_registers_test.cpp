@@ -380,4 +380,18 @@ TEST_F(StockRegistersTest, AddedLineTakesTheNextKeysInItsCode) {
     EXPECT_EQ(Form47->Edit2->Text(), total);
 }
 
+// 删除 with no line left deletes nothing and says nothing, in either register.
+TEST_F(StockRegistersTest, DeleteWithNoLineDoesNothing) {
+    for (StockRegisterForm* f : {static_cast<StockRegisterForm*>(Form47), static_cast<StockRegisterForm*>(Form48)}) {
+        SCOPED_TRACE(f->Name);
+        Open(f);
+        TypeCode("K1");
+        UserInput::Click(f->SpeedButton2);
+        UserInput::Click(f->SpeedButton2);
+        EXPECT_TRUE(Lines().IsEmpty());
+        EXPECT_TRUE(Boxes().empty()) << LastBox().text;
+        f->Close();
+    }
+}
+
 } // namespace

@@ -279,9 +279,14 @@ bool TForm::ModalEnded() {
         modalResult_ = mrCancel;
     } else if (modalResult_ != mrNone) {
         TCloseAction action = caNone;
-        if (CloseQuery()) {
-            action = caHide;
-            if (OnClose) OnClose(this, action);
+        try {
+            if (CloseQuery()) {
+                action = caHide;
+                if (OnClose) OnClose(this, action);
+            }
+        } catch (...) { // a close that fails keeps the window open, as a refused one does
+            modalResult_ = mrNone;
+            throw;
         }
         if (action == caNone) modalResult_ = mrNone;
     }

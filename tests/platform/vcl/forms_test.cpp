@@ -123,6 +123,19 @@ TEST_F(Forms, ShowModalReturnsTheModalResult) {
              UserInput::Click(Form2->OkButton);
          },
          mrOk},
+        {"failing once in OnCloseQuery, said, then accepted",
+         [this] {
+             int asked = 0;
+             Form2->OnCloseQuery = [&asked](TObject*, bool&) {
+                 if (++asked == 1) throw EConvertError("“x”不是有效的数字！");
+             };
+             UserInput::CloseBox(Form2);
+             EXPECT_TRUE(Form2->Visible());
+             EXPECT_EQ(Form2->ModalResult(), mrNone);
+             EXPECT_EQ(LastBox().text, "“x”不是有效的数字！");
+             UserInput::CloseBox(Form2);
+         },
+         mrCancel},
     };
     Form1->Show();
     for (const Case& c : cases) {
