@@ -168,8 +168,9 @@ private:
     }
 
     void Visit() {
-        while (w_.form()->Visible() && !OnScreen())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        // Shown once the desktop has it; a window that never comes is a fault, not a wait without end.
+        if (!QTest::qWaitFor([this] { return !w_.form()->Visible() || OnScreen(); }, 10000))
+            return Fail("(e) the window or its grid is not on screen");
         if (!w_.form()->Visible()) return Fail("the window did not open");
         if (w_.prepare) {
             w_.prepare();
