@@ -165,15 +165,13 @@ void TForm5::Table1BeforeScroll(TDataSet*) {
     if (Visible() && DBGrid1->RowChangedByUser()) CompleteLine(true);
 }
 
-// A new line with a code belongs to the shown document as its lookup will say, so that a move's post
-// keeps it in view for its completion; one without a code leaves the view and has nothing to complete.
+// A new line belongs to the shown document, so that a move's post keeps it in view (for its completion,
+// or for 删除 to mark it); one without a code has nothing to complete.
 void TForm5::Table1BeforePost(TDataSet*) {
     TTable& lines = *Table1;
     if (lines.State() != dsInsert || !lines.FieldByName("M8")->AsString().empty()) return;
-    if (lines.FieldByName("M7")->AsString().empty())
-        DBGrid1->RowCompleted();
-    else
-        lines.FieldByName("M8")->SetAsString(Edit1->Text());
+    if (lines.FieldByName("M7")->AsString().empty()) DBGrid1->RowCompleted();
+    lines.FieldByName("M8")->SetAsString(Edit1->Text());
 }
 
 void TForm5::CompleteLine(bool leavingLine) {

@@ -10,6 +10,7 @@
 namespace {
 
 using Texts = std::vector<std::string>;
+const int kRemarkColumn = 9;
 
 class SalesLineCommandsTest : public AppTest {
 protected:
@@ -43,6 +44,35 @@ protected:
         return headers.FieldByName(field)->AsString();
     }
 };
+
+// A line typed only in 备注, inserted before G2, then left by a click or taken by 删除: it stays in the
+// shown document, and 删除 marks that line, not a stored one.
+TEST_F(SalesLineCommandsTest, ALineWithoutACodeStaysInTheShownDocument) {
+    for (const bool deleteIt : {false, true}) {
+        SCOPED_TRACE(deleteIt ? "删除" : "a click on G1");
+        Form5->Show();
+        Form5->DBLookupComboBox1->UserPick(0);
+        Form5->Table1->Locate("M7", {Variant("G2")}, 0);
+        DBGridInput::ClickCell(Form5->DBGrid1, 1, kRemarkColumn);
+        UserInput::Click(Form5->SpeedButton3);
+        DBGridInput::TypeText(Form5->DBGrid1, "GG3");
+        if (deleteIt)
+            UserInput::Click(Form5->SpeedButton2);
+        else
+            DBGridInput::ClickCell(Form5->DBGrid1, 0, 0);
+        EXPECT_EQ(Codes(), deleteIt ? (Texts{"G1", "G2"}) : (Texts{"G1", "", "G2"}));
+        TTable& lines = *Form5->Table1;
+        lines.SetFiltered(false);
+        ASSERT_TRUE(lines.Locate("M11", {Variant("GG3")}, 0));
+        EXPECT_EQ(lines.FieldByName("M8")->AsString(), deleteIt ? "*" : "S000001");
+        ASSERT_TRUE(lines.Locate("M7", {Variant("G2")}, 0));
+        EXPECT_EQ(lines.FieldByName("M8")->AsString(), "S000001");
+        lines.Locate("M11", {Variant("GG3")}, 0);
+        lines.Delete(); // the next round starts from the stored lines alone
+        lines.SetFiltered(true);
+        Form5->Close();
+    }
+}
 
 TEST_F(SalesLineCommandsTest, DeleteMarksTheLineAndUndoBringsItBack) {
     DeleteLine("G1");
