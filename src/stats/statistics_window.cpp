@@ -428,8 +428,15 @@ void TForm27::Button1Click(TObject*) {
     Form1->gridEditing = 0;
     if (Query1->Active() && !Query1->IsEmpty()) {
         if (Form1->editLock != 1) {
-            Query1->Edit();
-            Query1->Post();
+            try {
+                Query1->Edit();
+                Query1->Post();
+            } catch (const EDatabaseError& error) {
+                // With the program folder moved away nothing can be kept: the window closes all the same.
+                if (error.Kind() != DbFailure::FolderMoved) throw;
+                Query1->Cancel();
+                Application->HandleException();
+            }
         }
         Form1->contractStampGuard = 1;
         Form5->salesDocumentShown = 1;
