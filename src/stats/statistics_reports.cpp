@@ -8,8 +8,10 @@
 #include "common/optional_fields.h"
 #include "contracts/contract_register_window.h"
 #include "platform/db/database.h"
+#include "platform/db/schema.h"
 #include "platform/db/storage.h"
 #include "platform/sys/numbers.h"
+#include "platform/sys/text.h"
 #include "stats/rent_breakdown_window.h"
 #include "stats/statistics_window.h"
 #include "stats/unreturned_quantities_window.h"
@@ -71,9 +73,73 @@ struct ItemGroup {
 };
 
 // The money text's value: rounded to two decimals, empty as 0.
-void SetMoney(TDataSet& table, const char* column, std::optional<double> value) {
-    table.FieldByName(column)->SetAsFloat(StrToFloat(MoneyText(value.value_or(0))));
+double MoneyValue(std::optional<double> value) {
+    return StrToFloat(MoneyText(value.value_or(0)));
 }
+
+void SetMoney(TDataSet& table, const char* column, std::optional<double> value) {
+    table.FieldByName(column)->SetAsFloat(MoneyValue(value));
+}
+
+// The rows of tavot.db written through one prepared statement, each value stored as the table's field
+// stores it: a large book's rows pass through, and none of them is held.
+class ReportRows {
+public:
+    explicit ReportRows(TTable& table)
+        : db_(table.Database()), path_(table.FilePath()), defs_(table.FieldDefs()) {
+        if (path_.empty()) TableMissing(table.TableName());
+        std::string names, marks;
+        for (const FieldDef& def : defs_) {
+            names += (names.empty() ? "" : ", ") + QuoteName(def.name);
+            marks += marks.empty() ? "?" : ", ?";
+        }
+        insert_.emplace(db_, "INSERT INTO " + db_.QualifiedTable(path_) + " (" + names + ") VALUES (" + marks + ")",
+                        std::vector<std::string>{path_});
+        Clear();
+    }
+    ~ReportRows() { db_.Touch(path_); }
+    ReportRows(const ReportRows&) = delete;
+    ReportRows& operator=(const ReportRows&) = delete;
+
+    void Set(const char* column, const Variant& value) {
+        const int i = Index(column);
+        row_[i] = StoreValue(defs_[i], value);
+    }
+    void SetText(const char* column, const std::string& text) {
+        const int i = Index(column);
+        row_[i] = StoreText(defs_[i], text);
+    }
+    void SetMoney(const char* column, std::optional<double> value) {
+        const int i = Index(column);
+        row_[i] = StoreNumber(defs_[i], MoneyValue(value));
+    }
+    double Number(const char* column) const { return StoredNumber(row_[Index(column)]); }
+    void Append() {
+        for (size_t i = 0; i < row_.size(); ++i)
+            insert_->BindBorrowed(static_cast<int>(i) + 1, row_[i]);
+        insert_->Step();
+        insert_->Rewind();
+        Clear();
+    }
+
+private:
+    int Index(const char* column) const {
+        for (size_t i = 0; i < defs_.size(); ++i)
+            if (SameText(defs_[i].name, column)) return static_cast<int>(i);
+        DatabaseError(std::string("tavot: Field '") + column + "' not found");
+    }
+    void Clear() {
+        row_.clear();
+        for (const FieldDef& def : defs_)
+            row_.push_back(BlankValue(def));
+    }
+
+    TDatabase& db_;
+    std::string path_;
+    std::vector<FieldDef> defs_;
+    std::vector<Variant> row_;
+    std::optional<TStatement> insert_;
+};
 
 void BindPeriod(TQuery& query, const OpeningRange& period) {
     query.ParamByName("date1").SetAsDate(period.from);
@@ -130,13 +196,13 @@ private:
     std::unique_ptr<TStatement> rows_;
 };
 
-void WriteContract(TTable& table, const ItemGroup& group) {
-    table.FieldByName("m1")->SetAsString(group.number);
-    table.FieldByName("m12")->SetValue(group.customer);
-    table.FieldByName("m16")->SetValue(group.opened);
-    table.FieldByName("m15")->SetValue(group.settled);
-    table.FieldByName("m13")->SetValue(group.amount1);
-    table.FieldByName("m14")->SetValue(group.amount2);
+void WriteContract(ReportRows& rows, const ItemGroup& group) {
+    rows.SetText("m1", group.number);
+    rows.Set("m12", group.customer);
+    rows.Set("m16", group.opened);
+    rows.Set("m15", group.settled);
+    rows.Set("m13", group.amount1);
+    rows.Set("m14", group.amount2);
 }
 
 bool SameNumber(const std::string& a, const std::string& b) {
@@ -145,7 +211,7 @@ bool SameNumber(const std::string& a, const std::string& b) {
 
 // The per-item query lists the groups of ticked contracts in the order of the contract list (contract
 // number), which holds every such contract: one walk down both pairs each contract with its groups.
-void WriteByClass(TTable& table, TQuery& scratch, const ReportKind& kind, GroupReader& reader,
+void WriteByClass(ReportRows& rows, TQuery& scratch, const ReportKind& kind, GroupReader& reader,
                   const OpeningRange& period) {
     scratch.Close();
     scratch.SetSQL(kContractsInPeriod);
@@ -176,21 +242,19 @@ void WriteByClass(TTable& table, TQuery& scratch, const ReportKind& kind, GroupR
             }
         }
         if (same.empty()) continue;
-        table.Append();
-        WriteContract(table, same.front());
+        WriteContract(rows, same.front());
         for (const auto& [pair, values] : pairs) {
-            SetMoney(table, pair->first, values.first);
-            if (pair->second) SetMoney(table, pair->second, values.second);
+            rows.SetMoney(pair->first, values.first);
+            if (pair->second) rows.SetMoney(pair->second, values.second);
         }
-        table.Post();
         for (const char* column : kind.totalled)
-            totals[column] += table.FieldByName(column)->AsFloat();
+            totals[column] += rows.Number(column);
+        rows.Append();
     }
-    table.Append();
-    table.FieldByName("m1")->SetAsString("合计");
+    rows.SetText("m1", "合计");
     for (const char* column : kind.totalled)
-        SetMoney(table, column, totals[column]);
-    table.Post();
+        rows.SetMoney(column, totals[column]);
+    rows.Append();
 }
 
 // On the contract of the workbench's current row; else on the total row.
@@ -202,14 +266,13 @@ void PlaceOnContract(TTable& table, const std::string& current) {
     table.Last();
 }
 
-void WriteByItem(TTable& table, GroupReader& reader) {
+void WriteByItem(ReportRows& rows, GroupReader& reader) {
     for (ItemGroup group; reader.Next(group);) {
-        table.Append();
-        WriteContract(table, group);
-        table.FieldByName("m11")->SetAsString(group.item);
-        SetMoney(table, "m2", group.value1);
-        SetMoney(table, "m3", group.value2);
-        table.Post();
+        WriteContract(rows, group);
+        rows.SetText("m11", group.item);
+        rows.SetMoney("m2", group.value1);
+        rows.SetMoney("m3", group.value2);
+        rows.Append();
     }
 }
 
@@ -272,10 +335,11 @@ void TForm27::RunReport(TStatisticsResultWindow& window, const StatisticsReportK
         window.DBGrid2->SetVisible(!byClass && !byItem);
         {
             GroupReader reader(*window.Query1, kind, *period);
+            ReportRows rows(table);
             if (byClass)
-                WriteByClass(table, *Query2, kind, reader, *period);
+                WriteByClass(rows, *Query2, kind, reader, *period);
             else
-                WriteByItem(table, reader);
+                WriteByItem(rows, reader);
         }
         if (!byClass && !byItem) SummariseByName(window, kind);
     }
