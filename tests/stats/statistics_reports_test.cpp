@@ -334,6 +334,14 @@ TEST_F(StillOutTest, AMovedProgramFolderLeavesEveryWindowClosable) {
     const size_t boxes = Boxes().size();
     const std::filesystem::path moved = Folder().string() + "-moved";
     std::filesystem::rename(Folder(), moved);
+    struct MovedBack { // for the fixture to remove, whatever the outcome
+        const std::filesystem::path from, to;
+        void Now() const {
+            std::error_code ec;
+            if (std::filesystem::exists(from, ec)) std::filesystem::rename(from, to, ec);
+        }
+        ~MovedBack() { Now(); }
+    } back{moved, Folder()};
 
     UserInput::Click(Form27->CheckBox5);      // 全选
     DBGridInput::ClickCell(Form27->DBGrid1, 1, 0); // a tick
@@ -355,7 +363,7 @@ TEST_F(StillOutTest, AMovedProgramFolderLeavesEveryWindowClosable) {
         EXPECT_TRUE(shownBefore.count(Screen->Forms(i)) || !Screen->Forms(i)->Visible()) << Screen->Forms(i)->Name;
     said = saidSince();
     EXPECT_EQ(said.size(), 1u) << said.back();
-    std::filesystem::rename(moved, Folder()); // for the fixture to remove
+    back.Now();
     EXPECT_EQ(StoredRow("tavo3.DB", "M1", "RI-003")["M0"], "") << "nothing written";
 }
 
