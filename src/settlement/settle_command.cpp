@@ -1,6 +1,8 @@
 // The settle command: the current contract over the period, a prior pass up to the day before the start
 // when the start lies after the first rent-out, the period pass, the payments, the bill's footer and the
 // contract's summary fields, then the bill.
+#include <algorithm>
+
 #include "billing/bill_window.h"
 #include "billing/return_status_window.h"
 #include "common/please_wait.h"
@@ -117,7 +119,8 @@ void TForm1::Settle(SettlementAlgorithm algorithm) {
             TWriteBatch batch(Form11->Table3->Database());
             PassTotals prior;
             std::vector<MovementLine> lines = CopyContractLines(number);
-            undated = UndatedContractLines(Form11->Table3->Database(), number);
+            if (std::any_of(lines.begin(), lines.end(), [](const MovementLine& l) { return !l.m8; }))
+                undated = UndatedContractLines(Form11->Table3->Database(), number);
             Form11->Edit5->SetText(Edit1->Text());
             Form11->Edit6->SetText(number);
 
