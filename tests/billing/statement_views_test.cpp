@@ -163,6 +163,14 @@ TEST(ByNameListingTest, ANameOfSeveralCodesChargesWhatItsCodesCharge) {
     EXPECT_NEAR(pass.totals.rentTotal, 204.2, 1e-9);
     EXPECT_NEAR(*listing.rows.back().m7, 204.2, 1e-9);
 
+    // Under 两头都不算 a row whose next rent-out is on its own day is charged no day: a carry-over of one size
+    // and a rent-out of another on the first day of the period walk as one quantity in rent.
+    const PassInput neither = Pass(3, -1, March(10));
+    pass = RunStatementPass(neither, {Item("K1", "1", 1, 100, 0.01), Item("K2", "1", 10, 50, 0.01)});
+    listing = ByName(neither, pass);
+    ExpectRows(listing, {{"钢管", March(10), 0, 100, 0}, {"　", March(31), 20, 150, 30}});
+    EXPECT_NEAR(pass.totals.rentTotal, 30, 1e-9);
+
     // Two sizes of one name and daily rent out and back on the same days make one row each day, summed.
     pass = RunStatementPass(Pass(0), {Item("K1", "1", 1, 100, 0.01), Item("K2", "1", 1, 60, 0.01),
                                       Item("K1", "-1", 11, 40, 0.01), Item("K2", "-1", 11, 20, 0.01)});
