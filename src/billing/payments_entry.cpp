@@ -137,7 +137,8 @@ void TForm36::BitBtn3Click(TObject*) {
 }
 
 void TForm36::BitBtn1Click(TObject*) {
-    if (Table1->State() == dsEdit || Table1->State() == dsInsert) Table1->Post();
+    // A row typed into is stored; one the grid added and nothing was typed into goes.
+    DBGrid1->Line().Leave(LineExit::Close);
     if (!contract_.empty()) WriteReceived(contract_, ListedTotals(*Table1));
     Hide();
 }

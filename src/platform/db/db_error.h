@@ -9,6 +9,8 @@
 // (another program deleted it); reading the data set again shows the file as it is. FileError: the engine
 // could not read or write the file for another reason (an I/O error, no permission, no memory). Replaced:
 // another program put a file of its own in the place of one a write batch wrote; nothing was saved.
+// WrongState: a row was written while not being edited, or a read-only data set was to be changed; a
+// window shows it as what to do instead (the message is the data layer's own).
 enum class DbFailure {
     Other,
     DiskFull,
@@ -19,7 +21,8 @@ enum class DbFailure {
     Rebuilt,
     RowGone,
     FileError,
-    Replaced
+    Replaced,
+    WrongState
 };
 
 class EDatabaseError : public Exception {
@@ -36,6 +39,10 @@ private:
 
 [[noreturn]] inline void DatabaseError(const std::string& message) {
     throw EDatabaseError(message);
+}
+
+[[noreturn]] inline void StateError(const std::string& message) {
+    throw EDatabaseError(message, DbFailure::WrongState);
 }
 
 // A table file (named by its path or its file name) that is damaged or not there.
