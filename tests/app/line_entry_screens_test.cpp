@@ -5,6 +5,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QScrollBar>
+#include <QToolTip>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
@@ -528,5 +531,67 @@ std::string CaseName(const ::testing::TestParamInfo<size_t>& info) {
 
 INSTANTIATE_TEST_SUITE_P(StateByWayOfLeaving, LineEntryScreens, ::testing::Range(size_t(0), Cases().size()),
                          CaseName);
+
+// The close box the desktop draws on a window without one of its own presses the window's 取消; a cell's
+// drop-down list is as wide as its longest entry; a name cut by 库存管理's list ends in "…" with its whole
+// text as the tooltip.
+const char* const kLongCode = "JSGG-48X3.5-6.0M-ABC";
+const char* const kLongName = "碗扣式脚手架立杆加长型特制款";
+
+void WriteLongItem() {
+    WriteLines();
+    AddRow("tavo.DB", {{"M1", kLongName}, {"M2", kLongCode}, {"M3", "6米"}, {"M4", "根"}, {"M5", 0.1},
+                       {"M11", 0.0}, {"M12", "0"}, {"Mz", 0}, {"M13", "0"}});
+}
+
+TEST(CloseBoxesAndLists, TheDesktopsCloseBoxCancelsDetails) {
+    FixtureProgram program(WriteLines);
+    Form15->FillForChange();
+    Form15->Show();
+    Pump();
+    ASSERT_TRUE(Form15->Visible());
+    WidgetOf(Form15)->close();
+    Pump();
+    EXPECT_FALSE(Form15->Visible()) << "closed as by 取消";
+}
+
+TEST(CloseBoxesAndLists, ADropDownListIsAsWideAsItsLongestEntry) {
+    FixtureProgram program(WriteLongItem);
+    Clerk clerk(kRentOut);
+    clerk.Visit([&] {
+        clerk.ClickCell(0, kCode);
+        auto* picker = clerk.View()->viewport()->findChild<QComboBox*>();
+        ASSERT_NE(picker, nullptr);
+        ASSERT_TRUE(picker->isVisible());
+        ASSERT_GE(picker->findText(kLongCode), 0);
+        picker->showPopup();
+        Pump();
+        QAbstractItemView* items = picker->view();
+        const int whole = QFontMetrics(items->font()).horizontalAdvance(QString::fromUtf8(kLongCode));
+        EXPECT_GE(items->viewport()->width(), whole) << "the code is read whole while picking";
+        picker->hidePopup();
+        Pump();
+    });
+}
+
+TEST(CloseBoxesAndLists, StockNamesCutEndInAnEllipsisWithTheirTooltip) {
+    FixtureProgram program(WriteLongItem);
+    ClickWidget(Form2->SpeedButton15);
+    ASSERT_TRUE(QTest::qWaitFor([] { return Form44->Visible(); }));
+    ClickWidget(Form44->BitBtn1); // 汇总统计 fills the name list
+    auto* list = qobject_cast<QListWidget*>(WidgetOf(Form44->DBLookupListBox1));
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !list->findItems(QString::fromUtf8(kLongName), Qt::MatchExactly).isEmpty(); }));
+    QListWidgetItem* item = list->findItems(QString::fromUtf8(kLongName), Qt::MatchExactly).front();
+    const QRect shown = list->visualItemRect(item);
+    EXPECT_LE(shown.width(), list->viewport()->width()) << "cut, not scrolled sideways";
+    EXPECT_EQ(list->horizontalScrollBar()->isVisible(), false);
+    EXPECT_EQ(list->textElideMode(), Qt::ElideRight);
+    QHelpEvent tip(QEvent::ToolTip, shown.center(), list->viewport()->mapToGlobal(shown.center()));
+    QApplication::sendEvent(list->viewport(), &tip);
+    Pump();
+    EXPECT_EQ(QToolTip::text().toStdString(), kLongName);
+    UserInput::Click(Form44->BitBtn3);
+}
 
 } // namespace
