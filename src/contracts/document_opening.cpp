@@ -9,8 +9,6 @@ std::string TDocumentWindow::PriceListText() {
 }
 
 void TDocumentWindow::PrepareForCurrentContract() {
-    // A line still being entered belongs to no document shown now: it goes rather than being stored.
-    if (Lines().Active()) Lines().Cancel();
     Form1->gridEditing = 1;
     Form1->documentLoaded = 1;
     Form1->documentNumberMode = 1;

@@ -485,8 +485,10 @@ TEST_P(LineEntryScreens, LeavingALineEndsItOneWay) {
     const Rows before = ExactRowsById(row.window.file);
     Clerk clerk(row.window);
     clerk.Visit([&] {
-        if (row.mode >= 0) {
-            UserInput::Pick(dynamic_cast<TDocumentWindow*>(row.window.form())->RadioGroup1, row.mode);
+        // Another display mode is picked first; in the one the window opens in, the first step is the clerk's.
+        auto* document = dynamic_cast<TDocumentWindow*>(row.window.form());
+        if (document && document->RadioGroup1->ItemIndex() != row.mode) {
+            UserInput::Pick(document->RadioGroup1, row.mode);
             Pump();
         }
         row.steps(clerk);
