@@ -138,8 +138,9 @@ void TForm36::BitBtn3Click(TObject*) {
 }
 
 void TForm36::BitBtn1Click(TObject*) {
+    // A row typed into is stored; one the grid added and nothing was typed into goes.
     if (!WriteOnClose([this] {
-            if (Table1->State() == dsEdit || Table1->State() == dsInsert) Table1->Post();
+            DBGrid1->Line().Leave(LineExit::Close);
             if (!contract_.empty()) WriteReceived(contract_, ListedTotals(*Table1));
         }))
         Table1->Cancel();

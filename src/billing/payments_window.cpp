@@ -93,6 +93,10 @@ TForm36::TForm36(TComponent* owner) : TForm(owner) {
     DataSource1 = std::make_unique<TDataSource>("DataSource1");
     DataSource1->SetDataSet(Table1.get());
     DBGrid1->SetDataSource(DataSource1.get());
+    LineRules lineRules;
+    lineRules.insertButton = SpeedButton1; // Insert is 添加
+    DBGrid1->Line().SetRules(std::move(lineRules));
+    CloseBoxButton = BitBtn1;
 
     SpeedButton1->OnClick = [this](TObject* s) { SpeedButton1Click(s); };
     SpeedButton6->OnClick = [this](TObject* s) { SpeedButton6Click(s); };

@@ -97,6 +97,9 @@ TForm3::TForm3(TComponent* owner) : TForm(owner) {
     DataSource1 = std::make_unique<TDataSource>("DataSource1");
     DataSource1->SetDataSet(Table1.get());
     DBGrid1->SetDataSource(DataSource1.get());
+    LineRules lineRules; // Insert is 插入
+    lineRules.insertButton = SpeedButton3;
+    DBGrid1->Line().SetRules(std::move(lineRules));
     Query1 = std::make_unique<TQuery>("Query1");
 
     OnShow = [this](TObject* s) { FormShow(s); };

@@ -159,10 +159,12 @@ TForm15::TForm15(TComponent* owner) : TForm(owner) {
         column->Title.SetCaption(title);
     }
     DBGrid1->SetDataSource(Form3->DataSource1.get());
+    DBGrid1->Line().SetRules({}); // no command adds a line here: Insert adds none either
 
     BitBtn1 = NewControl<TBitBtn>(this, this, "BitBtn1", 150, 432, 90, 28, "确定");
     BitBtn2 = NewControl<TBitBtn>(this, this, "BitBtn2", 275, 432, 90, 28, "取消");
     BitBtn6 = NewControl<TBitBtn>(this, this, "BitBtn6", 400, 432, 90, 28, "帮   助");
+    CloseBoxButton = BitBtn2;
 
     // Wide enough for the longest help line (38 characters of 12 pixels) to stay whole.
     Panel1 = NewControl<TPanel>(this, this, "Panel1", 96, 8, 480, 400);

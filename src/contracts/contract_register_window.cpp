@@ -110,6 +110,7 @@ TForm23::TForm23(TComponent* owner) : TForm(owner) {
     DataSource1->SetDataSet(Query1.get());
     DBGrid1 = NewControl<TDBGrid>(this, this, "DBGrid1", 8, 74, 776, 392);
     DBGrid1->SetDataSource(DataSource1.get());
+    DBGrid1->Line().SetRules({}); // no command adds a line here: Insert adds none either
     const char* const columns[][2] = {{"M1", "合同号"},        {"M2", "客户名称"},    {"M4", "地址"},
                                       {"M5", "电话"},          {"M21", "身份证号码"}, {"M6", "建帐日期"},
                                       {"M14", "最后结算日期"}, {"M20", "合同类型"},   {"M11", "是否终结"}};

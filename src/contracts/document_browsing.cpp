@@ -25,16 +25,15 @@ void TDocumentWindow::Query1AfterScroll(TDataSet*) {
     if (!date->IsNull()) lineDate->SetDate(date->AsDateTime());
 }
 
-void TDocumentWindow::CompleteCurrentLine() {
+void TDocumentWindow::CompleteCurrentLine(LineExit way) {
     // Only a line being typed is posted: a stored line has nothing to post, and an untouched new one
     // is dropped rather than stored empty.
-    Lines().CheckBrowseMode();
-    CompleteLine();
+    if (lineGrid->Line().Leave(way) == LineEnd::Refused) Abort();
 }
 
-void TDocumentWindow::FinishTypedLine() {
+void TDocumentWindow::FinishTypedLine(LineExit way) {
     const TDataSetState state = Lines().State();
-    if (state == dsEdit || state == dsInsert) CompleteCurrentLine();
+    if (state == dsEdit || state == dsInsert) CompleteCurrentLine(way);
 }
 
 void TDocumentWindow::LeaveSubtotalViewOrComplete() {
@@ -175,11 +174,11 @@ void TDocumentWindow::BitBtn4Click(TObject*) {
 }
 
 void TDocumentWindow::FormCloseQuery(TObject*, bool& canClose) {
-    // A value typed that its cell cannot take is said now, and the window stays: left in the line, it would
-    // fail the next opening of the window.
-    if (Lines().State() != dsBrowse) Lines().UpdateRecord();
+    // The line being entered ends here as a click on another line would end it, in the shown document.
+    // A value typed that its cell cannot take is said now, and the window stays; a line a gate refused
+    // goes, so that nothing of it is stored by the next opening.
     Form1->gridEditing = 0;
-    if (!CheckBox1->Checked() && lineGrid->SelectedIndex() != kDateColumn) CompleteLine();
+    if (!CheckBox1->Checked() && lineGrid->Line().Leave(LineExit::Close) == LineEnd::Refused) Lines().Cancel();
     Form1->gridEditing = 0;
     undoKind = 0;
     canClose = true;

@@ -166,6 +166,7 @@ TDocumentWindow::TDocumentWindow(TComponent* owner, const char* name, const char
     lineGrid = MakeLineGrid();
     MakeButtons();
     MakeHelpPanel();
+    lineGrid->Line().SetRules(LineRulesOfWindow());
     Query2 = std::make_unique<TQuery>("Query2");
     Table1 = std::make_unique<TTable>("Table1", "tavo21t.DB");
 
@@ -314,6 +315,21 @@ TDBGrid* TDocumentWindow::MakeLineGrid() {
     }
     grid->SetDataSource((Form1->*rules.lineSource).get());
     return grid;
+}
+
+// Every way out of a line stores it in the shown document or drops it untouched; leaving it for another
+// document, another mode, a command or by closing also completes it as leaving its column does (closing
+// not from the date column, which only the date buttons write). Insert is 插入.
+LineRules TDocumentWindow::LineRulesOfWindow() {
+    LineRules lineRules;
+    lineRules.complete = [this](LineExit way) {
+        const bool closing = way == LineExit::Close || way == LineExit::OtherContract;
+        if (closing && lineGrid->SelectedIndex() == kDateColumn) return;
+        CompleteLine();
+    };
+    lineRules.completesOn = {LineExit::Command, LineExit::OtherDocument, LineExit::OtherContract, LineExit::Close};
+    lineRules.insertButton = SpeedButton3;
+    return lineRules;
 }
 
 void TDocumentWindow::LineGridKeyDown(WORD& key, TShiftState shift) {

@@ -156,8 +156,9 @@ public:
     void PrepareForCurrentContract();
     // Completes the line under the line grid's cursor from the catalogue and posts it.
     void CompleteLine();
-    // A new line posted by a cursor move, before its completion: it keeps to the shown document, so the
-    // completion that follows the move still finds it there.
+    // A new line stored by whatever way it is left (a cursor move, a command, a mode change, closing),
+    // before its completion: it keeps to the shown document, so the completion that follows still finds
+    // it there and no line is stored outside every document.
     void KeepNewLineInShownDocument();
     // M21 of a new line of the shown document: n when Label7 is exactly the contract, "-" and n; else what
     // the document's stored lines carry, else the number read from Label7 (0 when none).
@@ -200,6 +201,7 @@ private:
     void MakeButtons();
     void MakeHelpPanel();
     TDBGrid* MakeLineGrid();
+    LineRules LineRulesOfWindow();
     TDBGrid* MakeDocumentList();
     void FillPickLists();
     void RebuildCodeList();
@@ -212,8 +214,10 @@ private:
     // The current contract's price-list id as the catalogue's M13 writes it.
     static std::string PriceListText();
     // The steps the document commands share.
-    void CompleteCurrentLine();
-    void FinishTypedLine(); // completes the current line when it is being typed
+    // The line being entered is left this way: stored in the shown document and completed, or dropped
+    // untouched; a refusal stops the command.
+    void CompleteCurrentLine(LineExit way = LineExit::Command);
+    void FinishTypedLine(LineExit way = LineExit::OtherDocument); // the same, when a line is being typed
     void LeaveSubtotalViewOrComplete();
     void FilterShownDocument(bool reread = false);
     // The window's own change of the lines shown: a line being typed is finished first, and the new

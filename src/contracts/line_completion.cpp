@@ -174,7 +174,7 @@ int TDocumentWindow::NewLineSequence() const {
 
 void TDocumentWindow::KeepNewLineInShownDocument() {
     TTable& lines = Lines();
-    if (!Visible() || Mode() != kOneDocument || lines.State() != dsInsert) return;
+    if (!Visible() || lines.State() != dsInsert) return;
     if (!lines.FieldByName("M20")->AsString().empty()) return;
     lines.FieldByName("M18")->SetAsInteger(rules.kind);
     NumberNewLine();

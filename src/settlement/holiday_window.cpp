@@ -136,6 +136,10 @@ TForm14::TForm14(TComponent* owner) : TForm(owner) {
     DataSource1->SetDataSet(Table1.get());
     DBGrid2->SetDataSource(DataSource2.get());
     DBGrid1->SetDataSource(DataSource1.get());
+    LineRules lineRules; // Insert is 添加
+    lineRules.insertButton = SpeedButton1;
+    DBGrid2->Line().SetRules(std::move(lineRules));
+    DBGrid1->Line().SetRules({}); // lines come only from 确定
 
     SpeedButton1->OnClick = [this](TObject* s) { SpeedButton1Click(s); };
     SpeedButton2->OnClick = [this](TObject* s) { SpeedButton2Click(s); };

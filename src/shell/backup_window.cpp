@@ -82,7 +82,9 @@ void RotateArchives(const std::string& folder) {
 std::string ReadableReason(const std::exception& error) {
     if (auto db = dynamic_cast<const EDatabaseError*>(&error)) {
         if (db->Kind() == DbFailure::DiskFull) return WriteFailureReason(ENOSPC) + "，";
-        return db->Kind() == DbFailure::Other || db->Kind() == DbFailure::RowGone ? "" : db->what();
+        const DbFailure kind = db->Kind();
+        return kind == DbFailure::Other || kind == DbFailure::RowGone || kind == DbFailure::WrongState ? ""
+                                                                                                     : db->what();
     }
     return dynamic_cast<const Exception*>(&error) ? error.what() : "";
 }

@@ -77,6 +77,7 @@ TForm53::TForm53(TComponent* owner) : TForm(owner) {
     for (const char* pick : {kAdminRight, kEditRight, kViewRight})
         right->PickList.Add(pick);
     DBGrid2->SetDataSource(DataSource1.get());
+    DBGrid2->Line().SetRules({}); // no command adds a line here: Insert adds none either
 
     Panel1 = NewControl<TPanel>(this, this, "Panel1", 262, 70, 370, 200);
     Panel1->SetVisible(false);

@@ -114,6 +114,7 @@ TForm27::TForm27(TComponent* owner) : TForm(owner) {
     DBGrid1 = NewControl<TDBGrid>(this, this, "DBGrid1", 0, 76, 800, 364);
     DBGrid1->SetAlign(alClient);
     DBGrid1->SetDataSource(DataSource1.get());
+    DBGrid1->Line().SetRules({}); // no command adds a line here: Insert adds none either
     for (const ListColumn& size : kListColumns) {
         TColumn* column = DBGrid1->Columns().Add();
         column->SetFieldName(size.field);

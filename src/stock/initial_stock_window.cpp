@@ -73,6 +73,7 @@ TForm46::TForm46(TComponent* owner) : TForm(owner) {
     DataSource1 = std::make_unique<TDataSource>("DataSource1");
     DataSource1->SetDataSet(Form1->Table1.get());
     DBGrid1->SetDataSource(DataSource1.get());
+    DBGrid1->Line().SetRules({}); // no command adds a line here: Insert adds none either
 
     BitBtn4 = NewControl<TBitBtn>(this, this, "BitBtn4", (744 - 75) / 2, 524, 75, 28);
     BitBtn4->SetGlyph(ProgramPicture("button_close.png"));

@@ -129,14 +129,22 @@ TForm5::TForm5(TComponent* owner) : TForm(owner) {
     SpeedButton5->OnClick = [this](TObject* sender) { SpeedButton5Click(sender); };
     SpeedButton4->OnClick = [this](TObject* sender) { SpeedButton4Click(sender); };
     Button4->OnClick = [this](TObject* sender) { Button4Click(sender); };
+    // A line left for another document or by closing is completed as leaving its column would complete
+    // it; Insert is 插入.
+    LineRules lineRules;
+    lineRules.complete = [this](LineExit) {
+        if (DBGrid1->RowChangedByUser()) CompleteLine(true);
+    };
+    lineRules.completesOn = {LineExit::OtherDocument, LineExit::Close};
+    lineRules.insertButton = SpeedButton3;
+    DBGrid1->Line().SetRules(std::move(lineRules));
 }
 
 // A line typed into is stored and completed as leaving its column would; one added and left empty goes.
 // Also as the grid loses the focus: before another document is picked or added, while the header under the
 // cursor is still the shown one.
 void TForm5::FinishTypedLine() {
-    Table1->CheckBrowseMode();
-    if (DBGrid1->RowChangedByUser()) CompleteLine(true);
+    DBGrid1->Line().Leave(LineExit::OtherDocument);
 }
 
 void TForm5::ShowLinesOf(const std::string& number) {
@@ -307,6 +315,10 @@ void TForm5::SpeedButton2Click(TObject*) {
         lines.Post();
     }
     if (lines.IsEmpty()) return;
+    // The line is deleted as it stands: nothing of it is completed or asked about any more, and the cell
+    // the user was in goes with it.
+    DBGrid1->RowCompleted();
+    DBGrid1->ForgetEnteredCell();
     deletedLine = lines.GetBookmark();
     lines.Edit();
     lines.FieldByName("M8")->SetAsString("*");
@@ -344,7 +356,7 @@ void TForm5::BitBtn4Click(TObject*) {
 }
 
 void TForm5::FormCloseQuery(TObject*, bool&) {
-    FinishTypedLine();
+    DBGrid1->Line().Leave(LineExit::Close);
     SaveHeader();
 }
 

@@ -77,14 +77,6 @@ double SumOfAmounts(TTable& lines, const char* amount, bool positiveOnly) {
     return sum;
 }
 
-bool DropUntouchedNewLine(TTable& lines) {
-    if (lines.State() != dsInsert) return false;
-    lines.UpdateRecord(); // the text still in the cell editor counts as typed
-    if (lines.Modified()) return false;
-    lines.Cancel();
-    return true;
-}
-
 void FilterToDocument(TTable& lines, const std::string& number) {
     lines.SetFilter("m8=" + QuotedStr(number));
     lines.SetFiltered(true);

@@ -49,9 +49,6 @@ bool StoreExactAmount(TTable& lines, const char* quantity, const char* price, co
 // The amounts of every line (only those above 0 when positiveOnly); the cursor goes back where it was.
 double SumOfAmounts(TTable& lines, const char* amount, bool positiveOnly);
 
-// A line added by Down, 添加 or 插入 that nothing was typed into is cancelled; true when there was one.
-bool DropUntouchedNewLine(TTable& lines);
-
 // Shows only the sales lines (tavo4.DB) of that document number.
 void FilterToDocument(TTable& lines, const std::string& number);
 

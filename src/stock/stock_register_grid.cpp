@@ -74,6 +74,13 @@ StockRegisterForm::StockRegisterForm(TComponent* owner, const StockRegisterLayou
     BitBtn1->OnClick = [this](TObject* sender) { BitBtn1Click(sender); };
     OnCloseQuery = [this](TObject* sender, bool& canClose) { FormCloseQuery(sender, canClose); };
     OnShow = [this](TObject*) { DBGrid1->ForgetEnteredCell(); };
+    // Closing completes the line as leaving its column would (the price question comes once more only
+    // for a code cell the user was in during this opening); Insert is 添加.
+    LineRules lineRules;
+    lineRules.complete = [this](LineExit) { DBGrid1ColExit(this); };
+    lineRules.completesOn = {LineExit::Close};
+    lineRules.insertButton = SpeedButton1;
+    DBGrid1->Line().SetRules(std::move(lineRules));
 }
 
 void StockRegisterForm::DBGrid1ColExit(TObject*) {
@@ -186,12 +193,8 @@ void StockRegisterForm::BitBtn1Click(TObject*) {
     Close();
 }
 
-// A pending edit is stored and completed as leaving its column would; a line added and left empty goes.
-// The price question comes once more only for a code cell the user was in during this opening.
+// A pending edit is stored and completed; a line added and left empty goes.
 void StockRegisterForm::FormCloseQuery(TObject*, bool&) {
-    TTable& lines = *Table1;
-    if (DropUntouchedNewLine(lines) || (lines.IsEmpty() && lines.State() == dsBrowse)) return;
-    lines.Edit();
-    lines.Post();
-    DBGrid1ColExit(this);
+    if (Table1->IsEmpty() && Table1->State() == dsBrowse) return;
+    DBGrid1->Line().Leave(LineExit::Close);
 }

@@ -215,7 +215,7 @@ TEST_F(RegisterTest, IdNumberIsTypedButTheContractNumberIsNot) {
 
 TEST_F(RegisterTest, TheGridNeitherDeletesNorAddsRows) {
     OpenRegister();
-    AnswerBox("Delete record?", IDOK);
+    AnswerBox("确实要删除这一行吗？", IDOK);
     DBGridInput::ClickCell(Form23->DBGrid1, 1, 1);
     DBGridInput::PressKey(Form23->DBGrid1, VK_DELETE, ssCtrl);
     EXPECT_EQ(Chosen(Form23->DBGrid1), "HT-002");
@@ -228,7 +228,7 @@ TEST_F(RegisterTest, TheGridNeitherDeletesNorAddsRows) {
     EXPECT_EQ(Listed(Form23->DBGrid1), kRentOut);
     EXPECT_EQ(Chosen(Form23->DBGrid1), "HT-006");
     EXPECT_EQ(StoredRowCount("tavo3.DB"), 6);
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Delete record?"});
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"确实要删除这一行吗？"});
 }
 
 TEST_F(RegisterTest, DeleteMarksTheContractAndListsTheRangeUpToToday) {

@@ -10,6 +10,8 @@
 // could not read or write the file for another reason (an I/O error, no permission, no memory). Replaced:
 // another program put a file of its own in the place of one a write batch wrote; nothing was saved.
 // FolderMoved: the data folder was moved or renamed while the program runs; it must be started again.
+// WrongState: a row was written while not being edited, or a read-only data set was to be changed; a
+// window shows it as what to do instead (the message is the data layer's own).
 enum class DbFailure {
     Other,
     DiskFull,
@@ -21,7 +23,8 @@ enum class DbFailure {
     RowGone,
     FileError,
     Replaced,
-    FolderMoved
+    FolderMoved,
+    WrongState
 };
 
 class EDatabaseError : public Exception {
@@ -38,6 +41,10 @@ private:
 
 [[noreturn]] inline void DatabaseError(const std::string& message) {
     throw EDatabaseError(message);
+}
+
+[[noreturn]] inline void StateError(const std::string& message) {
+    throw EDatabaseError(message, DbFailure::WrongState);
 }
 
 // A table file (named by its path or its file name) that is damaged or not there.

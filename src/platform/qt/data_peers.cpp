@@ -1,8 +1,12 @@
 // Lookup combo and list boxes.
 #include "platform/qt/data_peers.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QHelpEvent>
 #include <QListWidget>
+#include <QStyledItemDelegate>
+#include <QToolTip>
 
 #include "platform/qt/qt_convert.h"
 
@@ -13,6 +17,35 @@ QStringList Texts(const TDBLookupControl* control) {
         texts << QStr(item);
     return texts;
 }
+// A list entry is never wider than the list: a longer text ends in "…" where it is cut, its whole text as
+// the entry's tooltip, as in the grids.
+class CutEntryDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize hint = QStyledItemDelegate::sizeHint(option, index);
+        if (const auto* view = qobject_cast<const QAbstractItemView*>(option.widget))
+            hint.setWidth(std::min(hint.width(), view->viewport()->width()));
+        return hint;
+    }
+
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override {
+        QStyleOptionViewItem entry = option;
+        initStyleOption(&entry, index);
+        if (event->type() != QEvent::ToolTip || !Cut(entry))
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        QToolTip::showText(event->globalPos(), entry.text, view);
+        return true;
+    }
+
+    static bool Cut(const QStyleOptionViewItem& entry) {
+        QStyle* style = entry.widget ? entry.widget->style() : QApplication::style();
+        const QRect room = style->subElementRect(QStyle::SE_ItemViewItemText, &entry, entry.widget);
+        return QFontMetrics(entry.font).elidedText(entry.text, Qt::ElideRight, room.width()) != entry.text;
+    }
+};
 } // namespace
 
 LookupComboPeer::LookupComboPeer(TDBLookupComboBox* combo, QWidget* parent)
@@ -40,6 +73,9 @@ void LookupComboPeer::Update(std::string_view property) {
 LookupListPeer::LookupListPeer(TDBLookupListBox* list, QWidget* parent)
     : ControlPeer(list, new QListWidget(parent)), list_(list), view_(static_cast<QListWidget*>(Widget())) {
     view_->setFocusPolicy(Qt::ClickFocus);
+    view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view_->setTextElideMode(Qt::ElideRight);
+    view_->setItemDelegate(new CutEntryDelegate(view_));
     QObject::connect(view_, &QListWidget::itemClicked, view_, [this](QListWidgetItem* item) {
         if (!Updating()) UserAction([&] { DBLookupInput::Pick(list_, view_->row(item)); });
     });

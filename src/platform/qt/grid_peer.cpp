@@ -105,10 +105,19 @@ public:
     // True once after the open list closed: a choice made in it is reported right after.
     bool TakeChoice() { return std::exchange(listClosing_, false); }
     // The list opens on the cell's own value, highlighted; on no entry when the cell holds none of them.
+    // The list is as wide as its longest entry, so a long code is read whole while picking.
     void showPopup() override {
         const QString text = currentText();
         setCurrentIndex(findText(text));
         if (currentText() != text) setEditText(text);
+        const QFontMetrics metrics(view()->font());
+        int widest = 0;
+        for (int i = 0; i < count(); ++i)
+            widest = std::max(widest, metrics.horizontalAdvance(itemText(i)));
+        constexpr int kItemMargins = 16;
+        view()->setMinimumWidth(widest + kItemMargins + 2 * view()->frameWidth() +
+                                view()->verticalScrollBar()->sizeHint().width());
+        view()->setTextElideMode(Qt::ElideNone);
         QComboBox::showPopup();
     }
     void hidePopup() override {

@@ -296,6 +296,9 @@ void QtBackend::RunModal(TForm* form) {
     modalLoops_.push_back({form, &loop});
     FlushShows();
     try {
+        // Keys injected while the window was being shown (its first cell) go to it now, before the person's
+        // first click or key: delivered later, they would undo it.
+        UserInput::Dispatch([] {});
         while (!form->ModalEnded())
             loop.exec(QEventLoop::DialogExec);
     } catch (...) {

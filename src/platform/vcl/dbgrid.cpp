@@ -6,6 +6,7 @@
 
 #include "platform/db/storage.h"
 #include "platform/sys/text.h"
+#include "platform/vcl/application.h"
 #include "platform/vcl/backend.h"
 #include "platform/vcl/buttons.h"
 #include "platform/vcl/dialogs.h"
@@ -30,6 +31,9 @@ std::vector<char32_t> CodePoints(const std::string& s) {
 }
 
 } // namespace
+
+const char* const kDeleteRowQuestion = "确实要删除这一行吗？";
+const char* const kDeleteRowCaption = "提示信息";
 
 // ---- TCanvas
 
@@ -222,10 +226,10 @@ void TDBGrid::DataEvent(TDataEvent event, TField*) {
         UpdateData();
         return;
     case TDataEvent::ActiveChange: {
-        entered_.reset();
+        line_.ForgetCell();
         editorMode_ = false;
         editorModified_ = false;
-        rowChanged_ = false;
+        line_.NewVisit();
         TDataSet* ds = DataSet();
         if ((columns_.Count() == 0 || autoColumns_) && ds && ds->Active()) { // a column for every field
             columns_.Clear();
@@ -243,7 +247,7 @@ void TDBGrid::DataEvent(TDataEvent event, TField*) {
         if (!updating_) LoadEditor();
         break;
     case TDataEvent::Scroll:
-        rowChanged_ = false;
+        line_.NewVisit();
         LoadEditor();
         break;
     case TDataEvent::DataSetChange:
@@ -252,7 +256,7 @@ void TDBGrid::DataEvent(TDataEvent event, TField*) {
         break;
     case TDataEvent::StateChange:
         // A new row is another row: what was changed belongs to the row before it.
-        if (DataSet() && DataSet()->State() == dsInsert) rowChanged_ = false;
+        if (DataSet() && DataSet()->State() == dsInsert) line_.NewVisit();
         break;
     }
     // The display works out which rows the event touched (the data set's change count tells).
@@ -276,7 +280,7 @@ void TDBGrid::UpdateData() {
     if (!ds || !f || (ds->State() != dsEdit && ds->State() != dsInsert)) return;
     if (f->AsString() == editorText_) { // the same text typed again is not written, yet it was typed
         editorModified_ = false;
-        rowChanged_ = true;
+        line_.NoteTyped(selected_);
         return;
     }
     const unsigned long action = UserInput::ActionNumber();
@@ -291,7 +295,7 @@ void TDBGrid::UpdateData() {
     }
     updating_ = false;
     editorModified_ = false;
-    rowChanged_ = true;
+    line_.NoteTyped(selected_);
 }
 
 bool TDBGrid::Editable() const {
@@ -361,6 +365,7 @@ void TDBGrid::NextRow() {
         if (NewRowIsLast(ds)) return; // an untouched new last row stays
         ds->Cancel();
     } else {
+        LeaveLine(LineExit::Key);
         ds->MoveBy(1);
     }
     if (ds->Eof() && Editable()) ds->Append(); // Down on the last row adds a row
@@ -371,10 +376,12 @@ void TDBGrid::NextRow() {
 void TDBGrid::PriorRow() {
     TDataSet* ds = DataSet();
     if (!ds || !ds->Active()) return;
-    if (OnUntouchedNewRow() && NewRowIsLast(ds))
+    if (OnUntouchedNewRow() && NewRowIsLast(ds)) {
         ds->Cancel();
-    else
+    } else {
+        LeaveLine(LineExit::Key);
         ds->MoveBy(-1);
+    }
 }
 
 void TDBGrid::Tab(bool forward) {
@@ -460,16 +467,18 @@ void TDBGrid::DefaultKeyDown(WORD key, TShiftState shift) {
         PriorRow();
         break;
     case VK_NEXT:
-        ds->MoveBy(10);
-        break;
     case VK_PRIOR:
-        ds->MoveBy(-10);
+        LeaveLine(LineExit::Key);
+        ds->MoveBy(key == VK_NEXT ? 10 : -10);
         break;
     case VK_HOME:
-        ctrl ? ds->First() : MoveColumn(0);
-        break;
     case VK_END:
-        ctrl ? ds->Last() : MoveColumn(columns_.Count() - 1);
+        if (!ctrl) {
+            MoveColumn(key == VK_HOME ? 0 : columns_.Count() - 1);
+        } else {
+            LeaveLine(LineExit::Key);
+            key == VK_HOME ? ds->First() : ds->Last();
+        }
         break;
     case VK_LEFT:
         if (!editorMode_) MoveColumn(selected_ - 1);
@@ -477,41 +486,32 @@ void TDBGrid::DefaultKeyDown(WORD key, TShiftState shift) {
     case VK_RIGHT:
         if (!editorMode_) MoveColumn(selected_ + 1);
         break;
-    case VK_INSERT:
-        if (Editable()) ds->Insert();
+    case VK_INSERT: // the window's own way to a new line, with its refusals; a plain grid inserts
+        if (line_.Ruled()) {
+            TControl* button = line_.Rules().insertButton;
+            if (button && button->Showing() && button->Enabled()) button->Click();
+        } else if (Editable()) {
+            ds->Insert();
+        }
         break;
     case VK_ESCAPE:
         if (editorModified_) {
             LoadEditor();
         } else {
             ds->Cancel();
-            rowChanged_ = false;
+            line_.ChangeUndone();
         }
         editorMode_ = false;
         break;
     case VK_DELETE:
         if (ctrl && Editable() && !ds->IsEmpty() &&
-            MessageDlg("Delete record?", mtConfirmation, mbOKCancel) == mrOk)
+            Application->MessageBox(kDeleteRowQuestion, kDeleteRowCaption, MB_OKCANCEL | MB_ICONQUESTION) == IDOK)
             ds->Delete();
         break;
     default:
         break;
     }
-    NoteCellEntered();
-}
-
-void TDBGrid::NoteCellEntered() {
-    TDataSet* ds = DataSet();
-    if (ds && ds->Active() && ds->DisplayIndex() >= 0)
-        entered_ = CellPlace{ds->DisplayBookmark(ds->DisplayIndex()), selected_};
-    else
-        entered_.reset();
-}
-
-bool TDBGrid::CellEnteredByUser() const {
-    TDataSet* ds = DataSet();
-    return entered_ && ds && ds->Active() && ds->DisplayIndex() >= 0 && entered_->column == selected_ &&
-           entered_->row == ds->DisplayBookmark(ds->DisplayIndex());
+    line_.NoteCellEntered();
 }
 
 void TDBGrid::DefaultKeyPress(char32_t key) {
@@ -532,7 +532,7 @@ void TDBGrid::DefaultKeyPress(char32_t key) {
     editorSelected_ = false;
     editorText_ = typed;
     editorModified_ = true;
-    NoteCellEntered();
+    line_.NoteCellEntered();
     Changed("EditorText");
 }
 
@@ -547,20 +547,25 @@ void TDBGrid::DoExit() {
     TWinControl::DoExit();
 }
 
+void TDBGrid::LeaveLine(LineExit way) {
+    if (line_.Leave(way) == LineEnd::Refused) Abort();
+}
+
 // The clicked row is the one the user saw there. The row being left is posted or dropped first, which
 // moves the rows below it, and its completion may store more: the clicked row is found again by its
 // bookmark. One that the post took out of view leaves the cursor where the post left it.
-static void GoToShownRow(TDataSet& ds, int row) {
+void TDBGrid::GoToShownRow(int row) {
+    TDataSet& ds = *DataSet();
     const TBookmark target = ds.DisplayBookmark(row);
-    ds.CheckBrowseMode();
+    LeaveLine(LineExit::Click);
     if (ds.BookmarkValid(target) && ds.GetBookmark() != target) ds.GotoBookmark(target);
 }
 
 void TDBGrid::UserClickCell(int row, int column) {
     TDataSet* ds = DataSet();
-    if (ds && ds->Active() && row != ds->DisplayIndex()) GoToShownRow(*ds, row);
+    if (ds && ds->Active() && row != ds->DisplayIndex()) GoToShownRow(row);
     MoveColumn(column);
-    NoteCellEntered();
+    line_.NoteCellEntered();
     if (OnCellClick && column >= 0 && column < columns_.Count()) OnCellClick(columns_[column]);
 }
 

@@ -11,6 +11,7 @@
 
 #include "platform/db/data_source.h"
 #include "platform/vcl/control.h"
+#include "platform/vcl/line_entry.h"
 #include "platform/vcl/strings.h"
 
 class TDBGrid;
@@ -132,6 +133,10 @@ struct TDrawnCell {
     TGridDrawState state = 0;
 };
 
+// The confirmation of the grid's own deletion of a line (Ctrl+Delete where a window leaves it to the grid).
+extern const char* const kDeleteRowQuestion;
+extern const char* const kDeleteRowCaption;
+
 using TDrawColumnCellEvent = std::function<void(TObject* sender, const TRect& rect, int dataCol,
                                                 TColumn* column, TGridDrawState state)>;
 using TDBGridClickEvent = std::function<void(TColumn* column)>;
@@ -165,15 +170,18 @@ public:
     bool WritingEditorText() const { return updating_; }
     // The editor holds text typed since it was loaded, not yet handed to the field.
     bool EditorModified() const { return editorModified_; }
+    // The line being entered: its state, what the user typed into it, and the one way of leaving it.
+    LineEntry& Line() { return line_; }
+    const LineEntry& Line() const { return line_; }
     // The user typed, pasted or picked a value into the current row (handed to its field) since the row
     // was entered, its change was undone with Esc or its completion last ran. A pick of the value the cell
     // holds changes nothing; a text equal to the field's is not written again.
-    bool RowChangedByUser() const { return rowChanged_; }
-    void RowCompleted() { rowChanged_ = false; }
+    bool RowChangedByUser() const { return line_.Changed(); }
+    void RowCompleted() { line_.Completed(); }
     // The user came into the selected cell of the current row (by a click, a key or typing) and is still
     // there: a column left now is left by the user, not passed through by a click on another row's cell.
-    bool CellEnteredByUser() const;
-    void ForgetEnteredCell() { entered_.reset(); } // the window opens anew: the user is in no cell yet
+    bool CellEnteredByUser() const { return line_.InLastCell(); }
+    void ForgetEnteredCell() { line_.ForgetCell(); } // the window opens anew: the user is in no cell yet
     // True while Tab, or a key standing for it, moves the user on to the next column.
     bool TabbingOn() const { return tabbing_; }
 
@@ -212,6 +220,8 @@ private:
     bool ClipboardKey(WORD key, TShiftState shift);
     void NextRow();
     void PriorRow();
+    void GoToShownRow(int row);
+    void LeaveLine(LineExit way); // through the line's transition; a refusal stops the move
     bool OnUntouchedNewRow() const; // a new row nothing was typed into
     bool CanEditCell();
     void UpdateData();
@@ -227,19 +237,13 @@ private:
     bool editorModified_ = false;
     bool editorSelected_ = false; // the editor's whole text is selected: the next key replaces it
     bool updating_ = false;
-    bool rowChanged_ = false;
+    LineEntry line_{*this};
     struct Refusal {
         unsigned long action; // the user action that was told
         std::string text;
     };
     std::optional<Refusal> refused_; // the editor text the field refused last
     bool inColExit_ = false;
-    void NoteCellEntered();
-    struct CellPlace {
-        TBookmark row; // 0: the row being inserted
-        int column;
-    };
-    std::optional<CellPlace> entered_; // the cell the user's last grid action left the user in
     bool tabbing_ = false;
     bool autoColumns_ = false; // columns made for every field because none were set
 };

@@ -34,6 +34,9 @@ public:
     void SetBorderStyle(TFormBorderStyle value);
     TBorderIcons BorderIcons() const { return borderIcons_; }
     void SetBorderIcons(TBorderIcons value);
+    // A window drawn without a close box of its own may still get one from the desktop: that one presses
+    // this button (the window's 关闭 or 取消). None: such a close box does nothing.
+    TControl* CloseBoxButton = nullptr;
     TWindowState WindowState() const { return windowState_; }
     void SetWindowState(TWindowState value);
     TMainMenu* Menu() const { return menu_; }

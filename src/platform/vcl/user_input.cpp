@@ -245,9 +245,13 @@ void UserInput::MouseUp(TControl* control, TMouseButton button, int x, int y, TS
 }
 
 void UserInput::CloseBox(TForm* form) {
-    Require(form->Visible() && !form->DisabledByModal() && form->BorderStyle() != bsNone &&
-                (form->BorderIcons() & biSystemMenu),
+    const bool ownBox = form->BorderStyle() != bsNone && (form->BorderIcons() & biSystemMenu);
+    Require(form->Visible() && !form->DisabledByModal() && (ownBox || form->CloseBoxButton),
             "the close box of " + Describe(form));
+    if (!ownBox) {
+        if (CanUse(form->CloseBoxButton)) Click(form->CloseBoxButton);
+        return;
+    }
     Dispatch([&] { form->Close(); });
 }
 

@@ -182,6 +182,26 @@ TEST_F(DataSetTest, DeleteErrorWithAbortIsSilent) {
     EXPECT_THROW(t.Delete(), EDatabaseError);
 }
 
+// A write in the wrong state is told as such, for the window to say what to do instead.
+TEST_F(DataSetTest, WritesInTheWrongStateAreStateErrors) {
+    TTable t;
+    OpenTable(t, "lines.DB");
+    const auto kindOf = [](const std::function<void()>& write) {
+        try {
+            write();
+        } catch (const EDatabaseError& error) {
+            return error.Kind();
+        }
+        return DbFailure::Other;
+    };
+    EXPECT_EQ(kindOf([&] { t.FieldByName("M1")->SetAsString("X"); }), DbFailure::WrongState) << "not editing";
+    TTable readOnly;
+    readOnly.SetReadOnly(true);
+    OpenTable(readOnly, "lines.DB");
+    EXPECT_EQ(kindOf([&] { readOnly.Edit(); }), DbFailure::WrongState) << "read-only";
+    EXPECT_EQ(kindOf([&] { readOnly.Insert(); }), DbFailure::WrongState) << "read-only";
+}
+
 TEST_F(DataSetTest, RecNoCountsTheFilteredView) {
     TTable t;
     OpenTable(t, "lines.DB");

@@ -3,6 +3,7 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include "platform/db/db_error.h"
 #include "platform/vcl/vcl.h"
 #include "support/headless_test.h"
 
@@ -95,6 +96,15 @@ TEST_F(ApplicationTest, ExceptionFromAUserActionGoesToTheExceptionBox) {
          [] { throw Exception("Key violation."); },
          {"Key violation."}},
         {"an abort shows nothing", [] { Abort(); }, {}},
+        {"a row written while not edited says what to do",
+         [] { StateError("Table1: Dataset not in edit or insert mode"); },
+         {"这一行现在不能修改，请先点一下要修改的单元格，再输入。"}},
+        {"a read-only data set says so",
+         [] { StateError("Query1: Cannot modify a read-only dataset"); },
+         {"这里的内容只能查看，不能修改。"}},
+        {"an empty data set says what to do first",
+         [] { StateError("Table1: Cannot perform this operation on an empty dataset"); },
+         {"这里还没有任何一行，请先添加。"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

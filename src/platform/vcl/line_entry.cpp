@@ -1,0 +1,73 @@
+// The line being entered: its state, the visit's typed columns and last cell, and the leaving transition.
+#include "platform/vcl/line_entry.h"
+
+#include "platform/sys/exception.h"
+#include "platform/vcl/dbgrid.h"
+
+LineState LineEntry::State() const {
+    const TDataSet* ds = grid_.DataSet();
+    if (!ds || !ds->Active()) return LineState::Browsed;
+    switch (ds->State()) {
+    case dsInsert:
+        return ds->Modified() || grid_.EditorModified() ? LineState::NewTyped : LineState::NewUntouched;
+    case dsEdit:
+        return LineState::Editing;
+    default:
+        return LineState::Browsed;
+    }
+}
+
+void LineEntry::NoteTyped(int column) {
+    changed_ = true;
+    typed_.insert(column);
+}
+
+void LineEntry::ChangeUndone() {
+    changed_ = false;
+    typed_.clear();
+}
+
+void LineEntry::NewVisit() {
+    changed_ = false;
+    typed_.clear();
+}
+
+void LineEntry::NoteCellEntered() {
+    const TDataSet* ds = grid_.DataSet();
+    if (ds && ds->Active() && ds->DisplayIndex() >= 0)
+        last_ = Cell{ds->DisplayBookmark(ds->DisplayIndex()), grid_.SelectedIndex()};
+    else
+        last_.reset();
+}
+
+bool LineEntry::InLastCell() const {
+    const TDataSet* ds = grid_.DataSet();
+    return last_ && ds && ds->Active() && ds->DisplayIndex() >= 0 && last_->column == grid_.SelectedIndex() &&
+           last_->row == ds->DisplayBookmark(ds->DisplayIndex());
+}
+
+LineEnd LineEntry::Leave(LineExit way) {
+    TDataSet* ds = grid_.DataSet();
+    if (!ds || !ds->Active()) return LineEnd::Nothing;
+    try {
+        const bool pending = ds->State() == dsEdit || ds->State() == dsInsert;
+        LineEnd end = LineEnd::Nothing;
+        if (pending) {
+            ds->UpdateRecord();
+            if (ds->Modified()) {
+                ds->Post();
+                end = LineEnd::Stored;
+            } else {
+                end = ds->State() == dsInsert ? LineEnd::Dropped : LineEnd::Nothing;
+                ds->Cancel();
+            }
+        }
+        if (end != LineEnd::Dropped && rules_.complete && rules_.completesOn.contains(way)) {
+            rules_.complete(way);
+            if (end == LineEnd::Stored) end = LineEnd::Completed;
+        }
+        return end;
+    } catch (const EAbort&) {
+        return LineEnd::Refused;
+    }
+}

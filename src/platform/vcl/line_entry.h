@@ -1,0 +1,107 @@
+// The line being entered in a grid. One owner per grid holds the line's state, the cells the user typed
+// or picked into during this visit and the cell the user entered last; every way of leaving the line ends
+// it through Leave, which stores, drops or completes it by the rules the grid's window supplies.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <set>
+
+#include "platform/db/dataset.h"
+
+class TControl;
+class TDBGrid;
+
+// Where the line under the grid's cursor stands.
+enum class LineState {
+    Browsed,      // a stored line, not being changed
+    NewUntouched, // a new line nothing was typed into
+    NewTyped,     // a new line holding what the user typed or picked
+    Editing,      // a stored line being changed
+};
+
+// The ways a user leaves a line.
+enum class LineExit {
+    Click,         // a click on another line, under the lines or on the title
+    Key,           // ↑, ↓, Tab past the last column, Page Up/Down, Ctrl+Home/End
+    Command,       // a window's button: 添加, 插入, 删除, 撤销, 前单, 后单, 增单, a date button
+    InsertKey,     // the Insert key, acting as the window's 插入 or 添加
+    CtrlDelete,    // the grid's own deletion of the line
+    OtherDocument, // another document or another display mode shown
+    OtherContract, // 选择合同: the window closes for the register
+    Close,         // 关闭, 取消 or the close box
+};
+
+// How a line ended when it was left.
+enum class LineEnd {
+    Nothing,   // no line was being entered: nothing to store
+    Stored,    // the line was stored as typed
+    Dropped,   // the line was new and untouched, or its change came to nothing: it went
+    Completed, // the line was stored and then completed by the window's rule
+    Refused,   // a gate or the window's rule refused: the line stays being entered
+};
+
+// What a window tells the grid about its lines: the rule table of the transition.
+struct LineRules {
+    // Completes a line the user changed, once it is stored: the window's completion as leaving the column
+    // does (code lookup, numbering, conversion, amounts). Runs for the ways listed in `completesOn`.
+    std::function<void(LineExit)> complete;
+    std::set<LineExit> completesOn;
+    // The button the Insert key presses: the window's 插入, or 添加 where there is none. None: the key does
+    // nothing (a grid no window gave rules to keeps the data grid's own insert).
+    TControl* insertButton = nullptr;
+};
+
+class LineEntry {
+public:
+    explicit LineEntry(TDBGrid& grid) : grid_(grid) {}
+
+    LineState State() const;
+    // The line was changed by the user (typed, pasted or picked into) since it was entered, its change
+    // undone or its completion last ran.
+    bool Changed() const { return changed_; }
+    // The columns typed or picked into during this visit of the line.
+    const std::set<int>& TypedColumns() const { return typed_; }
+    // The user typed, picked or pasted into a column of the current line.
+    void NoteTyped(int column);
+    // The completion ran: what was changed is taken care of (the visit's columns stay noted).
+    void Completed() { changed_ = false; }
+    // The change was taken back (Esc): the line is as stored.
+    void ChangeUndone();
+    // Another line comes under the cursor: a new visit starts.
+    void NewVisit();
+
+    // The cell the user's last grid action left the user in: its row (0 for the line being inserted) and
+    // column. Cleared when the window opens anew.
+    struct Cell {
+        TBookmark row;
+        int column;
+    };
+    const std::optional<Cell>& LastCell() const { return last_; }
+    void NoteCellEntered();
+    void ForgetCell() { last_.reset(); }
+    // The user is still in the cell the last grid action left them in.
+    bool InLastCell() const;
+
+    // The window's rule table; a grid given none keeps the plain behaviour of a data grid.
+    void SetRules(LineRules rules) {
+        rules_ = std::move(rules);
+        ruled_ = true;
+    }
+    const LineRules& Rules() const { return rules_; }
+    bool Ruled() const { return ruled_; }
+
+    // The one transition: the line being entered is left in this way. The typed text goes into its cell;
+    // a new untouched line, or an edit that changed nothing, is dropped; a changed line is stored and,
+    // when the window's rule says so for this way, completed. A gate or rule that refuses (an abort)
+    // gives Refused with the line still being entered; any other failure is passed on.
+    LineEnd Leave(LineExit way);
+
+private:
+    TDBGrid& grid_;
+    bool changed_ = false;
+    std::set<int> typed_;
+    std::optional<Cell> last_;
+    LineRules rules_;
+    bool ruled_ = false;
+};

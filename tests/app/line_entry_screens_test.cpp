@@ -1,0 +1,603 @@
+// The line being entered, left in every way, through the real widgets on the offscreen platform. Each row
+// brings a line into a state, leaves it one way, and says how it ended: stored in the document the clerk
+// saw, dropped, completed from the catalogue, or refused; with the questions asked on the way. Nothing of
+// a line survives into the next opening of its window.
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QScrollBar>
+#include <QToolTip>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/fixture_program.h"
+#include "billing/payments_window.h"
+#include "contracts/contract_details_window.h"
+#include "contracts/contract_register_window.h"
+#include "contracts/document_window.h"
+#include "settlement/settlement_window.h"
+#include "shell/password_prompt.h"
+#include "stock/purchases_window.h"
+#include "stock/sales_window.h"
+#include "stock/stock_window.h"
+#include "support/edit_password_home.h"
+#include "support/exact_rows.h"
+#include "support/table_rows.h"
+
+namespace {
+
+enum class Ends { Stored, Dropped, Completed, Refused };
+const char* const kEndNames[] = {"stored", "dropped", "completed", "refused"};
+
+// Two documents of each direction for HT'1, a sales document, purchases and payments.
+void WriteLines() {
+    for (const int kind : {1, -1})
+        for (const int n : {1, 2}) {
+            const bool out = kind == 1;
+            AddRow("tavo21.DB", {{"M1", "GG6"},
+                                 {"M2", "钢管"},
+                                 {"M3", "6米"},
+                                 {"M4", "米"},
+                                 {"M6", 0.05},
+                                 {"M8", "2024-04-0" + std::to_string(n)},
+                                 {"M9", 0.0},
+                                 {"M13", 0.0},
+                                 {out ? "M16" : "M11", 10.0},
+                                 {out ? "M17" : "M5", 60.0},
+                                 {"M10", "HT'1"},
+                                 {"M18", kind},
+                                 {"M20", "HT'1-" + std::to_string(n)},
+                                 {"M21", n}});
+            AddRow("tavo21.DB", {{"M1", "KJ"},
+                                 {"M2", "扣件"},
+                                 {"M4", "个"},
+                                 {"M6", 0.01},
+                                 {"M8", "2024-04-0" + std::to_string(n)},
+                                 {out ? "M16" : "M11", 40.0},
+                                 {out ? "M17" : "M5", 40.0},
+                                 {"M10", "HT'1"},
+                                 {"M18", kind},
+                                 {"M20", "HT'1-" + std::to_string(n)},
+                                 {"M21", n}});
+        }
+    AddRow("tavo5.DB", {{"M1", "S000001"}, {"M2", "1,080.00"}, {"M3", "甲公司"}});
+    for (const auto& [code, name, unit, quantity, price] :
+         {std::tuple{"GG6", "钢管", "米", 60.0, 18.0}, {"KJ", "扣件", "个", 100.0, 0.0}})
+        AddRow("tavo4.DB", {{"M7", code}, {"M1", name}, {"M3", unit}, {"M4", quantity}, {"M5", price},
+                            {"M6", quantity * price}, {"M8", "S000001"}, {"M9", "2024-04-02"}});
+    for (const auto& [code, name, unit, quantity] : {std::tuple{"GG6", "钢管", "米", 60.0}, {"KJ", "扣件", "个", 500.0}})
+        AddRow("tavogj.DB", {{"Bh", code}, {"Rq", "2024-04-03"}, {"Mc", name}, {"Dw", unit}, {"Sl", quantity},
+                             {"Dj", 20.0}});
+    for (const auto& [kind, amount] : {std::pair{"押金", 500.0}, {"租金", 1200.0}})
+        AddRow("taget.db", {{"M1", "2024-04-05"}, {"M3", amount}, {"M4", kind}, {"M5", "现金"}, {"M7", "HT'1"}});
+}
+
+QWidget* WidgetOf(const TComponent* component) {
+    return QtBackend::Current()->WidgetOf(component);
+}
+
+void Pump() {
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+// One window with a line grid, as the clerk opens it from the main window.
+struct LineWindow {
+    const char* name;
+    std::function<void()> open;
+    std::function<TForm*()> form;
+    std::function<TDBGrid*()> grid;
+    const char* file;
+};
+
+void ClickWidget(TControl* control) {
+    Pump();
+    QTest::mouseClick(WidgetOf(control), Qt::LeftButton);
+    Pump();
+}
+
+const LineWindow kRentOut{"出租单", [] { ClickWidget(Form2->SpeedButton4); }, [] { return (TForm*)Form18; },
+                          [] { return Form18->DBGrid2->Visible() ? Form18->DBGrid2 : Form18->DBGrid1; },
+                          "tavo21.DB"};
+const LineWindow kReturn{"退租单", [] { ClickWidget(Form2->SpeedButton3); }, [] { return (TForm*)Form19; },
+                         [] { return Form19->DBGrid1; }, "tavo21.DB"};
+const LineWindow kSales{"销售单据", [] { ClickWidget(Form2->SpeedButton12); }, [] { return (TForm*)Form5; },
+                        [] { return Form5->DBGrid1; }, "tavo4.DB"};
+const LineWindow kPurchases{"器材购进",
+                            [] {
+                                if (!Form44->Visible()) ClickWidget(Form2->SpeedButton15);
+                                ClickWidget(Form44->BitBtn4);
+                            },
+                            [] { return (TForm*)Form47; }, [] { return Form47->DBGrid1; }, "tavogj.DB"};
+const LineWindow kPayments{"收款管理", [] { ClickWidget(Form2->SpeedButton13); }, [] { return (TForm*)Form36; },
+                           [] { return Form36->DBGrid1; }, "taget.db"};
+
+// The clerk at one window: clicks, keys and typing through Qt; message boxes answered as queued (确定 /
+// the first button when none is), password prompts cancelled, and every text asked recorded.
+class Clerk : public QObject {
+public:
+    explicit Clerk(const LineWindow& window) : w_(window) { qApp->installEventFilter(this); }
+    ~Clerk() override { qApp->removeEventFilter(this); }
+
+    // Opens the window, runs the steps once it is up and closes it by its close box (or its own close
+    // button) when the steps left it open.
+    void Visit(const std::function<void()>& steps) {
+        bool done = false, returned = false;
+        std::function<void()> start = [&] {
+            QWidget* window = WidgetOf(w_.form());
+            if (!(w_.form()->Visible() && window && window->isVisible()) && !returned)
+                return QTimer::singleShot(5, start);
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+            EXPECT_TRUE(QTest::qWaitFor([this] { return View() && View()->isVisible(); }));
+            Pump();
+            steps();
+            if (w_.form()->Visible() && w_.form()->ModalResult() == mrNone) CloseBox();
+            done = true;
+        };
+        QTimer::singleShot(0, start);
+        w_.open();
+        returned = true;
+        while (!done)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        Pump();
+    }
+
+    QTableView* View() const { return qobject_cast<QTableView*>(WidgetOf(w_.grid())); }
+    void ClickCell(int row, int column) {
+        QTableView* view = View();
+        const QModelIndex index = view->model()->index(row, column);
+        view->scrollTo(index);
+        ASSERT_TRUE(view->viewport()->rect().contains(view->visualRect(index).center()));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+        Pump();
+    }
+    QWidget* KeyTarget() const {
+        QWidget* focus = QApplication::focusWidget();
+        return focus && (focus == View() || View()->isAncestorOf(focus)) ? focus : View();
+    }
+    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::keyClick(KeyTarget(), key, modifiers);
+        Pump();
+    }
+    void Type(const char* text) {
+        QTest::keyClicks(KeyTarget(), QString::fromUtf8(text));
+        Pump();
+    }
+    void Press(TControl* button) { ClickWidget(button); }
+    void CloseBox() {
+        WidgetOf(w_.form())->close();
+        Pump();
+    }
+    // The next message box is answered by the button with this text.
+    void Answer(const char* button) { answers_.push_back(button); }
+
+    std::vector<std::string> asked;
+    std::vector<std::string> titles; // of the boxes asked
+    int prompts = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Show) return false;
+        if (auto* box = qobject_cast<QMessageBox*>(watched)) {
+            asked.push_back(box->text().toStdString());
+            titles.push_back(box->windowTitle().toStdString());
+            std::string answer = answers_.empty() ? "" : answers_.front();
+            if (!answers_.empty()) answers_.erase(answers_.begin());
+            QTimer::singleShot(0, box, [box, answer] {
+                for (QAbstractButton* button : box->buttons())
+                    if (answer.empty() || button->text().toStdString() == answer) return button->click();
+            });
+        } else if (Form24 && watched == WidgetOf(Form24)) {
+            ++prompts;
+            QTimer::singleShot(0, [] {
+                if (Form24->Visible()) Form24->SetModalResult(mrCancel);
+            });
+        }
+        return false;
+    }
+
+private:
+    const LineWindow& w_;
+    std::vector<std::string> answers_;
+};
+
+using Rows = std::map<long long, ExactRow>;
+
+// What a visit did to the table file: rows added and rows changed, each as its stored values.
+struct Changes {
+    std::vector<ExactRow> added;
+    std::vector<ExactRow> changed;
+    size_t removed = 0;
+};
+
+Changes Compare(const Rows& before, const Rows& after) {
+    Changes changes;
+    for (const auto& [id, row] : after) {
+        const auto was = before.find(id);
+        if (was == before.end())
+            changes.added.push_back(row);
+        else if (was->second.exact != row.exact)
+            changes.changed.push_back(row);
+    }
+    for (const auto& [id, row] : before)
+        if (!after.contains(id)) ++changes.removed;
+    return changes;
+}
+
+std::string Field(const ExactRow& row, const char* name) {
+    const auto at = row.quoted.find(name);
+    return at == row.quoted.end() ? "" : at->second;
+}
+
+// One row of the table: a window (opened in a display mode for the document windows), the shortest steps
+// that bring the line to its state and leave it, the end, and what must hold of what was stored.
+struct Case {
+    const char* name;
+    const LineWindow& window;
+    int mode; // display mode of a document window; -1 for the other windows
+    std::function<void(Clerk&)> steps;
+    Ends ends;
+    std::function<void(const Changes&)> holds = {};
+    std::vector<std::string> asked = {};
+};
+
+// The line stored in the shown document: contract, document number and kind.
+std::function<void(const Changes&)> InShownDocument(int kind, const char* document, const char* field,
+                                                    const char* value) {
+    return [=](const Changes& c) {
+        ASSERT_EQ(c.added.size(), 1u);
+        const ExactRow& line = c.added.front();
+        EXPECT_EQ(Field(line, "M10"), "'HT''1'");
+        EXPECT_EQ(Unquoted(Field(line, "M20")), document);
+        EXPECT_EQ(std::stod(Field(line, "M18")), kind);
+        EXPECT_EQ(Field(line, field), value);
+        EXPECT_TRUE(c.changed.empty());
+    };
+}
+
+enum { kCode = 0, kName = 2, kPieces = 4, kUnit = 6, kRent = 7, kOther = 9 };
+
+class LineEntryScreens : public ::testing::TestWithParam<size_t> {};
+
+std::vector<Case> Cases() {
+    return {
+        // Leaving a new line typed into outside 编号: every way stores it in the shown document.
+        {"出租单 分单显示: line 2 日租金, Enter, ↓, 7, close box", kRentOut, kOneDocument,
+         [](Clerk& c) {
+             c.ClickCell(1, kRent);
+             c.Key(Qt::Key_Return);
+             c.Key(Qt::Key_Down);
+             c.Type("7");
+         },
+         Ends::Stored, InShownDocument(1, "HT'1-2", "M9", "7.0")},
+        {"出租单 分单显示: line 2 日租金, ↓, 7, click line 1", kRentOut, kOneDocument,
+         [](Clerk& c) {
+             c.ClickCell(1, kRent);
+             c.Key(Qt::Key_Down);
+             c.Type("7");
+             c.ClickCell(0, kRent);
+         },
+         Ends::Stored, InShownDocument(1, "HT'1-2", "M6", "7.0")},
+        {"出租单 分单显示: ↓ past the last line, 其它应收 300, 选择合同", kRentOut, kOneDocument,
+         [](Clerk& c) {
+             c.ClickCell(1, kOther);
+             c.Key(Qt::Key_Down);
+             c.Type("300");
+             c.Press(Form18->SpeedButton13);
+             if (Form23->Visible()) Form23->Close();
+         },
+         Ends::Stored, InShownDocument(1, "HT'1-2", "M13", "300.0")},
+        {"出租单 分单显示: ↓ past the last line, 300, 前单", kRentOut, kOneDocument,
+         [](Clerk& c) {
+             c.ClickCell(1, kOther);
+             c.Key(Qt::Key_Down);
+             c.Type("300");
+             c.Press(Form18->SpeedButton8);
+         },
+         Ends::Stored, InShownDocument(1, "HT'1-2", "M13", "300.0")},
+        {"出租单 分单显示: ↓ past the last line, 300, 合并显示", kRentOut, kOneDocument,
+         [](Clerk& c) {
+             c.ClickCell(1, kOther);
+             c.Key(Qt::Key_Down);
+             c.Type("300");
+             UserInput::Pick(Form18->RadioGroup1, kCombined);
+             Pump();
+         },
+         Ends::Stored, InShownDocument(1, "HT'1-2", "M13", "300.0")},
+        {"退租单 分单显示: ↓ past the last line, 其它应收 300, close box", kReturn, kOneDocument,
+         [](Clerk& c) {
+             c.ClickCell(1, kOther);
+             c.Key(Qt::Key_Down);
+             c.Type("300");
+         },
+         Ends::Stored, InShownDocument(-1, "HT'1-2", "M13", "300.0")},
+        {"退租单 合并显示 → 分单显示: ↓ past the last line, 300, close box", kReturn, kCombined,
+         [](Clerk& c) {
+             UserInput::Pick(Form19->RadioGroup1, kOneDocument);
+             Pump();
+             c.ClickCell(1, kOther);
+             c.Key(Qt::Key_Down);
+             c.Type("300");
+         },
+         Ends::Stored, InShownDocument(-1, "HT'1-1", "M13", "300.0")},
+        // A code typed into a new line: closing completes it as a click elsewhere does.
+        {"出租单 分单显示: 添加, gg6, close box", kRentOut, kOneDocument,
+         [](Clerk& c) {
+             c.Press(Form18->SpeedButton1);
+             c.Type("gg6");
+         },
+         Ends::Completed,
+         [](const Changes& c) {
+             InShownDocument(1, "HT'1-2", "M1", "'GG6'")(c);
+             EXPECT_EQ(Field(c.added.front(), "M2"), "'钢管'");
+         }},
+        // A new line nothing was typed into goes, however it is left.
+        {"出租单 分单显示: ↓ past the last line, close box", kRentOut, kOneDocument,
+         [](Clerk& c) {
+             c.ClickCell(1, kRent);
+             c.Key(Qt::Key_Down);
+         },
+         Ends::Dropped},
+        {"出租单 分单显示: ↓ past the last line, 7, Esc, Esc, close box", kRentOut, kOneDocument,
+         [](Clerk& c) {
+             c.ClickCell(1, kRent);
+             c.Key(Qt::Key_Down);
+             c.Type("7");
+             c.Key(Qt::Key_Escape);
+             c.Key(Qt::Key_Escape);
+         },
+         Ends::Dropped},
+        {"收款管理: ↓ past the last row, 关闭 by the close box", kPayments, -1,
+         [](Clerk& c) {
+             c.ClickCell(1, 1);
+             c.Key(Qt::Key_Down);
+         },
+         Ends::Dropped},
+        // Insert is the window's 插入 or 添加, refused where that button is.
+        {"出租单 汇总显示: Insert", kRentOut, kAllDocuments,
+         [](Clerk& c) {
+             c.ClickCell(0, 0);
+             c.Key(Qt::Key_Insert);
+             EXPECT_EQ(Form1->Table2->State(), dsBrowse);
+         },
+         Ends::Refused},
+        {"出租单 分单显示, add lock: Insert, password cancelled", kRentOut, kOneDocument,
+         [](Clerk& c) {
+             Form1->addLock = 1;
+             c.ClickCell(0, kPieces);
+             c.Key(Qt::Key_Insert);
+             EXPECT_EQ(c.prompts, 1);
+             EXPECT_EQ(Form1->Table2->State(), dsBrowse);
+             Form1->addLock = 0;
+         },
+         Ends::Refused},
+        {"器材购进: Insert, 单位 M, click line 1", kPurchases, -1,
+         [](Clerk& c) {
+             c.ClickCell(0, kUnit);
+             c.Key(Qt::Key_Insert);
+             EXPECT_EQ(Form47->DBGrid1->SelectedIndex(), kCode) << "添加 puts the clerk on 编号";
+             EXPECT_EQ(Form47->Table1->RecNo(), 3) << "after the last line";
+             c.Type("GG3");
+             c.ClickCell(0, kUnit);
+         },
+         Ends::Completed,
+         [](const Changes& c) {
+             ASSERT_EQ(c.added.size(), 1u);
+             EXPECT_EQ(Field(c.added.front(), "Bh"), "'GG3'");
+             EXPECT_EQ(Field(c.added.front(), "Mc"), "'钢管'");
+         }},
+        {"销售单据: click line 2 编号, Insert, KJ, click line 1", kSales, -1,
+         [](Clerk& c) {
+             c.ClickCell(1, kCode);
+             c.Key(Qt::Key_Insert);
+             EXPECT_EQ(Form5->Table1->State(), dsInsert) << "插入 starts a line";
+             c.Type("KJ");
+             c.ClickCell(0, 3);
+         },
+         Ends::Completed,
+         [](const Changes& c) {
+             ASSERT_EQ(c.added.size(), 1u);
+             EXPECT_EQ(Field(c.added.front(), "M7"), "'KJ'");
+             EXPECT_EQ(Field(c.added.front(), "M8"), "'S000001'");
+         }},
+        // Deleting: the grid's own deletion asks in Chinese and passes the delete gate; a line being
+        // deleted is asked nothing about.
+        {"收款管理: Ctrl+Delete, 取消", kPayments, -1,
+         [](Clerk& c) {
+             c.ClickCell(1, 1);
+             c.Answer("取消");
+             c.Key(Qt::Key_Delete, Qt::ControlModifier);
+         },
+         Ends::Refused, {}, {"确实要删除这一行吗？"}},
+        {"收款管理, delete lock: Ctrl+Delete, 确定, password cancelled", kPayments, -1,
+         [](Clerk& c) {
+             Form1->deleteLock = 1;
+             c.ClickCell(1, 1);
+             c.Answer("确定");
+             c.Key(Qt::Key_Delete, Qt::ControlModifier);
+             EXPECT_EQ(c.prompts, 1);
+             Form1->deleteLock = 0;
+         },
+         Ends::Refused, {}, {"确实要删除这一行吗？"}},
+        {"销售单据: 添加, -3, 删除", kSales, -1,
+         [](Clerk& c) {
+             c.Press(Form5->SpeedButton1);
+             c.Type("-3");
+             c.Press(Form5->SpeedButton2);
+         },
+         Ends::Stored,
+         [](const Changes& c) {
+             ASSERT_EQ(c.added.size(), 1u);
+             EXPECT_EQ(Field(c.added.front(), "M7"), "'-3'");
+             EXPECT_EQ(Field(c.added.front(), "M8"), "'*'") << "marked deleted, for 撤消";
+         }},
+        // A long walk that once ended in a framework state error: nothing in English, nothing stored
+        // but the clerk's own lines.
+        {"销售单据: the walk of line 2 and its commands", kSales, -1,
+         [](Clerk& c) {
+             c.ClickCell(1, 3);
+             c.ClickCell(1, 8);
+             c.ClickCell(1, 8);
+             c.Key(Qt::Key_Right);
+             QTableView* view = c.View();
+             const int below = view->visualRect(view->model()->index(1, 0)).bottom() + 4;
+             QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(view->columnViewportPosition(1) + 3, below));
+             Pump();
+             c.Press(Form5->SpeedButton2);
+             c.Press(Form5->SpeedButton1);
+             c.Type("-3");
+             c.Key(Qt::Key_Escape);
+             c.ClickCell(0, kUnit);
+             c.Press(Form5->SpeedButton3);
+             QHeaderView* header = view->horizontalHeader();
+             QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                               QPoint(header->sectionViewportPosition(9) + 3, header->height() / 2));
+             Pump();
+             c.Key(Qt::Key_PageDown);
+             c.Press(Form5->SpeedButton2);
+         },
+         Ends::Refused,
+         [](const Changes& c) {
+             EXPECT_TRUE(c.added.empty());
+             for (const ExactRow& row : c.changed)
+                 EXPECT_EQ(Field(row, "M8"), "'*'") << "only marked deleted";
+         }},
+    };
+}
+
+TEST_P(LineEntryScreens, LeavingALineEndsItOneWay) {
+    const std::vector<Case> cases = Cases();
+    const Case& row = cases[GetParam()];
+    SCOPED_TRACE(row.name);
+    FixtureProgram program(WriteLines);
+    const Rows before = ExactRowsById(row.window.file);
+    Clerk clerk(row.window);
+    clerk.Visit([&] {
+        // Another display mode is picked first; in the one the window opens in, the first step is the clerk's.
+        auto* document = dynamic_cast<TDocumentWindow*>(row.window.form());
+        if (document && document->RadioGroup1->ItemIndex() != row.mode) {
+            UserInput::Pick(document->RadioGroup1, row.mode);
+            Pump();
+        }
+        row.steps(clerk);
+    });
+    const Rows after = ExactRowsById(row.window.file);
+    const Changes changes = Compare(before, after);
+    std::vector<std::string> said = clerk.asked;
+    said.insert(said.end(), clerk.titles.begin(), clerk.titles.end());
+    for (const std::string& text : said) {
+        const bool english = std::any_of(text.begin(), text.end(), [](char c) {
+            return static_cast<unsigned char>(c) < 0x80 && std::isalpha(static_cast<unsigned char>(c));
+        });
+        EXPECT_FALSE(english) << "said in English: " << text;
+    }
+    if (row.asked.size() || row.ends != Ends::Refused) {
+        EXPECT_EQ(clerk.asked, row.asked);
+    }
+    switch (row.ends) {
+    case Ends::Stored:
+    case Ends::Completed:
+        EXPECT_FALSE(changes.added.empty() && changes.changed.empty()) << kEndNames[int(row.ends)];
+        break;
+    case Ends::Dropped:
+    case Ends::Refused:
+        if (!row.holds) {
+            EXPECT_TRUE(changes.added.empty()) << kEndNames[int(row.ends)];
+            EXPECT_TRUE(changes.changed.empty()) << kEndNames[int(row.ends)];
+            EXPECT_EQ(changes.removed, 0u) << kEndNames[int(row.ends)];
+        }
+        break;
+    }
+    if (row.holds) row.holds(changes);
+    // The next opening stores nothing more and finds every line where it was.
+    Clerk again(row.window);
+    again.Visit([] {});
+    const Changes next = Compare(after, ExactRowsById(row.window.file));
+    EXPECT_TRUE(next.added.empty() && next.changed.empty() && next.removed == 0)
+        << "the next opening changed the stored lines";
+}
+
+std::string CaseName(const ::testing::TestParamInfo<size_t>& info) {
+    return "row" + std::to_string(info.param + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(StateByWayOfLeaving, LineEntryScreens, ::testing::Range(size_t(0), Cases().size()),
+                         CaseName);
+
+// The close box the desktop draws on a window without one of its own presses the window's 取消; a cell's
+// drop-down list is as wide as its longest entry; a name cut by 库存管理's list ends in "…" with its whole
+// text as the tooltip.
+const char* const kLongCode = "JSGG-48X3.5-6.0M-ABC";
+const char* const kLongName = "碗扣式脚手架立杆加长型特制款";
+
+void WriteLongItem() {
+    WriteLines();
+    AddRow("tavo.DB", {{"M1", kLongName}, {"M2", kLongCode}, {"M3", "6米"}, {"M4", "根"}, {"M5", 0.1},
+                       {"M11", 0.0}, {"M12", "0"}, {"Mz", 0}, {"M13", "0"}});
+}
+
+TEST(CloseBoxesAndLists, TheDesktopsCloseBoxCancelsDetails) {
+    FixtureProgram program(WriteLines);
+    Form15->FillForChange();
+    Form15->Show();
+    Pump();
+    ASSERT_TRUE(Form15->Visible());
+    WidgetOf(Form15)->close();
+    Pump();
+    EXPECT_FALSE(Form15->Visible()) << "closed as by 取消";
+}
+
+TEST(CloseBoxesAndLists, ADropDownListIsAsWideAsItsLongestEntry) {
+    FixtureProgram program(WriteLongItem);
+    Clerk clerk(kRentOut);
+    clerk.Visit([&] {
+        clerk.ClickCell(0, kCode);
+        auto* picker = clerk.View()->viewport()->findChild<QComboBox*>();
+        ASSERT_NE(picker, nullptr);
+        ASSERT_TRUE(picker->isVisible());
+        ASSERT_GE(picker->findText(kLongCode), 0);
+        picker->showPopup();
+        Pump();
+        QAbstractItemView* items = picker->view();
+        const int whole = QFontMetrics(items->font()).horizontalAdvance(QString::fromUtf8(kLongCode));
+        EXPECT_GE(items->viewport()->width(), whole) << "the code is read whole while picking";
+        picker->hidePopup();
+        Pump();
+    });
+}
+
+TEST(CloseBoxesAndLists, StockNamesCutEndInAnEllipsisWithTheirTooltip) {
+    FixtureProgram program(WriteLongItem);
+    ClickWidget(Form2->SpeedButton15);
+    ASSERT_TRUE(QTest::qWaitFor([] { return Form44->Visible(); }));
+    ClickWidget(Form44->BitBtn1); // 汇总统计 fills the name list
+    auto* list = qobject_cast<QListWidget*>(WidgetOf(Form44->DBLookupListBox1));
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !list->findItems(QString::fromUtf8(kLongName), Qt::MatchExactly).isEmpty(); }));
+    QListWidgetItem* item = list->findItems(QString::fromUtf8(kLongName), Qt::MatchExactly).front();
+    const QRect shown = list->visualItemRect(item);
+    EXPECT_LE(shown.width(), list->viewport()->width()) << "cut, not scrolled sideways";
+    EXPECT_EQ(list->horizontalScrollBar()->isVisible(), false);
+    EXPECT_EQ(list->textElideMode(), Qt::ElideRight);
+    QHelpEvent tip(QEvent::ToolTip, shown.center(), list->viewport()->mapToGlobal(shown.center()));
+    QApplication::sendEvent(list->viewport(), &tip);
+    Pump();
+    EXPECT_EQ(QToolTip::text().toStdString(), kLongName);
+    UserInput::Click(Form44->BitBtn3);
+}
+
+} // namespace
