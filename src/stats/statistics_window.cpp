@@ -313,7 +313,8 @@ void TForm27::DBGrid1CellClick(TColumn*) {
 
 // The edit gate is passed once, before the batch opens: a prompt waiting for a person inside it would
 // keep the tables locked against every other program. A refusal changes nothing; the rows go to the disk
-// in one commit, and the grid shows them once, when the walk ends.
+// in one commit, and the grid shows them once, when the walk ends. A walk that fails, or whose commit is
+// refused, leaves the list read again, showing what the table holds.
 void TForm27::SetEveryTick(const std::string& mark) {
     if (!Query1->Active()) return;
     if (!editPasswordGate(Form1->editLock, GateKind::FullCheck)) {
@@ -321,19 +322,29 @@ void TForm27::SetEveryTick(const std::string& mark) {
         return;
     }
     FlagDuring unlocked(Form1->editLock, 0); // the rows' own edits pass; the lock as it was afterwards
-    TWriteBatch batch(Query1->Database());
-    Query1->DisableControls();
+    const int recNo = Query1->RecNo();
     try {
+        TWriteBatch batch(Query1->Database());
+        Query1->DisableControls();
         for (Query1->First(); !Query1->Eof(); Query1->Next()) {
             Query1->Edit();
             Query1->FieldByName("m0")->SetAsString(mark);
             Query1->Post();
         }
-    } catch (...) {
         Query1->EnableControls();
+    } catch (...) {
+        ReadAgainAfterFailure(recNo);
         throw;
     }
-    Query1->EnableControls();
+}
+
+void TForm27::ReadAgainAfterFailure(int recNo) {
+    if (Query1->ControlsDisabled()) Query1->EnableControls();
+    try {
+        ReopenOn(recNo);
+    } catch (...) {
+        // the first failure is the one on its way to the user
+    }
 }
 
 void TForm27::CheckBox5Click(TObject*) {

@@ -2,7 +2,9 @@
 // ways behind the edit lock, dates, and 开始统计 over the ticked contracts.
 #include <sqlite3.h>
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <functional>
 
 #include "contracts/register_fixture.h"
@@ -334,6 +336,50 @@ TEST_F(StatisticsPassTest, TheScratchStatementIsTheLastFinishedContracts) {
     EXPECT_GT(Boxes().size(), boxes) << "the failure is shown";
     EXPECT_EQ(StoredRowCount("tavo2t.DB"), 5) << "HT-001's five lines";
     EXPECT_EQ(Contract("HT-001")["M9"], "463.5");
+}
+
+// Another program puts a copy in tavo21.DB's place while the pass writes the lines' rents: the commit is
+// refused and undone, and the list is read again, so it shows (and 生成Excel would export) what tavo3.DB
+// holds; the scratch statement is not written after the refusal.
+TEST_F(StatisticsPassTest, APassRefusedAtItsCommitLeavesTheListAsStored) {
+    UserInput::Click(Form27->BitBtn6); // HT-001
+    const std::string lines = (Folder() / "tavo21.DB").string();
+    auto scratch = [this] {
+        std::ifstream in(Folder() / "tavo2t.DB", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string scratchBefore = scratch();
+    struct Replacement {
+        std::string path;
+        bool done = false;
+    } replacement{lines};
+    sqlite3_update_hook(
+        Form27->Query1->Database().Handle(),
+        [](void* data, int, const char*, const char* table, sqlite3_int64) {
+            auto& r = *static_cast<Replacement*>(data);
+            if (r.done || std::string(table) != "tavo21") return;
+            r.done = true;
+            std::filesystem::copy_file(r.path, r.path + ".tmp");
+            std::filesystem::rename(r.path + ".tmp", r.path);
+        },
+        &replacement);
+    UserInput::Click(Form27->BitBtn5);
+    sqlite3_update_hook(Form27->Query1->Database().Handle(), nullptr, nullptr);
+    ASSERT_TRUE(replacement.done);
+    EXPECT_EQ(BoxTexts().back(), "“tavo21.DB”已被其它程序替换，修改没有保存，请重新操作！");
+    TQuery& list = *Form27->Query1;
+    ASSERT_TRUE(list.Active());
+    int rows = 0;
+    for (list.First(); !list.Eof(); list.Next(), ++rows) {
+        const std::map<std::string, std::string> stored = Contract(list.FieldByName("M1")->AsString().c_str());
+        for (const char* column : {"M9", "M16", "M17", "M18", "M12", "M10", "M13", "M2u"})
+            EXPECT_EQ(list.FieldByName(column)->AsString(), stored.at(column))
+                << list.FieldByName("M1")->AsString() << " " << column;
+    }
+    EXPECT_EQ(rows, 4);
+    EXPECT_EQ(Contract("HT-001")["M9"], "") << "the pass was undone";
+    EXPECT_EQ(Contract("HT-002")["M9"], "1");
+    EXPECT_EQ(scratch(), scratchBefore);
 }
 
 TEST_F(StatisticsPassTest, NoneTickedAndARefusedGate) {
