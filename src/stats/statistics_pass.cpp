@@ -2,6 +2,7 @@
 // the statement engine's statistics scheme, its totals written into its row; the other rows blanked.
 // The pass reads what it needs in one reading of each table, kept flat (no row of its own per line), and
 // touches no other window's data set. Stopped or refused, it leaves the list showing what the tables hold.
+#include <algorithm>
 #include <exception>
 #include <limits>
 #include <optional>
@@ -48,8 +49,10 @@ public:
         const std::string path = db.FindFile("taget.db");
         if (path.empty()) TableMissing("taget.db");
         for (const std::string& number : numbers)
-            chains_.try_emplace(number, kNone);
-        std::unordered_map<std::string, unsigned> tails;
+            chains_.try_emplace(number, Chain{kNone, kNone});
+        // Room for every row, taken as filled, so the payments never move while they are read.
+        TStatement size(db, "SELECT max(rowid) FROM " + db.QualifiedTable(path), {path});
+        if (size.Step()) payments_.reserve(static_cast<size_t>(std::clamp(size.Int(0), 0LL, 1LL << 23)));
         TStatement select(db, "SELECT m7, m1, m3, m4 FROM " + db.QualifiedTable(path) +
                                   " WHERE m1 IS NOT NULL ORDER BY rowid", {path});
         std::string number;
@@ -62,9 +65,9 @@ public:
             const auto index = static_cast<unsigned>(payments_.size());
             payments_.push_back({LineDate(select.ColumnRef(1)).value_or(std::numeric_limits<double>::quiet_NaN()),
                                  LineNumber(select.ColumnRef(2)).value_or(0), kind, kNone});
-            auto [tail, first] = tails.try_emplace(number, index);
-            if (first) chain->second = index;
-            else payments_[tail->second].next = index, tail->second = index;
+            Chain& c = chain->second;
+            (c.first == kNone ? c.first : payments_[c.last].next) = index;
+            c.last = index;
         }
     }
 
@@ -72,7 +75,7 @@ public:
     ReceivedTotals Of(const std::string& number, std::optional<TDateTime> start, TDateTime end) const {
         ReceivedTotals totals;
         const auto chain = chains_.find(number);
-        for (unsigned i = chain == chains_.end() ? kNone : chain->second; i != kNone; i = payments_[i].next) {
+        for (unsigned i = chain == chains_.end() ? kNone : chain->second.first; i != kNone; i = payments_[i].next) {
             const Payment& p = payments_[i];
             if (!(p.date <= end) || (start && !(p.date >= *start))) continue;
             (p.kind == Received::Deposit        ? totals.deposits
@@ -91,8 +94,11 @@ private:
         Received kind;
         unsigned next;
     };
+    struct Chain {
+        unsigned first, last;
+    };
     std::vector<Payment> payments_;
-    std::unordered_map<std::string, unsigned> chains_;
+    std::unordered_map<std::string, Chain> chains_;
 };
 
 // The list's totals written into its rows by their row ids, with statements made once for the pass; the
