@@ -39,6 +39,41 @@ protected:
         sqlite3_close_v2(db);
         return rc;
     }
+    // Another program puts a copy of the table file in its place as the connection first writes a row of
+    // the table: the batch holding the write is refused at its commit. Until it goes out of scope.
+    class ReplacedOnFirstWrite {
+    public:
+        ReplacedOnFirstWrite(const std::filesystem::path& file, std::string table)
+            : path_(file.string()), table_(std::move(table)), db_(Form27->Query1->Database().Handle()) {
+            sqlite3_update_hook(db_, &Written, this);
+        }
+        ~ReplacedOnFirstWrite() { sqlite3_update_hook(db_, nullptr, nullptr); }
+        bool Done() const { return done_; }
+
+    private:
+        static void Written(void* self, int, const char*, const char* table, sqlite3_int64) {
+            auto& r = *static_cast<ReplacedOnFirstWrite*>(self);
+            if (r.done_ || r.table_ != table) return;
+            r.done_ = true;
+            std::filesystem::copy_file(r.path_, r.path_ + ".tmp");
+            std::filesystem::rename(r.path_ + ".tmp", r.path_);
+        }
+        std::string path_, table_;
+        sqlite3* db_;
+        bool done_ = false;
+    };
+    // Every row of the list shows the columns as tavo3.DB holds them.
+    static void ExpectListAsStored(const std::vector<const char*>& columns) {
+        TQuery& list = *Form27->Query1;
+        ASSERT_TRUE(list.Active());
+        ASSERT_FALSE(list.IsEmpty());
+        for (list.First(); !list.Eof(); list.Next()) {
+            const std::string number = list.FieldByName("M1")->AsString();
+            const std::map<std::string, std::string> stored = StoredRow("tavo3.DB", "M1", number);
+            for (const char* column : columns)
+                EXPECT_EQ(list.FieldByName(column)->AsString(), stored.at(column)) << number << " " << column;
+        }
+    }
     static void TickAll() {
         TQuery tick;
         tick.SetSQL("update tavo3 set m0='√'");
@@ -166,6 +201,21 @@ TEST_F(WorkbenchTest, TickingEveryRowAsksOnceBeforeItsOneCommit) {
     UserInput::Click(Form27->CheckBox5);
     EXPECT_EQ(Ticked(), Numbers{});
     EXPECT_EQ(count.Commits(), 1);
+}
+
+// 全选/取消 whose commit is refused (another program put a copy in tavo3.DB's place): the list is read
+// again and shows the ticks as stored, none.
+TEST_F(WorkbenchTest, TickingEveryRowRefusedAtItsCommitLeavesTheListAsStored) {
+    Form27->CheckBox1->SetChecked(true);
+    OpenWorkbench();
+    {
+        ReplacedOnFirstWrite replaced(Folder() / "tavo3.DB", "tavo3");
+        UserInput::Click(Form27->CheckBox5);
+        ASSERT_TRUE(replaced.Done());
+    }
+    EXPECT_EQ(BoxTexts().back(), "“tavo3.DB”已被其它程序替换，修改没有保存，请重新操作！");
+    EXPECT_EQ(Ticked(), Numbers{});
+    ExpectListAsStored({"M0"});
 }
 
 TEST_F(WorkbenchTest, AnInvalidRangeChangesNothingAndTheWorkbenchOpensAgain) {
@@ -343,40 +393,19 @@ TEST_F(StatisticsPassTest, TheScratchStatementIsTheLastFinishedContracts) {
 // holds; the scratch statement is not written after the refusal.
 TEST_F(StatisticsPassTest, APassRefusedAtItsCommitLeavesTheListAsStored) {
     UserInput::Click(Form27->BitBtn6); // HT-001
-    const std::string lines = (Folder() / "tavo21.DB").string();
     auto scratch = [this] {
         std::ifstream in(Folder() / "tavo2t.DB", std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     };
     const std::string scratchBefore = scratch();
-    struct Replacement {
-        std::string path;
-        bool done = false;
-    } replacement{lines};
-    sqlite3_update_hook(
-        Form27->Query1->Database().Handle(),
-        [](void* data, int, const char*, const char* table, sqlite3_int64) {
-            auto& r = *static_cast<Replacement*>(data);
-            if (r.done || std::string(table) != "tavo21") return;
-            r.done = true;
-            std::filesystem::copy_file(r.path, r.path + ".tmp");
-            std::filesystem::rename(r.path + ".tmp", r.path);
-        },
-        &replacement);
-    UserInput::Click(Form27->BitBtn5);
-    sqlite3_update_hook(Form27->Query1->Database().Handle(), nullptr, nullptr);
-    ASSERT_TRUE(replacement.done);
-    EXPECT_EQ(BoxTexts().back(), "“tavo21.DB”已被其它程序替换，修改没有保存，请重新操作！");
-    TQuery& list = *Form27->Query1;
-    ASSERT_TRUE(list.Active());
-    int rows = 0;
-    for (list.First(); !list.Eof(); list.Next(), ++rows) {
-        const std::map<std::string, std::string> stored = Contract(list.FieldByName("M1")->AsString().c_str());
-        for (const char* column : {"M9", "M16", "M17", "M18", "M12", "M10", "M13", "M2u"})
-            EXPECT_EQ(list.FieldByName(column)->AsString(), stored.at(column))
-                << list.FieldByName("M1")->AsString() << " " << column;
+    {
+        ReplacedOnFirstWrite replaced(Folder() / "tavo21.DB", "tavo21");
+        UserInput::Click(Form27->BitBtn5);
+        ASSERT_TRUE(replaced.Done());
     }
-    EXPECT_EQ(rows, 4);
+    EXPECT_EQ(BoxTexts().back(), "“tavo21.DB”已被其它程序替换，修改没有保存，请重新操作！");
+    ExpectListAsStored({"M9", "M16", "M17", "M18", "M12", "M10", "M13", "M2u"});
+    EXPECT_EQ(Form27->Query1->RecordCount(), 4);
     EXPECT_EQ(Contract("HT-001")["M9"], "") << "the pass was undone";
     EXPECT_EQ(Contract("HT-002")["M9"], "1");
     EXPECT_EQ(scratch(), scratchBefore);
