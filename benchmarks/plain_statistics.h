@@ -168,18 +168,36 @@ inline void PlainPass(PlainBooks& books, const std::string& periodEnd) {
     }
     std::vector<std::vector<Line>> lines(listed.size());
     {
-        PlainStatement read(*books, "SELECT rowid, m10, m8, m18, m17, m5, m6, m13, m1, m2, m3, m4 "
+        // A line without a date takes the first date of its document (number and direction) in stored order.
+        struct Read {
+            Line line;
+            std::string date, document;
+            bool inDocument;
+        };
+        std::vector<std::vector<Read>> read(listed.size());
+        PlainStatement rows(*books, "SELECT rowid, m10, m8, m18, m17, m5, m6, m13, m1, m2, m3, m4, m20 "
                                     "FROM tavo21.tavo21 ORDER BY rowid");
-        while (read.Step()) {
-            const auto c = byNumber.find(read.Text(1));
+        while (rows.Step()) {
+            const auto c = byNumber.find(rows.Text(1));
             if (c == byNumber.end()) continue;
-            const long date = PlainDay(read.Text(2));
-            if (date == kNoDay || date > listed[c->second].end) continue;
-            lines[c->second].push_back({sqlite3_column_int64(*read, 0), date, read.Number(3), read.Number(4),
-                                        read.Number(5), read.Number(6), read.Number(7),
-                                        read.Text(8) + '\x1f' + read.Text(9) + '\x1f' + read.Text(10) + '\x1f' +
-                                            read.Text(11),
-                                        !read.Null(6)});
+            read[c->second].push_back({{sqlite3_column_int64(*rows, 0), kNoDay, rows.Number(3), rows.Number(4),
+                                        rows.Number(5), rows.Number(6), rows.Number(7),
+                                        rows.Text(8) + '\x1f' + rows.Text(9) + '\x1f' + rows.Text(10) + '\x1f' +
+                                            rows.Text(11),
+                                        !rows.Null(6)},
+                                       rows.Text(2), rows.Text(12), !rows.Null(12)});
+        }
+        for (size_t c = 0; c < read.size(); ++c) {
+            std::map<std::pair<std::string, bool>, std::string> documentDates;
+            for (const Read& r : read[c])
+                if (r.inDocument && !r.date.empty()) documentDates.emplace(std::pair{r.document, r.line.kind > 0}, r.date);
+            for (Read& r : read[c]) {
+                if (r.date.empty() && r.inDocument)
+                    if (const auto d = documentDates.find({r.document, r.line.kind > 0}); d != documentDates.end())
+                        r.date = d->second;
+                r.line.date = PlainDay(r.date);
+                if (r.line.date != kNoDay && r.line.date <= listed[c].end) lines[c].push_back(std::move(r.line));
+            }
         }
     }
     std::vector<std::vector<Payment>> payments(listed.size());

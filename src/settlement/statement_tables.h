@@ -71,9 +71,16 @@ ContractPeriods ReadHolidayPeriodsOfContracts(TDatabase& db, const std::set<std:
 
 // A stored value as the line readers read it: a number (a text that reads as one too), an ISO date,
 // a text (a number as its digits); blank when it is none.
-std::optional<double> LineNumber(VariantRef value);
-std::optional<TDateTime> LineDate(VariantRef value);
-std::string LineText(VariantRef value);
+std::optional<double> StoredLineNumber(VariantRef value);
+std::optional<TDateTime> StoredLineDate(VariantRef value);
+std::string StoredLineText(VariantRef value);
+
+// A line of the contract that has no date, nor a dated line on its document to take one from: no pass
+// reads it.
+struct UndatedLine {
+    std::string document, remark, name;
+};
+std::vector<UndatedLine> UndatedContractLines(TDatabase& db, const std::string& contractNumber);
 
 // Each empties its table first; the caller groups the writes into one commit. The reader is closed
 // first; the statements leave it open on selectSql when one is given.

@@ -57,14 +57,14 @@ public:
                                   " WHERE m1 IS NOT NULL ORDER BY rowid", {path});
         std::string number;
         while (select.Step()) {
-            number = LineText(select.ColumnRef(0));
+            number = StoredLineText(select.ColumnRef(0));
             const auto chain = chains_.find(number);
             if (chain == chains_.end()) continue;
-            const Received kind = ClassOf(LineText(select.ColumnRef(3)));
+            const Received kind = ClassOf(StoredLineText(select.ColumnRef(3)));
             if (kind == Received::Nowhere) continue;
             const auto index = static_cast<unsigned>(payments_.size());
-            payments_.push_back({LineDate(select.ColumnRef(1)).value_or(std::numeric_limits<double>::quiet_NaN()),
-                                 LineNumber(select.ColumnRef(2)).value_or(0), kind, kNone});
+            payments_.push_back({StoredLineDate(select.ColumnRef(1)).value_or(std::numeric_limits<double>::quiet_NaN()),
+                                 StoredLineNumber(select.ColumnRef(2)).value_or(0), kind, kNone});
             Chain& c = chain->second;
             (c.first == kNone ? c.first : payments_[c.last].next) = index;
             c.last = index;

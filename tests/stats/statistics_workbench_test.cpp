@@ -325,6 +325,26 @@ TEST_F(StatisticsPassTest, TotalsOfTheTickedAndBlanksOfTheOthers) {
     EXPECT_EQ(Listed(Form27->DBGrid1).size(), 4u) << "both directions after the pass";
 }
 
+// A fee line stored without a date counts on its document's day (its first dated line's); one whose
+// document has no dated line counts nowhere.
+TEST_F(StatisticsPassTest, ALineWithoutADateCountsOnItsDocumentsDay) {
+    TQuery document;
+    document.SetSQL("update tavo21 set m20='HT-001-1' where m10='HT-001' and m8='2024-03-10'");
+    document.ExecSQL();
+    for (const char* number : {"HT-001-1", "HT-001-9"})
+        AddRow("tavo21.DB", {{"M2", "运费"}, {"M6", 0}, {"M10", "HT-001"}, {"M18", 1}, {"M13", 30}, {"M20", number}});
+    UserInput::Click(Form27->BitBtn6); // HT-001
+    UserInput::Click(Form27->BitBtn5);
+    EXPECT_EQ(Contract("HT-001")["M17"], "140") << "110 and the dated document's 30";
+    TQuery lines;
+    lines.SetSQL("select m7,m14 from tavo21 where m10='HT-001' and m20 like 'HT-001-_' and m8 is null");
+    lines.Open();
+    std::vector<std::string> written;
+    for (lines.First(); !lines.Eof(); lines.Next())
+        written.push_back(lines.FieldByName("m7")->AsString() + "|" + lines.FieldByName("m14")->AsString());
+    EXPECT_EQ(written, (std::vector<std::string>{"0|2024-05-07", "|"}));
+}
+
 // The list's totals, the lines' rents and the scratch tables go to the disk together.
 TEST_F(StatisticsPassTest, APassIsOneCommit) {
     for (bool earliest : {true, false}) {
