@@ -9,6 +9,7 @@
 // (another program deleted it); reading the data set again shows the file as it is. FileError: the engine
 // could not read or write the file for another reason (an I/O error, no permission, no memory). Replaced:
 // another program put a file of its own in the place of one a write batch wrote; nothing was saved.
+// FolderMoved: the data folder was moved or renamed while the program runs; it must be started again.
 enum class DbFailure {
     Other,
     DiskFull,
@@ -19,7 +20,8 @@ enum class DbFailure {
     Rebuilt,
     RowGone,
     FileError,
-    Replaced
+    Replaced,
+    FolderMoved
 };
 
 class EDatabaseError : public Exception {

@@ -13,3 +13,7 @@ void KeepLargeBuffers() {
     // reuses touched pages instead of growing the heap in small steps.
     mallopt(M_TOP_PAD, 16 * 1024 * 1024);
 }
+
+void GiveBackFreedMemory() {
+    malloc_trim(0);
+}
