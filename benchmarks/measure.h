@@ -1,5 +1,5 @@
 // What the benchmarks measure with beside their own time: the thread's CPU time, the process's page
-// faults and resident memory, the median of a run's per-pair ratios; and the heap's other work before a
+// faults and resident memory (now and its peak), the median of a run's per-pair ratios; and the heap's other work before a
 // steadiness measure.
 #pragma once
 
@@ -38,6 +38,25 @@ inline double ResidentMB() {
         std::fclose(f);
     }
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// The process's highest resident memory since the last ResetPeakResident, in MB.
+inline void ResetPeakResident() {
+    if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", f);
+        std::fclose(f);
+    }
+}
+
+inline double PeakResidentMB() {
+    long kb = 0;
+    if (FILE* f = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, f))
+            if (std::sscanf(line, "VmHWM: %ld kB", &kb) == 1) break;
+        std::fclose(f);
+    }
+    return static_cast<double>(kb) / 1024.0;
 }
 
 inline double Median(std::vector<double> values) {

@@ -1,5 +1,7 @@
 // The books of the statistics benchmarks: rent-out contracts of one opening date, each with its movement
-// lines (three in five sent out, the rest returned; every 25th with a fee) and three payments.
+// lines (three in five sent out, the rest returned; every 25th line of the books with a fee) and three
+// payments; every tenth contract with a holiday period within 2023, every twentieth with one more that
+// runs into 2025.
 #pragma once
 
 #include <string>
@@ -18,6 +20,7 @@ inline void FillStatisticsBooks(const std::string& folder, int contractCount, in
     const std::string contracts = db.Attach(db.FindFile("tavo3.DB"));
     const std::string lines = db.Attach(db.FindFile("tavo21.DB"));
     const std::string payments = db.Attach(db.FindFile("taget.db"));
+    const std::string holidays = db.Attach(db.FindFile("tavojr.DB"));
     TWriteBatch batch(db);
     TStatement contract(db,
                         "INSERT INTO " + contracts +
@@ -31,6 +34,7 @@ inline void FillStatisticsBooks(const std::string& folder, int contractCount, in
                     {});
     TStatement payment(db, "INSERT INTO " + payments + ".taget (M1, M3, M4, M7) VALUES ('2023-06-01', ?, ?, ?)",
                        {});
+    TStatement holiday(db, "INSERT INTO " + holidays + ".tavojr (M2, M3, M4, M5) VALUES (?, ?, ?, ?)", {});
     for (int c = 0; c < contractCount; ++c) {
         contract.Bind(1, StatisticsContractNumber(c));
         contract.Bind(2, c % 4);
@@ -45,7 +49,7 @@ inline void FillStatisticsBooks(const std::string& folder, int contractCount, in
             line.Bind(4, 0.01 * (1 + item % 5));
             line.Bind(5, DateToIso(EncodeDate(2023, 1, 1) + (i * 500) / linesPerContract));
             line.Bind(6, StatisticsContractNumber(c));
-            line.Bind(7, i % 25 == 24 ? Variant(35.0) : Variant());
+            line.Bind(7, (c * linesPerContract + i) % 25 == 24 ? Variant(35.0) : Variant());
             line.Bind(8, out ? Variant(60.0 + i % 7) : Variant());
             line.Bind(9, out ? 1 : -1);
             line.Step();
@@ -57,6 +61,19 @@ inline void FillStatisticsBooks(const std::string& folder, int contractCount, in
             payment.Bind(3, StatisticsContractNumber(c));
             payment.Step();
             payment.Reset();
+        }
+        struct Period {
+            const char *from, *to;
+            int every;
+        };
+        for (const Period& period : {Period{"2023-03-01", "2023-03-10", 10}, Period{"2024-12-20", "2025-01-10", 20}}) {
+            if (c % period.every != 0) continue;
+            holiday.Bind(1, std::string(period.from));
+            holiday.Bind(2, std::string(period.to));
+            holiday.Bind(3, 12.5);
+            holiday.Bind(4, StatisticsContractNumber(c));
+            holiday.Step();
+            holiday.Reset();
         }
     }
 }

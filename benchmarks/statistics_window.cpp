@@ -1,17 +1,21 @@
 // 报表统计 through the real grid: the workbench shown through the Qt peers (offscreen), its list of every
-// contract (all ticked, five movement lines each, three payments). 全选/取消 (one click, ticking and
-// unticking in turn) and 开始统计 beside a plain SQLite program doing the same reads and writes
-// (plain_statistics.h); each report's 横向排列 and 汇总统计 beside its 纵向排列, the result window shown.
-// The sides alternate; each ends with Qt's pending events handled, the painting of the shown side.
+// contract (all ticked, five movement lines each, three payments, some holiday periods). 全选/取消 (one
+// click, ticking and unticking in turn) and 开始统计 beside a plain SQLite program doing the same reads and
+// writes on its own connection and computing the same figures with its own code (plain_statistics.h);
+// each report's 横向排列 and 汇总统计 beside its 纵向排列, the result window shown.
+// The sides alternate; each ends with Qt's pending events handled, the painting of the shown side. After
+// the timed pairs of 开始统计 both sides run once more from blank figures, and the benchmark fails unless
+// every figure each leaves in tavo3.DB and every line's rent and end date in tavo21.DB are the same.
 // Counters: open_mb, the resident memory the first opening of the workbench added; first_pass_mb, what the
-// first pass of the program added (run once before the timed pairs), first_pass_sqlite_mb the part of it
-// that SQLite holds (its page caches, up to 16 MB a file).
+// first pass of the program added once done, first_pass_peak_mb the most it added while it ran (both
+// measured once, before the timed pairs), first_pass_sqlite_mb the part SQLite holds after it (its page
+// caches, up to 16 MB a file).
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -25,6 +29,7 @@
 #include "plain_statistics.h"
 #include "program_bench.h"
 #include "statistics_books.h"
+#include "support/run_end.h"
 
 namespace {
 
@@ -55,7 +60,8 @@ struct QtProgram {
     }
     QtBackend backend;
     BenchProgram program;
-    double openMB = 0, firstPassMB = 0, firstPassSqliteMB = 0;
+    PlainBooks books{std::filesystem::current_path().string()}; // the peer's connection to the same files
+    double openMB = 0, firstPassMB = 0, firstPassPeakMB = 0, firstPassSqliteMB = 0;
     bool passed = false; // a pass has run since the books were made
 };
 
@@ -64,15 +70,15 @@ std::unique_ptr<QtProgram>& Kept() {
     return program;
 }
 
-// Kept from one command's benchmark to the next of the same size; let go at the exit before the
-// connections and Qt's own state it uses, which were made before the first program was.
+// Kept from one command's benchmark to the next of the same size; let go (its books folder removed) once
+// every benchmark has run, while Qt's own state it uses still stands.
 QtProgram& ProgramOf(int contracts) {
     StartQt();
     static int size = 0;
     if (size != contracts) {
         Kept().reset();
         Kept() = std::make_unique<QtProgram>(contracts);
-        if (size == 0) std::atexit([] { Kept().reset(); });
+        if (size == 0) AtBenchmarksEnd().push_back([] { Kept().reset(); });
         size = contracts;
     }
     return *Kept();
@@ -94,13 +100,28 @@ void Run(Command command) {
     QCoreApplication::processEvents();
 }
 
-// What the pass leaves in the contracts' rows, to tell that both sides computed the same.
-double PassChecksum() {
-    TQuery sums;
-    sums.SetSQL("select total(m9)+total(m16)+total(m17)+total(m18)+total(m12)+total(m10)+total(m13)+total(m2u) "
-                "as s from tavo3");
-    sums.Open();
-    return sums.FieldByName("s")->AsFloat();
+// The figures 开始统计 writes, blanked, and every contract ticked.
+void BlankFigures() {
+    Execute("update tavo3 set m0='√', m9=null, m16=null, m17=null, m18=null, m12=null, m10=null, m13=null, "
+            "m2u=null");
+    Execute("update tavo21 set m7=null, m14=null");
+    QCoreApplication::processEvents();
+}
+
+// Both sides once from blank figures: "" when they leave the same figures, else the first that differs.
+std::string FirstDifference(QtProgram& program, const std::string& periodEnd) {
+    BlankFigures();
+    Run(kPass);
+    const std::vector<std::string> ours = PlainPassFigures(program.books);
+    BlankFigures();
+    PlainPass(program.books, periodEnd);
+    const std::vector<std::string> plain = PlainPassFigures(program.books);
+    if (ours.size() != plain.size()) return "row counts " + std::to_string(ours.size()) + " against " +
+                                            std::to_string(plain.size());
+    for (size_t i = 0; i < ours.size(); ++i)
+        if (ours[i] != plain[i]) return ours[i] + " against " + plain[i];
+    if (ours.empty() || ours.front().find("|-|") != std::string::npos) return "no figures: " + ours.front();
+    return "";
 }
 
 void StatisticsWindow(benchmark::State& state) {
@@ -109,7 +130,6 @@ void StatisticsWindow(benchmark::State& state) {
     Form27->Show();
     TDateTime periodEnd = 0; // as the workbench shows it
     Form27->periodEnd->TryDate(periodEnd);
-    double ours = 0, plain = 0;
     bool tick = true;
     auto prepare = [command] {
         if (command == kPass) Execute("update tavo3 set m0='√'");
@@ -118,35 +138,30 @@ void StatisticsWindow(benchmark::State& state) {
     if (command == kPass && !program.passed) {
         prepare();
         const double before = ResidentMB(), sqliteBefore = SqliteMB();
+        ResetPeakResident();
         Run(kPass);
+        program.firstPassPeakMB = PeakResidentMB() - before;
         program.firstPassMB = ResidentMB() - before;
         program.firstPassSqliteMB = SqliteMB() - sqliteBefore;
         program.passed = true;
     }
     Alternate(
-        state, prepare,
-        [&] {
-            Run(command);
-            if (command == kPass) ours = PassChecksum();
-        },
-        prepare,
+        state, prepare, [command] { Run(command); }, prepare,
         [&] {
             if (command == kTickAll) {
-                PlainTickAll(tick ? "√" : "");
+                PlainTickAll(program.books, tick ? "√" : "");
                 tick = !tick;
             } else {
-                PlainPass(periodEnd);
-                plain = PassChecksum();
+                PlainPass(program.books, DateToIso(periodEnd));
             }
         },
         "plain_ms");
     if (command == kPass) {
         state.counters["first_pass_mb"] = program.firstPassMB;
+        state.counters["first_pass_peak_mb"] = program.firstPassPeakMB;
         state.counters["first_pass_sqlite_mb"] = program.firstPassSqliteMB;
-        if (Form27->Query1->FieldByName("M9")->AsString().empty() || std::abs(ours - plain) > 0.005)
-            state.SkipWithError(("the pass and its peer computed different figures: " + std::to_string(ours) +
-                                 " against " + std::to_string(plain))
-                                    .c_str());
+        if (const std::string difference = FirstDifference(program, DateToIso(periodEnd)); !difference.empty())
+            state.SkipWithError(("the pass and its peer left different figures: " + difference).c_str());
     }
     state.counters["open_mb"] = program.openMB;
 }

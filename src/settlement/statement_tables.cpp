@@ -2,6 +2,10 @@
 // without an ordering get the statement as computed.
 #include "settlement/statement_tables.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "platform/db/database.h"
 #include "platform/db/db_error.h"
 #include "platform/db/query.h"
@@ -227,13 +231,119 @@ std::vector<MovementLine> ReadContractLines(TDatabase& db, const std::string& co
     return lines;
 }
 
-ContractLines ReadLinesOfContracts(TDatabase& db, const std::set<std::string>& contractNumbers) {
-    ContractLines lines;
-    if (contractNumbers.empty()) return lines;
-    SelectLines(db, "", {}, [&](const std::string& number, MovementLine line) {
-        if (contractNumbers.count(number)) lines[number].push_back(std::move(line));
-    });
-    return lines;
+// Blank numbers and dates are held as NaN, which no stored value reads as.
+struct ContractLineStore::Line {
+    double m5, m6, m8, m9, m11, m13, m16, m17;
+    long long id;
+    unsigned item, kind, next;
+};
+
+namespace {
+
+double Flat(const std::optional<double>& value) {
+    return value ? *value : std::numeric_limits<double>::quiet_NaN();
+}
+
+std::optional<double> Unflat(double value) {
+    if (std::isnan(value)) return std::nullopt;
+    return value;
+}
+
+// The index of a value among those met so far, the value added when new.
+template <typename Known, typename Value>
+unsigned IndexOf(Known& known, std::vector<Value>& values, const Value& value) {
+    if (const auto found = known.find(value); found != known.end()) return found->second;
+    const auto index = static_cast<unsigned>(values.size());
+    known.emplace(value, index);
+    values.push_back(value);
+    return index;
+}
+
+// A stored text as the line readers give it, written over text.
+void AssignText(VariantRef value, std::string& text) {
+    if (value.IsText()) text.assign(value.Text());
+    else text = Text(value);
+}
+
+struct ItemHash {
+    size_t operator()(const std::array<std::string, 4>& item) const {
+        size_t hash = 0;
+        for (const std::string& text : item)
+            hash = hash * 31 + std::hash<std::string>()(text);
+        return hash;
+    }
+};
+
+} // namespace
+
+ContractLineStore::ContractLineStore(TDatabase& db, const std::set<std::string>& contractNumbers) {
+    if (contractNumbers.empty()) return;
+    const std::string path = db.FindFile("tavo21.DB");
+    if (path.empty()) TableMissing("tavo21.DB");
+    for (const std::string& number : contractNumbers)
+        chains_.try_emplace(number);
+    // Room for every row the table may hold, taken from the system as it is filled, so the block never
+    // moves while it grows.
+    TStatement size(db, "SELECT max(rowid) FROM " + QualifiedName(db, path), {path});
+    if (size.Step()) lines_.reserve(static_cast<size_t>(std::clamp(size.Int(0), 0LL, 1LL << 23)));
+    const std::string source = QualifiedName(db, path);
+    TStatement select(db,
+                      "SELECT l.m10, l.rowid, l.m1, l.m2, l.m3, l.m4, l.m5, l.m6, " + LineDate(source) +
+                          ", l.m9, l.m11, l.m13, l.m16, l.m17, l.m18 FROM " + source + " l ORDER BY l.rowid",
+                      {path});
+    std::unordered_map<std::array<std::string, 4>, unsigned, ItemHash> items;
+    std::unordered_map<std::string, unsigned> kinds;
+    std::string number, kind;
+    std::array<std::string, 4> item;
+    while (select.Step()) {
+        AssignText(select.ColumnRef(0), number);
+        const auto chain = chains_.find(number);
+        if (chain == chains_.end()) continue;
+        const auto at = [&select](int column) { return select.ColumnRef(column); };
+        for (int i = 0; i < 4; ++i)
+            AssignText(at(2 + i), item[static_cast<size_t>(i)]);
+        AssignText(at(14), kind);
+        const std::optional<TDateTime> m8 = Date(at(8));
+        const Line line{Flat(Number(at(6))),
+                        Flat(Number(at(7))),
+                        Flat(m8 ? std::optional<double>(*m8) : std::nullopt),
+                        Flat(Number(at(9))),
+                        Flat(Number(at(10))),
+                        Flat(Number(at(11))),
+                        Flat(Number(at(12))),
+                        Flat(Number(at(13))),
+                        select.Int(1),
+                        IndexOf(items, items_, item),
+                        IndexOf(kinds, kinds_, kind),
+                        0};
+        const auto index = static_cast<unsigned>(lines_.size());
+        lines_.push_back(line);
+        Chain& c = chain->second;
+        if (c.count++ == 0) c.first = index;
+        else lines_[c.last].next = index;
+        c.last = index;
+    }
+}
+
+ContractLineStore::~ContractLineStore() = default;
+
+void ContractLineStore::LinesOf(const std::string& contractNumber, std::vector<MovementLine>& lines) const {
+    const auto chain = chains_.find(contractNumber);
+    const unsigned count = chain == chains_.end() ? 0 : chain->second.count;
+    lines.resize(count);
+    unsigned index = count ? chain->second.first : 0;
+    for (MovementLine& l : lines) {
+        const Line& line = lines_[index];
+        const std::array<std::string, 4>& item = items_[line.item];
+        l.m1 = item[0], l.m2 = item[1], l.m3 = item[2], l.m4 = item[3];
+        l.m5 = Unflat(line.m5), l.m6 = Unflat(line.m6), l.m8 = Unflat(line.m8), l.m9 = Unflat(line.m9);
+        l.m11 = Unflat(line.m11), l.m13 = Unflat(line.m13), l.m16 = Unflat(line.m16), l.m17 = Unflat(line.m17);
+        l.m18 = kinds_[line.kind];
+        l.m19.clear();
+        l.mz.reset();
+        l.id = line.id;
+        index = line.next;
+    }
 }
 
 std::vector<UndatedLine> UndatedContractLines(TDatabase& db, const std::string& contractNumber) {
@@ -334,16 +444,24 @@ void WriteStatisticsWorkingSet(TDatabase& db, const std::string& contractNumber,
     }
 }
 
-void WriteStatisticsLineRents(TDatabase& db, const std::vector<const MovementLine*>& source,
-                              const std::vector<StatementRow>& priced, TDateTime end) {
-    const std::string path = db.FindFile("tavo21.DB");
-    if (path.empty()) TableMissing("tavo21.DB");
-    const std::string table = QualifiedName(db, path);
-    TStatement both(db, "UPDATE " + table + " SET m14 = ?, m7 = ? WHERE rowid = ?", {path}, StatementUse::Reused);
-    TStatement dateOnly(db, "UPDATE " + table + " SET m14 = ? WHERE rowid = ?", {path}, StatementUse::Reused);
+StatisticsLineRents::StatisticsLineRents(TDatabase& db) : db_(db), path_(db.FindFile("tavo21.DB")) {
+    if (path_.empty()) TableMissing("tavo21.DB");
+    const std::string table = QualifiedName(db, path_);
+    both_ = std::make_unique<TStatement>(db, "UPDATE " + table + " SET m14 = ?, m7 = ? WHERE rowid = ?",
+                                         std::vector<std::string>{path_});
+    dateOnly_ = std::make_unique<TStatement>(db, "UPDATE " + table + " SET m14 = ? WHERE rowid = ?",
+                                             std::vector<std::string>{path_});
+}
+
+StatisticsLineRents::~StatisticsLineRents() {
+    db_.Touch(path_);
+}
+
+void StatisticsLineRents::Write(const std::vector<const MovementLine*>& source,
+                                const std::vector<StatementRow>& priced, TDateTime end) {
     const Variant endValue(DateToIso(end));
     for (size_t i = 0; i < source.size(); ++i) {
-        TStatement& update = priced[i].m7 ? both : dateOnly;
+        TStatement& update = priced[i].m7 ? *both_ : *dateOnly_;
         int index = 0;
         update.Bind(++index, endValue);
         if (priced[i].m7) update.Bind(++index, Variant(*priced[i].m7));
@@ -351,7 +469,6 @@ void WriteStatisticsLineRents(TDatabase& db, const std::vector<const MovementLin
         update.Step();
         update.Reset();
     }
-    db.Touch(path);
 }
 
 void WriteRefundLines(TTable& table, const std::vector<StatementRow>& rows) {
@@ -402,4 +519,16 @@ ContractPeriods ReadHolidayPeriodsOfContracts(TDatabase& db, const std::set<std:
         if (contractNumbers.count(number)) periods[number].push_back(period);
     });
     return periods;
+}
+
+std::optional<double> StoredLineNumber(VariantRef value) {
+    return Number(value);
+}
+
+std::optional<TDateTime> StoredLineDate(VariantRef value) {
+    return Date(value);
+}
+
+std::string StoredLineText(VariantRef value) {
+    return Text(value);
 }

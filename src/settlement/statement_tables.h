@@ -2,14 +2,19 @@
 // through one prepared insert per table, in display order; the bill's query then reads them back.
 #pragma once
 
+#include <array>
+#include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/db/variant.h"
 #include "settlement/statement_engine.h"
 
 class TDatabase;
+class TStatement;
 class TDataSet;
 class TQuery;
 class TTable;
@@ -34,12 +39,41 @@ std::vector<StatementRow> ReadStatementRows(TDataSet& rows);
 // The holiday periods of a contract in tavojr.DB, in table order.
 std::vector<HolidayPeriod> ReadHolidayPeriods(TDatabase& db, const std::string& contractNumber);
 
-// The same for many contracts in one reading of the table, by contract number (numbers without lines or
+// The lines of many contracts in one reading of tavo21.DB, held flat for a pass over all of them: numbers
+// as numbers, the item texts (code, name, size, unit) and the kinds kept once each and named by index, each
+// contract's lines chained in stored order. About 90 bytes a line, in one block that grows without copying.
+class ContractLineStore {
+public:
+    ContractLineStore(TDatabase& db, const std::set<std::string>& contractNumbers);
+    ~ContractLineStore();
+    ContractLineStore(const ContractLineStore&) = delete;
+    ContractLineStore& operator=(const ContractLineStore&) = delete;
+
+    // The contract's lines as ReadContractLines gives them, remark and fee mark left blank, written over
+    // lines (whose texts keep their room from one contract to the next).
+    void LinesOf(const std::string& contractNumber, std::vector<MovementLine>& lines) const;
+
+private:
+    struct Line;
+    struct Chain {
+        unsigned first = 0, last = 0, count = 0;
+    };
+    std::vector<Line> lines_;
+    std::unordered_map<std::string, Chain> chains_;
+    std::vector<std::array<std::string, 4>> items_;
+    std::vector<std::string> kinds_;
+};
+
+// The holiday periods of many contracts in one reading of the table, by contract number (numbers without
 // periods are absent).
-using ContractLines = std::unordered_map<std::string, std::vector<MovementLine>>;
 using ContractPeriods = std::unordered_map<std::string, std::vector<HolidayPeriod>>;
-ContractLines ReadLinesOfContracts(TDatabase& db, const std::set<std::string>& contractNumbers);
 ContractPeriods ReadHolidayPeriodsOfContracts(TDatabase& db, const std::set<std::string>& contractNumbers);
+
+// A stored value as the line readers read it: a number (a text that reads as one too), an ISO date,
+// a text (a number as its digits); blank when it is none.
+std::optional<double> StoredLineNumber(VariantRef value);
+std::optional<TDateTime> StoredLineDate(VariantRef value);
+std::string StoredLineText(VariantRef value);
 
 // A line of the contract that has no date, nor a dated line on its document to take one from: no pass
 // reads it.
@@ -67,6 +101,20 @@ void WriteRefundLines(TTable& table, const std::vector<StatementRow>& rows); // 
 void WriteStatisticsScratch(TDatabase& db, const std::vector<StatementRow>& rows);
 // tavo2tr.DB: the working set with each row's rent and end date (result.statement row by row).
 void WriteStatisticsWorkingSet(TDatabase& db, const std::string& contractNumber, const PassResult& result);
-// tavo21.DB: the end date into every source line, the rent into the priced ones.
-void WriteStatisticsLineRents(TDatabase& db, const std::vector<const MovementLine*>& source,
-                              const std::vector<StatementRow>& priced, TDateTime end);
+// tavo21.DB: the end date into every source line, the rent into the priced ones; its statements made
+// once for every contract of a pass.
+class StatisticsLineRents {
+public:
+    explicit StatisticsLineRents(TDatabase& db);
+    ~StatisticsLineRents();
+    StatisticsLineRents(const StatisticsLineRents&) = delete;
+    StatisticsLineRents& operator=(const StatisticsLineRents&) = delete;
+
+    void Write(const std::vector<const MovementLine*>& source, const std::vector<StatementRow>& priced,
+               TDateTime end);
+
+private:
+    TDatabase& db_;
+    std::string path_;
+    std::unique_ptr<TStatement> both_, dateOnly_;
+};

@@ -8,6 +8,7 @@
 #include "common/flag_during.h"
 #include "contracts/contract_register_window.h"
 #include "platform/db/database.h"
+#include "platform/db/db_error.h"
 #include "platform/sys/exception.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/layout.h"
@@ -315,27 +316,48 @@ void TForm27::DBGrid1CellClick(TColumn*) {
 
 // The edit gate is passed once, before the batch opens: a prompt waiting for a person inside it would
 // keep the tables locked against every other program. A refusal changes nothing; the rows go to the disk
-// in one commit, and the grid shows them once, when the walk ends.
+// by their row ids in one commit, through one statement, and the list is read again once, when the walk
+// ends. A walk that fails, or whose commit is refused, leaves the list read again too, showing what the
+// table holds.
 void TForm27::SetEveryTick(const std::string& mark) {
     if (!Query1->Active()) return;
     if (!editPasswordGate(Form1->editLock, GateKind::FullCheck)) {
         savedRecNo = Query1->RecNo();
         return;
     }
-    FlagDuring unlocked(Form1->editLock, 0); // the rows' own edits pass; the lock as it was afterwards
-    TWriteBatch batch(Query1->Database());
-    Query1->DisableControls();
+    const int recNo = Query1->RecNo();
     try {
+        TDatabase& db = Query1->Database();
+        TWriteBatch batch(db);
+        const std::string path = db.FindFile("tavo3.DB");
+        if (path.empty()) TableMissing("tavo3.DB");
+        TStatement tick(db, "UPDATE " + db.QualifiedTable(path) + " SET m0=? WHERE rowid=?", {path});
+        const Variant value(mark);
+        Query1->DisableControls();
         for (Query1->First(); !Query1->Eof(); Query1->Next()) {
-            Query1->Edit();
-            Query1->FieldByName("m0")->SetAsString(mark);
-            Query1->Post();
+            const long long rowid = Query1->CurrentRowId();
+            if (rowid == 0 || !Query1->CanModify()) Query1->Edit(); // refuses as an edit of the row does
+            tick.Bind(1, value);
+            tick.Bind(2, Variant(rowid));
+            tick.Step();
+            tick.Reset();
         }
+        db.Touch(path);
     } catch (...) {
-        Query1->EnableControls();
+        ReadAgainAfterFailure(recNo);
         throw;
     }
     Query1->EnableControls();
+    ReopenOn(recNo);
+}
+
+void TForm27::ReadAgainAfterFailure(int recNo) {
+    if (Query1->ControlsDisabled()) Query1->EnableControls();
+    try {
+        ReopenOn(recNo);
+    } catch (...) {
+        // the first failure is the one on its way to the user
+    }
 }
 
 void TForm27::CheckBox5Click(TObject*) {

@@ -139,6 +139,9 @@ private:
     void SetOpeningStartFrom(const char* sql);
     // The list reopened with its SQL and parameters, on the row number (or the last row).
     void ReopenOn(int recNo);
+    // After a failed or refused write of the list's rows: the list reopened so that it shows what the table
+    // holds (a failure of the reopening itself left unsaid).
+    void ReadAgainAfterFailure(int recNo);
 };
 
 extern TForm27* Form27;

@@ -2,7 +2,9 @@
 // ways behind the edit lock, dates, and 开始统计 over the ticked contracts.
 #include <sqlite3.h>
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <functional>
 
 #include "contracts/register_fixture.h"
@@ -36,6 +38,41 @@ protected:
         if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         sqlite3_close_v2(db);
         return rc;
+    }
+    // Another program puts a copy of the table file in its place as the connection first writes a row of
+    // the table: the batch holding the write is refused at its commit. Until it goes out of scope.
+    class ReplacedOnFirstWrite {
+    public:
+        ReplacedOnFirstWrite(const std::filesystem::path& file, std::string table)
+            : path_(file.string()), table_(std::move(table)), db_(Form27->Query1->Database().Handle()) {
+            sqlite3_update_hook(db_, &Written, this);
+        }
+        ~ReplacedOnFirstWrite() { sqlite3_update_hook(db_, nullptr, nullptr); }
+        bool Done() const { return done_; }
+
+    private:
+        static void Written(void* self, int, const char*, const char* table, sqlite3_int64) {
+            auto& r = *static_cast<ReplacedOnFirstWrite*>(self);
+            if (r.done_ || r.table_ != table) return;
+            r.done_ = true;
+            std::filesystem::copy_file(r.path_, r.path_ + ".tmp");
+            std::filesystem::rename(r.path_ + ".tmp", r.path_);
+        }
+        std::string path_, table_;
+        sqlite3* db_;
+        bool done_ = false;
+    };
+    // Every row of the list shows the columns as tavo3.DB holds them.
+    static void ExpectListAsStored(const std::vector<const char*>& columns) {
+        TQuery& list = *Form27->Query1;
+        ASSERT_TRUE(list.Active());
+        ASSERT_FALSE(list.IsEmpty());
+        for (list.First(); !list.Eof(); list.Next()) {
+            const std::string number = list.FieldByName("M1")->AsString();
+            const std::map<std::string, std::string> stored = StoredRow("tavo3.DB", "M1", number);
+            for (const char* column : columns)
+                EXPECT_EQ(list.FieldByName(column)->AsString(), stored.at(column)) << number << " " << column;
+        }
     }
     static void TickAll() {
         TQuery tick;
@@ -166,6 +203,21 @@ TEST_F(WorkbenchTest, TickingEveryRowAsksOnceBeforeItsOneCommit) {
     EXPECT_EQ(count.Commits(), 1);
 }
 
+// 全选/取消 whose commit is refused (another program put a copy in tavo3.DB's place): the list is read
+// again and shows the ticks as stored, none.
+TEST_F(WorkbenchTest, TickingEveryRowRefusedAtItsCommitLeavesTheListAsStored) {
+    Form27->CheckBox1->SetChecked(true);
+    OpenWorkbench();
+    {
+        ReplacedOnFirstWrite replaced(Folder() / "tavo3.DB", "tavo3");
+        UserInput::Click(Form27->CheckBox5);
+        ASSERT_TRUE(replaced.Done());
+    }
+    EXPECT_EQ(BoxTexts().back(), "“tavo3.DB”已被其它程序替换，修改没有保存，请重新操作！");
+    EXPECT_EQ(Ticked(), Numbers{});
+    ExpectListAsStored({"M0"});
+}
+
 TEST_F(WorkbenchTest, AnInvalidRangeChangesNothingAndTheWorkbenchOpensAgain) {
     OpenWorkbench();
     UserInput::Click(Form27->BitBtn6);
@@ -273,6 +325,26 @@ TEST_F(StatisticsPassTest, TotalsOfTheTickedAndBlanksOfTheOthers) {
     EXPECT_EQ(Listed(Form27->DBGrid1).size(), 4u) << "both directions after the pass";
 }
 
+// A fee line stored without a date counts on its document's day (its first dated line's); one whose
+// document has no dated line counts nowhere.
+TEST_F(StatisticsPassTest, ALineWithoutADateCountsOnItsDocumentsDay) {
+    TQuery document;
+    document.SetSQL("update tavo21 set m20='HT-001-1' where m10='HT-001' and m8='2024-03-10'");
+    document.ExecSQL();
+    for (const char* number : {"HT-001-1", "HT-001-9"})
+        AddRow("tavo21.DB", {{"M2", "运费"}, {"M6", 0}, {"M10", "HT-001"}, {"M18", 1}, {"M13", 30}, {"M20", number}});
+    UserInput::Click(Form27->BitBtn6); // HT-001
+    UserInput::Click(Form27->BitBtn5);
+    EXPECT_EQ(Contract("HT-001")["M17"], "140") << "110 and the dated document's 30";
+    TQuery lines;
+    lines.SetSQL("select m7,m14 from tavo21 where m10='HT-001' and m20 like 'HT-001-_' and m8 is null");
+    lines.Open();
+    std::vector<std::string> written;
+    for (lines.First(); !lines.Eof(); lines.Next())
+        written.push_back(lines.FieldByName("m7")->AsString() + "|" + lines.FieldByName("m14")->AsString());
+    EXPECT_EQ(written, (std::vector<std::string>{"0|2024-05-07", "|"}));
+}
+
 // The list's totals, the lines' rents and the scratch tables go to the disk together.
 TEST_F(StatisticsPassTest, APassIsOneCommit) {
     for (bool earliest : {true, false}) {
@@ -334,6 +406,29 @@ TEST_F(StatisticsPassTest, TheScratchStatementIsTheLastFinishedContracts) {
     EXPECT_GT(Boxes().size(), boxes) << "the failure is shown";
     EXPECT_EQ(StoredRowCount("tavo2t.DB"), 5) << "HT-001's five lines";
     EXPECT_EQ(Contract("HT-001")["M9"], "463.5");
+}
+
+// Another program puts a copy in tavo21.DB's place while the pass writes the lines' rents: the commit is
+// refused and undone, and the list is read again, so it shows (and 生成Excel would export) what tavo3.DB
+// holds; the scratch statement is not written after the refusal.
+TEST_F(StatisticsPassTest, APassRefusedAtItsCommitLeavesTheListAsStored) {
+    UserInput::Click(Form27->BitBtn6); // HT-001
+    auto scratch = [this] {
+        std::ifstream in(Folder() / "tavo2t.DB", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string scratchBefore = scratch();
+    {
+        ReplacedOnFirstWrite replaced(Folder() / "tavo21.DB", "tavo21");
+        UserInput::Click(Form27->BitBtn5);
+        ASSERT_TRUE(replaced.Done());
+    }
+    EXPECT_EQ(BoxTexts().back(), "“tavo21.DB”已被其它程序替换，修改没有保存，请重新操作！");
+    ExpectListAsStored({"M9", "M16", "M17", "M18", "M12", "M10", "M13", "M2u"});
+    EXPECT_EQ(Form27->Query1->RecordCount(), 4);
+    EXPECT_EQ(Contract("HT-001")["M9"], "") << "the pass was undone";
+    EXPECT_EQ(Contract("HT-002")["M9"], "1");
+    EXPECT_EQ(scratch(), scratchBefore);
 }
 
 TEST_F(StatisticsPassTest, NoneTickedAndARefusedGate) {

@@ -79,6 +79,8 @@ public:
     bool Eof() const { return eof_; }
     bool Bof() const { return bof_; }
     int RecNo() const; // 1-based; 0 when empty
+    // The current row's id in its file (a live data set's row), 0 when there is none.
+    long long CurrentRowId() const;
     void SetRecNo(int recNo);
     int RecordCount() const { return view_.size(); }
     bool IsEmpty() const { return view_.empty() && state_ != dsInsert; }

@@ -126,6 +126,11 @@ long long TDataSet::RowId(int row) const {
     return ids_ ? (*ids_)[row] : loaded_[row].rowid;
 }
 
+long long TDataSet::CurrentRowId() const {
+    if (cur_ < 0 || cur_ >= static_cast<int>(view_.size())) return 0;
+    return RowId(view_[cur_]);
+}
+
 TRecord* TDataSet::Record(int row) const {
     int loaded = LoadedCount();
     if (row >= loaded) return &added_[row - loaded];

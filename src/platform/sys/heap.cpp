@@ -9,8 +9,8 @@ void KeepLargeBuffers() {
     // allocator's largest setting) come from the heap, and up to 64 MB freed at its top stays.
     mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
-    // When a larger release does go back (a statistics pass's rows), 16 MB stay mapped at the top, so the
-    // next report or settlement reuses touched pages instead of growing the heap in small steps.
+    // When a larger release does go back, 16 MB stay mapped at the top, so the next report or settlement
+    // reuses touched pages instead of growing the heap in small steps.
     mallopt(M_TOP_PAD, 16 * 1024 * 1024);
 }
 
