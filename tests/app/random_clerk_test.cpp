@@ -223,20 +223,27 @@ ClerkWindow RegisterWindow(const char* name, TControl* (*button)(), StockRegiste
     };
 }
 
-// A line's completion that changes an amount of the shown sales document stores the document's total in
-// its header: the sum of its lines' amounts (of the positive ones after the quantity, of all after the
-// price). Deleting, restoring and typing into the total box leave it as it is.
+// A line's completion that computes an amount of the shown sales document (quantity × price) stores the
+// document's total in its header: the sum of its lines' amounts (of the positive ones after the quantity,
+// of all after the price). Deleting, restoring, an amount typed and the total box typed into leave it.
 std::string SalesTotalHeld(const std::map<long long, ExactRow>& was, const std::map<long long, ExactRow>& is) {
     const std::string number = Form5->Edit1->Text();
     auto amount = [](const ExactRow& row) { return Unquoted(row.quoted.at("M6")); };
+    auto computed = [&](const ExactRow& row) {
+        const std::string quantity = Unquoted(row.quoted.at("M4")), price = Unquoted(row.quoted.at("M5"));
+        if (quantity.empty() || price.empty() || amount(row).empty()) return false;
+        const double product = std::stod(quantity) * std::stod(price);
+        return std::abs(std::stod(amount(row)) - product) < 0.0051;
+    };
     bool changed = false;
     double all = 0, positive = 0;
     for (const auto& [id, row] : is) {
         if (Unquoted(row.quoted.at("M8")) != number) continue;
         auto before = was.find(id);
-        changed = changed || (before == was.end() ? !amount(row).empty()
-                                                  : Unquoted(before->second.quoted.at("M8")) == number &&
-                                                        !Same(amount(before->second), amount(row)));
+        changed = changed || (computed(row) && (before == was.end()
+                                                    ? true
+                                                    : Unquoted(before->second.quoted.at("M8")) == number &&
+                                                          !Same(amount(before->second), amount(row))));
         const double value = amount(row).empty() ? 0 : std::stod(amount(row));
         all += value;
         positive += std::max(0.0, value);
@@ -436,7 +443,7 @@ std::vector<int> FixedSeeds(const std::string& window) {
     static const std::map<std::string, std::vector<int>> seeds = {
         {"rent-out all", {1, 2, 6, 8}},   {"return all", {1, 2, 4, 5}},        {"rent-out one", {1, 2, 6, 8}},
         {"return one", {1, 2, 4, 5}},     {"rent-out combined", {1, 2, 3, 4}}, {"return combined", {1, 2, 3, 5}},
-        {"sales", {1, 2, 3, 4}},          {"purchases", {1, 2, 6, 9}},         {"stock-take", {1, 2, 3, 4}},
+        {"sales", {1, 3, 18, 21}},        {"purchases", {1, 2, 6, 9}},         {"stock-take", {1, 2, 3, 4}},
         {"opening-stock", {1, 2, 3, 4}},  {"payments", {1, 3, 4, 5}},          {"catalogue", {1, 2, 3, 4}},
         {"contract-register", {1, 2, 3, 4}}, {"statistics-ticks", {1, 2, 3}},  {"settlement-sheet", {1, 5, 6, 8}},
         {"permissions", {1, 3, 5, 6}}};
