@@ -49,7 +49,7 @@ void TForm11::ListByName() {
     Table2->Close();
     Table2->EmptyTable();
     const std::vector<StatementRow> grouped =
-        ReadQuery(*Query2, cumulative ? kByNameCumulativeGroupSql : kByNameDeductionGroupSql);
+        ReadQuery(*Query2, cumulative ? kByNameCumulativeSourceSql : kByNameDeductionGroupSql);
     if (cumulative) {
         if (DBGrid2->Columns().Count() > 14) {
             DBGrid2->Columns().Delete(1);

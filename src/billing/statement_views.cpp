@@ -1,5 +1,10 @@
 #include "billing/statement_views.h"
 
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <tuple>
+
 namespace {
 
 bool IsFee(const StatementRow& row) {
@@ -39,61 +44,200 @@ StatementRow TotalRow(double rent, double other) {
     return total;
 }
 
-} // namespace
+// Rows of one day in the order the code listing charges them: carry-over, rent-out, conversion, loss,
+// return.
+int DayOrder(const std::string& label) {
+    if (label == "结转") return 0;
+    if (label == "出租" || label == "租入") return 1;
+    if (label == "折算" || label == "退回") return 2;
+    if (label == "丢失") return 3;
+    return 4;
+}
 
-ByNameListing ListCumulativeByName(const std::vector<StatementRow>& grouped, const ByNameRules& rules) {
-    ByNameListing listing;
-    std::string previousName = "^&*";
-    double balance = 0;
-    for (size_t i = 0; i < grouped.size(); ++i) {
-        const StatementRow& group = grouped[i];
-        const bool fee = IsFee(group);
-        const double quantity = group.m5.value_or(0);
-        const bool sameName = group.m2 == previousName;
-        StatementRow row;
-        row.m2 = sameName ? kRepeatedName : group.m2;
-        if (IsOutLabel(group.m18)) {
-            if (!fee) row.m18 = group.m18;
-            row.m19 = group.m19;
-            // A fee row of an out-type label neither starts nor moves the balance.
-            if (!sameName) balance = fee ? 0 : quantity;
-            else if (!fee) balance += quantity;
-        } else {
-            InLabel(group, rules.rentIn, row);
-            balance = sameName ? balance - quantity : -quantity;
-        }
-        row.m5 = LineValue(quantity);
-        row.m8 = group.m8, row.m4 = group.m4, row.m6 = group.m6, row.mz = group.mz;
-        if (row.m18 == "丢失" || row.m18 == "折算") row.m9 = group.m9;
-        if (group.m13.value_or(0) != 0) row.m13 = group.m13;
-        previousName = group.m2;
+// The days a row of the code listing charged: a return that brings its item all back is shown one day
+// shorter there, which the listing by name does not do.
+std::optional<double> ChargedDays(const StatementRow& row) {
+    const bool allBack = (row.m18 == "退租" || row.m18 == "返还") && row.m11.value_or(0) == 0;
+    return row.m16 && allBack ? *row.m16 + 1 : row.m16;
+}
 
-        // The span ends where the next row of the name begins, or at the end date.
-        const StatementRow* next = i + 1 < grouped.size() ? &grouped[i + 1] : nullptr;
+// Where a row by name stands: by name, equipment before fees, higher daily rents first, then by date; the
+// rows of one name and daily rent are its pool.
+struct Place {
+    std::string name;
+    double fee, negatedRent;
+    std::optional<TDateTime> date;
+    int dayOrder;
+
+    static Place Of(const StatementRow& row) {
+        return {row.m2, row.mz.value_or(0), -row.m6.value_or(0), row.m8, DayOrder(row.m18)};
+    }
+    auto Tie() const { return std::tie(name, fee, negatedRent, date, dayOrder); }
+    bool SamePool(const Place& other) const {
+        return std::tie(name, fee, negatedRent) == std::tie(other.name, other.fee, other.negatedRent);
+    }
+};
+
+// The code listing's rows that make one row by name, ordered by their place. `spans` adds span end and
+// days to what they agree in, for a pool listed as its rows by code stand.
+struct MergeKey {
+    Place place;
+    std::string label, unit;
+    std::optional<double> unitPrice;
+    std::string remark;
+    std::optional<TDateTime> spanEnd;
+    std::optional<double> days;
+
+    static MergeKey Of(const StatementRow& row, bool spans) {
+        MergeKey key{Place::Of(row), row.m18, row.m4, row.m9, row.m19, std::nullopt, std::nullopt};
+        if (spans && !IsFee(row)) key.spanEnd = row.m14, key.days = ChargedDays(row);
+        return key;
+    }
+    bool operator<(const MergeKey& other) const {
+        return std::tuple_cat(place.Tie(), std::tie(label, unit, unitPrice, remark, spanEnd, days)) <
+               std::tuple_cat(other.place.Tie(),
+                              std::tie(other.label, other.unit, other.unitPrice, other.remark, other.spanEnd,
+                                       other.days));
+    }
+};
+
+struct Merged {
+    StatementRow first; // the values the rows share
+    double quantity = 0, inRent = 0, rent = 0, other = 0;
+};
+using MergedRows = std::map<MergeKey, Merged>;
+
+MergedRows Merge(const std::vector<const StatementRow*>& rows, bool spans) {
+    MergedRows merged;
+    for (const StatementRow* row : rows) {
+        auto [at, added] = merged.try_emplace(MergeKey::Of(*row, spans));
+        Merged& sum = at->second;
+        if (added) sum.first = *row;
+        sum.quantity += row->m5.value_or(0);
+        sum.inRent += row->m11.value_or(0);
+        sum.rent += row->m7.value_or(0);
+        sum.other += row->m13.value_or(0);
+    }
+    return merged;
+}
+
+// Label, remark, quantity and the columns every row by name copies.
+StatementRow Labelled(const Merged& sum, bool rentIn) {
+    const StatementRow& group = sum.first;
+    const bool fee = IsFee(group);
+    StatementRow row;
+    row.m2 = group.m2;
+    if (IsOutLabel(group.m18)) {
+        if (!fee) row.m18 = group.m18;
+        row.m19 = group.m19;
+    } else {
+        InLabel(group, rentIn, row);
+    }
+    row.m5 = LineValue(sum.quantity);
+    row.m8 = group.m8, row.m4 = group.m4, row.m6 = group.m6, row.mz = group.mz;
+    if (row.m18 == "丢失" || row.m18 == "折算") row.m9 = group.m9;
+    if (sum.other != 0) row.m13 = sum.other;
+    return row;
+}
+
+// One pool walked with its own quantity in rent: each merged row charged from its date to the next row's,
+// or to the end date after the last, by the date rule.
+std::vector<StatementRow> WalkPool(const MergedRows& pool, const ByNameRules& rules) {
+    std::vector<StatementRow> rows;
+    double inRent = 0;
+    for (auto at = pool.begin(); at != pool.end(); ++at) {
+        StatementRow row = Labelled(at->second, rules.rentIn);
+        const double quantity = at->second.quantity;
+        inRent += IsOutLabel(at->second.first.m18) ? quantity : -quantity;
+        const auto nextAt = std::next(at);
+        const StatementRow* next = nextAt == pool.end() ? nullptr : &nextAt->second.first;
         int extraDay = 0;
-        if (!next || next->m2 != group.m2 || IsFee(*next)) {
+        if (!next) {
             if (rules.dateRule == 0) extraDay = 1;
-            if (!fee) row.m14 = rules.end;
+            row.m14 = rules.end;
         } else if (IsRentOutLabel(next->m18) && rules.dateRule == 2) {
             row.m14 = next->m8.value_or(0) - 1;
         } else {
-            if (IsRentOutLabel(next->m18) && rules.dateRule == 3 && next->m8.value_or(0) < rules.end) extraDay = 1;
-            if (!fee) row.m14 = next->m8;
+            // The next rent-out's day is charged here only when it lies after this row's day.
+            if (IsRentOutLabel(next->m18) && rules.dateRule == 3 && next->m8.value_or(0) < rules.end &&
+                next->m8.value_or(0) > row.m8.value_or(0))
+                extraDay = 1;
+            row.m14 = next->m8;
         }
-        if (!fee) {
-            double days = row.m14.value_or(0) - row.m8.value_or(0);
-            if (IsOutLabel(row.m18)) {
-                days += rules.dayAdjustment;
-                if (row.m18 == "结转" && rules.dateRule == 1) days += 1;
-                if (days < 0) days = 0;
-            }
-            row.m16 = days + extraDay;
-            row.m11 = LineValue(balance);
-            row.m7 = LineValue(*row.m16 * *row.m11 * row.m6.value_or(0));
-            listing.rentTotal += *row.m7;
+        double days = row.m14.value_or(0) - row.m8.value_or(0);
+        if (IsOutLabel(row.m18)) {
+            days += rules.dayAdjustment;
+            if (row.m18 == "结转" && rules.dateRule == 1) days += 1;
+            if (days < 0) days = 0;
         }
-        listing.otherTotal += row.m13.value_or(0);
-        listing.rows.push_back(std::move(row));
+        row.m16 = days + extraDay;
+        row.m11 = LineValue(inRent);
+        row.m7 = LineValue(*row.m16 * *row.m11 * row.m6.value_or(0));
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+// The pool's rows as its rows by code stand: spans, days and rents unchanged.
+std::vector<StatementRow> CodeRowsOfPool(const std::vector<const StatementRow*>& pool, bool rentIn) {
+    std::vector<StatementRow> rows;
+    for (const auto& [key, sum] : Merge(pool, true)) {
+        StatementRow row = Labelled(sum, rentIn);
+        row.m14 = key.spanEnd, row.m16 = key.days;
+        row.m11 = LineValue(sum.inRent);
+        row.m7 = LineValue(sum.rent);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+// A pool's rows by name: walked with one quantity in rent where that charges what its rows by code
+// charge and shows no day below 0; otherwise its rows by code, merged where they agree.
+std::vector<StatementRow> PoolRows(const std::vector<const StatementRow*>& pool, const ByNameRules& rules) {
+    if (IsFee(*pool.front())) {
+        std::vector<StatementRow> rows;
+        for (const auto& [key, sum] : Merge(pool, false))
+            rows.push_back(Labelled(sum, rules.rentIn));
+        return rows;
+    }
+    std::vector<StatementRow> walked = WalkPool(Merge(pool, false), rules);
+    double byCode = 0, byName = 0;
+    bool daysBelowZero = false;
+    for (const StatementRow* row : pool)
+        byCode += row->m7.value_or(0);
+    for (const StatementRow& row : walked) {
+        byName += *row.m7;
+        daysBelowZero = daysBelowZero || *row.m16 < 0;
+    }
+    if (!daysBelowZero && std::abs(byName - byCode) < 0.0005) return walked;
+    return CodeRowsOfPool(pool, rules.rentIn);
+}
+
+} // namespace
+
+ByNameListing ListCumulativeByName(const std::vector<StatementRow>& statement, const ByNameRules& rules) {
+    std::vector<const StatementRow*> ordered;
+    for (const StatementRow& row : statement)
+        if (row.m2 != "合计") ordered.push_back(&row);
+    std::stable_sort(ordered.begin(), ordered.end(), [](const StatementRow* a, const StatementRow* b) {
+        return Place::Of(*a).Tie() < Place::Of(*b).Tie();
+    });
+    ByNameListing listing;
+    std::string previousName = "^&*";
+    for (size_t first = 0; first < ordered.size();) {
+        size_t last = first + 1;
+        while (last < ordered.size() && Place::Of(*ordered[last]).SamePool(Place::Of(*ordered[first])))
+            ++last;
+        const std::vector<const StatementRow*> pool(ordered.begin() + first, ordered.begin() + last);
+        for (StatementRow& row : PoolRows(pool, rules)) {
+            const std::string name = row.m2;
+            if (name == previousName) row.m2 = kRepeatedName;
+            previousName = name;
+            listing.rentTotal += row.m7.value_or(0);
+            listing.otherTotal += row.m13.value_or(0);
+            listing.rows.push_back(std::move(row));
+        }
+        first = last;
     }
     listing.rows.push_back(TotalRow(listing.rentTotal, listing.otherTotal));
     return listing;

@@ -10,10 +10,10 @@
 // The name later rows of one name show in the by-name listing.
 inline constexpr const char* kRepeatedName = "　";
 
-// The grouped rows of the statement, by algorithm; read in full before the statement is rewritten.
-inline constexpr const char* kByNameCumulativeGroupSql =
-    "select m2,m18,sum(m5) as m5,m4,m8,m6,sum(m13) as m13,m9,m19,mz from tavo2t where m2<>'合计' "
-    "group by m2,m4,m8,m18,m6,m9,m19,mz order by m2,mz,m6 desc,m8,m18";
+// The code listing the cumulative listing by name merges, and the deduction statement grouped by name;
+// each read in full before the statement is rewritten.
+inline constexpr const char* kByNameCumulativeSourceSql =
+    "select m2,m4,m5,m6,m7,m8,m9,m11,m13,m14,m16,m18,m19,mz from tavo2t where m2<>'合计'";
 inline constexpr const char* kByNameDeductionGroupSql =
     "select m2,m18,sum(m5) as m5,m4,m14,m8,m6,m16,sum(m13) as m13,sum(m7) as m7,m9,m19,mz from tavo2t "
     "where m2<>'合计' group by m2,m4,m14,m8,m18,m6,m16,m9,m19,mz order by m2,mz,m8,m18";
@@ -37,8 +37,11 @@ struct ByNameListing {
     double otherTotal = 0;
 };
 
-// Cumulative: one running balance per name over the grouped rows, new spans, days and rents.
-ByNameListing ListCumulativeByName(const std::vector<StatementRow>& grouped, const ByNameRules& rules);
+// Cumulative, from the code listing: the rows of one name and daily rent merged where they agree in date
+// and label, and walked with their own quantity in rent, new spans, days and rents, when that charges
+// what their rows by code charge; otherwise their rows by code, merged where they also agree in span and
+// days. Either way the listing charges the rent of the code listing.
+ByNameListing ListCumulativeByName(const std::vector<StatementRow>& statement, const ByNameRules& rules);
 // Deduction: the grouped rows as they are, their rents summed.
 ByNameListing ListDeductionByName(const std::vector<StatementRow>& grouped);
 

@@ -91,7 +91,10 @@ std::vector<StatementRow> CumulativeStatement(const PassInput& input,
         } else if (Is(KindOf(*next), lkRentOut) && input.dateRule == drBothEnds) {
             spanEnd = *next->m8 - 1;
         } else {
-            if (Is(KindOf(*next), lkRentOut) && input.dateRule == drNeitherEnd && *next->m8 < input.passEnd)
+            // The next rent-out's day is charged to this row only when it lies after the row's own day:
+            // rent-outs on one day charge that day alike however many notes they are on.
+            if (Is(KindOf(*next), lkRentOut) && input.dateRule == drNeitherEnd && *next->m8 < input.passEnd &&
+                *next->m8 > *line.m8)
                 endDays = 1;
             spanEnd = next->m8;
         }

@@ -1,6 +1,8 @@
 // The settle command: the current contract over the period, a prior pass up to the day before the start
 // when the start lies after the first rent-out, the period pass, the payments, the bill's footer and the
 // contract's summary fields, then the bill.
+#include <algorithm>
+
 #include "billing/bill_window.h"
 #include "billing/return_status_window.h"
 #include "common/please_wait.h"
@@ -15,6 +17,7 @@
 #include "settlement/settlement_formula.h"
 #include "settlement/settlement_pass.h"
 #include "settlement/settlement_window.h"
+#include "settlement/statement_tables.h"
 #include "stats/statistics_window.h"
 
 namespace {
@@ -37,6 +40,18 @@ PaymentSums CountPayments(TQuery& query, const std::string& contract, TDateTime 
                       query.FieldByName("m5")->AsString()},
                      depositsIncluded, to.has_value(), sums);
     return sums;
+}
+
+// Names the lines no pass could read for want of a date, once the bill is shown: nothing the clerk
+// entered is left off a bill without a word.
+void TellUndatedLines(const std::vector<UndatedLine>& undated) {
+    std::string message;
+    for (const UndatedLine& line : undated) {
+        const std::string& what = !line.remark.empty() ? line.remark : line.name;
+        message += (message.empty() ? "" : "\n") + std::string("单据“") + line.document + "”中" +
+                   (what.empty() ? std::string("有一行") : "的“" + what + "”") + "没有日期，未计入本次结算！";
+    }
+    if (!message.empty()) ShowMessage(message + "\n请在单据中补上日期后重新结算。");
 }
 
 // Stops the command with a message, the popup gone; the settlement window stays hidden.
@@ -97,12 +112,15 @@ void TForm1::Settle(SettlementAlgorithm algorithm) {
             StopWith("请先录入出租单！");
             return;
         }
+        std::vector<UndatedLine> undated;
         {
             // The work tables, the date rule, both passes and the contract's summary fields go to the disk
             // in one commit.
             TWriteBatch batch(Form11->Table3->Database());
             PassTotals prior;
             std::vector<MovementLine> lines = CopyContractLines(number);
+            if (std::any_of(lines.begin(), lines.end(), [](const MovementLine& l) { return !l.m8; }))
+                undated = UndatedContractLines(Form11->Table3->Database(), number);
             Form11->Edit5->SetText(Edit1->Text());
             Form11->Edit6->SetText(number);
 
@@ -178,6 +196,7 @@ void TForm1::Settle(SettlementAlgorithm algorithm) {
         }
         Form11->Show();
         Form29->Hide();
+        TellUndatedLines(undated);
     } catch (...) {
         Form29->Hide();
         throw;

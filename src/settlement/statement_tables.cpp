@@ -147,14 +147,40 @@ MovementLine LineAt(const TStatement& select) {
     return l;
 }
 
+// The date of line "l" of `source`: a line stored without one takes the date of its document's first dated
+// line, so a fee entered on a document is charged on the document's day.
+std::string LineDate(const std::string& source) {
+    return "COALESCE(NULLIF(l.m8, ''), (SELECT d.m8 FROM " + source +
+           " d WHERE d.m10 = l.m10 AND d.m20 = l.m20 AND (CAST(d.m18 AS REAL) > 0) = (CAST(l.m18 AS REAL) > 0) "
+           "AND NULLIF(d.m8, '') IS NOT NULL ORDER BY d.rowid LIMIT 1))";
+}
+
+// The select list of kLineColumns over `source` read as "l", the date by LineDate; the kind becomes text
+// as the line shows it ("1", "-1") when kindAsText.
+std::string SelectedLineColumns(const std::string& source, bool kindAsText) {
+    std::string selected;
+    for (const std::string column : kLineColumns) {
+        selected += selected.empty() ? "" : ", ";
+        if (column == "m8")
+            selected += LineDate(source);
+        else if (column == "m18" && kindAsText)
+            selected += "CASE WHEN l.m18 = CAST(l.m18 AS INTEGER) THEN CAST(CAST(l.m18 AS INTEGER) AS TEXT) "
+                        "ELSE CAST(l.m18 AS TEXT) END";
+        else
+            selected += "l." + column;
+    }
+    return selected;
+}
+
 // Lines of tavo21.DB with their row id, in stored order; condition over its columns, bound to values.
 template <typename Each>
 void SelectLines(TDatabase& db, const std::string& condition, const std::vector<Variant>& values, Each each) {
     const std::string path = db.FindFile("tavo21.DB");
     if (path.empty()) TableMissing("tavo21.DB");
+    const std::string source = QualifiedName(db, path);
     TStatement select(db,
-                      "SELECT " + ColumnList(std::begin(kLineColumns), std::end(kLineColumns)) +
-                          ", rowid, m10 FROM " + QualifiedName(db, path) + condition + " ORDER BY rowid",
+                      "SELECT " + SelectedLineColumns(source, false) + ", l.rowid, l.m10 FROM " + source + " l" +
+                          condition + " ORDER BY l.rowid",
                       {path});
     for (size_t i = 0; i < values.size(); ++i)
         select.Bind(static_cast<int>(i) + 1, values[i]);
@@ -210,6 +236,21 @@ ContractLines ReadLinesOfContracts(TDatabase& db, const std::set<std::string>& c
     return lines;
 }
 
+std::vector<UndatedLine> UndatedContractLines(TDatabase& db, const std::string& contractNumber) {
+    const std::string path = db.FindFile("tavo21.DB");
+    if (path.empty()) TableMissing("tavo21.DB");
+    const std::string source = QualifiedName(db, path);
+    TStatement select(db,
+                      "SELECT l.m20, l.m19, l.m2 FROM " + source + " l WHERE l.m10 = ? AND " + LineDate(source) +
+                          " IS NULL ORDER BY l.rowid",
+                      {path});
+    select.Bind(1, Variant(contractNumber));
+    std::vector<UndatedLine> undated;
+    while (select.Step())
+        undated.push_back({Text(select.ColumnRef(0)), Text(select.ColumnRef(1)), Text(select.ColumnRef(2))});
+    return undated;
+}
+
 std::vector<MovementLine> CopyContractLinesInto(TTable& copy, const std::string& contractNumber,
                                                 bool equipmentOnly) {
     copy.Close();
@@ -218,17 +259,11 @@ std::vector<MovementLine> CopyContractLinesInto(TTable& copy, const std::string&
     const std::string source = db.FindFile("tavo21.DB"), target = copy.FilePath();
     if (source.empty() || target.empty()) TableMissing(source.empty() ? "tavo21.DB" : copy.TableName());
     // The kind becomes text as the line shows it: "1", "-1"; a whole number without its decimals.
-    std::string columns = ColumnList(std::begin(kLineColumns), std::end(kLineColumns)), selected;
-    for (const char* column : kLineColumns)
-        selected +=
-            (selected.empty() ? "" : ", ") +
-            (std::string(column) == "m18"
-                 ? std::string("CASE WHEN m18 = CAST(m18 AS INTEGER) THEN CAST(CAST(m18 AS INTEGER) AS TEXT) "
-                               "ELSE CAST(m18 AS TEXT) END")
-                 : std::string(column));
-    db.Execute("INSERT INTO " + QualifiedName(db, target) + " (" + columns + ") SELECT " + selected +
-                   " FROM " + QualifiedName(db, source) + " WHERE m10 = ?" + EquipmentOnly(equipmentOnly) +
-                   " ORDER BY rowid",
+    const std::string columns = ColumnList(std::begin(kLineColumns), std::end(kLineColumns));
+    const std::string from = QualifiedName(db, source);
+    db.Execute("INSERT INTO " + QualifiedName(db, target) + " (" + columns + ") SELECT " +
+                   SelectedLineColumns(from, true) + " FROM " + from + " l WHERE l.m10 = ?" +
+                   EquipmentOnly(equipmentOnly) + " ORDER BY l.rowid",
                {Variant(contractNumber)}, {source, target});
     db.Touch(target);
     // Read back from the copy, whose rows lie together, rather than looked up again among other contracts'.

@@ -41,6 +41,13 @@ using ContractPeriods = std::unordered_map<std::string, std::vector<HolidayPerio
 ContractLines ReadLinesOfContracts(TDatabase& db, const std::set<std::string>& contractNumbers);
 ContractPeriods ReadHolidayPeriodsOfContracts(TDatabase& db, const std::set<std::string>& contractNumbers);
 
+// A line of the contract that has no date, nor a dated line on its document to take one from: no pass
+// reads it.
+struct UndatedLine {
+    std::string document, remark, name;
+};
+std::vector<UndatedLine> UndatedContractLines(TDatabase& db, const std::string& contractNumber);
+
 // Each empties its table first; the caller groups the writes into one commit. The reader is closed
 // first; the statements leave it open on selectSql when one is given.
 // tavo21t.DB: the contract's lines of tavo21.DB, copied inside the database. Gives them as

@@ -186,6 +186,7 @@ public:
     void Answer(const char* button) { answers_.push_back(button); }
 
     std::vector<std::string> asked;
+    std::vector<std::string> titles; // of the boxes asked
     int prompts = 0;
 
 protected:
@@ -193,6 +194,7 @@ protected:
         if (event->type() != QEvent::Show) return false;
         if (auto* box = qobject_cast<QMessageBox*>(watched)) {
             asked.push_back(box->text().toStdString());
+            titles.push_back(box->windowTitle().toStdString());
             std::string answer = answers_.empty() ? "" : answers_.front();
             if (!answers_.empty()) answers_.erase(answers_.begin());
             QTimer::singleShot(0, box, [box, answer] {
@@ -495,7 +497,9 @@ TEST_P(LineEntryScreens, LeavingALineEndsItOneWay) {
     });
     const Rows after = ExactRowsById(row.window.file);
     const Changes changes = Compare(before, after);
-    for (const std::string& text : clerk.asked) {
+    std::vector<std::string> said = clerk.asked;
+    said.insert(said.end(), clerk.titles.begin(), clerk.titles.end());
+    for (const std::string& text : said) {
         const bool english = std::any_of(text.begin(), text.end(), [](char c) {
             return static_cast<unsigned char>(c) < 0x80 && std::isalpha(static_cast<unsigned char>(c));
         });

@@ -57,6 +57,25 @@ TEST(CumulativeAlgorithm, DaysByDateRule) {
     for (const auto& c : cases)
         EXPECT_EQ(Days(RunStatementPass(Pass(c.rule), lines)), c.days) << "rule " << c.rule;
 
+    // Two rent-outs on one day: the first row is charged no day, and the rent is that of one rent-out.
+    const std::vector<MovementLine> split = {Out(5, 10), Out(5, 20)};
+    const struct {
+        int rule;
+        std::vector<double> days;
+    } sameDay[] = {
+        {0, {0, 27}},
+        {1, {0, 26}},
+        {2, {0, 27}},
+        {3, {0, 25}},
+    };
+    for (const auto& c : sameDay) {
+        const PassResult two = RunStatementPass(Pass(c.rule), split);
+        EXPECT_EQ(Days(two), c.days) << "rule " << c.rule;
+        const PassResult one = RunStatementPass(Pass(c.rule), {Out(5, 30)});
+        EXPECT_EQ(Days(one), std::vector<double>{c.days[1]}) << "rule " << c.rule;
+        EXPECT_DOUBLE_EQ(two.totals.rentTotal, one.totals.rentTotal) << "rule " << c.rule;
+    }
+
     // 只算尾 adds a day to a carry-over row only.
     const std::vector<MovementLine> carried = {Out(1, 100), Back(20, 40)};
     for (int rule : {0, 1, 2, 3}) {
@@ -80,9 +99,13 @@ TEST(CumulativeAlgorithm, EdgeCases) {
     EXPECT_EQ(rows[1].m11, 50);
     EXPECT_EQ(rows[2].m11, -40);
 
-    // Two rent-outs on one date under 两头都不算: -1 raised to 0, then the day for the next rent-out.
+    // Two rent-outs on one date under 两头都不算: the first row ends on its own day and is charged no day,
+    // before the pass end as on it; the second is charged as one rent-out of both would be.
     rows = Rows(RunStatementPass(Pass(3), {Out(5, 10), Out(5, 20)}));
-    EXPECT_EQ(rows[0].m16, 1);
+    EXPECT_EQ(rows[0].m16, 0);
+    EXPECT_EQ(rows[0].m7, 0);
+    EXPECT_EQ(rows[1].m16, 25);
+    EXPECT_EQ(rows[1].m11, 30);
     rows = Rows(RunStatementPass(Pass(3), {Out(31, 10), Out(31, 20)}));
     EXPECT_EQ(rows[0].m16, 0);
 

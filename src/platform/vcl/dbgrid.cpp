@@ -6,6 +6,7 @@
 
 #include "platform/db/storage.h"
 #include "platform/sys/text.h"
+#include "platform/vcl/application.h"
 #include "platform/vcl/backend.h"
 #include "platform/vcl/buttons.h"
 #include "platform/vcl/dialogs.h"
@@ -32,6 +33,7 @@ std::vector<char32_t> CodePoints(const std::string& s) {
 } // namespace
 
 const char* const kDeleteRowQuestion = "确实要删除这一行吗？";
+const char* const kDeleteRowCaption = "提示信息";
 
 // ---- TCanvas
 
@@ -502,7 +504,8 @@ void TDBGrid::DefaultKeyDown(WORD key, TShiftState shift) {
         editorMode_ = false;
         break;
     case VK_DELETE:
-        if (ctrl && Editable() && !ds->IsEmpty() && MessageDlg(kDeleteRowQuestion, mtConfirmation, mbOKCancel) == mrOk)
+        if (ctrl && Editable() && !ds->IsEmpty() &&
+            Application->MessageBox(kDeleteRowQuestion, kDeleteRowCaption, MB_OKCANCEL | MB_ICONQUESTION) == IDOK)
             ds->Delete();
         break;
     default:

@@ -135,6 +135,7 @@ struct TDrawnCell {
 
 // The confirmation of the grid's own deletion of a line (Ctrl+Delete where a window leaves it to the grid).
 extern const char* const kDeleteRowQuestion;
+extern const char* const kDeleteRowCaption;
 
 using TDrawColumnCellEvent = std::function<void(TObject* sender, const TRect& rect, int dataCol,
                                                 TColumn* column, TGridDrawState state)>;
