@@ -67,5 +67,6 @@ void TForm11::PrintBill(bool preview) {
     l.arrears->Caption = texts.arrears;
     *parts.pageCount = 0;
     l.receivable->Caption = texts.receivable;
+    parts.report->Subject = Form1->Edit3->Text();
     preview ? parts.report->Preview() : parts.report->Print();
 }

@@ -1,6 +1,7 @@
 // The payments window at work: adding and stamping rows, the refund sign, totals by kind, the contract's
 // received money on close, the password gates and the grid keys.
 #include "billing/payments_window.h"
+#include "common/close_writes.h"
 #include "common/edit_password_gate.h"
 #include "common/grid_enter_key.h"
 #include "contracts/contract_details_window.h"
@@ -137,9 +138,12 @@ void TForm36::BitBtn3Click(TObject*) {
 }
 
 void TForm36::BitBtn1Click(TObject*) {
-    // A row typed into is stored; one the grid added and nothing was typed into goes.
-    DBGrid1->Line().Leave(LineExit::Close);
-    if (!contract_.empty()) WriteReceived(contract_, ListedTotals(*Table1));
+    if (!WriteOnClose([this] {
+            // A row typed into is stored; one the grid added and nothing was typed into goes.
+            DBGrid1->Line().Leave(LineExit::Close);
+            if (!contract_.empty()) WriteReceived(contract_, ListedTotals(*Table1));
+        }))
+        Table1->Cancel();
     Hide();
 }
 

@@ -301,6 +301,7 @@ void TForm13::PrintSheet(bool preview) {
     Form6->QRLabel39->Caption =
         DateToStr(DateTimePicker1->Date()) + "－" + DateToStr(DateTimePicker2->Date());
     Form6->pageCount = 0;
+    sheet.Subject = Edit3->Text();
     StayOnTopPause pause(this);
     preview ? sheet.Preview() : sheet.Print();
 }

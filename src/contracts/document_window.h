@@ -168,6 +168,8 @@ public:
     void BitBtn3Click(TObject* sender);
     // 确定 of a fee dialog in 合并显示: 分单显示 of the shown document, the chosen line still the current one.
     void ShowChosenLineDocument();
+    // The line date triple as a date; shows the invalid-date message when it is none.
+    bool LineDateOrMessage(TDateTime& date);
 
     // Display modes and the subtotal view.
     void RadioGroup1Click(TObject* sender);
@@ -248,8 +250,6 @@ private:
                                     const std::string& m20);
     void UndoDocument();
     void UndoLine();
-    // The line date triple as a date; shows the invalid-date message when it is none.
-    bool LineDateOrMessage(TDateTime& date);
     void ShowInvalidLineDate();
 };
 

@@ -10,6 +10,7 @@
 #include "common/pieces_quantity.h"
 #include "contracts/contract_details_window.h"
 #include "contracts/document_window.h"
+#include "platform/sys/datetime.h"
 #include "platform/sys/numbers.h"
 #include "platform/sys/text.h"
 #include "platform/vcl/layout.h"
@@ -100,6 +101,12 @@ std::pair<std::string, std::string> TypeAndDefectReason(const std::string& typeP
             return {typePart.substr(0, typePart.size() - suffix.size()), reason};
     }
     return {typePart, ""};
+}
+
+// The grid stands on its new row and nothing is typed into it: no line is selected there.
+bool OnEmptyNewRow(const TDocumentWindow& window) {
+    const TTable& lines = LinesOf(window);
+    return lines.State() == dsInsert && !lines.Modified() && window.lineModified == 0;
 }
 
 double NumberOrZero(const std::string& text) {
@@ -195,7 +202,29 @@ TFeeDialog::TFeeDialog(TComponent* owner, const char* name, const FeeDialogRules
     Button3->OnClick = [this](TObject* s) { Button3Click(s); };
 }
 
+// On the empty new row the fee is for the document's line shown just above it (below it when the new row
+// comes first); a document of no line but the new row has none.
+std::optional<int> TFeeDialog::ItemRow() const {
+    const TDocumentWindow& window = *rules.window();
+    const TTable& lines = LinesOf(window);
+    if (lines.IsEmpty()) return std::nullopt;
+    const int at = lines.DisplayIndex();
+    if (!OnEmptyNewRow(window)) return at;
+    if (lines.DisplayCount() < 2) return std::nullopt;
+    return at > 0 ? at - 1 : at + 1;
+}
+
+std::string TFeeDialog::ItemText(const char* field) const {
+    const std::optional<int> row = ItemRow();
+    if (!row) return "";
+    const TTable& lines = LinesOf(*rules.window());
+    if (*row == lines.DisplayIndex()) return lines.FieldByName(field)->AsString();
+    const Variant& value = lines.DisplayValues(*row).at(lines.FieldByName(field)->Index());
+    return value.IsText() ? value.Text() : "";
+}
+
 void TFeeDialog::OpenForSelectedLine() {
+    if (!ItemRow()) return;
     TDocumentWindow* window = rules.window();
     TTable& lines = LinesOf(*window);
     auto line = [&](const char* field) { return lines.FieldByName(field)->AsString(); };
@@ -217,10 +246,8 @@ void TFeeDialog::FormShow(TObject* sender) {
 }
 
 void TFeeDialog::ComboBox1Change(TObject*) {
-    TDocumentWindow* window = rules.window();
-    TTable& lines = LinesOf(*window);
     TTable& catalogue = Catalogue();
-    const std::string name = lines.IsEmpty() ? "" : lines.FieldByName("M2")->AsString();
+    const std::string name = ItemText("M2");
     if (catalogue.Locate("M1;M3", {Variant(name), Variant(ComboBox1->Text())}, loCaseInsensitive)) {
         ComboBox2->SetText(catalogue.FieldByName("M4")->AsString());
         Edit1->SetText(FloatToStr(catalogue.FieldByName("M11")->AsFloat()));
@@ -243,10 +270,8 @@ void TFeeDialog::ComboBox1Change(TObject*) {
 void TFeeDialog::Edit4Enter(TObject*) {
     const long long pieces = StrToIntDef(Trim(Edit2->Text()), 0);
     if (pieces <= 0) return;
-    TDocumentWindow* window = rules.window();
-    TTable& lines = LinesOf(*window);
     TTable& catalogue = Catalogue();
-    if (lines.IsEmpty() || !catalogue.Locate("M2", {Variant(lines.FieldByName("M1")->AsString())})) return;
+    if (!ItemRow() || !catalogue.Locate("M2", {Variant(ItemText("M1"))})) return;
     const auto converted = piecesQuantityConversion(
         ConversionDirection::PiecesToQuantity, kOtherFeeConversion, ComboBox2->Text(),
         CatalogueItemFactors(catalogue), {double(pieces), std::nullopt});
@@ -289,7 +314,8 @@ void TFeeDialog::BitBtn4Click(TObject*) {
     TTable& lines = LinesOf(*window);
     TTable& catalogue = Catalogue();
     // Nothing to take the fee, or no price list to keep its row: nothing is stored.
-    if (lines.IsEmpty() || catalogue.IsEmpty()) return;
+    const std::optional<int> itemRow = ItemRow();
+    if (!itemRow || catalogue.IsEmpty()) return;
     if (ComboBox1->Text().empty()) {
         ShowMessage("请选择或输入类型！");
         return;
@@ -303,7 +329,16 @@ void TFeeDialog::BitBtn4Click(TObject*) {
         quantity = NumberOrZero(Edit4->Text());
         pieces = NumberOrZero(Edit2->Text());
     }
-    const Variant date = lines.FieldByName("M8")->Value();
+    // On the empty new row the fee is always a line of its own. A fee line taken from the new row, or from a
+    // line that lacks a date, is dated as a new line of the document.
+    const bool newRow = OnEmptyNewRow(*window);
+    const bool ownLine = newRow || CheckBox1->Checked();
+    Variant date = lines.FieldByName("M8")->Value();
+    if (ownLine && (newRow || date.IsNull())) {
+        TDateTime shown;
+        if (!window->LineDateOrMessage(shown)) return;
+        date = Variant(DateToStr(shown));
+    }
     // The dialog's writes are the window's own: they mark no line and complete none.
     FlagDuring own(window->ownWrites, window->ownWrites + 1);
 
@@ -315,11 +350,18 @@ void TFeeDialog::BitBtn4Click(TObject*) {
         ShowMessage("编号与已有的重复，请重新录入！");
         return;
     }
+    // The new row holds nothing typed and goes, as any move drops it; the fee becomes a line of its own
+    // beside the line it is for, so no line takes a fee the clerk did not put on it.
+    if (newRow) {
+        const TBookmark itemLine = lines.DisplayBookmark(*itemRow);
+        lines.Cancel();
+        lines.GotoBookmark(itemLine);
+    }
     const std::string name = lines.FieldByName("M2")->AsString();
     StoreFeeRow(name, Form15->Table1->FieldByName("M15")->AsInteger());
     const double price = catalogue.FieldByName("M11")->AsFloat();
 
-    if (CheckBox1->Checked())
+    if (ownLine)
         AppendFeeLine(*window, date, pieces, quantity, price);
     else
         WriteIntoLine(*window, quantity, price);

@@ -86,6 +86,9 @@ protected:
 private:
     std::string StoredMark(bool rowFound) const;
     bool CodeTaken(const std::string& code) const;
+    // The grid's row of the line the fee is for (nullopt: none), and a field of that line.
+    std::optional<int> ItemRow() const;
+    std::string ItemText(const char* field) const;
     void StoreFeeRow(const std::string& name, int priceList);
     void AppendFeeLine(TDocumentWindow& window, const Variant& date, double pieces, double quantity,
                        double price);

@@ -69,6 +69,8 @@ void RunNote(Note note, Output output, const NotePrintSource& source) {
     *layout.pageCount = 0;
     StayOnTopPause rentOutPause(preview && note == Note::RentOut ? source.window : nullptr);
     layout.number->Caption = source.displayMode == 2 ? Form1->Edit3->Text() : source.documentNumber;
+    layout.report->ReportTitle = NoteKind(note, source.caption);
+    layout.report->Subject = layout.number->Caption;
     preview ? layout.report->Preview() : layout.report->Print();
 }
 

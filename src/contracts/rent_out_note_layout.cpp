@@ -40,7 +40,7 @@ TForm6::TForm6(TComponent* owner) : TForm(owner) {
     std::tie(QRLabel12, QRLabel13, QRLabel31, QRLabel40) =
         AddNoteFooter(QuickRep1, {"QRLabel12", "QRLabel13", "QRLabel31", "QRLabel40"}, 30, 1045, 424, 1069);
 
-    QuickRep2 = NewNoteReport(this, "QuickRep2", {30, 24.87, 12, 12}, "租赁出库单");
+    QuickRep2 = NewNoteReport(this, "QuickRep2", {30, 24.87, 12, 12}, "租赁退还情况表");
     BuildRuledTable(*QuickRep2, BalanceSheetColumns(), kNoteRowHeight, kNoteRowHeight);
     QRLabel19 = NoteTitle(QuickRep2, "QRLabel19", 40, "租赁退还情况表");
     QRLabel30 = NoteText(QuickRep2, "QRLabel30", 45, 73, 70, "客户名称：");

@@ -19,6 +19,7 @@ void FillNoteLayout(TForm14& window) {
     layout.QRLabel14->Caption = window.Edit1->Text();
     layout.pageCount = 0;
     layout.QRLabel34->Caption = window.Edit3->Text();
+    layout.QuickRep1->Subject = window.Edit3->Text();
 }
 
 struct NoteSheetColumn {

@@ -3,6 +3,7 @@
 #include "settlement/holiday_window.h"
 
 #include "billing/bill_window.h"
+#include "common/close_writes.h"
 #include "common/edit_password_gate.h"
 #include "common/grid_enter_key.h"
 #include "common/please_wait.h"
@@ -253,10 +254,11 @@ void TForm14::CheckBox1Click(TObject*) {
 
 void TForm14::BitBtn4Click(TObject*) {
     gridEditing = 0;
-    if (!Table2->IsEmpty()) {
-        Table2->Edit();
-        Table2->Post();
-    }
+    if (!Table2->IsEmpty() && !WriteOnClose([this] {
+            Table2->Edit();
+            Table2->Post();
+        }))
+        Table2->Cancel();
     Hide();
 }
 

@@ -39,5 +39,6 @@ void TForm1::PrintSheet(bool preview) {
     const StayOnTopPause pause(preview ? this : nullptr);
     contracts.Refresh();
     contracts.Locate("M1", {Variant(contract)}, loCaseInsensitive);
+    Form7->QuickRep1->Subject = contract;
     preview ? Form7->QuickRep1->Preview() : Form7->QuickRep1->Print();
 }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include "data/table_defs.h"
 #include "data/table_file_check.h"
@@ -46,6 +47,14 @@ std::vector<Entry> Entries(const std::string& listing) {
         if (line.rfind("Path = ", 0) == 0) entries.push_back({line.substr(7)});
         if (entries.empty()) continue;
         if (line == "Folder = +") entries.back().folder = true;
+        // A tar archive lists each link with its target, a hard link as one to another entry or outside.
+        for (const char* linkLine : {"Symbolic Link = ", "Hard Link = "})
+            if (line.rfind(linkLine, 0) == 0 && line.size() > std::string_view(linkLine).size())
+                entries.back().link = true;
+        if (line.rfind("Mode = ", 0) == 0 && line.size() > 7) {
+            entries.back().link |= line[7] == 'l';
+            entries.back().folder |= line[7] == 'd';
+        }
         if (line.rfind("Attributes = ", 0) == 0) {
             const std::string attributes = line.substr(13);
             const size_t unixMode = attributes.find(' ');

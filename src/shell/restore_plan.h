@@ -14,8 +14,8 @@ inline constexpr const char* kNotABackup = "这不是本系统的备份文件，
 std::vector<std::string> PlainEntries(const std::string& listing);
 
 // The refusal of an archive by its listing alone, before anything is unpacked: one without the marker and
-// the two main tables as plain files, or one holding a link of any name (the program's backups hold none,
-// and the archiver fails on a link leading out of the folder). "" when the listing passes.
+// the two main tables as plain files, or one holding a symbolic or hard link of any name (the program's
+// backups hold none, and the archiver fails on a link leading out of the folder). "" when the listing passes.
 std::string ListingRefusal(const std::string& listing);
 
 struct RestorePlan {

@@ -8,7 +8,10 @@
 #include "common/optional_fields.h"
 #include "contracts/contract_register_window.h"
 #include "platform/db/database.h"
+#include "platform/db/schema.h"
+#include "platform/db/storage.h"
 #include "platform/sys/numbers.h"
+#include "platform/sys/text.h"
 #include "stats/rent_breakdown_window.h"
 #include "stats/statistics_window.h"
 #include "stats/unreturned_quantities_window.h"
@@ -43,8 +46,7 @@ const ReportKind kRent{
     true,
     {{"钢管", "m2", "m3"}, {"模板", "m6", "m7"}, {"扣件", "m4", "m5"}},
     {"m13", "m14", "m2", "m3", "m4", "m5", "m6", "m7"},
-    "select m1,m11,m12,m13,m14,m16,m15,sum(m2) as fys,sum(m3) as fss from tavot "
-    "group by m1,m11,m12,m13,m14,m16,m15 order by m1,m11",
+    "select m1,m11,m12,m13,m14,m16,m15,m2 as fys,m3 as fss from tavot order by m1,m11",
     true,
 };
 
@@ -56,8 +58,7 @@ const ReportKind kStillOut{
     false,
     {{"钢管", "m2", "m3"}, {"模板", "m6", "m7"}, {"扣件", "m4", nullptr}},
     {"m13", "m14", "m2", "m3", "m4", "m6", "m7"},
-    "select m1,m11,m12,m13,m14,m16,m15,sum(m3) as fgs,sum(m2) as fys from tavot "
-    "group by m1,m11,m12,m13,m14,m16,m15 order by m1,m11",
+    "select m1,m11,m12,m13,m14,m16,m15,m3 as fgs,m2 as fys from tavot order by m1,m11",
     false,
 };
 
@@ -72,53 +73,136 @@ struct ItemGroup {
 };
 
 // The money text's value: rounded to two decimals, empty as 0.
-void SetMoney(TDataSet& table, const char* column, std::optional<double> value) {
-    table.FieldByName(column)->SetAsFloat(StrToFloat(MoneyText(value.value_or(0))));
+double MoneyValue(std::optional<double> value) {
+    return StrToFloat(MoneyText(value.value_or(0)));
 }
+
+void SetMoney(TDataSet& table, const char* column, std::optional<double> value) {
+    table.FieldByName(column)->SetAsFloat(MoneyValue(value));
+}
+
+// The rows of tavot.db written through one prepared statement, each value stored as the table's field
+// stores it: a large book's rows pass through, and none of them is held.
+class ReportRows {
+public:
+    explicit ReportRows(TTable& table)
+        : db_(table.Database()), path_(table.FilePath()), defs_(table.FieldDefs()) {
+        if (path_.empty()) TableMissing(table.TableName());
+        std::string names, marks;
+        for (const FieldDef& def : defs_) {
+            names += (names.empty() ? "" : ", ") + QuoteName(def.name);
+            marks += marks.empty() ? "?" : ", ?";
+        }
+        insert_.emplace(db_, "INSERT INTO " + db_.QualifiedTable(path_) + " (" + names + ") VALUES (" + marks + ")",
+                        std::vector<std::string>{path_});
+        Clear();
+    }
+    ~ReportRows() { db_.Touch(path_); }
+    ReportRows(const ReportRows&) = delete;
+    ReportRows& operator=(const ReportRows&) = delete;
+
+    void Set(const char* column, const Variant& value) {
+        const int i = Index(column);
+        row_[i] = StoreValue(defs_[i], value);
+    }
+    void SetText(const char* column, const std::string& text) {
+        const int i = Index(column);
+        row_[i] = StoreText(defs_[i], text);
+    }
+    void SetMoney(const char* column, std::optional<double> value) {
+        const int i = Index(column);
+        row_[i] = StoreNumber(defs_[i], MoneyValue(value));
+    }
+    double Number(const char* column) const { return StoredNumber(row_[Index(column)]); }
+    void Append() {
+        for (size_t i = 0; i < row_.size(); ++i)
+            insert_->BindBorrowed(static_cast<int>(i) + 1, row_[i]);
+        insert_->Step();
+        insert_->Rewind();
+        Clear();
+    }
+
+private:
+    int Index(const char* column) const {
+        for (size_t i = 0; i < defs_.size(); ++i)
+            if (SameText(defs_[i].name, column)) return static_cast<int>(i);
+        DatabaseError(std::string("tavot: Field '") + column + "' not found");
+    }
+    void Clear() {
+        row_.clear();
+        for (const FieldDef& def : defs_)
+            row_.push_back(BlankValue(def));
+    }
+
+    TDatabase& db_;
+    std::string path_;
+    std::vector<FieldDef> defs_;
+    std::vector<Variant> row_;
+    std::optional<TStatement> insert_;
+};
 
 void BindPeriod(TQuery& query, const OpeningRange& period) {
     query.ParamByName("date1").SetAsDate(period.from);
     query.ParamByName("date2").SetAsDate(period.to);
 }
 
-std::vector<ItemGroup> ReadGroups(TQuery& query, const ReportKind& kind, const OpeningRange& period) {
-    query.Close();
-    query.SetSQL(std::string("select tavo3.M1 as c1, tavo3.M2 as c2, tavo3.M6 as c6, tavo3.M14 as c14, ") +
-                 kind.values + ", tavo21.M2 as item from tavo21, tavo3 where tavo21.M10=tavo3.M1" +
-                 kind.lines + " and tavo3.M0='√' and tavo3.M15<1 and tavo3.M6>=:date1 and tavo3.M6<=:date2 "
-                 "group by tavo3.M1, tavo21.M2 order by tavo3.M1, tavo21.M2");
-    BindPeriod(query, period);
-    query.Open();
-    std::vector<ItemGroup> groups;
-    for (query.First(); !query.Eof(); query.Next()) {
-        ItemGroup& group = groups.emplace_back();
-        group.number = query.FieldByName("c1")->AsString();
-        group.item = query.FieldByName("item")->AsString();
-        group.customer = query.FieldByName("c2")->Value();
-        group.opened = query.FieldByName("c6")->Value();
-        group.settled = query.FieldByName("c14")->Value();
-        group.amount1 = query.FieldByName("c9")->Value();
-        group.amount2 = query.FieldByName("c10")->Value();
-        group.value1 = OptionalNumber(query.FieldByName("v1"));
-        group.value2 = OptionalNumber(query.FieldByName("v2"));
-        if (!kind.apportion) continue;
-        const std::optional<double> due = OptionalNumber(query.FieldByName("c9"));
-        const std::optional<double> paid = OptionalNumber(query.FieldByName("c10"));
-        // Nothing receivable leaves nothing to apportion.
-        group.value2.reset();
-        if (group.value1 && due && paid) group.value2 = *due == 0 ? 0 : *group.value1 / *due * *paid;
-    }
-    query.Close();
-    return groups;
+std::string TextOf(VariantRef value) {
+    return StoredText(FieldDef{}, value);
 }
 
-void WriteContract(TTable& table, const ItemGroup& group) {
-    table.FieldByName("m1")->SetAsString(group.number);
-    table.FieldByName("m12")->SetValue(group.customer);
-    table.FieldByName("m16")->SetValue(group.opened);
-    table.FieldByName("m15")->SetValue(group.settled);
-    table.FieldByName("m13")->SetValue(group.amount1);
-    table.FieldByName("m14")->SetValue(group.amount2);
+std::optional<double> NumberOf(VariantRef value) {
+    if (IsBlank(value)) return std::nullopt;
+    return StoredNumber(value);
+}
+
+// The per-item query's groups, read one at a time as they are written: a large book's groups are never
+// all held at once.
+class GroupReader {
+public:
+    GroupReader(TQuery& query, const ReportKind& kind, const OpeningRange& period) : kind_(kind) {
+        query.Close();
+        query.SetSQL(std::string("select tavo3.M1 as c1, tavo3.M2 as c2, tavo3.M6 as c6, tavo3.M14 as c14, ") +
+                     kind.values + ", tavo21.M2 as item from tavo21, tavo3 where tavo21.M10=tavo3.M1" +
+                     kind.lines + " and tavo3.M0='√' and tavo3.M15<1 and tavo3.M6>=:date1 and tavo3.M6<=:date2 "
+                     "group by tavo3.M1, tavo21.M2 order by tavo3.M1, tavo21.M2");
+        BindPeriod(query, period);
+        rows_ = query.Stream();
+    }
+    // The next group; false after the last.
+    bool Next(ItemGroup& group) {
+        if (!rows_->Step()) return false;
+        const TStatement& row = *rows_;
+        group.number = TextOf(row.ColumnRef(0));
+        group.customer = row.Column(1);
+        group.opened = row.Column(2);
+        group.settled = row.Column(3);
+        group.amount1 = row.Column(4);
+        group.amount2 = row.Column(5);
+        group.value1 = NumberOf(row.ColumnRef(6));
+        group.value2 = NumberOf(row.ColumnRef(7));
+        group.item = TextOf(row.ColumnRef(8));
+        if (kind_.apportion) {
+            const std::optional<double> due = NumberOf(row.ColumnRef(4));
+            const std::optional<double> paid = NumberOf(row.ColumnRef(5));
+            // Nothing receivable leaves nothing to apportion.
+            group.value2.reset();
+            if (group.value1 && due && paid) group.value2 = *due == 0 ? 0 : *group.value1 / *due * *paid;
+        }
+        return true;
+    }
+
+private:
+    const ReportKind& kind_;
+    std::unique_ptr<TStatement> rows_;
+};
+
+void WriteContract(ReportRows& rows, const ItemGroup& group) {
+    rows.SetText("m1", group.number);
+    rows.Set("m12", group.customer);
+    rows.Set("m16", group.opened);
+    rows.Set("m15", group.settled);
+    rows.Set("m13", group.amount1);
+    rows.Set("m14", group.amount2);
 }
 
 bool SameNumber(const std::string& a, const std::string& b) {
@@ -127,71 +211,76 @@ bool SameNumber(const std::string& a, const std::string& b) {
 
 // The per-item query lists the groups of ticked contracts in the order of the contract list (contract
 // number), which holds every such contract: one walk down both pairs each contract with its groups.
-void WriteByClass(TTable& table, TQuery& scratch, const ReportKind& kind, const std::vector<ItemGroup>& groups,
-                  const OpeningRange& period, const std::string& current) {
+void WriteByClass(ReportRows& rows, TQuery& scratch, const ReportKind& kind, GroupReader& reader,
+                  const OpeningRange& period) {
     scratch.Close();
     scratch.SetSQL(kContractsInPeriod);
     BindPeriod(scratch, period);
-    scratch.Open();
+    const std::unique_ptr<TStatement> contracts = scratch.Stream();
     std::map<std::string, double> totals;
-    auto next = groups.begin();
-    auto from = next, to = next; // the groups of the contract last paired; a number listed twice shares them
-    for (scratch.First(); !scratch.Eof(); scratch.Next()) {
-        const std::string number = scratch.FieldByName("M1")->AsString();
-        if (from == to || from->number != number) {
-            from = to = next;
-            while (to != groups.end() && to->number == number)
-                ++to;
-            next = to;
+    std::vector<ItemGroup> same; // the groups of the contract last paired; a number listed twice shares them
+    ItemGroup ahead;             // the next group, read but not yet paired
+    bool more = reader.Next(ahead);
+    while (contracts->Step()) {
+        const std::string number = TextOf(contracts->ColumnRef(0));
+        if (same.empty() || same.front().number != number) {
+            same.clear();
+            while (more && ahead.number == number) {
+                same.push_back(std::move(ahead));
+                more = reader.Next(ahead);
+            }
         }
         std::map<const ClassPair*, std::pair<std::optional<double>, std::optional<double>>> pairs;
-        for (auto group = from; group != to; ++group) {
+        for (const ItemGroup& group : same) {
             for (const ClassPair& pair : kind.classes) {
-                if (group->item.find(pair.word) == std::string::npos) continue;
+                if (group.item.find(pair.word) == std::string::npos) continue;
                 // Several names of one class add up, so no amount is lost from the row or the total.
                 auto& [value1, value2] = pairs[&pair];
-                value1 = Plus(value1, group->value1);
-                value2 = Plus(value2, group->value2);
+                value1 = Plus(value1, group.value1);
+                value2 = Plus(value2, group.value2);
                 break;
             }
         }
-        if (from == to) continue;
-        table.Append();
-        WriteContract(table, *from);
+        if (same.empty()) continue;
+        WriteContract(rows, same.front());
         for (const auto& [pair, values] : pairs) {
-            SetMoney(table, pair->first, values.first);
-            if (pair->second) SetMoney(table, pair->second, values.second);
+            rows.SetMoney(pair->first, values.first);
+            if (pair->second) rows.SetMoney(pair->second, values.second);
         }
-        table.Post();
         for (const char* column : kind.totalled)
-            totals[column] += table.FieldByName(column)->AsFloat();
+            totals[column] += rows.Number(column);
+        rows.Append();
     }
-    scratch.Close();
-    table.Append();
-    table.FieldByName("m1")->SetAsString("合计");
+    rows.SetText("m1", "合计");
     for (const char* column : kind.totalled)
-        SetMoney(table, column, totals[column]);
-    table.Post();
+        rows.SetMoney(column, totals[column]);
+    rows.Append();
+}
+
+// On the contract of the workbench's current row; else on the total row.
+void PlaceOnContract(TTable& table, const std::string& current) {
+    table.Last();
     const int totalRow = table.RecNo();
     for (table.First(); !table.Eof(); table.Next())
         if (table.RecNo() != totalRow && SameNumber(table.FieldByName("m1")->AsString(), current)) return;
     table.Last();
 }
 
-void WriteByItem(TTable& table, const std::vector<ItemGroup>& groups) {
-    for (const ItemGroup& group : groups) {
-        table.Append();
-        WriteContract(table, group);
-        table.FieldByName("m11")->SetAsString(group.item);
-        SetMoney(table, "m2", group.value1);
-        SetMoney(table, "m3", group.value2);
-        table.Post();
+void WriteByItem(ReportRows& rows, GroupReader& reader) {
+    for (ItemGroup group; reader.Next(group);) {
+        WriteContract(rows, group);
+        rows.SetText("m11", group.item);
+        rows.SetMoney("m2", group.value1);
+        rows.SetMoney("m3", group.value2);
+        rows.Append();
     }
 }
 
+// Read on demand: the view keeps only what the grid shows.
 void ShowGroupedView(TQuery& view, const ReportKind& kind, const std::string& current) {
     view.Close();
     view.SetSQL(kind.groupedView);
+    view.SetRowsOnDemand(true);
     view.Open();
     for (view.First(); !view.Eof(); view.Next())
         if (SameNumber(view.FieldByName("m1")->AsString(), current)) return;
@@ -235,24 +324,34 @@ void SummariseByName(TStatisticsResultWindow& window, const ReportKind& kind) {
 void TForm27::RunReport(TStatisticsResultWindow& window, const StatisticsReportKind& kind) {
     const std::optional<OpeningRange> period = StartReport();
     if (!period) return;
-    const std::vector<ItemGroup> groups = ReadGroups(*window.Query1, kind, *period);
     const std::string current = Query1->Active() && !Query1->IsEmpty() ? Query1->FieldByName("m1")->AsString() : "";
     TTable& table = *window.Table1;
+    const bool byClass = window.RadioButton1->Checked(), byItem = window.RadioButton2->Checked();
     {
         TWriteBatch batch(table.Database());
         table.Open();
-        const bool byClass = window.RadioButton1->Checked(), byItem = window.RadioButton2->Checked();
         window.DBGrid1->SetVisible(byClass);
         window.DBGrid3->SetVisible(byItem);
         window.DBGrid2->SetVisible(!byClass && !byItem);
-        if (byClass) {
-            WriteByClass(table, *Query2, kind, groups, *period, current);
-        } else {
-            WriteByItem(table, groups);
-            if (byItem) ShowGroupedView(*window.Query1, kind, current);
-            else SummariseByName(window, kind);
+        {
+            GroupReader reader(*window.Query1, kind, *period);
+            ReportRows rows(table);
+            if (byClass)
+                WriteByClass(rows, *Query2, kind, reader, *period);
+            else
+                WriteByItem(rows, reader);
         }
+        if (!byClass && !byItem) SummariseByName(window, kind);
     }
+    // Opened again, the table keeps no row it wrote: its grid reads the rows it shows.
+    table.Close();
+    table.Open();
+    if (byClass)
+        PlaceOnContract(table, current);
+    else if (byItem)
+        ShowGroupedView(*window.Query1, kind, current);
+    else
+        table.Last();
     window.Show();
     window.BringToFront();
 }

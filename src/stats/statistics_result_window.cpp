@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "platform/db/database.h"
+#include "platform/sys/heap.h"
 #include "platform/vcl/layout.h"
 #include "shell/program_pictures.h"
 
@@ -81,6 +83,7 @@ TStatisticsResultWindow::TStatisticsResultWindow(TComponent* owner, const Look& 
     BitBtn1->OnClick = [this](TObject* s) { BitBtn1Click(s); };
     BitBtn2->OnClick = [this](TObject* s) { BitBtn2Click(s); };
     Button2->OnClick = [this](TObject* s) { Button2Click(s); };
+    OnHide = [this](TObject* s) { FormHide(s); };
 }
 
 void TStatisticsResultWindow::RadioButton1Click(TObject*) {
@@ -106,4 +109,13 @@ void TStatisticsResultWindow::BitBtn2Click(TObject*) {
 
 void TStatisticsResultWindow::Button2Click(TObject*) {
     Panel1->Hide();
+}
+
+// Only a run of the report shows the window again, and it reads its rows anew: a closed window holds none.
+void TStatisticsResultWindow::FormHide(TObject*) {
+    Query1->Close();
+    Query2->Close();
+    Table1->Close();
+    Table1->Database().ReleaseCachedPages();
+    GiveBackFreedMemory();
 }

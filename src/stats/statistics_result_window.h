@@ -41,6 +41,7 @@ public:
     void BitBtn1Click(TObject* sender);
     void BitBtn2Click(TObject* sender);
     void Button2Click(TObject* sender);
+    void FormHide(TObject* sender);
 
 protected:
     struct Look {

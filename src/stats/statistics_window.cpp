@@ -3,6 +3,7 @@
 #include "stats/statistics_window.h"
 
 #include "common/alternate_row_colours.h"
+#include "common/close_writes.h"
 #include "common/edit_password_gate.h"
 #include "common/flag_during.h"
 #include "contracts/contract_register_window.h"
@@ -428,10 +429,11 @@ void TForm27::BitBtn1Click(TObject* sender) {
 void TForm27::Button1Click(TObject*) {
     Form1->gridEditing = 0;
     if (Query1->Active() && !Query1->IsEmpty()) {
-        if (Form1->editLock != 1) {
-            Query1->Edit();
-            Query1->Post();
-        }
+        if (Form1->editLock != 1 && !WriteOnClose([this] {
+                Query1->Edit();
+                Query1->Post();
+            }))
+            Query1->Cancel();
         Form1->contractStampGuard = 1;
         Form5->salesDocumentShown = 1;
     }

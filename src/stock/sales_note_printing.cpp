@@ -51,6 +51,7 @@ void RunSalesNote(TForm5& sales, Output output) {
     layout.QRLabel7->Caption = total;
     layout.QRLabel9->Caption = amountInCapitals(total);
     layout.QRLabel1->Caption = reportTitle({Form16->Edit1->Text(), ""}, "销售单");
+    layout.QuickRep1->Subject = number;
     output == Output::Preview ? layout.QuickRep1->Preview() : layout.QuickRep1->Print();
 }
 

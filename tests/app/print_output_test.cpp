@@ -1,13 +1,12 @@
 // Printing through Qt on the offscreen platform to "打印到文件(PDF)": the notes read back from their PDF
 // files with every character, a failed print says why in Chinese and the next print works (also through a
-// preview), the overwrite question, and the message when there is nothing to print to.
+// preview), the question where each print to a file goes, and the message when there is nothing to print to.
 #include <QAction>
-#include <QDialogButtonBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QTimer>
@@ -15,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "app/print_measures.h"
 #include "app/qt_shots.h"
@@ -82,16 +82,6 @@ protected:
         source.customer = "张三建筑公司";
         source.documentNumber = "HT2026001-2";
         return source;
-    }
-    // Answers the next message box with the button of this caption; its text is kept in `asked`.
-    void AnswerBox(const QString& button) {
-        QTimer::singleShot(0, [this, button] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            ASSERT_NE(box, nullptr);
-            asked = box->text().toStdString();
-            for (QAbstractButton* b : box->buttons())
-                if (b->text() == button) b->click();
-        });
     }
 
     ScreensApp qt;
@@ -290,11 +280,12 @@ TEST_F(PrintOutputTest, AFailedPrintIsToldAndTheNextOneWorks) {
     toMissingFolder.pdfFile = QString::fromStdString(missing);
     toNoSuchPrinter.printerName = "不存在的打印机";
     const Case cases[] = {
-        {toMissingFolder, "无法写入文件“" + missing + "”，请在“打印机设置”中另选保存位置！"},
+        {toMissingFolder, "无法写入文件“" + missing + "”，请重新打印并另选保存位置！"},
         {toNoSuchPrinter, "打印失败，请检查打印机后重新打印！"},
     };
     for (const Case& c : cases) {
         backend.SetChoice(c.choice);
+        if (!c.choice.pdfFile.isEmpty()) AnswerPdfFile(backend, missing);
         try {
             PrintReturnNote(ReturnSource());
             ADD_FAILURE() << "printed to " << c.failure;
@@ -320,44 +311,80 @@ TEST_F(PrintOutputTest, AFailedPrintIsToldAndTheNextOneWorks) {
     }
 }
 
-// With the PDF choice an existing file is replaced only when the user says 是.
-TEST_F(PrintOutputTest, AnExistingFileIsReplacedOnlyOnYes) {
+// With the PDF choice every print asks where: the save dialog proposes the document number and the print's
+// title in the folder printed to last, so two prints in a row leave two files; a name that exists is
+// replaced only after 是 (否 asks again), and 取消 prints nothing and says nothing.
+TEST_F(PrintOutputTest, EveryPrintToAFileAsksWhere) {
     AddLine(*Form1->Table5, "M5", kRemark);
-    const std::string file = File("return.pdf");
+    const QString prints = QString::fromStdString(File("prints"));
+    ASSERT_TRUE(QDir().mkpath(prints));
+    const std::string chosen = File("设置.pdf"), first = File("prints/甲.pdf");
+    const std::string proposedName = "HT2026001-2 租赁退库单.pdf";
+    PrinterChoice choice;
+    choice.pdfFile = QString::fromStdString(chosen);
+    backend.SetChoice(choice);
+
+    std::string proposed;
+    AnswerPdfFile(backend, first, &proposed);
+    PrintReturnNote(ReturnSource());
+    EXPECT_EQ(proposed, File(proposedName)) << "in the folder 打印机设置 chose";
+    // The second print asks too, from the folder used last; 取消 there prints nothing and says nothing.
+    bool told = false;
+    std::unique_ptr<QTimer> watch(WhenInFront<QMessageBox>(backend, [&told](QMessageBox* box) {
+        told = true;
+        box->close();
+    }));
+    AnswerPdfFile(backend, "", &proposed);
+    PrintReturnNote(ReturnSource());
+    watch.reset();
+    EXPECT_FALSE(told);
+    EXPECT_EQ(proposed, File("prints/" + proposedName));
+    EXPECT_EQ(QDir(prints).entryList(QDir::Files).size(), 1);
+    AnswerPdfFile(backend, proposed);
+    PrintReturnNote(ReturnSource());
+    for (const std::string& file : {first, proposed})
+        EXPECT_TRUE(Contains(PdfText(file), kRemark)) << file;
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(chosen)));
+
+    // 甲.pdf chosen again: 否 asks where again (取消 there leaves the file as it was); 是 replaces it.
+    QFile old(QString::fromStdString(first));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    auto readFirst = [&] {
+        QFile now(QString::fromStdString(first));
+        return now.open(QIODevice::ReadOnly) ? now.read(4).toStdString() : std::string();
+    };
     for (const char* answer : {"否", "是"}) {
-        QFile old(QString::fromStdString(file));
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("old");
-        old.close();
-        AnswerBox(QString::fromUtf8(answer));
-        std::string failure;
-        EXPECT_TRUE(PrintReturnNoteTo(file, failure)) << failure;
-        EXPECT_EQ(asked, "文件“" + file + "”已存在，是否覆盖？");
-        QFile now(QString::fromStdString(file));
-        ASSERT_TRUE(now.open(QIODevice::ReadOnly));
-        EXPECT_EQ(now.read(4).toStdString(), std::string(answer) == "是" ? "%PDF" : "old") << answer;
+        SCOPED_TRACE(answer);
+        asked.clear();
+        std::string askedAgain;
+        AnswerPdfFile(backend, first);
+        WhenInFront<QMessageBox>(backend, [&, answer](QMessageBox* box) {
+            asked = box->text().toStdString();
+            if (std::string(answer) == "否") AnswerPdfFile(backend, "", &askedAgain);
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == QString::fromUtf8(answer)) b->click();
+        });
+        PrintReturnNote(ReturnSource());
+        EXPECT_EQ(asked, "文件“" + first + "”已存在，是否覆盖？");
+        EXPECT_EQ(askedAgain, std::string(answer) == "否" ? first : "");
+        EXPECT_EQ(readFirst(), std::string(answer) == "是" ? "%PDF" : "old");
     }
+    EXPECT_EQ(QDir(prints).entryList(QDir::Files).size(), 2);
 }
 
-// Printing from a preview: the file chosen in its print dialog is written and becomes the choice; a print
-// that fails there is told once the preview has closed, and the next print works.
+// Printing from a preview to a file asks where as every print does: the file chosen is written and kept
+// for the next print; 取消 leaves the preview open and prints nothing; a print that fails there is told once
+// the preview has closed, and the next print works.
 TEST_F(PrintOutputTest, PrintingFromAPreview) {
     AddLine(*Form1->Table5, "M5", kRemark);
     const QString folderOfPrints = QString::fromStdString(File("prints"));
-    // In the preview: 打印, then in its print dialog the file, then 确定; `accepted` runs as it closes.
-    auto printFromPreview = [](const QString& file, std::function<void()> accepted) {
-        QTimer::singleShot(0, [file, accepted] {
+    // In the preview: 打印; the save dialog that comes is answered apart.
+    auto printFromPreview = [] {
+        QTimer::singleShot(0, [] {
             auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
             ASSERT_NE(preview, nullptr);
-            QTimer::singleShot(0, [file, accepted] {
-                auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
-                ASSERT_NE(dialog, nullptr);
-                auto* name = dialog->findChild<QLineEdit*>("filename");
-                ASSERT_NE(name, nullptr);
-                name->setText(file);
-                if (accepted) QObject::connect(dialog, &QDialog::accepted, accepted);
-                dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
-            });
             for (QAction* action : preview->findChildren<QAction*>())
                 if (action->text() == QString::fromUtf8("打印")) return action->trigger();
             ADD_FAILURE() << "no 打印 in the preview";
@@ -368,20 +395,41 @@ TEST_F(PrintOutputTest, PrintingFromAPreview) {
     EXPECT_FALSE(PrintReturnNoteTo(File("无此文件夹/a.pdf"), failure));
     ASSERT_TRUE(QDir().mkpath(folderOfPrints));
     const QString first = folderOfPrints + "/first.pdf";
-    printFromPreview(first, nullptr);
+    printFromPreview();
+    AnswerPdfFile(backend, first.toStdString());
     PreviewReturnNote(ReturnSource());
     EXPECT_TRUE(Contains(PdfText(first.toStdString()), kRemark));
-    EXPECT_EQ(backend.Choice().pdfFile, first) << "the preview's choice is kept";
+    EXPECT_EQ(backend.Choice().pdfFile, first) << "the file chosen is kept";
 
-    // The folder goes while the print dialog closes: the print fails and is told after the preview.
+    // To a file: the save dialog proposes the note's name beside the last file; 取消 leaves the preview open.
+    std::string proposed;
+    printFromPreview();
+    WhenInFront<QFileDialog>(backend, [&proposed](QFileDialog* dialog) {
+        proposed = dialog->selectedFiles().value(0).toStdString();
+        dialog->reject();
+        QTimer::singleShot(0, [] {
+            auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(preview, nullptr) << "the preview stays after 取消";
+            preview->close();
+        });
+    });
+    PreviewReturnNote(ReturnSource());
+    EXPECT_EQ(proposed, folderOfPrints.toStdString() + "/HT2026001-2 租赁退库单.pdf");
+    EXPECT_EQ(QDir(folderOfPrints).entryList(QDir::Files).size(), 1);
+
+    // The folder goes while the save dialog closes: the print fails and is told after the preview.
     const QString second = folderOfPrints + "/second.pdf";
-    printFromPreview(second, [folderOfPrints] { QDir(folderOfPrints).removeRecursively(); });
+    printFromPreview();
+    WhenInFront<QFileDialog>(backend, [second, folderOfPrints](QFileDialog* dialog) {
+        dialog->findChild<QLineEdit*>("fileNameEdit")->setText(second);
+        QObject::connect(dialog, &QDialog::accepted, [folderOfPrints] { QDir(folderOfPrints).removeRecursively(); });
+        static_cast<QDialog*>(dialog)->accept(); // QFileDialog checks the name as its 保存 does
+    });
     try {
         PreviewReturnNote(ReturnSource());
         ADD_FAILURE() << "the failed print from the preview was not told";
     } catch (const EPrinter& error) {
-        EXPECT_EQ(error.what(),
-                  "无法写入文件“" + second.toStdString() + "”，请在“打印机设置”中另选保存位置！");
+        EXPECT_EQ(error.what(), "无法写入文件“" + second.toStdString() + "”，请重新打印并另选保存位置！");
     }
     EXPECT_FALSE(QFile::exists(second));
     const std::string good = File("good.pdf");

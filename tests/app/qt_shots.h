@@ -2,14 +2,21 @@
 // folder's pictures/ for a person to look at, and rough measures that they are not blank.
 #pragma once
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QImage>
+#include <QLineEdit>
 #include <QPainter>
 #include <QSet>
+#include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "data/ship_tables.h"
@@ -71,11 +78,51 @@ inline int DarkPixels(const QImage& image, const QRect& area) {
     return dark;
 }
 
-// 打印机设置 chose "打印到文件(PDF)" with this file.
+// Runs `answer` once on the next modal widget of class W, as soon as it is in front with its own loop
+// running; a widget never shown leaves it waiting until the backend goes or its timer is deleted.
+template <class W>
+QTimer* WhenInFront(QtBackend& backend, std::function<void(W*)> answer) {
+    auto* poll = new QTimer(&backend);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
+        auto* widget = qobject_cast<W*>(QApplication::activeModalWidget());
+        if (!widget) return;
+        poll->stop();
+        poll->deleteLater();
+        answer(widget);
+    });
+    poll->start(5);
+    return poll;
+}
+
+// Answers the save dialog of the next print to a PDF file: `file` typed as the name and 保存 pressed, or
+// for an empty name 取消. The file the dialog proposed goes to `proposed`.
+inline void AnswerPdfFile(QtBackend& backend, const std::string& file, std::string* proposed = nullptr) {
+    WhenInFront<QFileDialog>(backend, [file, proposed](QFileDialog* dialog) {
+        // The folder's list fills in the background and selects a proposed file that exists: typing goes
+        // after it, as a person types into a dialog already drawn.
+        const QString offered = dialog->selectedFiles().value(0);
+        auto* list = dialog->findChild<QAbstractItemView*>("listView");
+        QElapsedTimer waited;
+        waited.start();
+        while (QFileInfo::exists(offered) && list && !list->selectionModel()->hasSelection() &&
+               waited.elapsed() < 2000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (proposed) *proposed = offered.toStdString();
+        if (file.empty()) return dialog->reject();
+        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(name, nullptr);
+        if (list) list->selectionModel()->clearSelection(); // what a person's typing unselects
+        name->setText(QString::fromStdString(file));
+        static_cast<QDialog*>(dialog)->accept(); // QFileDialog checks the name as its 保存 does
+    });
+}
+
+// 打印机设置 chose "打印到文件(PDF)", and the next print is saved as this file.
 inline void ChoosePdf(QtBackend& backend, const std::string& file) {
     PrinterChoice choice;
     choice.pdfFile = QString::fromStdString(file);
     backend.SetChoice(choice);
+    AnswerPdfFile(backend, file);
 }
 
 // The text a PDF file gives back, as a reader's search or copy finds it (pdftotext of scripts/setup), or

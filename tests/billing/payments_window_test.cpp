@@ -326,4 +326,28 @@ TEST_F(PaymentsWindowTest, CloseWritesTheContractItWasOpenedFor) {
     EXPECT_EQ(contracts.RecordCount(), before);
 }
 
+// The program folder renamed while the window is open: 关    闭 says once, in Chinese, that the folder was
+// moved, and the window closes all the same; opened again, it closes again without a word.
+TEST_F(PaymentsWindowTest, AMovedProgramFolderLeavesTheWindowClosable) {
+    const size_t boxes = Boxes().size();
+    const std::filesystem::path moved = Folder().string() + "-moved";
+    std::filesystem::rename(Folder(), moved);
+    struct MovedBack { // for the fixture to remove, whatever the outcome
+        const std::filesystem::path from, to;
+        ~MovedBack() {
+            std::error_code ec;
+            std::filesystem::rename(from, to, ec);
+        }
+    } back{moved, Folder()};
+    UserInput::Click(Form36->BitBtn1);
+    EXPECT_FALSE(Form36->Visible());
+    UserInput::Click(Form2->SpeedButton13);
+    ASSERT_TRUE(Form36->Visible());
+    UserInput::Click(Form36->BitBtn1);
+    EXPECT_FALSE(Form36->Visible());
+    const std::vector<std::string> texts = BoxTexts();
+    EXPECT_EQ(std::vector<std::string>(texts.begin() + static_cast<long>(boxes), texts.end()),
+              std::vector<std::string>{"程序所在的文件夹已被移动或改名，请关闭本程序后重新启动！"});
+}
+
 } // namespace

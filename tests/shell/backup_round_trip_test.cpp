@@ -119,3 +119,44 @@ TEST_F(BackupRoundTripTest, ALinkInTheArchiveIsRefusedByItsName) {
         EXPECT_FALSE(Application->Terminated());
     }
 }
+
+// A tar archive's hard link is a link too: one to another entry of the archive and ones leading out of the
+// folder (which the archiver would refuse to unpack) are refused by their names, the books unchanged.
+TEST_F(BackupRoundTripTest, AHardLinkInATarArchiveIsRefusedByItsName) {
+    Run(true, Archive());
+    AwaitRun([this] { return !Boxes().empty(); });
+    ASSERT_EQ(LastBox().text, "    数据备份成功！    ");
+    const fs::path work = Folder() / "备份/hard";
+    const fs::path tables = work / "tables";
+    fs::create_directories(tables);
+    ASSERT_EQ(std::system(("7zz x '" + Archive() + "' -o'" + tables.string() + "' >/dev/null").c_str()), 0);
+    std::ofstream(work / "outside") << "outside";
+    struct Case {
+        const char* name;
+        std::string target; // an entry of the archive, or a file outside given as tar stores it
+    };
+    const Case cases[] = {{"inside", "tavo3.DB"}, {"up", "../outside"}, {"absolute", (work / "outside").string()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string archive = (work / (std::string(c.name) + ".de")).string();
+        const fs::path target = c.target == "tavo3.DB" ? tables / c.target : work / "outside";
+        fs::create_hard_link(target, tables / c.name);
+        // -P keeps the names as given, so the link's target is stored as the case says.
+        const std::string first = c.target == "tavo3.DB" ? "" : "'" + c.target + "' ";
+        ASSERT_EQ(std::system(("cd '" + tables.string() + "' && tar -cPf '" + archive + "' " + first +
+                               "wetcn.db tavo3.DB tavo21.DB " + c.name + " 2>/dev/null")
+                                  .c_str()),
+                  0);
+        fs::remove(tables / c.name);
+        ASSERT_NE(ArchiveListing(archive).find("Hard Link = " + c.target), std::string::npos);
+        auto before = Snapshot(Folder());
+        const size_t boxes = Boxes().size();
+        Run(false, archive);
+        AwaitRun([&] { return Boxes().size() > boxes || Application->Terminated(); });
+        before[kSettingsFile] = Snapshot(Folder())[kSettingsFile]; // 确定 writes the path there
+        EXPECT_EQ(LastBox().text, "备份文件中的“" + std::string(c.name) +
+                                      "”已损坏或不是本系统的数据表，数据恢复失败！原有数据没有改动。");
+        EXPECT_EQ(Snapshot(Folder()), before);
+        EXPECT_FALSE(Application->Terminated());
+    }
+}

@@ -1,10 +1,13 @@
 // The workbench's reports driven as a user: 租赁费明细统计 in its three layouts over priced lines (class
 // words, apportioned shares, the period, the stops before anything is emptied) and 未退数量统计 over
 // rent-out, return, loss and conversion lines; 生成Excel of the ticked rows of the list.
+#include <set>
+
 #include "contracts/register_fixture.h"
 #include "platform/sys/text.h"
 #include "shell/settings_window.h"
 #include "stats/rent_breakdown_window.h"
+#include "stats/statistics_help_window.h"
 #include "stats/statistics_window.h"
 #include "stats/unreturned_quantities_window.h"
 #include "support/sheet_file.h"
@@ -280,6 +283,88 @@ TEST_F(StillOutTest, EitherReportClosesTheOthersView) {
     RentBreakdownTest::Run();
     EXPECT_FALSE(Form28->Query1->Active());
     EXPECT_TRUE(Form28->Visible()) << "each window stays until its own 关    闭";
+}
+
+// A result window closed by 关    闭 or by its close box keeps none of its rows: its data sets are closed,
+// and the next run shows the same figures again.
+TEST_F(StillOutTest, AClosedResultWindowHoldsNoRows) {
+    struct Report {
+        TStatisticsResultWindow* window;
+        TButton* run;
+    };
+    const Report reports[] = {{Form26, Form27->Button4}, {Form28, Form27->Button5}};
+    for (const Report& report : reports) {
+        TStatisticsResultWindow& window = *report.window;
+        for (TRadioButton* layout : {window.RadioButton2, window.RadioButton1, window.RadioButton3}) {
+            for (bool closeBox : {false, true}) {
+                SCOPED_TRACE(window.Caption() + " " + layout->Caption() + (closeBox ? " close box" : " 关闭"));
+                UserInput::Click(report.run);
+                if (!layout->Checked()) UserInput::Click(layout);
+                TDataSet& shown = layout == window.RadioButton2 ? static_cast<TDataSet&>(*window.Query1)
+                                                                 : static_cast<TDataSet&>(*window.Table1);
+                const std::vector<std::string> rows = Rows(shown, {"m1", "m11"});
+                ASSERT_FALSE(rows.empty());
+                if (closeBox)
+                    UserInput::CloseBox(&window);
+                else
+                    UserInput::Click(window.BitBtn1);
+                EXPECT_FALSE(window.Visible());
+                EXPECT_FALSE(window.Table1->Active());
+                EXPECT_FALSE(window.Query1->Active());
+                EXPECT_FALSE(window.Query2->Active());
+                UserInput::Click(report.run);
+                EXPECT_TRUE(window.Visible());
+                EXPECT_EQ(Rows(shown, {"m1", "m11"}), rows);
+                UserInput::Click(window.BitBtn1);
+            }
+        }
+    }
+}
+
+// The program folder renamed while the statistics windows are open: what needs the tables says once, in
+// Chinese, that the folder was moved, and every window still closes; nothing is written.
+TEST_F(StillOutTest, AMovedProgramFolderLeavesEveryWindowClosable) {
+    std::set<TForm*> shownBefore; // the main window and what stands for the start-up
+    for (int i = 0; i < Screen->FormCount(); ++i)
+        if (Screen->Forms(i)->Visible() && Screen->Forms(i) != Form27) shownBefore.insert(Screen->Forms(i));
+    UserInput::Click(Form27->Button4);
+    UserInput::Click(Form27->Button5);
+    UserInput::Click(Form27->BitBtn2);
+    ASSERT_TRUE(Form26->Visible() && Form28->Visible() && Form32->Visible());
+    const size_t boxes = Boxes().size();
+    const std::filesystem::path moved = Folder().string() + "-moved";
+    std::filesystem::rename(Folder(), moved);
+    struct MovedBack { // for the fixture to remove, whatever the outcome
+        const std::filesystem::path from, to;
+        void Now() const {
+            std::error_code ec;
+            if (std::filesystem::exists(from, ec)) std::filesystem::rename(from, to, ec);
+        }
+        ~MovedBack() { Now(); }
+    } back{moved, Folder()};
+
+    UserInput::Click(Form27->CheckBox5);      // 全选
+    DBGridInput::ClickCell(Form27->DBGrid1, 1, 0); // a tick
+    UserInput::Click(Form27->BitBtn5);        // 开始统计
+    UserInput::Click(Form26->RadioButton1);   // a layout runs the report again
+    auto saidSince = [&] {
+        const std::vector<std::string> texts = BoxTexts();
+        return std::vector<std::string>(texts.begin() + static_cast<long>(boxes), texts.end());
+    };
+    std::vector<std::string> said = saidSince();
+    EXPECT_EQ(said, std::vector<std::string>{"程序所在的文件夹已被移动或改名，请关闭本程序后重新启动！"});
+
+    UserInput::Click(Form26->BitBtn1);
+    UserInput::Click(Form28->BitBtn1);
+    UserInput::Click(Form27->BitBtn1);
+    for (int i = 0; i < Screen->FormCount(); ++i)
+        if (TForm* form = Screen->Forms(i); !shownBefore.count(form) && form->Visible()) UserInput::CloseBox(form);
+    for (int i = 0; i < Screen->FormCount(); ++i)
+        EXPECT_TRUE(shownBefore.count(Screen->Forms(i)) || !Screen->Forms(i)->Visible()) << Screen->Forms(i)->Name;
+    said = saidSince();
+    EXPECT_EQ(said.size(), 1u) << said.back();
+    back.Now();
+    EXPECT_EQ(StoredRow("tavo3.DB", "M1", "RI-003")["M0"], "") << "nothing written";
 }
 
 // The row's cells; a text of the first five columns beginning with "=" marked as a text.

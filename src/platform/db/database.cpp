@@ -2,6 +2,7 @@
 #include "platform/db/database.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -334,6 +335,7 @@ bool Run(sqlite3* db, const char* sql, const std::string& value = "") {
 
 TDatabase::TDatabase(std::string directory, MainDatabase main)
     : directory_(std::move(directory)), vfs_(FolderVfs::Of(directory_)) {
+    folderHandle_ = open(directory_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (main == MainDatabase::PrivateFile && FolderWritable(directory_)) OpenPrivateFile();
     if (!db_ && !(db_ = OpenMain(":memory:", vfs_->Name()))) DatabaseError("Cannot open the database engine");
     AddGbkCollation(db_);
@@ -412,6 +414,7 @@ TDatabase::~TDatabase() {
     const bool unused = !mainFile_.empty() && IntOf(db_, "SELECT count(*) FROM main.sqlite_schema") == 0;
     sqlite3_close_v2(db_);
     if (unused) unlink(mainFile_.c_str());
+    if (folderHandle_ >= 0) close(folderHandle_);
 }
 
 sqlite3_stmt* TDatabase::TakeStatement(const std::string& sql) {
@@ -446,6 +449,25 @@ static bool TakesTablesPlace(const fs::directory_entry& entry) {
     return entry.is_regular_file(ec) || (entry.exists(ec) && IsWorkTable(entry.path().string()));
 }
 
+void TDatabase::ReleaseCachedPages() {
+    sqlite3_db_release_memory(db_);
+}
+
+// A folder removed is not moved: it has no name left.
+bool TDatabase::FolderMoved() const {
+    struct stat found {}, named {};
+    if (folderHandle_ < 0 || fstat(folderHandle_, &found) != 0 || found.st_nlink == 0) return false;
+    return stat(directory_.c_str(), &named) != 0 || named.st_dev != found.st_dev || named.st_ino != found.st_ino;
+}
+
+void TDatabase::FolderMovedError() const {
+    throw EDatabaseError("程序所在的文件夹已被移动或改名，请关闭本程序后重新启动！", DbFailure::FolderMoved);
+}
+
+void TDatabase::CheckFolderInPlace() const {
+    if (FolderMoved()) FolderMovedError();
+}
+
 // Anything of the name is found, so that a folder or a pipe in a table's place is named for what it is.
 std::string TDatabase::FindFile(const std::string& fileName) const {
     std::error_code ec;
@@ -454,6 +476,7 @@ std::string TDatabase::FindFile(const std::string& fileName) const {
     for (const auto& entry : fs::directory_iterator(directory_, ec))
         if (entry.exists(ec) && SameText(entry.path().filename().string(), fileName))
             return entry.path().string();
+    CheckFolderInPlace();
     return "";
 }
 
@@ -463,6 +486,7 @@ std::map<std::string, std::string> TDatabase::TableFiles() const {
     for (const auto& entry : fs::directory_iterator(directory_, ec))
         if (TakesTablesPlace(entry) && IsTableFile(entry.path()))
             files.emplace(LowerCase(entry.path().stem().string()), entry.path().string());
+    if (files.empty()) CheckFolderInPlace();
     return files;
 }
 
@@ -496,7 +520,10 @@ std::string TDatabase::Attach(const std::string& path) {
         return known->second.alias;
     }
     struct stat st {};
-    if (stat(path.c_str(), &st) != 0) TableMissing(path);
+    if (stat(path.c_str(), &st) != 0) {
+        CheckFolderInPlace();
+        TableMissing(path);
+    }
     if (!S_ISREG(st.st_mode)) {
         if (IsWorkTable(path)) DamagedFile(path); // a folder in its place
         NotATableFile(path);
@@ -813,6 +840,7 @@ void TDatabase::Fail(int rc, const std::vector<std::string>& files) {
     // A failure may have rolled back a schema change, and the schema version with it: read them anew.
     for (auto& entry : attached_)
         entry.second.definition.reset();
+    CheckFolderInPlace();
     const std::string file = FileName(files.empty() ? directory_ : files.front());
     switch (rc & 0xff) {
     case SQLITE_FULL:

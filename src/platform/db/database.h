@@ -148,6 +148,12 @@ public:
 
     [[noreturn]] void Fail(int rc, const std::vector<std::string>& files);
     sqlite3* Handle() const { return db_; }
+    // Lets go of the pages the files' caches hold and no statement uses: the next read takes them from the
+    // file again.
+    void ReleaseCachedPages();
+    // Whether the folder is no longer where the connection found it (moved or renamed while the program
+    // runs): its files are then out of reach by name, and a failure says so (DbFailure::FolderMoved).
+    bool FolderMoved() const;
 
     // Idle prepared statements by text: taken (nullptr when none), given back reset and unbound.
     sqlite3_stmt* TakeStatement(const std::string& sql);
@@ -180,7 +186,11 @@ private:
     void SkipDiskSync(const std::string& path, const std::string& alias);
     [[noreturn]] void DamagedFile(const std::string& path);
 
+    [[noreturn]] void FolderMovedError() const;
+    void CheckFolderInPlace() const; // raises the folder's move when it has moved
+
     std::string directory_;
+    int folderHandle_ = -1; // the folder as the connection found it, wherever it goes
     std::shared_ptr<FolderVfs> vfs_; // outlives the connection
     std::string mainFile_; // the private main database, "" when in memory
     sqlite3* db_ = nullptr;

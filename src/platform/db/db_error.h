@@ -11,6 +11,7 @@
 // another program put a file of its own in the place of one a write batch wrote; nothing was saved.
 // WrongState: a row was written while not being edited, or a read-only data set was to be changed; a
 // window shows it as what to do instead (the message is the data layer's own).
+// FolderMoved: the data folder was moved or renamed while the program runs; it must be started again.
 enum class DbFailure {
     Other,
     DiskFull,
@@ -22,7 +23,8 @@ enum class DbFailure {
     RowGone,
     FileError,
     Replaced,
-    WrongState
+    WrongState,
+    FolderMoved
 };
 
 class EDatabaseError : public Exception {

@@ -82,6 +82,16 @@ void TQuery::ExecSQL() {
             db.Touch(f);
 }
 
+std::unique_ptr<TStatement> TQuery::Stream() {
+    CheckInactive();
+    TSqlText text = Prepare();
+    Attach(text.files);
+    auto st = std::make_unique<TStatement>(Database(), text.sql, text.files);
+    for (const auto& p : params_)
+        if (int i = st->ParameterIndex(p.Name())) st->Bind(i, p.Value());
+    return st;
+}
+
 void TQuery::DoLoad(std::vector<FieldDef>& defs, TLoadedRows& rows, const TFilterPrep& prepareFilter) {
     TDatabase& db = Database();
     TSqlText text = Prepare();

@@ -3,6 +3,7 @@
 // written back to that table.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "platform/sys/datetime.h"
 
 class TDatabase;
+class TStatement;
 
 // A named parameter (":date1"). Dates travel as ISO text.
 class TParam {
@@ -51,6 +53,9 @@ public:
     void SetRowsOnDemand(bool onDemand);
 
     void ExecSQL(); // a statement without result rows
+    // Runs a select whose rows the caller reads once each as it steps the statement: nothing is kept, and
+    // the query itself stays closed.
+    std::unique_ptr<TStatement> Stream();
     int RowsAffected() const { return rowsAffected_; }
     bool CanModify() const override { return Active() && live_; }
 

@@ -1,7 +1,10 @@
 // The printer choice.
 #include "platform/qt/printer_choice.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPrinterInfo>
+#include <QRegularExpression>
 
 #include "platform/qt/qt_convert.h"
 #include "platform/vcl/printer_error.h"
@@ -38,6 +41,16 @@ PrinterChoice ChoiceOf(const QPrinter& printer) {
     return choice;
 }
 
+QString ProposedPdfFile(const QString& lastFile, const std::string& subject, const std::string& title) {
+    std::string name = subject.empty() || title.empty() ? subject + title : subject + " " + title;
+    QString file = QStr(name).trimmed();
+    // A contract number may hold what a file name cannot.
+    static const QRegularExpression kNotInNames(R"([/\\:*?"<>|])");
+    file.replace(kNotInNames, "_");
+    if (file.isEmpty()) file = QString::fromUtf8("打印");
+    return QFileInfo(lastFile).absoluteDir().filePath(file + ".pdf");
+}
+
 void CheckChoice(const PrinterChoice& choice, const QStringList& printers) {
     if (!choice.pdfFile.isEmpty()) return;
     if (choice.printerName.isEmpty() && printers.isEmpty())
@@ -48,6 +61,6 @@ void CheckChoice(const PrinterChoice& choice, const QStringList& printers) {
 
 std::string PrintFailure(const QPrinter& printer) {
     if (printer.outputFormat() == QPrinter::PdfFormat)
-        return "无法写入文件“" + StdStr(printer.outputFileName()) + "”，请在“打印机设置”中另选保存位置！";
+        return "无法写入文件“" + StdStr(printer.outputFileName()) + "”，请重新打印并另选保存位置！";
     return "打印失败，请检查打印机后重新打印！";
 }

@@ -25,6 +25,10 @@ QStringList SystemPrinters();
 void ApplyChoice(QPrinter& printer, const PrinterChoice& choice);
 PrinterChoice ChoiceOf(const QPrinter& printer);
 
+// The PDF file a print proposes: named by what it prints (the contract or document number and the title),
+// in the folder of the file printed to last.
+QString ProposedPdfFile(const QString& lastFile, const std::string& subject, const std::string& title);
+
 // Throws EPrinter, with what the user can do, when the choice names no printer of the list and no file.
 void CheckChoice(const PrinterChoice& choice, const QStringList& printers);
 // The text of a print that failed on this printer.

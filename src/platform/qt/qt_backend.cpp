@@ -6,7 +6,6 @@
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFileInfo>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLibraryInfo>
@@ -29,6 +28,7 @@
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/report_painter.h"
 #include "platform/qt/text_peers.h"
+#include "platform/report/page_model.h"
 #include "platform/vcl/activation.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/media.h"
@@ -482,7 +482,13 @@ bool QtBackend::PrinterSetup() {
 void QtBackend::PreviewReport(const ReportDocument& document) {
     QPrinter printer(QPrinter::HighResolution);
     ApplyChoice(printer, printerChoice_);
-    PreviewOutcome outcome = RunReportPreview(printer, document, ParentWindow());
+    auto askFile = [&document](QPrinter& target, QWidget* preview) {
+        QString file = ProposedPdfFile(target.outputFileName(), document.subject, document.title);
+        if (!AskPdfFile(file, preview)) return false;
+        target.setOutputFileName(file);
+        return true;
+    };
+    PreviewOutcome outcome = RunReportPreview(printer, document, ParentWindow(), askFile);
     if (outcome == PreviewOutcome::Closed) return;
     printerChoice_ = ChoiceOf(printer);
     if (outcome == PreviewOutcome::PrintFailed) throw EPrinter(PrintFailure(printer));
@@ -490,11 +496,12 @@ void QtBackend::PreviewReport(const ReportDocument& document) {
 
 void QtBackend::PrintReport(const ReportDocument& document) {
     CheckChoice(printerChoice_, printers_());
-    const QString& file = printerChoice_.pdfFile;
-    if (!file.isEmpty() && QFileInfo::exists(file) &&
-        Application->MessageBox("文件“" + file.toStdString() + "”已存在，是否覆盖？", "提示信息",
-                                MB_YESNO | MB_ICONQUESTION) != IDYES)
-        return;
+    // Each print to a file asks where, from the folder printed to last: no print replaces another unasked.
+    if (!printerChoice_.pdfFile.isEmpty()) {
+        QString file = ProposedPdfFile(printerChoice_.pdfFile, document.subject, document.title);
+        if (!AskPdfFile(file, AskingWindow())) return;
+        printerChoice_.pdfFile = file;
+    }
     QPrinter printer(QPrinter::HighResolution);
     ApplyChoice(printer, printerChoice_);
     SetUpPrinter(printer, document);

@@ -3,6 +3,7 @@
 
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QGridLayout>
 #include <QIdentityProxyModel>
@@ -143,6 +144,23 @@ bool RunFileDialog(FileDialogRequest& request, QWidget* parent) {
     request.fileName = StdStr(dialog.selectedFiles().front());
     if (!filters.isEmpty())
         request.filterIndex = std::max(1, int(filters.indexOf(dialog.selectedNameFilter())) + 1);
+    return true;
+}
+
+bool AskPdfFile(QString& file, QWidget* parent) {
+    FileDialogRequest request;
+    request.kind = FileDialogKind::Save;
+    request.title = "打印到文件";
+    request.filter = "PDF文件(*.pdf)|*.pdf";
+    request.defaultExt = "pdf";
+    request.fileName = StdStr(file);
+    for (;;) {
+        if (!RunFileDialog(request, parent)) return false;
+        const MessageBoxRequest replace{"文件“" + request.fileName + "”已存在，是否覆盖？", "提示信息",
+                                        MB_YESNO | MB_ICONQUESTION};
+        if (!QFileInfo::exists(QStr(request.fileName)) || ShowMessageBox(replace, parent) == IDYES) break;
+    }
+    file = QStr(request.fileName);
     return true;
 }
 

@@ -8,7 +8,10 @@
 #include <QPageSize>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QAction>
+#include <QCoreApplication>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 
 #include "platform/qt/qt_convert.h"
@@ -121,7 +124,25 @@ bool PaintReport(QPrinter& printer, const ReportDocument& document) {
     return painted;
 }
 
-PreviewOutcome RunReportPreview(QPrinter& printer, const ReportDocument& document, QWidget* parent) {
+namespace {
+// Printing to a PDF file from the preview asks where first, as every print to a file does.
+void AskBeforePrintingToFile(QPrintPreviewDialog& dialog, QPrinter& printer, const PdfFileQuestion& askFile) {
+    auto* pages = dialog.findChild<QPrintPreviewWidget*>();
+    const QString print = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+    for (QAction* action : dialog.findChildren<QAction*>()) {
+        if (action->text() != print || !pages) continue;
+        action->disconnect(&dialog);
+        QObject::connect(action, &QAction::triggered, &dialog, [&dialog, &printer, pages, askFile] {
+            if (!askFile(printer, &dialog)) return;
+            pages->print();
+            dialog.accept();
+        });
+    }
+}
+} // namespace
+
+PreviewOutcome RunReportPreview(QPrinter& printer, const ReportDocument& document, QWidget* parent,
+                                const PdfFileQuestion& askFile) {
     SetUpPrinter(printer, document);
     QPrintPreviewDialog dialog(&printer, parent);
     dialog.setWindowTitle(QString::fromUtf8("打印预览"));
@@ -129,6 +150,7 @@ PreviewOutcome RunReportPreview(QPrinter& printer, const ReportDocument& documen
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, [&document, &failed](QPrinter* target) {
         if (!PaintReport(*target, document) && !PaintsAPreview(*target)) failed = true;
     });
+    if (printer.outputFormat() == QPrinter::PdfFormat) AskBeforePrintingToFile(dialog, printer, askFile);
     // The dialog is accepted only by printing from it.
     const bool printed = dialog.exec() == QDialog::Accepted;
     if (failed) return PreviewOutcome::PrintFailed;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <string>
 
 struct ReportDocument;
@@ -25,6 +26,10 @@ void PaintReportPage(QPainter& painter, const ReportPage& page, const QSizeF& ta
 // Paints every page; false when the printer cannot be opened, cannot finish or ends in its error state
 // (nothing is printed then: a PDF file this print began is removed; a preview's paint leaves it alone).
 bool PaintReport(QPrinter& printer, const ReportDocument& document);
-// The preview window, until the person closes it; printing from it prints the same pages.
+// The preview window, until the person closes it; printing from it prints the same pages. With the printer
+// on a PDF file, its 打印 asks where through `askFile` (given the preview as the window it belongs to) and
+// prints nothing when that returns false; on a printer it opens the print dialog.
 enum class PreviewOutcome { Closed, Printed, PrintFailed };
-PreviewOutcome RunReportPreview(QPrinter& printer, const ReportDocument& document, QWidget* parent);
+using PdfFileQuestion = std::function<bool(QPrinter& printer, QWidget* preview)>;
+PreviewOutcome RunReportPreview(QPrinter& printer, const ReportDocument& document, QWidget* parent,
+                                const PdfFileQuestion& askFile);

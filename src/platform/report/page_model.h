@@ -42,7 +42,8 @@ struct ReportPage {
 };
 
 struct ReportDocument {
-    std::string title; // the print job's name
+    std::string title;   // the print job's name
+    std::string subject; // the contract or document number printed; with the title it names a PDF file
     ReportPaper paper = ReportPaper::A4;
     ReportOrientation orientation = ReportOrientation::Portrait;
     std::vector<ReportPage> pages;

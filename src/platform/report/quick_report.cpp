@@ -137,6 +137,7 @@ ReportDocument TQuickRep::Layout() {
     runTime_ = Now();
     ReportDocument document;
     document.title = ReportTitle;
+    document.subject = Subject;
     document.paper = PaperSize;
     document.orientation = Orientation;
 

@@ -114,6 +114,7 @@ public:
     ReportOrientation Orientation = ReportOrientation::Portrait;
     TQRMargins Margins;
     std::string ReportTitle; // the print job's name
+    std::string Subject;     // the contract or document number of this run, set before each run
     bool PrintIfEmpty = true;
     ReportFont Font; // given to the items created afterwards
 

@@ -1,6 +1,8 @@
 // TApplication: windows, message boxes, the exception box.
 #include "platform/vcl/application.h"
 
+#include <utility>
+
 #include "platform/db/db_error.h"
 #include "platform/vcl/activation.h"
 #include "platform/vcl/backend.h"
@@ -69,6 +71,9 @@ void TApplication::HandleException() {
     try {
         throw;
     } catch (const EAbort&) {
+    } catch (const EDatabaseError& error) {
+        if (error.Kind() == DbFailure::FolderMoved && std::exchange(folderMoveSaid_, true)) return;
+        ShowException(error);
     } catch (const std::exception& error) {
         ShowException(error);
     } catch (...) {

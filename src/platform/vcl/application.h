@@ -31,6 +31,7 @@ public:
 
     int MessageBox(const std::string& text, const std::string& caption, unsigned flags);
     // The standard exception box (an abort shows nothing); HandleException shows the current exception.
+    // That the program folder was moved is said once: all that fails after it fails for that reason.
     void ShowException(const std::exception& error);
     void HandleException();
 
@@ -49,6 +50,7 @@ private:
 
     TForm* mainForm_ = nullptr;
     bool terminated_ = false;
+    bool folderMoveSaid_ = false;
     std::vector<std::pair<TForm*, std::function<void()>>> created_;
     std::vector<TForm*> modalStack_;
 };

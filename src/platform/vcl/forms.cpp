@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/db/db_error.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/backend.h"
 #include "platform/vcl/menus.h"
@@ -218,9 +219,16 @@ void TForm::Close() {
         SetModalResult(mrCancel);
         return;
     }
-    if (!CloseQuery()) return;
     TCloseAction action = caHide;
-    if (OnClose) OnClose(this, action);
+    try {
+        if (!CloseQuery()) return;
+        if (OnClose) OnClose(this, action);
+    } catch (const EDatabaseError& error) {
+        // With the program folder moved away nothing can be kept: the window closes all the same.
+        if (error.Kind() != DbFailure::FolderMoved) throw;
+        Application->HandleException();
+        action = caHide;
+    }
     if (action == caNone) return;
     if (Application && Application->MainForm() == this) {
         Application->Terminate();
@@ -284,6 +292,13 @@ bool TForm::ModalEnded() {
                 action = caHide;
                 if (OnClose) OnClose(this, action);
             }
+        } catch (const EDatabaseError& error) { // as in Close: a folder moved away keeps no window open
+            if (error.Kind() != DbFailure::FolderMoved) {
+                modalResult_ = mrNone;
+                throw;
+            }
+            Application->HandleException();
+            action = caHide;
         } catch (...) { // a close that fails keeps the window open, as a refused one does
             modalResult_ = mrNone;
             throw;
