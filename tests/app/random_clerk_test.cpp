@@ -443,7 +443,7 @@ std::vector<int> FixedSeeds(const std::string& window) {
     static const std::map<std::string, std::vector<int>> seeds = {
         {"rent-out all", {1, 2, 6, 8}},   {"return all", {1, 2, 4, 5}},        {"rent-out one", {1, 2, 6, 8}},
         {"return one", {1, 2, 4, 5}},     {"rent-out combined", {1, 2, 3, 4}}, {"return combined", {1, 2, 3, 5}},
-        {"sales", {1, 3, 18, 21}},        {"purchases", {1, 2, 6, 9}},         {"stock-take", {1, 2, 3, 4}},
+        {"sales", {1, 3, 4, 18, 21}},     {"purchases", {1, 2, 6, 9}},         {"stock-take", {1, 2, 3, 4}},
         {"opening-stock", {1, 2, 3, 4}},  {"payments", {1, 3, 4, 5}},          {"catalogue", {1, 2, 3, 4}},
         {"contract-register", {1, 2, 3, 4}}, {"statistics-ticks", {1, 2, 3}},  {"settlement-sheet", {1, 5, 6, 8}},
         {"permissions", {1, 3, 5, 6}}};
