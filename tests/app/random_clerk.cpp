@@ -1,16 +1,22 @@
-// The random clerk: plays steps on the real widgets and checks the stored rows after each.
+// The random clerk: plays steps on the real widgets and checks, after each, every stored value the clerk
+// did not choose.
 #include "app/random_clerk.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QStyleHints>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cctype>
@@ -19,6 +25,9 @@
 #include <optional>
 #include <random>
 #include <regex>
+#include <set>
+#include <sstream>
+#include <utility>
 
 #include "app/fixture_program.h"
 #include "platform/db/table.h"
@@ -33,11 +42,29 @@ const char* const kPriceQuestion = "单价将改为器材设置中的默认数�
 // Codes known and unknown in either letter case, numbers, other text; the Chinese comes as an input method
 // commits it.
 const char* const kTyped[] = {"gg6", "GG3", "kj", "KJ", "f1", "zz9", "7", "12.5", "-3", "0", "abc", "钢管", "押金"};
-const std::pair<Qt::Key, const char*> kKeys[] = {
-    {Qt::Key_Tab, "Tab"},      {Qt::Key_Backtab, "Shift+Tab"}, {Qt::Key_Return, "Enter"},
-    {Qt::Key_Escape, "Esc"},   {Qt::Key_Up, "↑"},              {Qt::Key_Down, "↓"},
-    {Qt::Key_Left, "←"},       {Qt::Key_Right, "→"},           {Qt::Key_PageUp, "Page Up"},
-    {Qt::Key_PageDown, "Page Down"}};
+struct Press {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char* name;
+};
+const Press kKeys[] = {{Qt::Key_Tab, {}, "Tab"},
+                       {Qt::Key_Backtab, Qt::ShiftModifier, "Shift+Tab"},
+                       {Qt::Key_Return, {}, "Enter"},
+                       {Qt::Key_Escape, {}, "Esc"},
+                       {Qt::Key_Up, {}, "↑"},
+                       {Qt::Key_Down, {}, "↓"},
+                       {Qt::Key_Left, {}, "←"},
+                       {Qt::Key_Right, {}, "→"},
+                       {Qt::Key_PageUp, {}, "Page Up"},
+                       {Qt::Key_PageDown, {}, "Page Down"},
+                       {Qt::Key_Insert, {}, "Insert"},
+                       {Qt::Key_Delete, Qt::ControlModifier, "Ctrl+Delete"},
+                       {Qt::Key_Delete, {}, "Delete"},
+                       {Qt::Key_Backspace, {}, "Backspace"},
+                       {Qt::Key_Home, {}, "Home"},
+                       {Qt::Key_End, {}, "End"},
+                       {Qt::Key_F2, {}, "F2"},
+                       {Qt::Key_Down, Qt::AltModifier, "Alt+↓"}};
 
 std::string Upper(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
@@ -59,14 +86,47 @@ bool Blank(const std::string& quoted, bool zeroTyped) {
     return quoted == "NULL" || quoted == "''" || (!zeroTyped && (quoted == "0" || quoted == "0.0"));
 }
 
+bool Listed(const std::vector<const char*>& fields, const std::string& field) {
+    return std::any_of(fields.begin(), fields.end(), [&](const char* f) { return SameText(f, field); });
+}
+
 QWidget* WidgetOf(const TComponent* component) {
     return QtBackend::Current()->WidgetOf(component);
 }
 
+// The events the step brought, handled to the end: zero-time timers included, nothing that waits on the
+// clock.
 void Pump() {
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
 }
+
+// Text as the clerk types it: Chinese as an input method commits it.
+void TypeText(QWidget* target, const std::string& text) {
+    if (!text.empty() && static_cast<unsigned char>(text[0]) >= 0x80) {
+        QInputMethodEvent commit;
+        commit.setCommitString(QString::fromStdString(text));
+        QApplication::sendEvent(target, &commit);
+    } else {
+        QTest::keyClicks(target, QString::fromStdString(text));
+    }
+}
+
+// Qt tells a double click, a click that follows a list's opening and a search typed into a list by the
+// time between events; with no such time a play goes the same way on a loaded machine.
+struct NoClockInWidgets {
+    NoClockInWidgets()
+        : doubleClick_(QGuiApplication::styleHints()->mouseDoubleClickInterval()),
+          search_(QApplication::keyboardInputInterval()) {
+        QGuiApplication::styleHints()->setMouseDoubleClickInterval(0);
+        QApplication::setKeyboardInputInterval(0);
+    }
+    ~NoClockInWidgets() {
+        QGuiApplication::styleHints()->setMouseDoubleClickInterval(doubleClick_);
+        QApplication::setKeyboardInputInterval(search_);
+    }
+    int doubleClick_, search_;
+};
 
 class Clerk : public QObject {
 public:
@@ -75,28 +135,35 @@ public:
     }
     ~Clerk() override { qApp->removeEventFilter(this); }
 
-    // The stored rows are compared with those of the start: a row the clerk typed into in one visit may be
-    // stored as the window next opens.
     ClerkFault Play() {
-        before_ = ExactRowsById(w_.file);
+        prev_ = before_ = ExactRowsById(w_.file);
+        for (const char* file : w_.steady)
+            steady_[file] = ExactRows(file);
+        bool pick = false;
         while (next_ < steps_.size() && fault_.step < 0) {
-            bool done = false;
+            bool done = false, shown = false;
             codeEntered_.clear();
-            boxes_.clear();
-            windows_.clear();
-            log_.push_back("open " + std::string(w_.name));
             // The steps start once the window is up: a modal one while its opener still runs.
             bool returned = false;
             std::function<void()> start = [&] {
                 if (!OnScreen() && !returned) return QTimer::singleShot(0, start);
-                Visit();
+                shown = w_.form()->Visible();
+                if (shown || !pick) Visit();
                 done = true;
             };
             QTimer::singleShot(0, start);
-            w_.open();
+            if (pick) {
+                log_.push_back("pick a contract in the register and confirm");
+                w_.pick(steps_[next_ - 1].b);
+            } else {
+                log_.push_back("open " + std::string(w_.name));
+                w_.open();
+            }
             returned = true;
             while (!done)
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            // A pick that did not bring the window back: the clerk opens it as always.
+            pick = !pick && w_.pickWaiting && w_.pickWaiting();
         }
         fault_.done = log_;
         return fault_;
@@ -108,9 +175,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::Show) return false;
         if (auto* box = qobject_cast<QMessageBox*>(watched)) {
-            boxes_.push_back({box->text().toStdString(), CurrentKey()});
-            if (boxes_.back().text == kPriceQuestion) touched_.insert(boxes_.back().line); // the clerk's answer
-            QTimer::singleShot(0, box, [this, box] { Answer(box); });
+            Box seen{box->text().toStdString(), CurrentKey(), "", "", ""};
+            if (seen.text == kPriceQuestion && *w_.priceField && Lines()->Active()) {
+                seen.price = Lines()->FieldByName(w_.priceField)->AsString();
+                seen.code = Lines()->FieldByName(w_.codeField)->AsString();
+            }
+            boxes_.push_back(seen);
+            QTimer::singleShot(0, box, [this, box, at = boxes_.size() - 1] { Answer(box, at); });
         } else if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->isWindow()) {
             ControlPeer* peer = QtBackend::Current()->PeerAt(widget);
             auto* form = peer ? dynamic_cast<TForm*>(peer->Control()) : nullptr;
@@ -128,16 +199,27 @@ private:
     struct Box {
         std::string text;
         long long line;
+        std::string price, code; // the price question's: the line's price and code when asked
+        std::string answer;
     };
 
     TDBGrid* Grid() const { return w_.grid(); }
     QTableView* View() const { return qobject_cast<QTableView*>(WidgetOf(Grid())); }
     TDataSet* Lines() const { return Grid()->DataSet(); }
+    bool OverLines() const {
+        if (!Lines() || !Lines()->Active()) return false;
+        auto* lines = dynamic_cast<TTable*>(Lines());
+        return lines ? SameText(lines->TableName(), w_.file) : w_.liveList;
+    }
     // The line the grid's cursor is on: its row id, -1 for a new line not stored yet, 0 for none.
     long long CurrentKey() const {
-        auto* lines = dynamic_cast<TTable*>(Lines());
-        if (!lines || !lines->Active() || !SameText(lines->TableName(), w_.file)) return 0; // a list of documents
-        return lines->State() == dsInsert ? -1 : lines->GetBookmark();
+        if (!OverLines()) return 0; // a list of documents
+        return Lines()->State() == dsInsert ? -1 : Lines()->IsEmpty() ? 0 : Lines()->GetBookmark();
+    }
+    // The field under the grid's selected column.
+    std::string SelectedField() const {
+        const int column = Grid()->SelectedIndex();
+        return column >= 0 && column < Grid()->Columns().Count() ? Grid()->Columns()[column]->FieldName() : "";
     }
     // The window and its grid as Qt shows them: a grid not on screen is brought up to date when shown.
     bool OnScreen() const {
@@ -148,9 +230,8 @@ private:
     bool Closing() const { return !w_.form()->Visible() || w_.form()->ModalResult() != mrNone; }
     bool InCodeColumn() const { return w_.codeColumn >= 0 && Grid()->SelectedIndex() == w_.codeColumn; }
 
-    void Answer(QMessageBox* box) {
-        std::mt19937 pick(answers_ + uint32_t(boxes_.size()));
-        QAbstractButton* chosen = nullptr;
+    void Answer(QMessageBox* box, size_t at) {
+        std::mt19937 pick(answers_ + uint32_t(at));
         const QList<QAbstractButton*> buttons = box->buttons();
         std::string said;
         switch (pick() % 3) {
@@ -159,10 +240,11 @@ private:
             QTest::keyClick(box, Qt::Key_Return);
             break;
         default:
-            chosen = buttons.size() > 1 ? buttons[int(pick() % buttons.size())] : buttons.value(0);
+            QAbstractButton* chosen = buttons.size() > 1 ? buttons[int(pick() % buttons.size())] : buttons.value(0);
             said = chosen ? chosen->text().toStdString() : "";
             if (chosen) chosen->click();
         }
+        if (at < boxes_.size()) boxes_[at].answer = said;
         if (log_.empty()) log_.emplace_back();
         log_.back() += "; “" + box->text().toStdString() + "” answered " + said;
     }
@@ -171,29 +253,37 @@ private:
         // Shown once the desktop has it; a window that never comes is a fault, not a wait without end.
         if (!QTest::qWaitFor([this] { return !w_.form()->Visible() || OnScreen(); }, 10000))
             return Fail("(e) the window or its grid is not on screen");
-        if (!w_.form()->Visible()) return Fail("the window did not open");
+        if (!w_.form()->Visible()) {
+            // A window the program refuses with a message (a right the clerk took away): the play ends.
+            if (boxes_.empty()) return Fail("the window did not open");
+            Check();
+            next_ = steps_.size();
+            return;
+        }
         if (w_.prepare) {
             w_.prepare();
             Pump();
         }
-        Check();
+        Begin();
+        Check(); // opening the window changes nothing
         while (fault_.step < 0 && next_ < steps_.size() && !Closing()) {
             PlayStep(steps_[next_]);
             ++next_;
         }
         // The steps are done: the window is closed, after Esc twice when it refuses (a value it cannot take).
         for (int attempt = 0; attempt < 2 && !Closing() && fault_.step < 0; ++attempt) {
+            Begin();
             if (attempt) {
                 log_.push_back("key Esc, key Esc");
                 QTest::keyClick(KeyTarget(), Qt::Key_Escape);
                 QTest::keyClick(KeyTarget(), Qt::Key_Escape);
                 Pump();
             }
-            boxes_.clear();
             Close();
             Pump();
             Check();
         }
+
         if (!Closing()) {
             if (fault_.step < 0) Fail("the window stays open after the close box");
             w_.form()->SetModalResult(mrCancel);
@@ -202,25 +292,44 @@ private:
         }
     }
 
-    void PlayStep(const ClerkStep& step) {
+    // What a step starts from: the line the clerk is on, no questions yet.
+    void Begin() {
         boxes_.clear();
         windows_.clear();
-        answers_ = step.answers;
+        changedByCommand_.clear();
+        creates_ = false;
+        undone_ = false;
+        lineBefore_ = CurrentKey();
         placement_ = w_.placement ? w_.placement() : decltype(placement_){};
-        added_ = false;
+    }
+
+    void PlayStep(const ClerkStep& step) {
+        Begin();
+        answers_ = step.answers;
+        // A list the last step left open takes no click: it closes first.
+        if (QWidget* popup = QApplication::activePopupWidget();
+            popup && step.kind != ClerkStep::Key && step.kind != ClerkStep::List) {
+            log_.push_back("Esc (the open list closes)");
+            QTest::keyClick(popup, Qt::Key_Escape);
+            Pump();
+        }
         const long long line = CurrentKey();
-        const bool grid = Application && w_.form()->FocusedControl() == static_cast<TWinControl*>(Grid());
+        const bool grid = w_.form()->FocusedControl() == static_cast<TWinControl*>(Grid());
         switch (step.kind) {
         case ClerkStep::Key:
         case ClerkStep::Type:
-            if (!grid) {
-                ClickCell(step.a, step.b);
+            if (!grid && !QApplication::activePopupWidget()) {
+                ClickCell(step.a, step.b, false);
                 break;
             }
-            step.kind == ClerkStep::Key ? PressKey(step.a) : Type(step.a, line);
+            step.kind == ClerkStep::Key ? PressKey(step.a, line) : Type(step.a, line);
             break;
         case ClerkStep::Click:
-            ClickCell(step.a, step.b);
+        case ClerkStep::DoubleClick:
+            ClickCell(step.a, step.b, step.kind == ClerkStep::DoubleClick);
+            break;
+        case ClerkStep::Wheel:
+            Wheel(step.a);
             break;
         case ClerkStep::List:
             PickFromList(step.a, step.b, line);
@@ -228,58 +337,71 @@ private:
         case ClerkStep::Button:
             PressButton(step.b, line);
             break;
+        case ClerkStep::Field:
+            FillField(step.a, step.b);
+            break;
         case ClerkStep::Close:
             Close();
             break;
         }
         Pump();
-        if (Lines() && Lines()->Active() && Lines()->State() != dsInsert) {
-            codeEntered_.erase(-1);
-            touched_.erase(-1);
-        }
+        if (OverLines() && Lines()->State() != dsInsert) codeEntered_.erase(-1);
         if (fault_.step < 0) Check();
+        if (fault_.step < 0 && step.kind != ClerkStep::Close && step.kind != ClerkStep::Button && !Closing())
+            CheckCurrentShown();
+        // Cells typed into count for the line the clerk is on; a line left is done with.
+        const long long now = CurrentKey();
+        for (auto it = typed_.begin(); it != typed_.end();)
+            it = it->first == now ? std::next(it) : typed_.erase(it);
     }
 
-    void ClickCell(unsigned a, unsigned b) {
+    void ClickCell(unsigned a, unsigned b, bool twice) {
         QTableView* view = View();
         const int rows = view->model()->rowCount(), columns = view->model()->columnCount();
         if (columns == 0) return;
         const int row = int(a % unsigned(rows + 2)), column = int(b % unsigned(columns));
         const std::string title = view->model()->headerData(column, Qt::Horizontal).toString().toStdString();
+        const std::string how = twice ? "double-click " : "click ";
         if (row == rows + 1) {
-            log_.push_back("click the title " + title);
+            log_.push_back(how + "the title " + title);
             QHeaderView* header = view->horizontalHeader();
-            QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-                              QPoint(header->sectionViewportPosition(column) + 3, header->height() / 2));
+            const QPoint at(header->sectionViewportPosition(column) + 3, header->height() / 2);
+            twice ? QTest::mouseDClick(header->viewport(), Qt::LeftButton, {}, at)
+                  : QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
             return;
         }
         if (row == rows) {
             const int below = rows ? view->visualRect(view->model()->index(rows - 1, 0)).bottom() + 4 : 4;
             if (below >= view->viewport()->height()) return;
-            log_.push_back("click under the lines, " + title);
-            QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
-                              QPoint(view->columnViewportPosition(column) + 3, below));
+            log_.push_back(how + "under the lines, " + title);
+            const QPoint at(view->columnViewportPosition(column) + 3, below);
+            twice ? QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at)
+                  : QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
             return;
         }
         const QModelIndex index = view->model()->index(row, column);
         view->scrollTo(index);
+        Pump();
         const QRect cell = view->visualRect(index);
         if (!view->viewport()->rect().contains(cell.center())) return;
-        log_.push_back("click line " + std::to_string(row + 1) + ", " + title);
+        log_.push_back(how + "line " + std::to_string(row + 1) + ", " + title);
         TDataSet* lines = Lines();
         if (lines && lines->Active() && rows != lines->DisplayCount())
-            return Fail("(e) the grid shows " + std::to_string(rows) + " lines, its data " +
+            return Fail("(d) the grid shows " + std::to_string(rows) + " lines, its data " +
                         std::to_string(lines->DisplayCount()));
         std::optional<std::vector<Variant>> clicked;
         const int was = lines && lines->Active() ? lines->DisplayIndex() : -1;
         if (lines && lines->Active() && row != was) clicked = lines->DisplayValues(row);
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+        twice ? QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell.center())
+              : QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
         Pump();
+        if (*w_.clickField) typed_[CurrentKey()].insert(Upper(w_.clickField));
+        if (Closing()) return;
         const bool onIt = lines && lines->Active() && lines->DisplayIndex() >= 0 &&
                           lines->DisplayIndex() < lines->DisplayCount();
-        if (clicked && boxes_.empty() &&
+        if (clicked && boxes_.empty() && windows_.empty() &&
             (!onIt || lines->DisplayValues(lines->DisplayIndex()) != *clicked))
-            return Fail("(a) the click made another line current than the clicked one (line " +
+            return Fail("(d) the click made another line current than the clicked one (line " +
                         std::to_string(lines->DisplayIndex() + 1) + " of " + std::to_string(lines->DisplayCount()) +
                         ", line " + std::to_string(was + 1) + " before)");
         if (boxes_.empty() && CoreColumn(column) == w_.codeColumn && InCodeColumn())
@@ -292,18 +414,58 @@ private:
         return -1;
     }
 
-    // Keys and typing go where the keys are: an open cell editor, else the grid.
+    void Wheel(unsigned a) {
+        QWidget* viewport = View()->viewport();
+        const int notches = (a % 2 ? 1 : -1) * int(1 + a / 2 % 3);
+        log_.push_back("wheel " + std::to_string(notches));
+        const QPoint at = viewport->rect().center();
+        QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &wheel);
+    }
+
+    // Keys and typing go where the keys are: an open list, an open cell editor, else the grid.
     QWidget* KeyTarget() const {
+        if (QWidget* popup = QApplication::activePopupWidget())
+            return popup->focusWidget() ? popup->focusWidget() : popup;
         QWidget* focus = QApplication::focusWidget();
         QTableView* view = View();
         return focus && (focus == view || view->isAncestorOf(focus)) ? focus : view;
     }
 
-    void PressKey(unsigned a) {
-        const auto& [key, name] = kKeys[a % std::size(kKeys)];
-        log_.push_back(std::string("key ") + name);
-        QTest::keyClick(KeyTarget(), key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+    // The text in the open cell editor or list, and whether one is open.
+    std::optional<std::string> EditorText() const {
+        QWidget* target = KeyTarget();
+        if (auto* editor = qobject_cast<QLineEdit*>(target)) return editor->text().toStdString();
+        if (auto* picker = View()->viewport()->findChild<QComboBox*>(); picker && picker->isVisible())
+            return picker->currentText().toStdString();
+        return std::nullopt;
+    }
+
+    void PressKey(unsigned a, long long line) {
+        const Press& press = kKeys[a % std::size(kKeys)];
+        log_.push_back(std::string("key ") + press.name);
+        const bool inList = QApplication::activePopupWidget() != nullptr;
+        const std::string field = SelectedField();
+        // Insert is the window's 插入, or its 添加 where it has none: it stores what that button stores.
+        if (press.key == Qt::Key_Insert) {
+            const auto insert = std::find_if(w_.buttons.begin(), w_.buttons.end(),
+                                             [](const ClerkButton& b) { return std::string(b.caption) == "插入"; });
+            const auto add = std::find_if(w_.buttons.begin(), w_.buttons.end(),
+                                          [](const ClerkButton& b) { return std::string(b.caption) == "添加"; });
+            creates_ = insert != w_.buttons.end() ? insert->creates : add != w_.buttons.end() && add->creates;
+        }
+        if (press.key == Qt::Key_Delete && press.modifiers == Qt::ControlModifier) {
+            changedByCommand_.insert(line); // the grid's own delete, confirmed
+            deleted_.insert(line);
+        }
+        QTest::keyClick(KeyTarget(), press.key, press.modifiers);
         Pump();
+        // Delete and Backspace take text out of the cell: what is stored is what the clerk left there.
+        if (!inList && (press.key == Qt::Key_Backspace || (press.key == Qt::Key_Delete && !press.modifiers))) {
+            typed_[line].insert(Upper(field));
+            typed_[CurrentKey()].insert(Upper(field));
+        }
         if (InCodeColumn()) codeEntered_.insert(CurrentKey());
     }
 
@@ -312,32 +474,34 @@ private:
         const bool code = InCodeColumn();
         log_.push_back("type " + text);
         zeroTyped_ = zeroTyped_ || text == "0";
-        touched_.insert(line);
+        const std::string field = SelectedField();
+        typed_[line].insert(Upper(field));
         if (code) {
             codeEntered_.insert(line);
-            typed_.insert(Upper(text));
+            // Backspace may take the end of it away again.
+            for (size_t length = 1; length <= text.size(); ++length)
+                typedCodes_.insert(Upper(text.substr(0, length)));
         }
-        if (static_cast<unsigned char>(text[0]) >= 0x80) {
-            QInputMethodEvent commit;
-            commit.setCommitString(QString::fromStdString(text));
-            QApplication::sendEvent(KeyTarget(), &commit);
-        } else {
-            QTest::keyClicks(KeyTarget(), QString::fromStdString(text));
-        }
-        touched_.insert(CurrentKey());
+        TypeText(KeyTarget(), text);
+        Pump();
+        // Typing into a stored line may start a new one (a key on the empty new row): it is the same cell.
+        typed_[CurrentKey()].insert(Upper(field));
         if (code) codeEntered_.insert(CurrentKey());
     }
 
     // The cell's drop-down, when one is open on the cell: opened, then left by Esc or Enter or a choice
-    // made in it by keys or mouse.
+    // made in it by keys or mouse. Esc and Enter choose nothing: the cell keeps its text.
     void PickFromList(unsigned a, unsigned b, long long line) {
         auto* picker = View()->viewport()->findChild<QComboBox*>();
         if (!picker || !picker->isVisible()) return;
-        picker->showPopup();
+        const std::string before = picker->currentText().toStdString();
+        if (!QApplication::activePopupWidget()) picker->showPopup();
         Pump();
         QAbstractItemView* items = picker->view();
         if (!items->isVisible()) return;
         const bool code = InCodeColumn();
+        const std::string field = SelectedField();
+        bool chose = false;
         switch (b % 4) {
         case 0:
             log_.push_back("open the list, Esc");
@@ -352,19 +516,30 @@ private:
             const QModelIndex item = picker->model()->index(at, 0);
             const std::string text = item.data().toString().toStdString();
             log_.push_back("pick " + text + " from the list");
-            touched_.insert(line);
-            if (code) typed_.insert(Upper(text));
+            chose = true;
+            typed_[line].insert(Upper(field));
+            if (code) typedCodes_.insert(Upper(text));
             items->scrollTo(item);
             QTest::mouseClick(items->viewport(), Qt::LeftButton, {}, items->visualRect(item).center());
         }
         }
         Pump();
         if (code) codeEntered_.insert(CurrentKey());
+        if (!chose && boxes_.empty() && CurrentKey() == line && Grid()->SelectedIndex() >= 0) {
+            const std::optional<std::string> after = EditorText();
+            if (after && Upper(*after) != Upper(before))
+                Fail("(b) leaving the list without a choice changed the cell from “" + before + "” to “" + *after +
+                     "”");
+        }
     }
 
     // By the close box, or the window's own button when it has none.
     void Close() {
-        if (w_.form()->BorderIcons() & biSystemMenu) {
+        if (w_.closeChanges)
+            for (const auto& [id, row] : prev_)
+                if (w_.closeChanges([&](const char* field) { return Unquoted(row.quoted.at(field)); }))
+                    changedByCommand_.insert(id);
+        if ((w_.form()->BorderIcons() & biSystemMenu) && !w_.closesByButton) {
             log_.push_back("close box");
             WidgetOf(w_.form())->close();
         } else {
@@ -374,35 +549,78 @@ private:
     }
 
     void PressButton(unsigned b, long long line) {
-        const auto& [caption, button] = w_.buttons[b % w_.buttons.size()];
-        QWidget* widget = WidgetOf(button());
+        if (w_.buttons.empty()) return;
+        const ClerkButton& button = w_.buttons[b % w_.buttons.size()];
+        QWidget* widget = WidgetOf(button.control());
         if (!widget || !widget->isVisible() || !widget->isEnabled()) return;
-        log_.push_back(std::string("press ") + caption);
-        const std::string text = caption;
-        if (text == "删除") {
-            touched_.insert(line);
-            deleted_.insert(line);
-            if (w_.deletesAlso)
-                for (const auto& [id, row] : ExactRowsById(w_.file))
-                    if (w_.deletesAlso([&](const char* field) { return Unquoted(row.quoted.at(field)); })) {
-                        touched_.insert(id);
-                        deleted_.insert(id);
+        log_.push_back(std::string("press ") + button.caption);
+        const std::string text = button.caption;
+        const bool deletes = text == "删除";
+        if (deletes || button.alsoChanges) {
+            changedByCommand_.insert(line);
+            if (deletes) deleted_.insert(line);
+            if (button.alsoChanges)
+                for (const auto& [id, row] : prev_)
+                    if (button.alsoChanges([&](const char* field) { return Unquoted(row.quoted.at(field)); })) {
+                        changedByCommand_.insert(id);
+                        if (deletes) deleted_.insert(id);
                     }
-        } else if (text == "添加") {
-            added_ = w_.addStores;
-        } else if (text == "撤销" || text == "撤消") {
-            touched_.insert(deleted_.begin(), deleted_.end());
         }
+        if (*button.sets) typed_[line].insert(Upper(button.sets));
+        creates_ = button.creates;
+        undone_ = text == "撤销" || text == "撤消";
         QTest::mouseClick(widget, Qt::LeftButton);
     }
 
+    // A box above the grid: a text typed into an edit box and Tab, a step up or down a list box, a day
+    // clicked in a calendar, a choice of a radio group.
+    void FillField(unsigned a, unsigned b) {
+        if (w_.fields.empty()) return;
+        const ClerkField& field = w_.fields[a % w_.fields.size()];
+        QWidget* widget = WidgetOf(field.control());
+        if (!widget || !widget->isVisible() || !widget->isEnabled()) return;
+        const std::string text = field.texts.empty() ? "" : field.texts[b % field.texts.size()];
+        if (auto* calendar = qobject_cast<QCalendarWidget*>(widget)) {
+            auto* days = calendar->findChild<QTableView*>();
+            if (!days) return;
+            const QModelIndex day = days->model()->index(1 + int(b % 6), 1 + int(b / 6 % 7));
+            log_.push_back(std::string("click day ") + days->model()->data(day).toString().toStdString() +
+                           " in " + field.name);
+            QTest::mouseClick(days->viewport(), Qt::LeftButton, {}, days->visualRect(day).center());
+        } else if (const QList<QRadioButton*> radios = widget->findChildren<QRadioButton*>(); !radios.isEmpty()) {
+            QRadioButton* radio = radios[int(b % unsigned(radios.size()))];
+            log_.push_back("choose " + radio->text().toStdString() + " in " + field.name);
+            QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(6, radio->height() / 2));
+        } else if (auto* list = qobject_cast<QComboBox*>(widget); list && !list->isEditable()) {
+            log_.push_back(std::string(b % 2 ? "↓" : "↑") + " in " + field.name);
+            QTest::mouseClick(list, Qt::LeftButton);
+            Pump();
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                QTest::keyClick(popup->focusWidget() ? popup->focusWidget() : popup, b % 2 ? Qt::Key_Down : Qt::Key_Up);
+                QTest::keyClick(popup->focusWidget() ? popup->focusWidget() : popup, Qt::Key_Return);
+            }
+        } else {
+            // The click lands on the box's text, where the clerk types.
+            QWidget* box = widget->childAt(widget->rect().center());
+            box = box ? box : widget;
+            QTest::mouseClick(box, Qt::LeftButton, {}, box->mapFrom(widget, widget->rect().center()));
+            Pump();
+            QWidget* focus = QApplication::focusWidget();
+            if (!focus || (focus != widget && !widget->isAncestorOf(focus))) return;
+            log_.push_back("type " + text + " into " + field.name + ", Tab");
+            QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
+            TypeText(focus, text);
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : focus, Qt::Key_Tab);
+        }
+    }
+
     // A text made of what the clerk typed or picked into a code cell, one piece after another.
-    bool Typed(const std::string& text) const {
+    bool TypedCode(const std::string& text) const {
         std::vector<bool> reached(text.size() + 1);
         reached[0] = true;
         for (size_t at = 0; at < text.size(); ++at)
             if (reached[at])
-                for (const std::string& piece : typed_)
+                for (const std::string& piece : typedCodes_)
                     if (!piece.empty() && text.compare(at, piece.size(), piece) == 0) reached[at + piece.size()] = true;
         return reached[text.size()];
     }
@@ -413,14 +631,38 @@ private:
         fault_.what = what;
     }
 
+    // The catalogue's prices for a code, in any letter case.
+    std::set<std::string> CataloguePrices(const std::string& code) const {
+        std::set<std::string> prices;
+        for (const auto& [id, row] : ExactRowsById("tavo.DB"))
+            if (Upper(Unquoted(row.quoted.at("M2"))) == Upper(code)) prices.insert(Unquoted(row.quoted.at("M11")));
+        return prices;
+    }
+
+    // (d) The line on screen where the clerk is, is the data set's current line.
+    void CheckCurrentShown() {
+        QTableView* view = View();
+        if (!OverLines() || !view->isVisible() || QApplication::activePopupWidget()) return;
+        const QModelIndex shown = view->currentIndex();
+        const int current = Lines()->DisplayIndex();
+        if (shown.isValid() && current >= 0 && shown.row() != current)
+            Fail("(d) the grid shows line " + std::to_string(shown.row() + 1) + " as the current one, its data line " +
+                 std::to_string(current + 1));
+    }
+
     // What must hold once a step is done.
     void Check() {
         for (const std::string& window : windows_)
-            return Fail("(e) the window “" + window + "” came up");
+            if (std::find(w_.windows.begin(), w_.windows.end(), window) == w_.windows.end())
+                return Fail("(e) the window “" + window + "” came up");
+        std::set<long long> named; // lines the step's questions were about
         for (const Box& box : boxes_) {
+            named.insert(box.line);
             if (box.text == kPriceQuestion) {
                 const bool entered = codeEntered_.count(box.line) || (box.line > 0 && !before_.count(box.line));
                 if (!entered) return Fail("(b) the price question came for a line whose 编号 the clerk did not enter");
+                if (deleted_.count(box.line) && changedByCommand_.count(box.line))
+                    return Fail("(c) the price question came for a line being deleted");
             } else if (std::none_of(w_.messages.begin(), w_.messages.end(), [&](const std::string& said) {
                            return std::regex_match(box.text, std::regex(said));
                        })) {
@@ -428,25 +670,102 @@ private:
             }
         }
         const StoredRows now = ExactRowsById(w_.file);
-        for (const auto& [id, row] : before_) {
-            if (touched_.count(id)) continue;
-            auto it = now.find(id);
-            if (it == now.end()) return Fail("(a) a line the clerk did not touch was removed: " + row.exact);
-            if (it->second.exact != row.exact)
-                return Fail("(a) a line the clerk did not touch changed: " + row.exact + " → " + it->second.exact);
+        const long long lineAfter = CurrentKey();
+        // (a) Only the line left or entered, or one a command or question names, changes.
+        std::set<long long> ids;
+        for (const auto& [id, row] : prev_)
+            ids.insert(id);
+        for (const auto& [id, row] : now)
+            ids.insert(id);
+        int stored = 0;
+        for (long long id : ids) {
+            const auto was = std::as_const(prev_).find(id);
+            const auto is = now.find(id);
+            if (was != prev_.end() && is != now.end() && was->second.exact == is->second.exact) continue;
+            const bool command = changedByCommand_.count(id) || (undone_ && deleted_.count(id));
+            const bool ours = command || id == lineBefore_ || id == lineAfter || named.count(id);
+            if (is == now.end()) {
+                if (!ours) return Fail("(a) a line the clerk did not leave or enter was removed: " + was->second.exact);
+                continue;
+            }
+            if (was == prev_.end()) {
+                const bool pending = lineBefore_ == -1 || named.count(-1) || id == lineAfter || creates_;
+                if (!pending) return Fail("(a) a line was stored that the clerk was not on: " + is->second.exact);
+                if (!creates_ && ++stored > 1) return Fail("(a) one new line was stored twice: " + is->second.exact);
+                if (!creates_) CheckNewLine(id, is->second);
+                if (fault_.step >= 0) return;
+                continue;
+            }
+            if (!ours)
+                return Fail("(a) a line the clerk did not leave or enter changed: " + was->second.exact + " → " +
+                            is->second.exact);
+            if (!command && !named.count(id)) CheckTypedCells(id, was->second, is->second);
+            if (fault_.step >= 0) return;
         }
-        for (const auto& [id, row] : now) {
-            if (before_.count(id) || !seen_.insert(id).second) continue;
-            for (const auto& [field, value] : placement_)
-                if (!Same(Unquoted(row.quoted.at(field)), value))
-                    return Fail("(c) a new line lies elsewhere than in the document shown (" + std::string(field) +
-                                " " + Unquoted(row.quoted.at(field)) + ", shown " + value + "): " + row.exact);
-            if (!added_ && std::all_of(w_.content.begin(), w_.content.end(),
-                            [&](const char* field) { return Blank(row.quoted.at(field), zeroTyped_); }))
-                return Fail("(d) an empty line was stored: " + row.exact);
-            const std::string code = *w_.codeField ? Upper(Unquoted(row.quoted.at(w_.codeField))) : "";
-            if (*w_.codeField && !Typed(code))
-                return Fail("(c) a new line holds a code the clerk did not type or pick: " + row.exact);
+        // (c) A question's answer has the answer's effect.
+        for (const Box& box : boxes_) {
+            if (box.text != kPriceQuestion || box.line <= 0 || !now.count(box.line) || box.answer.empty()) continue;
+            const std::string price = Unquoted(now.at(box.line).quoted.at(w_.priceField));
+            const bool yes = box.answer == "是" || box.answer == "&是" || box.answer.find("Yes") != std::string::npos;
+            if (!yes && !Same(price, box.price))
+                return Fail("(c) the price question answered " + box.answer + " changed the price from " + box.price +
+                            " to " + price);
+            if (yes) {
+                const std::set<std::string> prices = CataloguePrices(box.code);
+                if (std::none_of(prices.begin(), prices.end(), [&](const std::string& p) { return Same(p, price); }))
+                    return Fail("(c) the price question answered 是 left the price " + price +
+                                ", not the catalogue's");
+            }
+        }
+        // (e) The window's other tables.
+        for (const auto& [file, rows] : steady_)
+            if (ExactRows(file.c_str()) != rows) return Fail("(e) line entry changed " + file);
+        if (w_.consistent)
+            if (const std::string wrong = w_.consistent(prev_, now); !wrong.empty()) return Fail("(e) " + wrong);
+        // A new line stored from the typing of the pending one keeps what was typed into it.
+        if (lineBefore_ == -1 && lineAfter > 0 && typed_.count(-1)) {
+            typed_[lineAfter].insert(typed_[-1].begin(), typed_[-1].end());
+            typed_.erase(-1);
+        }
+        prev_ = now;
+    }
+
+    // (b) Within a line changed by line entry, only the cells the clerk typed or picked into changed, and
+    // those the window computes from them.
+    void CheckTypedCells(long long id, const ExactRow& was, const ExactRow& is) {
+        const std::set<std::string>& typed = typed_[id];
+        if (*w_.codeField && typed.count(Upper(w_.codeField))) return; // a code brings its item's values
+        for (const auto& [field, value] : is.quoted) {
+            if (was.quoted.at(field) == value || typed.count(Upper(field)) || Listed(w_.computed, field)) continue;
+            if (typed.empty() && Listed(w_.stamped, field)) continue;
+            return Fail("(b) the line's " + field + " changed though the clerk typed nothing there: " + was.exact +
+                        " → " + is.exact);
+        }
+    }
+
+    // A line stored new: in the document shown, holding something, its code one the clerk typed or
+    // picked, and nothing in cells the clerk did not fill but what the window fills.
+    void CheckNewLine(long long id, const ExactRow& row) {
+        for (const auto& [field, value] : placement_)
+            if (!Same(Unquoted(row.quoted.at(field)), value))
+                return Fail("(f) a new line lies elsewhere than in the document shown (" + std::string(field) + " " +
+                            Unquoted(row.quoted.at(field)) + ", shown " + value + "): " + row.exact);
+        std::set<std::string> typed = typed_[-1];
+        typed.insert(typed_[id].begin(), typed_[id].end());
+        const bool empty = std::all_of(row.quoted.begin(), row.quoted.end(), [&](const auto& field) {
+            return !(Listed(w_.content, field.first) || typed.count(Upper(field.first))) ||
+                   Blank(field.second, zeroTyped_);
+        });
+        if (empty) return Fail("(b) an empty line was stored: " + row.exact);
+        const std::string code = *w_.codeField ? Upper(Unquoted(row.quoted.at(w_.codeField))) : "";
+        if (*w_.codeField && !TypedCode(code))
+            return Fail("(b) a new line holds a code the clerk did not type or pick: " + row.exact);
+        if (*w_.codeField && typed.count(Upper(w_.codeField))) return;
+        for (const auto& [field, value] : row.quoted) {
+            if (Blank(value, true) || typed.count(Upper(field)) || Listed(w_.computed, field) || Listed(w_.stamped, field) ||
+                std::any_of(placement_.begin(), placement_.end(), [&](const auto& p) { return field == p.first; }))
+                continue;
+            return Fail("(b) a new line holds " + field + " the clerk did not type: " + row.exact);
         }
     }
 
@@ -456,14 +775,18 @@ private:
     ClerkFault fault_;
     std::vector<std::string> log_;
     uint32_t answers_ = 0;
-    bool added_ = false;     // the step stored a new line for the clerk to fill
     bool zeroTyped_ = false; // a zero is something the clerk typed
+    bool creates_ = false;   // the step's command stores rows of its own
+    bool undone_ = false;    // the step undid a deletion
+    long long lineBefore_ = 0;
     std::vector<Box> boxes_;
     std::vector<std::string> windows_;
     std::vector<std::pair<const char*, std::string>> placement_;
-    StoredRows before_;
-    std::set<long long> touched_, codeEntered_, seen_, deleted_;
-    std::set<std::string> typed_;
+    StoredRows prev_, before_;
+    std::map<std::string, std::vector<std::string>> steady_;
+    std::map<long long, std::set<std::string>> typed_; // by line: the fields the clerk typed or picked into
+    std::set<long long> codeEntered_, deleted_, changedByCommand_;
+    std::set<std::string> typedCodes_;
 };
 
 std::string Kind(const ClerkFault& fault) {
@@ -477,20 +800,37 @@ std::vector<ClerkStep> RandomSteps(uint32_t seed, int count) {
     std::vector<ClerkStep> steps;
     for (int i = 0; i < count; ++i) {
         const unsigned roll = random() % 100;
-        const ClerkStep::Kind kind = roll < 30   ? ClerkStep::Click
-                                     : roll < 60 ? ClerkStep::Key
-                                     : roll < 78 ? ClerkStep::Type
-                                     : roll < 86 ? ClerkStep::List
-                                     : roll < 98 ? ClerkStep::Button
+        const ClerkStep::Kind kind = roll < 24   ? ClerkStep::Click
+                                     : roll < 27 ? ClerkStep::DoubleClick
+                                     : roll < 29 ? ClerkStep::Wheel
+                                     : roll < 55 ? ClerkStep::Key
+                                     : roll < 72 ? ClerkStep::Type
+                                     : roll < 79 ? ClerkStep::List
+                                     : roll < 92 ? ClerkStep::Button
+                                     : roll < 97 ? ClerkStep::Field
                                                  : ClerkStep::Close;
-        steps.push_back({kind, unsigned(random()), unsigned(random()), uint32_t(random())});
+        steps.push_back({kind, unsigned(random()), unsigned(random()), uint32_t(random()), i + 1});
     }
+    return steps;
+}
+
+std::vector<ClerkStep> ChosenSteps(uint32_t seed, const std::string& numbers) {
+    std::vector<int> chosen;
+    std::stringstream list(numbers);
+    for (std::string number; std::getline(list, number, ',');)
+        if (!number.empty()) chosen.push_back(std::atoi(number.c_str()));
+    const std::vector<ClerkStep> all =
+        RandomSteps(seed, chosen.empty() ? 0 : *std::max_element(chosen.begin(), chosen.end()));
+    std::vector<ClerkStep> steps;
+    for (int number : chosen)
+        if (number >= 1) steps.push_back(all[size_t(number - 1)]);
     return steps;
 }
 
 ClerkFault PlayClerk(const ClerkWindow& window, const std::vector<ClerkStep>& steps,
                      const std::function<void()>& write) {
     FixtureProgram program(write);
+    NoClockInWidgets noClock;
     Clerk clerk(window, steps);
     return clerk.Play();
 }
@@ -506,7 +846,7 @@ std::vector<ClerkStep> ShortestFaultySteps(const ClerkWindow& window, std::vecto
             fewer.erase(fewer.begin() + long(begin), fewer.begin() + long(end));
             ClerkFault again = PlayClerk(window, fewer, write);
             if (again.step >= 0 && Kind(again) == Kind(fault)) {
-                fewer.resize(size_t(again.step + 1));
+                fewer.resize(std::min(fewer.size(), size_t(again.step + 1)));
                 steps = std::move(fewer);
                 fault = std::move(again);
             }

@@ -1,52 +1,96 @@
 // A clerk at random in one line grid of the program, through the real widgets on the offscreen platform:
-// seeded steps (clicks on cells, the header and the space under the rows, keys, typing, list picks, the
-// window's buttons, the close box, answers to questions), and after every step what must hold of the
-// stored rows and the questions asked.
+// seeded steps (clicks, double-clicks and the wheel on cells, the header and the space under the rows, keys,
+// typing, list picks, header fields, the window's buttons, the close box, answers to questions), and after
+// every step what must hold of the stored rows, the questions asked and the line on screen.
 #pragma once
 
 #include <cstdint>
 #include <functional>
-#include <set>
+#include <map>
 #include <string>
 #include <vector>
+
+#include "support/exact_rows.h"
 
 class TControl;
 class TDBGrid;
 class TForm;
+class TWinControl;
+
+// A stored row's field, as plain text.
+using RowField = std::function<std::string(const char*)>;
+
+// One of the window's commands the clerk presses.
+struct ClerkButton {
+    const char* caption;
+    std::function<TControl*()> control;
+    // Stored rows the command changes besides the clerk's line (a whole document, its dates); none if empty.
+    std::function<bool(const RowField& field)> alsoChanges = {};
+    bool creates = false;  // it stores rows of its own (a fee line, 添加 where it stores at once)
+    const char* sets = ""; // a field it sets in the clerk's line, as the clerk chose (the line's date)
+};
+
+// A box above the grid the clerk types into or picks from; a date box takes the texts a date part takes.
+struct ClerkField {
+    const char* name;
+    std::function<TWinControl*()> control;
+    std::vector<const char*> texts;
+};
 
 // One window with a line grid, as the clerk reaches it from the main window.
 struct ClerkWindow {
-    const char* name;
-    std::function<void()> open;     // the clerk's way to the window, from the main window on
-    std::function<TForm*()> form;
-    std::function<TDBGrid*()> grid;
-    const char* file;               // the table file its lines are stored in
-    int codeColumn;                 // the grid's 编号 column; -1 for none
-    const char* codeField;          // a new line holds a code the clerk typed or picked; "" for none
-    std::vector<const char*> content; // a stored line holds something in one of these
+    const char* name = "";
+    std::function<void()> open = {};     // the clerk's way to the window, from the main window on
+    std::function<TForm*()> form = {};
+    std::function<TDBGrid*()> grid = {};
+    const char* file = "";               // the table file its lines are stored in
+    int codeColumn = -1;                 // the grid's 编号 column; -1 for none
+    const char* codeField = "";          // a new line holds a code the clerk typed or picked; "" for none
+    std::vector<const char*> content = {}; // a stored line holds something in one of these
     // Fields of a new line naming where it lies, and what they must hold: the document shown.
-    std::function<std::vector<std::pair<const char*, std::string>>()> placement;
-    // The window's buttons the clerk presses, by caption.
-    std::vector<std::pair<const char*, std::function<TControl*()>>> buttons;
-    // The rows 删除 takes besides the current one (a whole document), from the stored rows' fields.
-    std::function<bool(const std::function<std::string(const char*)>& field)> deletesAlso;
-    std::vector<std::string> messages; // what the window may say to a clerk at random (patterns)
-    bool addStores = false;            // 添加 stores a new line at once, for the clerk to fill
+    std::function<std::vector<std::pair<const char*, std::string>>()> placement = {};
+    std::vector<ClerkButton> buttons = {};
+    std::vector<std::string> messages = {}; // what the window may say to a clerk at random (patterns)
     std::function<TControl*()> closeButton = {}; // what closes a window without a close box
-    std::function<void()> prepare = {};      // what the clerk sets in the window before the steps
+    bool closesByButton = false;                 // the clerk closes it by that button, not the close box
+    std::function<void()> prepare = {};          // what the clerk sets in the window before the steps
+    // Fields the window computes from what the clerk typed into the line (amounts, conversions, what a
+    // code brings, fee lines): they may change in a line the clerk typed into. A typed code may change any.
+    std::vector<const char*> computed = {};
+    // Fields the window fills in a line it stores (numbering, kind, dates, defaults).
+    std::vector<const char*> stamped = {};
+    const char* priceField = ""; // the price the price question offers the catalogue's for
+    // Table files line entry in this window leaves as they are.
+    std::vector<const char*> steady = {"tavo3.DB"};
+    // What must hold across the window's tables after a step that changed the stored lines from `was` to
+    // `is`; "" when it does.
+    std::function<std::string(const std::map<long long, ExactRow>& was, const std::map<long long, ExactRow>& is)>
+        consistent = {};
+    std::vector<ClerkField> fields = {}; // boxes above the grid the clerk fills
+    // Windows a command may bring up (by caption), closed by their close box.
+    std::vector<std::string> windows = {};
+    // Rows closing the window removes or changes besides the clerk's line (rows marked deleted).
+    std::function<bool(const RowField& field)> closeChanges = {};
+    // After the window closed itself for a pick elsewhere (选择合同): whether the pick waits, and the
+    // pick (numbered by the step that asked for it), which brings the window back.
+    std::function<bool()> pickWaiting = {};
+    std::function<void(unsigned pick)> pick = {};
+    bool liveList = false;     // the grid's data set is a query whose rows are the file's own
+    const char* clickField = ""; // a field a click on any cell of a line sets (a tick)
 };
 
 // One step, drawn before it is played: its numbers pick among what is on screen when it comes.
 struct ClerkStep {
-    enum Kind { Click, Key, Type, List, Button, Close } kind;
+    enum Kind { Click, DoubleClick, Wheel, Key, Type, List, Button, Field, Close } kind;
     unsigned a, b;    // what is clicked, pressed, typed, picked
     uint32_t answers; // the answers to the questions the step brings
+    int number;       // its place among the steps its seed drew, from 1
 };
 
 std::vector<ClerkStep> RandomSteps(uint32_t seed, int count);
 
-// The first fault of a play: the step it came at (0-based) and what was wrong, with what the clerk did up
-// to it; step -1 when none.
+// The first fault of a play: the step it came at (its place among the steps played, their count at the
+// last closing; -1 when none) and what was wrong, with what the clerk did up to it.
 struct ClerkFault {
     int step = -1;
     std::string what;
@@ -57,6 +101,10 @@ struct ClerkFault {
 ClerkFault PlayClerk(const ClerkWindow& window, const std::vector<ClerkStep>& steps,
                      const std::function<void()>& write);
 
-// The fewest of the steps that still bring a fault of the same kind as `fault`, which becomes theirs.
+// The fewest of the steps that still bring a fault of the same kind as `fault`, which becomes theirs; only
+// steps are left out, none added.
 std::vector<ClerkStep> ShortestFaultySteps(const ClerkWindow& window, std::vector<ClerkStep> steps,
                                            const std::function<void()>& write, ClerkFault& fault);
+
+// The steps of a seed given by their numbers ("3,7,12"), to replay a fault as it was reported.
+std::vector<ClerkStep> ChosenSteps(uint32_t seed, const std::string& numbers);

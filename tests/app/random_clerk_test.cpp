@@ -1,31 +1,44 @@
 // A clerk at random in every line grid, through the real widgets: a fixed set of seeds, each a run of steps
 // over several visits of the window, must bring no fault. CLERK_SEEDS and CLERK_STEPS (environment) make
-// the run longer; a fault is given with the shortest steps that still bring it.
+// the run longer; a fault is given with the shortest steps that still bring it, by their numbers.
+#include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <map>
 #include <string>
 
 #include "app/random_clerk.h"
 #include "billing/payments_window.h"
+#include "contracts/contract_register_window.h"
 #include "contracts/document_window.h"
+#include "platform/sys/numbers.h"
 #include "platform/qt/qt_backend.h"
 #include "settlement/settlement_window.h"
+#include "shell/permission_window.h"
+#include "shell/settings_window.h"
+#include "stats/statistics_window.h"
+#include "contracts/catalogue_window.h"
 #include "shell/main_window.h"
 #include "stock/initial_stock_window.h"
 #include "stock/purchases_window.h"
 #include "stock/sales_window.h"
 #include "stock/stock_take_window.h"
 #include "stock/stock_window.h"
+#include "support/exact_rows.h"
 #include "support/table_rows.h"
 
 namespace {
 
-// The lines each window opens on: two documents of each direction, a sales document whose prices differ
-// from the catalogue's, purchases, findings and payments of HT'1.
+// The lines each window opens on: two documents of each direction for HT'1 and one of each for HT-2, a
+// sales document whose prices differ from the catalogue's, purchases, findings and payments of both
+// contracts.
 void WriteLines() {
     struct Movement {
+        const char* contract;
         int kind;
         int n;
         const char* code;
@@ -34,12 +47,16 @@ void WriteLines() {
         const char* unit;
         double pieces, quantity;
     };
-    for (const Movement& m : {Movement{1, 1, "GG6", "钢管", "6米", "米", 10, 60}, {1, 1, "KJ", "扣件", "直角", "个", 0, 1950},
-                              {1, 1, "GG3", "钢管", "3米", "米", 4, 12}, {1, 1, "KJ", "扣件", "直角", "个", 0, 40},
-                              {1, 2, "GG6", "钢管", "6米", "米", 5, 30}, {1, 2, "GG3", "钢管", "3米", "米", 2, 6},
-                              {-1, 1, "GG6", "钢管", "6米", "米", 3, 18}, {-1, 1, "KJ", "扣件", "直角", "个", 0, 900},
-                              {-1, 1, "GG3", "钢管", "3米", "米", 1, 3}, {-1, 2, "KJ", "扣件", "直角", "个", 0, 50}}) {
+    for (const Movement& m :
+         {Movement{"HT'1", 1, 1, "GG6", "钢管", "6米", "米", 10, 60}, {"HT'1", 1, 1, "KJ", "扣件", "直角", "个", 0, 1950},
+          {"HT'1", 1, 1, "GG3", "钢管", "3米", "米", 4, 12}, {"HT'1", 1, 1, "KJ", "扣件", "直角", "个", 0, 40},
+          {"HT'1", 1, 2, "GG6", "钢管", "6米", "米", 5, 30}, {"HT'1", 1, 2, "GG3", "钢管", "3米", "米", 2, 6},
+          {"HT'1", -1, 1, "GG6", "钢管", "6米", "米", 3, 18}, {"HT'1", -1, 1, "KJ", "扣件", "直角", "个", 0, 900},
+          {"HT'1", -1, 1, "GG3", "钢管", "3米", "米", 1, 3}, {"HT'1", -1, 2, "KJ", "扣件", "直角", "个", 0, 50},
+          {"HT-2", 1, 1, "GG6", "钢管", "6米", "米", 8, 48}, {"HT-2", 1, 1, "KJ", "扣件", "直角", "个", 0, 300},
+          {"HT-2", -1, 1, "GG6", "钢管", "6米", "米", 2, 12}}) {
         const bool out = m.kind == 1;
+        const std::string contract = m.contract;
         AddRow("tavo21.DB", {{"M1", m.code},
                              {"M2", m.name},
                              {"M3", m.size},
@@ -50,12 +67,12 @@ void WriteLines() {
                              {"M13", 0.0},
                              {out ? "M16" : "M11", m.pieces},
                              {out ? "M17" : "M5", m.quantity},
-                             {"M10", "HT'1"},
+                             {"M10", contract},
                              {"M18", m.kind},
-                             {"M20", "HT'1-" + std::to_string(m.n)},
+                             {"M20", contract + "-" + std::to_string(m.n)},
                              {"M21", m.n}});
     }
-    AddRow("tavo5.DB", {{"M1", "S000001"}, {"M2", "1,133.00"}, {"M3", "甲公司"}});
+    AddRow("tavo5.DB", {{"M1", "S000001"}, {"M2", "1,113.00"}, {"M3", "甲公司"}});
     for (const auto& [code, name, unit, quantity, price] :
          {std::tuple{"GG6", "钢管", "米", 60.0, 18.0}, {"KJ", "扣件", "个", 100.0, 0.15}, {"GG3", "钢管", "米", 3.0, 6.0}})
         AddRow("tavo4.DB", {{"M7", code},
@@ -73,8 +90,13 @@ void WriteLines() {
             AddRow(file, {{"Bh", code}, {"Rq", "2024-04-03"}, {"Mc", name}, {"Dw", unit}, {"Js", pieces},
                           {"Sl", quantity}, {priced ? "Dj" : "Lx", priced ? Variant(20.0) : Variant("盘亏")}});
         }
-    for (const auto& [kind, amount] : {std::pair{"押金", 500.0}, {"租金", 1200.0}})
-        AddRow("taget.db", {{"M1", "2024-04-05"}, {"M3", amount}, {"M4", kind}, {"M5", "现金"}, {"M7", "HT'1"}});
+    for (const auto& [contract, code, pieces, quantity] :
+         {std::tuple{"HT'1", "GG6", 10.0, 60.0}, {"HT'1", "KJ", 0.0, 200.0}, {"HT-2", "GG6", 4.0, 24.0}})
+        AddRow("tavo2.DB", {{"M1", code}, {"M14", "2024-04-01"}, {"M8", "2024-04-20"}, {"M11", pieces},
+                            {"M5", quantity}, {"M6", 0.05}, {"M10", contract}});
+    for (const auto& [contract, kind, amount] :
+         {std::tuple{"HT'1", "押金", 500.0}, {"HT'1", "租金", 1200.0}, {"HT-2", "押金", 800.0}})
+        AddRow("taget.db", {{"M1", "2024-04-05"}, {"M3", amount}, {"M4", kind}, {"M5", "现金"}, {"M7", contract}});
 }
 
 void Click(TControl* control) {
@@ -89,60 +111,152 @@ void FromStockWindow(TControl* (*button)()) {
 }
 
 // What any grid says to a clerk at random: typed text that is not a number or a date, a code not in the
-// catalogue, a line date typed instead of chosen.
+// catalogue, a line date typed instead of chosen, the grid's delete confirmed.
 const std::vector<std::string> kGridMessages = {"“.*”不是有效的数字！", "“.*”不是有效的日期！",
                                                 "必须输入器材库中已有的编号，如没有可以到器材设置中添加!",
-                                                "请用上面的日期控件选择日期，然后点右侧箭头！"};
+                                                "请用上面的日期控件选择日期，然后点右侧箭头！",
+                                                "[^A-Za-z]*删除[^A-Za-z]*[？?]"};
 
-// The line grid, or the document list shown in its place (汇总显示).
+// What a document window says besides: date boxes that form no date.
+const std::vector<std::string> kDocumentMessages = [] {
+    std::vector<std::string> messages = kGridMessages;
+    messages.push_back(".*日 日期格式无效！");
+    messages.push_back("请在分单显示状态下进行！");
+    return messages;
+}();
+
+// Two stored values alike, a number in whatever form it was stored.
+bool Same(const std::string& a, const std::string& b) {
+    char* endA = nullptr;
+    char* endB = nullptr;
+    const double x = std::strtod(a.c_str(), &endA), y = std::strtod(b.c_str(), &endB);
+    return a == b || (!a.empty() && !b.empty() && !*endA && !*endB && x == y);
+}
+
+// A stored row's field as a number.
+double Number(const RowField& field, const char* name) {
+    const std::string text = field(name);
+    return text.empty() ? 0 : std::stod(text);
+}
+
+// The line grid, or the document list shown in its place (汇总显示); the display mode, the date boxes
+// and the calendar above the grid; the contract picked through 选择合同.
 ClerkWindow DocumentWindow(const char* name, TSpeedButton* TForm2::*opener, TDocumentWindow* (*form)(),
                            TDBGrid* (*lines)(), TDBGrid* (*list)(), int kind, int mode) {
+    const bool out = kind == 1;
+    // The shown document's rows.
+    auto shown = [form, kind](const RowField& field) {
+        return field("M10") == Form1->Edit3->Text() && field("M20") == form()->Label7->Caption() &&
+               Number(field, "M18") == kind;
+    };
     return {
-        name,
-        [opener] { Click(Form2->*opener); },
-        [form] { return form(); },
-        [lines, list] { return lines()->Visible() ? lines() : list(); },
-        "tavo21.DB",
-        kCodeColumn,
-        "M1",
-        {"M1", "M2", "M3", "M4", "M9", "M13", "M19", kind == 1 ? "M16" : "M11", kind == 1 ? "M17" : "M5"},
-        [form, kind]() -> std::vector<std::pair<const char*, std::string>> {
-            return {{"M10", "HT'1"}, {"M20", form()->Label7->Caption()}, {"M18", std::to_string(kind)}};
+        .name = name,
+        .open = [opener] { Click(Form2->*opener); },
+        .form = [form] { return form(); },
+        .grid = [lines, list] { return lines()->Visible() ? lines() : list(); },
+        .file = "tavo21.DB",
+        .codeColumn = kCodeColumn,
+        .codeField = "M1",
+        .content = {"M1", "M2", "M3", "M4", "M9", "M13", "M19", out ? "M16" : "M11", out ? "M17" : "M5"},
+        .placement = [form, kind]() -> std::vector<std::pair<const char*, std::string>> {
+            return {{"M10", Form1->Edit3->Text()}, {"M20", form()->Label7->Caption()}, {"M18", std::to_string(kind)}};
         },
-        {{"添加", [form]() -> TControl* { return form()->SpeedButton1; }},
-         {"插入", [form]() -> TControl* { return form()->SpeedButton3; }},
-         {"删除", [form]() -> TControl* { return form()->SpeedButton2; }},
-         {"撤销", [form]() -> TControl* { return form()->SpeedButton5; }},
-         {"前单", [form]() -> TControl* { return form()->SpeedButton8; }},
-         {"后单", [form]() -> TControl* { return form()->SpeedButton7; }}},
-        [form, mode, kind](const std::function<std::string(const char*)>& field) {
-            return mode == kAllDocuments && field("M10") == "HT'1" && field("M20") == form()->Label7->Caption() &&
-                   std::stod(field("M18")) == kind;
-        },
-        kGridMessages,
-        false,
-        {},
-        [form, mode] { UserInput::Pick(form()->RadioGroup1, mode); },
+        .buttons = {{"添加", [form]() -> TControl* { return form()->SpeedButton1; }},
+                    {"插入", [form]() -> TControl* { return form()->SpeedButton3; }},
+                    {"删除", [form]() -> TControl* { return form()->SpeedButton2; },
+                     [form, shown](const RowField& field) {
+                         return form()->RadioGroup1->ItemIndex() == kAllDocuments && shown(field);
+                     }},
+                    {"撤销", [form]() -> TControl* { return form()->SpeedButton5; }},
+                    {"前单", [form]() -> TControl* { return form()->SpeedButton8; }},
+                    {"后单", [form]() -> TControl* { return form()->SpeedButton7; }},
+                    {"增单", [form]() -> TControl* { return form()->SpeedButton9; }},
+                    {"更改本行日期", [form]() -> TControl* { return form()->SpeedButton6; }, {}, false, "M8"},
+                    {"全部日期",
+                     [form, out]() -> TControl* { return out ? form()->SpeedButton10 : form()->SpeedButton11; },
+                     shown},
+                    {"杂费", [form, out]() -> TControl* { return out ? form()->SpeedButton11 : form()->SpeedButton10; },
+                     {}, true},
+                    {"选择合同", [form]() -> TControl* { return form()->SpeedButton13; }}},
+        .messages = kDocumentMessages,
+        .prepare = [form, mode] { UserInput::Pick(form()->RadioGroup1, mode); },
+        .computed = {"M2", "M3", "M4", "M5", "M6", "M9", "M11", "M13", "M16", "M17", "M19", "mz"},
+        .stamped = {"M5", "M6", "M8", "M10", "M11", "M16", "M17", "M18", "M20", "M21"},
+        .steady = {"tavo3.DB", "taget.db"},
+        .fields = {{"显示方式", [form]() -> TWinControl* { return form()->RadioGroup1; }, {}},
+                   {"年", [form]() -> TWinControl* { return form()->Edit1; }, {"2024", "2023", "abc"}},
+                   {"月", [form]() -> TWinControl* { return form()->ComboBox1; }, {"4", "12", "13"}},
+                   {"日", [form]() -> TWinControl* { return form()->Edit3; }, {"1", "15", "31", "x"}},
+                   {"日历", [form]() -> TWinControl* { return form()->MonthCalendar1; }, {}}},
+        .windows = {"其它费用"},
+        .pickWaiting = [] { return Form23->Visible(); },
+        .pick =
+            [](unsigned pick) {
+                QTableView* view = qobject_cast<QTableView*>(QtBackend::Current()->WidgetOf(Form23->DBGrid1));
+                const int rows = view->model()->rowCount();
+                if (rows > 0) {
+                    const QModelIndex row = view->model()->index(int(pick % unsigned(rows)), 0);
+                    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(row).center());
+                }
+                Click(Form23->BitBtn4);
+            },
     };
 }
 
 ClerkWindow RegisterWindow(const char* name, TControl* (*button)(), StockRegisterForm* (*form)(),
-                           const char* file, std::vector<const char*> content) {
+                           const char* file, std::vector<const char*> content, bool priced) {
     return {
-        name,
-        [button] { FromStockWindow(button); },
-        [form] { return form(); },
-        [form] { return form()->DBGrid1; },
-        file,
-        0,
-        "Bh",
-        std::move(content),
-        {},
-        {{"添加", [form]() -> TControl* { return form()->SpeedButton1; }},
-         {"删除", [form]() -> TControl* { return form()->SpeedButton2; }}},
-        {},
-        kGridMessages,
+        .name = name,
+        .open = [button] { FromStockWindow(button); },
+        .form = [form] { return form(); },
+        .grid = [form] { return form()->DBGrid1; },
+        .file = file,
+        .codeColumn = 0,
+        .codeField = "Bh",
+        .content = std::move(content),
+        .buttons = {{"添加", [form]() -> TControl* { return form()->SpeedButton1; }},
+                    {"删除", [form]() -> TControl* { return form()->SpeedButton2; }}},
+        .messages = kGridMessages,
+        .computed = {"Mc", "Gg", "Dw", "Js", "Sl", "Jr"},
+        .stamped = {"Rq", "Js", "Sl"},
+        .priceField = priced ? "Dj" : "",
     };
+}
+
+// A line's completion that computes an amount of the shown sales document (quantity × price) stores the
+// document's total in its header: the sum of its lines' amounts (of the positive ones after the quantity,
+// of all after the price). Deleting, restoring, an amount typed and the total box typed into leave it.
+std::string SalesTotalHeld(const std::map<long long, ExactRow>& was, const std::map<long long, ExactRow>& is) {
+    const std::string number = Form5->Edit1->Text();
+    auto amount = [](const ExactRow& row) { return Unquoted(row.quoted.at("M6")); };
+    auto computed = [&](const ExactRow& row) {
+        const std::string quantity = Unquoted(row.quoted.at("M4")), price = Unquoted(row.quoted.at("M5"));
+        if (quantity.empty() || price.empty() || amount(row).empty()) return false;
+        const double product = std::stod(quantity) * std::stod(price);
+        return std::abs(std::stod(amount(row)) - product) < 0.0051;
+    };
+    bool changed = false;
+    double all = 0, positive = 0;
+    for (const auto& [id, row] : is) {
+        if (Unquoted(row.quoted.at("M8")) != number) continue;
+        auto before = was.find(id);
+        changed = changed || (computed(row) && (before == was.end()
+                                                    ? true
+                                                    : Unquoted(before->second.quoted.at("M8")) == number &&
+                                                          !Same(amount(before->second), amount(row))));
+        const double value = amount(row).empty() ? 0 : std::stod(amount(row));
+        all += value;
+        positive += std::max(0.0, value);
+    }
+    if (!changed) return "";
+    for (const auto& [id, row] : ExactRowsById("tavo5.DB")) {
+        if (Unquoted(row.quoted.at("M1")) != number) continue;
+        const double total = StrToFloat(Unquoted(row.quoted.at("M2")));
+        if (std::abs(total - all) > 0.005 && std::abs(total - positive) > 0.005)
+            return "an amount of sales document " + number + " changed, its header holds the total " +
+                   Unquoted(row.quoted.at("M2")) + ", its lines sum to " + FormatFloat("0.00", all);
+    }
+    return "";
 }
 
 std::vector<ClerkWindow> Windows() {
@@ -160,58 +274,158 @@ std::vector<ClerkWindow> Windows() {
                            [] { return Form19->DBGrid1; }, [] { return Form19->DBGrid2; }, -1, mode));
     }
     windows.push_back({
-        "sales",
-        [] { Click(Form2->SpeedButton12); },
-        [] { return Form5; },
-        [] { return Form5->DBGrid1; },
-        "tavo4.DB",
-        0,
-        "M7",
-        {"M7", "M1", "M2", "M4", "M5", "M6", "M10", "M11"},
-        [] { return std::vector<std::pair<const char*, std::string>>{{"M8", Form5->Edit1->Text()}}; },
-        {{"添加", []() -> TControl* { return Form5->SpeedButton1; }},
-         {"插入", []() -> TControl* { return Form5->SpeedButton3; }},
-         {"删除", []() -> TControl* { return Form5->SpeedButton2; }},
-         {"撤消", []() -> TControl* { return Form5->SpeedButton5; }}},
-        {},
-        kGridMessages,
+        .name = "sales",
+        .open = [] { Click(Form2->SpeedButton12); },
+        .form = [] { return Form5; },
+        .grid = [] { return Form5->DBGrid1; },
+        .file = "tavo4.DB",
+        .codeColumn = 0,
+        .codeField = "M7",
+        .content = {"M7", "M1", "M2", "M4", "M5", "M6", "M10", "M11"},
+        .placement = [] { return std::vector<std::pair<const char*, std::string>>{{"M8", Form5->Edit1->Text()}}; },
+        .buttons = {{"添加", []() -> TControl* { return Form5->SpeedButton1; }},
+                    {"插入", []() -> TControl* { return Form5->SpeedButton3; }},
+                    {"删除", []() -> TControl* { return Form5->SpeedButton2; }},
+                    {"撤消", []() -> TControl* { return Form5->SpeedButton5; }}},
+        .messages = kGridMessages,
+        .computed = {"M1", "M2", "M3", "M4", "M5", "M6", "M10"},
+        .stamped = {"M8", "M9", "M4", "M10"},
+        .priceField = "M5",
+        .consistent = SalesTotalHeld,
+        .fields = {{"客户", []() -> TWinControl* { return Form5->Edit3; }, {"乙公司", "新客户"}}},
     });
     windows.push_back(RegisterWindow("purchases", []() -> TControl* { return Form44->BitBtn4; },
                                      []() -> StockRegisterForm* { return Form47; }, "tavogj.DB",
-                                     {"Bh", "Mc", "Gg", "Js", "Sl", "Dj", "Jr", "Bz"}));
+                                     {"Bh", "Mc", "Gg", "Js", "Sl", "Dj", "Jr", "Bz"}, true));
     windows.push_back(RegisterWindow("stock-take", []() -> TControl* { return Form44->BitBtn5; },
                                      []() -> StockRegisterForm* { return Form48; }, "tavopd.DB",
-                                     {"Bh", "Mc", "Gg", "Js", "Sl", "Lx", "Bz"}));
+                                     {"Bh", "Mc", "Gg", "Js", "Sl", "Lx", "Bz"}, false));
     windows.push_back({
-        "opening-stock",
-        [] { FromStockWindow([]() -> TControl* { return Form44->BitBtn2; }); },
-        [] { return Form46; },
-        [] { return Form46->DBGrid1; },
-        "tavo.DB",
-        -1,
-        "",
-        {"M1", "M2"},
-        {},
-        {{"添加", []() -> TControl* { return Form46->SpeedButton1; }}},
-        {},
-        {kGridMessages[0], "此项操作需要到器材设置的基础器材设置中进行，是否继续？"},
+        .name = "opening-stock",
+        .open = [] { FromStockWindow([]() -> TControl* { return Form44->BitBtn2; }); },
+        .form = [] { return Form46; },
+        .grid = [] { return Form46->DBGrid1; },
+        .file = "tavo.DB",
+        .codeColumn = -1,
+        .codeField = "",
+        .content = {"M1", "M2"},
+        .buttons = {{"添加", []() -> TControl* { return Form46->SpeedButton1; }}},
+        .messages = {kGridMessages[0], "此项操作需要到器材设置的基础器材设置中进行，是否继续？"},
+        .computed = {"Mcs", "Msl"},
     });
     windows.push_back({
-        "payments",
-        [] { Click(Form2->SpeedButton13); },
-        [] { return Form36; },
-        [] { return Form36->DBGrid1; },
-        "taget.db",
-        -1,
-        "",
-        {"M3", "M4", "M5", "M6"},
-        [] { return std::vector<std::pair<const char*, std::string>>{{"M7", "HT'1"}}; },
-        {{"添加", []() -> TControl* { return Form36->SpeedButton1; }},
-         {"删除", []() -> TControl* { return Form36->SpeedButton2; }}},
-        {},
-        kGridMessages,
-        true,
-        [] { return Form36->BitBtn1; },
+        .name = "payments",
+        .open = [] { Click(Form2->SpeedButton13); },
+        .form = [] { return Form36; },
+        .grid = [] { return Form36->DBGrid1; },
+        .file = "taget.db",
+        .codeColumn = -1,
+        .codeField = "",
+        .content = {"M3", "M4", "M5", "M6"},
+        .placement = [] { return std::vector<std::pair<const char*, std::string>>{{"M7", Form1->Edit3->Text()}}; },
+        .buttons = {{"添加", []() -> TControl* { return Form36->SpeedButton1; }, {}, true},
+                    {"删除", []() -> TControl* { return Form36->SpeedButton2; }}},
+        .messages = kGridMessages,
+        .closeButton = [] { return Form36->BitBtn1; },
+        .stamped = {"M1", "M2"},
+        .steady = {}, // closing writes what was received into the contract
+    });
+    windows.push_back({
+        .name = "catalogue",
+        .open = [] { UserInput::Pick(Form2->N11); },
+        .form = [] { return Form3; },
+        .grid = [] { return Form3->DBGrid1; },
+        .file = "tavo.DB",
+        .codeColumn = 0,
+        .codeField = "M2",
+        .content = {"M1", "M2", "M3", "M4", "M5", "M7", "M8", "M10", "M11"},
+        .buttons = {{"添加", []() -> TControl* { return Form3->SpeedButton1; }},
+                    {"插入", []() -> TControl* { return Form3->SpeedButton3; }},
+                    {"删除", []() -> TControl* { return Form3->SpeedButton2; }},
+                    {"撤消", []() -> TControl* { return Form3->SpeedButton5; }}},
+        .messages = {kGridMessages[0], kGridMessages[4], "编号必须输入！", "库中已经有此编号，不能重复！"},
+        .closeButton = [] { return Form3->BitBtn4; },
+        .stamped = {"M12", "M13", "Mz"},
+        .steady = {"tavo3.DB", "tavo21.DB"},
+        // closing purges the rows marked deleted and those left without a code
+        .closeChanges = [](const RowField& field) { return field("M2") == "*" || field("M2").empty(); },
+    });
+    windows.push_back({
+        .name = "contract-register",
+        .open = [] { Click(Form2->SpeedButton9); },
+        .form = [] { return Form23; },
+        .grid = [] { return Form23->DBGrid1; },
+        .file = "tavo3.DB",
+        .codeColumn = -1,
+        .codeField = "",
+        .content = {"M1", "M2"},
+        .messages = kGridMessages,
+        .steady = {"tavo21.DB"},
+        .fields = {{"类型", []() -> TWinControl* { return Form23->RadioButton1; }, {}},
+                   {"合同号", []() -> TWinControl* { return Form23->Edit1; }, {"HT", "1", ""}},
+                   {"客户名称", []() -> TWinControl* { return Form23->Edit2; }, {"甲", "乙公司", ""}}},
+        .liveList = true,
+    });
+    windows.push_back({
+        .name = "statistics-ticks",
+        .open = [] { Click(Form2->SpeedButton10); },
+        .form = [] { return Form27; },
+        .grid = [] { return Form27->DBGrid1; },
+        .file = "tavo3.DB",
+        .codeColumn = -1,
+        .codeField = "",
+        .content = {"M1", "M2"},
+        .buttons = {{"选中/取消", []() -> TControl* { return Form27->BitBtn6; }, [](const RowField&) { return false; }}},
+        .messages = kGridMessages,
+        .closeButton = [] { return Form27->BitBtn1; },
+        .closesByButton = true,
+        .steady = {"tavo21.DB"},
+        .liveList = true,
+        .clickField = "M0",
+    });
+    windows.push_back({
+        .name = "settlement-sheet",
+        .open =
+            [] {
+                Click(Form2->SpeedButton6);
+                if (!Form1->Panel1->Visible()) Click(Form1->RadioButton1);
+            },
+        .form = [] { return Form1; },
+        .grid = [] { return Form1->DBGrid3; },
+        .file = "tavo2.DB",
+        .codeColumn = 0,
+        .codeField = "",
+        .content = {"M1", "M2", "M3", "M4", "M5", "M6", "M7", "M11", "M13", "M14", "M8"},
+        .placement = [] { return std::vector<std::pair<const char*, std::string>>{{"M10", Form1->Edit3->Text()}}; },
+        .buttons = {{"计算", []() -> TControl* { return Form1->Button1; },
+                     [](const RowField& field) { return field("M10") == Form1->Edit3->Text(); }}},
+        .messages = kDocumentMessages,
+        .computed = {"M2", "M3", "M4", "M6", "M7", "M9", "M12"},
+        .stamped = {"M10", "M9"},
+        .steady = {"tavo21.DB"},
+    });
+    windows.push_back({
+        .name = "permissions",
+        .open =
+            [] {
+                Click(Form2->SpeedButton8);
+                Click(Form16->BitBtn3);
+            },
+        .form = [] { return Form53; },
+        .grid = [] { return Form53->DBGrid2; },
+        .file = "tqx.db",
+        .codeColumn = -1,
+        .codeField = "",
+        .content = {"Name", "Qx"},
+        .buttons = {{"添加", []() -> TControl* { return Form53->SpeedButton1; }},
+                    {"删除", []() -> TControl* { return Form53->SpeedButton2; }}},
+        // a clerk who took his own right away may not come back
+        .messages = {kGridMessages[0], kGridMessages[4], "此用户不可删除！",
+                     "只有具有系统管理权限才能进行此项操作,请选择第一个用户名重新登录！"},
+        .closeButton = [] { return Form53->BitBtn1; },
+        .computed = {"pass"},
+        .stamped = {"Qx"},
+        .steady = {"tavo3.DB", "tavo21.DB"},
     });
     return windows;
 }
@@ -223,18 +437,47 @@ int Setting(const char* name, int fixed) {
 
 class RandomClerk : public ::testing::TestWithParam<size_t> {};
 
+// The suite's seeds for a window: plays that reach what its lines can go through (the price question and
+// its answers, a new line left in every way, the lists, the header total).
+std::vector<int> FixedSeeds(const std::string& window) {
+    static const std::map<std::string, std::vector<int>> seeds = {
+        {"rent-out all", {1, 2, 6, 8}},   {"return all", {1, 2, 4, 5}},        {"rent-out one", {1, 2, 6, 8}},
+        {"return one", {1, 2, 4, 5}},     {"rent-out combined", {1, 2, 3, 4}}, {"return combined", {1, 2, 3, 5}},
+        {"sales", {1, 3, 4, 18, 21}},     {"purchases", {1, 2, 6, 9}},         {"stock-take", {1, 2, 3, 4}},
+        {"opening-stock", {1, 2, 3, 4}},  {"payments", {1, 3, 4, 5}},          {"catalogue", {1, 2, 3, 4}},
+        {"contract-register", {1, 2, 3, 4}}, {"statistics-ticks", {1, 2, 3}},  {"settlement-sheet", {1, 5, 6, 8}},
+        {"permissions", {1, 3, 5, 6}}};
+    return seeds.at(window);
+}
+
+// CLERK_SEEDS plays seeds 1 to that number instead; CLERK_SEED with CLERK_ONLY ("3,7,12") replays the steps
+// of a fault as it was reported.
 TEST_P(RandomClerk, BreaksNoLine) {
     const ClerkWindow window = Windows()[GetParam()];
-    const int seeds = Setting("CLERK_SEEDS", 3), steps = Setting("CLERK_STEPS", 40);
-    for (int seed = 1; seed <= seeds; ++seed) {
-        const std::vector<ClerkStep> played = RandomSteps(uint32_t(seed), steps);
+    const int steps = Setting("CLERK_STEPS", 40);
+    const char* only = std::getenv("CLERK_ONLY");
+    std::vector<int> seeds = FixedSeeds(window.name);
+    if (only && *only) {
+        seeds = {Setting("CLERK_SEED", 1)};
+    } else if (Setting("CLERK_SEEDS", 0) > 0) {
+        seeds.clear();
+        for (int seed = 1; seed <= Setting("CLERK_SEEDS", 0); ++seed)
+            seeds.push_back(seed);
+    }
+    for (int seed : seeds) {
+        const std::vector<ClerkStep> played =
+            only && *only ? ChosenSteps(uint32_t(seed), only) : RandomSteps(uint32_t(seed), steps);
         ClerkFault fault = PlayClerk(window, played, WriteLines);
         if (fault.step < 0) continue;
-        ShortestFaultySteps(window, played, WriteLines, fault);
-        std::string done;
+        const std::vector<ClerkStep> shortest =
+            Setting("CLERK_SHRINK", 1) ? ShortestFaultySteps(window, played, WriteLines, fault) : played;
+        std::string done, numbers;
         for (const std::string& step : fault.done)
             done += "\n  " + step;
-        ADD_FAILURE() << window.name << ", seed " << seed << ": " << fault.what << "\nshortest steps:" << done;
+        for (const ClerkStep& step : shortest)
+            numbers += (numbers.empty() ? "" : ",") + std::to_string(step.number);
+        ADD_FAILURE() << window.name << ", seed " << seed << ": " << fault.what << "\nshortest steps (" << numbers
+                      << "):" << done << "\nreplay: CLERK_SEED=" << seed << " CLERK_ONLY=" << numbers;
     }
 }
 
