@@ -196,7 +196,7 @@ TField* TDataSet::FieldByName(const std::string& name) const {
 }
 
 void TDataSet::SetCurrentValue(int index, const Variant& value) {
-    if (state_ != dsEdit && state_ != dsInsert) StateError(Name + ": Dataset not in edit or insert mode");
+    if (state_ != dsEdit && state_ != dsInsert) StateError(WrongState::NotEditing);
     if (!FieldWritable(index)) DatabaseError(Name + ": Field '" + defs_[index].name + "' cannot be modified");
     buffer_.values[index] = value;
     changed_[index] = true;
@@ -460,7 +460,7 @@ void TDataSet::Edit() {
         Insert();
         return;
     }
-    if (!CanModify()) StateError(Name + ": Cannot modify a read-only dataset");
+    if (!CanModify()) StateError(WrongState::ReadOnly);
     int opened = openCount_;
     if (BeforeEdit) BeforeEdit(this);
     if (openCount_ != opened || !Active()) Abort(); // the handler closed the data set: nothing to edit
@@ -481,7 +481,7 @@ void TDataSet::Edit() {
 void TDataSet::BeginInsertAppend(bool append) {
     CheckActive();
     CheckBrowseMode();
-    if (!CanModify()) StateError(Name + ": Cannot modify a read-only dataset");
+    if (!CanModify()) StateError(WrongState::ReadOnly);
     if (BeforeInsert) BeforeInsert(this);
     if (BeforeScroll) BeforeScroll(this);
     appending_ = append || view_.empty();
@@ -605,13 +605,13 @@ void TDataSet::Delete() {
         Cancel();
         return;
     }
-    if (view_.empty()) StateError(Name + ": Cannot perform this operation on an empty dataset");
+    if (view_.empty()) StateError(WrongState::Empty);
     if (state_ == dsEdit) Cancel();
     if (BeforeDelete) BeforeDelete(this);
     if (BeforeScroll) BeforeScroll(this);
     for (;;) {
         try {
-            if (!CanModify()) StateError(Name + ": Cannot modify a read-only dataset");
+            if (!CanModify()) StateError(WrongState::ReadOnly);
             DoDelete(RowId(view_[cur_]));
             break;
         } catch (EDatabaseError& e) {
@@ -635,15 +635,15 @@ void TDataSet::Delete() {
 }
 
 void TDataSet::DoInsert(TRecord&, long long) {
-    StateError(Name + ": Cannot modify a read-only dataset");
+    StateError(WrongState::ReadOnly);
 }
 
 void TDataSet::DoUpdate(const TRecord&, const std::vector<bool>&) {
-    StateError(Name + ": Cannot modify a read-only dataset");
+    StateError(WrongState::ReadOnly);
 }
 
 void TDataSet::DoDelete(long long) {
-    StateError(Name + ": Cannot modify a read-only dataset");
+    StateError(WrongState::ReadOnly);
 }
 
 int TDataSet::CompareKeys(const TRecord&, const TRecord&) const {

@@ -10,8 +10,8 @@
 // could not read or write the file for another reason (an I/O error, no permission, no memory). Replaced:
 // another program put a file of its own in the place of one a write batch wrote; nothing was saved.
 // FolderMoved: the data folder was moved or renamed while the program runs; it must be started again.
-// WrongState: a row was written while not being edited, or a read-only data set was to be changed; a
-// window shows it as what to do instead (the message is the data layer's own).
+// WrongState: a row was written while not being edited, or a read-only or empty data set was to be
+// changed; the message says what to do instead.
 enum class DbFailure {
     Other,
     DiskFull,
@@ -43,8 +43,13 @@ private:
     throw EDatabaseError(message);
 }
 
-[[noreturn]] inline void StateError(const std::string& message) {
-    throw EDatabaseError(message, DbFailure::WrongState);
+// A change the data set's state does not allow, which the user can make another way.
+enum class WrongState { NotEditing, ReadOnly, Empty };
+
+[[noreturn]] inline void StateError(WrongState state) {
+    const char* const whatToDo[] = {"这一行现在不能修改，请先点一下要修改的单元格，再输入。",
+                                    "这里的内容只能查看，不能修改。", "这里还没有任何一行，请先添加。"};
+    throw EDatabaseError(whatToDo[static_cast<int>(state)], DbFailure::WrongState);
 }
 
 // A table file (named by its path or its file name) that is damaged or not there.

@@ -49,18 +49,8 @@ int TApplication::MessageBox(const std::string& text, const std::string& caption
     return GetBackend().MessageBox({text, caption, flags, BoxKind::MessageBox});
 }
 
-// A data set in the wrong state is a step the user can take again another way: said in Chinese.
-static std::string UserText(const std::exception& error) {
-    const auto* db = dynamic_cast<const EDatabaseError*>(&error);
-    if (!db || db->Kind() != DbFailure::WrongState) return error.what();
-    const std::string text = db->what();
-    if (text.find("read-only") != std::string::npos) return "这里的内容只能查看，不能修改。";
-    if (text.find("empty dataset") != std::string::npos) return "这里还没有任何一行，请先添加。";
-    return "这一行现在不能修改，请先点一下要修改的单元格，再输入。";
-}
-
 void TApplication::ShowException(const std::exception& error) {
-    std::string text = UserText(error);
+    std::string text = error.what();
     // A Chinese sentence already ends in its own full-width mark.
     const bool ended = text.ends_with("！") || text.ends_with("。") || text.ends_with("？");
     if (!text.empty() && !ended && static_cast<unsigned char>(text.back()) > '.') text += '.';

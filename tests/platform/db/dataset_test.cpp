@@ -186,20 +186,28 @@ TEST_F(DataSetTest, DeleteErrorWithAbortIsSilent) {
 TEST_F(DataSetTest, WritesInTheWrongStateAreStateErrors) {
     TTable t;
     OpenTable(t, "lines.DB");
-    const auto kindOf = [](const std::function<void()>& write) {
+    // The kind and what the user reads.
+    const auto said = [](const std::function<void()>& write) -> std::pair<DbFailure, std::string> {
         try {
             write();
         } catch (const EDatabaseError& error) {
-            return error.Kind();
+            return {error.Kind(), error.what()};
         }
-        return DbFailure::Other;
+        return {DbFailure::Other, ""};
     };
-    EXPECT_EQ(kindOf([&] { t.FieldByName("M1")->SetAsString("X"); }), DbFailure::WrongState) << "not editing";
-    TTable readOnly;
-    readOnly.SetReadOnly(true);
-    OpenTable(readOnly, "lines.DB");
-    EXPECT_EQ(kindOf([&] { readOnly.Edit(); }), DbFailure::WrongState) << "read-only";
-    EXPECT_EQ(kindOf([&] { readOnly.Insert(); }), DbFailure::WrongState) << "read-only";
+    const std::pair<DbFailure, std::string> notEditing{DbFailure::WrongState,
+                                                       "这一行现在不能修改，请先点一下要修改的单元格，再输入。"};
+    const std::pair<DbFailure, std::string> readOnly{DbFailure::WrongState, "这里的内容只能查看，不能修改。"};
+    EXPECT_EQ(said([&] { t.FieldByName("M1")->SetAsString("X"); }), notEditing);
+    TTable readOnlyTable;
+    readOnlyTable.SetReadOnly(true);
+    OpenTable(readOnlyTable, "lines.DB");
+    EXPECT_EQ(said([&] { readOnlyTable.Edit(); }), readOnly);
+    EXPECT_EQ(said([&] { readOnlyTable.Insert(); }), readOnly);
+    t.SetFiltered(true);
+    t.SetFilter("M1='none'");
+    EXPECT_EQ(said([&] { t.Delete(); }),
+              (std::pair<DbFailure, std::string>{DbFailure::WrongState, "这里还没有任何一行，请先添加。"}));
 }
 
 TEST_F(DataSetTest, RecNoCountsTheFilteredView) {

@@ -97,13 +97,13 @@ TEST_F(ApplicationTest, ExceptionFromAUserActionGoesToTheExceptionBox) {
          {"Key violation."}},
         {"an abort shows nothing", [] { Abort(); }, {}},
         {"a row written while not edited says what to do",
-         [] { StateError("Table1: Dataset not in edit or insert mode"); },
+         [] { StateError(WrongState::NotEditing); },
          {"这一行现在不能修改，请先点一下要修改的单元格，再输入。"}},
         {"a read-only data set says so",
-         [] { StateError("Query1: Cannot modify a read-only dataset"); },
+         [] { StateError(WrongState::ReadOnly); },
          {"这里的内容只能查看，不能修改。"}},
         {"an empty data set says what to do first",
-         [] { StateError("Table1: Cannot perform this operation on an empty dataset"); },
+         [] { StateError(WrongState::Empty); },
          {"这里还没有任何一行，请先添加。"}},
     };
     for (const Case& c : cases) {
