@@ -1,7 +1,6 @@
 // The payments window at work: adding and stamping rows, the refund sign, totals by kind, the contract's
 // received money on close, the password gates and the grid keys.
 #include "billing/payments_window.h"
-#include "common/close_writes.h"
 #include "common/edit_password_gate.h"
 #include "common/grid_enter_key.h"
 #include "contracts/contract_details_window.h"

@@ -3,7 +3,6 @@
 #include "settlement/holiday_window.h"
 
 #include "billing/bill_window.h"
-#include "common/close_writes.h"
 #include "common/edit_password_gate.h"
 #include "common/grid_enter_key.h"
 #include "common/please_wait.h"

@@ -3,7 +3,6 @@
 #include "stats/statistics_window.h"
 
 #include "common/alternate_row_colours.h"
-#include "common/close_writes.h"
 #include "common/edit_password_gate.h"
 #include "common/flag_during.h"
 #include "contracts/contract_register_window.h"

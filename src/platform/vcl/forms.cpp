@@ -208,6 +208,17 @@ bool TForm::Active() const {
     return Screen->ActiveForm() == this;
 }
 
+bool WriteOnClose(const std::function<void()>& write) {
+    try {
+        write();
+        return true;
+    } catch (const EDatabaseError& error) {
+        if (error.Kind() != DbFailure::FolderMoved) throw;
+        Application->HandleException();
+        return false;
+    }
+}
+
 bool TForm::CloseQuery() {
     bool canClose = true;
     if (OnCloseQuery) OnCloseQuery(this, canClose);
@@ -220,15 +231,13 @@ void TForm::Close() {
         return;
     }
     TCloseAction action = caHide;
-    try {
-        if (!CloseQuery()) return;
-        if (OnClose) OnClose(this, action);
-    } catch (const EDatabaseError& error) {
-        // With the program folder moved away nothing can be kept: the window closes all the same.
-        if (error.Kind() != DbFailure::FolderMoved) throw;
-        Application->HandleException();
-        action = caHide;
-    }
+    const bool written = WriteOnClose([&] {
+        if (!CloseQuery())
+            action = caNone;
+        else if (OnClose)
+            OnClose(this, action);
+    });
+    if (!written) action = caHide;
     if (action == caNone) return;
     if (Application && Application->MainForm() == this) {
         Application->Terminate();
@@ -288,17 +297,13 @@ bool TForm::ModalEnded() {
     } else if (modalResult_ != mrNone) {
         TCloseAction action = caNone;
         try {
-            if (CloseQuery()) {
-                action = caHide;
-                if (OnClose) OnClose(this, action);
-            }
-        } catch (const EDatabaseError& error) { // as in Close: a folder moved away keeps no window open
-            if (error.Kind() != DbFailure::FolderMoved) {
-                modalResult_ = mrNone;
-                throw;
-            }
-            Application->HandleException();
-            action = caHide;
+            const bool written = WriteOnClose([&] {
+                if (CloseQuery()) {
+                    action = caHide;
+                    if (OnClose) OnClose(this, action);
+                }
+            });
+            if (!written) action = caHide;
         } catch (...) { // a close that fails keeps the window open, as a refused one does
             modalResult_ = mrNone;
             throw;

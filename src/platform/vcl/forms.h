@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "platform/vcl/buttons.h"
@@ -17,6 +18,11 @@ enum : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4, biHelp = 8 }
 using TBorderIcons = unsigned;
 enum TWindowState { wsNormal, wsMinimized, wsMaximized };
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
+
+// Runs the writes of a window's close. With the program folder moved away nothing can be written: that is
+// said (once) and the answer is false, so the window closes all the same, its pending change dropped. Any
+// other failure propagates and keeps the window open.
+bool WriteOnClose(const std::function<void()>& write);
 
 using TCloseEvent = std::function<void(TObject* sender, TCloseAction& action)>;
 using TCloseQueryEvent = std::function<void(TObject* sender, bool& canClose)>;
