@@ -229,7 +229,7 @@ void TDBGrid::DataEvent(TDataEvent event, TField*) {
         line_.ForgetCell();
         editorMode_ = false;
         editorModified_ = false;
-        line_.NewVisit();
+        line_.ClearChange();
         TDataSet* ds = DataSet();
         if ((columns_.Count() == 0 || autoColumns_) && ds && ds->Active()) { // a column for every field
             columns_.Clear();
@@ -247,7 +247,7 @@ void TDBGrid::DataEvent(TDataEvent event, TField*) {
         if (!updating_) LoadEditor();
         break;
     case TDataEvent::Scroll:
-        line_.NewVisit();
+        line_.ClearChange();
         LoadEditor();
         break;
     case TDataEvent::DataSetChange:
@@ -256,7 +256,7 @@ void TDBGrid::DataEvent(TDataEvent event, TField*) {
         break;
     case TDataEvent::StateChange:
         // A new row is another row: what was changed belongs to the row before it.
-        if (DataSet() && DataSet()->State() == dsInsert) line_.NewVisit();
+        if (DataSet() && DataSet()->State() == dsInsert) line_.ClearChange();
         break;
     }
     // The display works out which rows the event touched (the data set's change count tells).
@@ -280,7 +280,7 @@ void TDBGrid::UpdateData() {
     if (!ds || !f || (ds->State() != dsEdit && ds->State() != dsInsert)) return;
     if (f->AsString() == editorText_) { // the same text typed again is not written, yet it was typed
         editorModified_ = false;
-        line_.NoteTyped(selected_);
+        line_.NoteTyped();
         return;
     }
     const unsigned long action = UserInput::ActionNumber();
@@ -295,7 +295,7 @@ void TDBGrid::UpdateData() {
     }
     updating_ = false;
     editorModified_ = false;
-    line_.NoteTyped(selected_);
+    line_.NoteTyped();
 }
 
 bool TDBGrid::Editable() const {
@@ -499,7 +499,7 @@ void TDBGrid::DefaultKeyDown(WORD key, TShiftState shift) {
             LoadEditor();
         } else {
             ds->Cancel();
-            line_.ChangeUndone();
+            line_.ClearChange();
         }
         editorMode_ = false;
         break;

@@ -177,7 +177,7 @@ public:
     // was entered, its change was undone with Esc or its completion last ran. A pick of the value the cell
     // holds changes nothing; a text equal to the field's is not written again.
     bool RowChangedByUser() const { return line_.Changed(); }
-    void RowCompleted() { line_.Completed(); }
+    void RowCompleted() { line_.ClearChange(); }
     // The user came into the selected cell of the current row (by a click, a key or typing) and is still
     // there: a column left now is left by the user, not passed through by a click on another row's cell.
     bool CellEnteredByUser() const { return line_.InLastCell(); }

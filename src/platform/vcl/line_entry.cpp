@@ -1,4 +1,4 @@
-// The line being entered: its state, the visit's typed columns and last cell, and the leaving transition.
+// The line being entered: its state, the cell entered last, and the leaving transition.
 #include "platform/vcl/line_entry.h"
 
 #include "platform/sys/exception.h"
@@ -15,21 +15,6 @@ LineState LineEntry::State() const {
     default:
         return LineState::Browsed;
     }
-}
-
-void LineEntry::NoteTyped(int column) {
-    changed_ = true;
-    typed_.insert(column);
-}
-
-void LineEntry::ChangeUndone() {
-    changed_ = false;
-    typed_.clear();
-}
-
-void LineEntry::NewVisit() {
-    changed_ = false;
-    typed_.clear();
 }
 
 void LineEntry::NoteCellEntered() {

@@ -1,5 +1,5 @@
-// The line being entered in a grid. One owner per grid holds the line's state, the cells the user typed
-// or picked into during this visit and the cell the user entered last; every way of leaving the line ends
+// The line being entered in a grid. One owner per grid holds the line's state, whether the user changed it
+// since it was entered and the cell the user entered last; every way of leaving the line ends
 // it through Leave, which stores, drops or completes it by the rules the grid's window supplies.
 #pragma once
 
@@ -60,16 +60,10 @@ public:
     // The line was changed by the user (typed, pasted or picked into) since it was entered, its change
     // undone or its completion last ran.
     bool Changed() const { return changed_; }
-    // The columns typed or picked into during this visit of the line.
-    const std::set<int>& TypedColumns() const { return typed_; }
-    // The user typed, picked or pasted into a column of the current line.
-    void NoteTyped(int column);
-    // The completion ran: what was changed is taken care of (the visit's columns stay noted).
-    void Completed() { changed_ = false; }
-    // The change was taken back (Esc): the line is as stored.
-    void ChangeUndone();
-    // Another line comes under the cursor: a new visit starts.
-    void NewVisit();
+    void NoteTyped() { changed_ = true; }
+    // Another line came under the cursor, the change was taken back (Esc) or the completion took care of
+    // it: nothing awaits completion.
+    void ClearChange() { changed_ = false; }
 
     // The cell the user's last grid action left the user in: its row (0 for the line being inserted) and
     // column. Cleared when the window opens anew.
@@ -77,7 +71,6 @@ public:
         TBookmark row;
         int column;
     };
-    const std::optional<Cell>& LastCell() const { return last_; }
     void NoteCellEntered();
     void ForgetCell() { last_.reset(); }
     // The user is still in the cell the last grid action left them in.
@@ -100,7 +93,6 @@ public:
 private:
     TDBGrid& grid_;
     bool changed_ = false;
-    std::set<int> typed_;
     std::optional<Cell> last_;
     LineRules rules_;
     bool ruled_ = false;
