@@ -1,6 +1,6 @@
 // What the benchmarks measure with beside their own time: the thread's CPU time, the process's page
-// faults and resident memory (now and its peak), the median of a run's per-pair ratios; and the heap's other work before a
-// steadiness measure.
+// faults and resident memory (now and its peak), the median of a run's per-pair ratios; and the heap's other
+// work before a steadiness measure.
 #pragma once
 
 #include <benchmark/benchmark.h>

@@ -9,12 +9,9 @@
 //   _closed_mb what is left of it once the window is closed.
 // after_close_mb: what is left, against before the workbench was first opened, once every statistics
 // window is closed.
-#include <QApplication>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "platform/qt/qt_backend.h"
@@ -23,40 +20,13 @@
 #include "stats/statistics_window.h"
 #include "stats/unreturned_quantities_window.h"
 
+#include "offscreen_qt.h"
 #include "program_bench.h"
 #include "statistics_books.h"
 
 namespace {
 
 constexpr int kLinesPerContract = 5;
-
-void StartQt() {
-    static int argc = 1;
-    static char name[] = "statistics_report_memory";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication* application = new QApplication(argc, argv); // lives for the whole run
-    (void)application;
-}
-
-// The process's highest resident memory since the last reset, in MB.
-double PeakResidentMB() {
-    double peak = 0;
-    if (FILE* f = std::fopen("/proc/self/status", "r")) {
-        char line[256];
-        while (std::fgets(line, sizeof line, f))
-            if (std::strncmp(line, "VmHWM:", 6) == 0) peak = std::atof(line + 6) / 1024;
-        std::fclose(f);
-    }
-    return peak;
-}
-
-void ResetPeakResident() {
-    if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
-        std::fputs("5", f);
-        std::fclose(f);
-    }
-}
 
 void Settle() {
     QCoreApplication::processEvents();
@@ -68,7 +38,7 @@ struct Layout {
 };
 
 void StatisticsReportMemory(benchmark::State& state) {
-    StartQt();
+    StartOffscreenQt();
     const int contracts = static_cast<int>(state.range(0));
     QtBackend backend;
     BenchProgram program("tavo-bench-report-memory", [contracts](const std::string& folder) {

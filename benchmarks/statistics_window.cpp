@@ -10,7 +10,6 @@
 // first pass of the program added once done, first_pass_peak_mb the most it added while it ran (both
 // measured once, before the timed pairs), first_pass_sqlite_mb the part SQLite holds after it (its page
 // caches, up to 16 MB a file).
-#include <QApplication>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -27,6 +26,7 @@
 #include "stats/unreturned_quantities_window.h"
 
 #include "plain_statistics.h"
+#include "offscreen_qt.h"
 #include "program_bench.h"
 #include "statistics_books.h"
 #include "support/run_end.h"
@@ -34,15 +34,6 @@
 namespace {
 
 constexpr int kLinesPerContract = 5;
-
-void StartQt() {
-    static int argc = 1;
-    static char name[] = "statistics_window";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication* application = new QApplication(argc, argv); // lives for the whole run
-    (void)application;
-}
 
 // The program with the workbench open, kept from one command's benchmark to the next of the same size.
 struct QtProgram {
@@ -73,7 +64,7 @@ std::unique_ptr<QtProgram>& Kept() {
 // Kept from one command's benchmark to the next of the same size; let go (its books folder removed) once
 // every benchmark has run, while Qt's own state it uses still stands.
 QtProgram& ProgramOf(int contracts) {
-    StartQt();
+    StartOffscreenQt();
     static int size = 0;
     if (size != contracts) {
         Kept().reset();
