@@ -290,6 +290,17 @@ protected:
     static std::map<std::string, std::string> Contract(const char* number) {
         return StoredRow("tavo3.DB", "M1", number);
     }
+    // Each chosen line's rent and end date as the pass wrote them, "rent|date".
+    static std::vector<std::string> RentsAndEnds(const std::string& where) {
+        TQuery lines;
+        lines.SetSQL("select m7,m14 from tavo21 where " + where);
+        lines.Open();
+        std::vector<std::string> written;
+        for (lines.First(); !lines.Eof(); lines.Next())
+            written.push_back(lines.FieldByName("m7")->AsString() + "|" +
+                              lines.FieldByName("m14")->AsString());
+        return written;
+    }
 };
 
 TEST_F(StatisticsPassTest, TotalsOfTheTickedAndBlanksOfTheOthers) {
@@ -311,14 +322,9 @@ TEST_F(StatisticsPassTest, TotalsOfTheTickedAndBlanksOfTheOthers) {
     EXPECT_EQ(other.at("M16"), "");
     EXPECT_EQ(other.at("M2u"), "3");
     // 最早日期: the lines themselves get their rent and the end date; the conversion only the date.
-    TQuery lines;
-    lines.SetSQL("select m7,m14 from tavo21 where m10='HT-001'");
-    lines.Open();
-    std::vector<std::string> written;
-    for (lines.First(); !lines.Eof(); lines.Next())
-        written.push_back(lines.FieldByName("m7")->AsString() + "|" + lines.FieldByName("m14")->AsString());
-    EXPECT_EQ(written, (std::vector<std::string>{"580|2024-05-07", "-108|2024-05-07", "0|2024-05-07",
-                                                 "-8.5|2024-05-07", "|2024-05-07"}));
+    EXPECT_EQ(RentsAndEnds("m10='HT-001'"),
+              (std::vector<std::string>{"580|2024-05-07", "-108|2024-05-07", "0|2024-05-07",
+                                        "-8.5|2024-05-07", "|2024-05-07"}));
     EXPECT_EQ(StoredRowCount("tavo2t.DB"), 5);
     EXPECT_EQ(Form1->Edit3->Text(), "HT-001") << "the settlement window's number is never written";
     EXPECT_EQ(Chosen(Form27->DBGrid1), "HT-001");
@@ -332,17 +338,13 @@ TEST_F(StatisticsPassTest, ALineWithoutADateCountsOnItsDocumentsDay) {
     document.SetSQL("update tavo21 set m20='HT-001-1' where m10='HT-001' and m8='2024-03-10'");
     document.ExecSQL();
     for (const char* number : {"HT-001-1", "HT-001-9"})
-        AddRow("tavo21.DB", {{"M2", "运费"}, {"M6", 0}, {"M10", "HT-001"}, {"M18", 1}, {"M13", 30}, {"M20", number}});
+        AddRow("tavo21.DB",
+               {{"M2", "运费"}, {"M6", 0}, {"M10", "HT-001"}, {"M18", 1}, {"M13", 30}, {"M20", number}});
     UserInput::Click(Form27->BitBtn6); // HT-001
     UserInput::Click(Form27->BitBtn5);
     EXPECT_EQ(Contract("HT-001")["M17"], "140") << "110 and the dated document's 30";
-    TQuery lines;
-    lines.SetSQL("select m7,m14 from tavo21 where m10='HT-001' and m20 like 'HT-001-_' and m8 is null");
-    lines.Open();
-    std::vector<std::string> written;
-    for (lines.First(); !lines.Eof(); lines.Next())
-        written.push_back(lines.FieldByName("m7")->AsString() + "|" + lines.FieldByName("m14")->AsString());
-    EXPECT_EQ(written, (std::vector<std::string>{"0|2024-05-07", "|"}));
+    EXPECT_EQ(RentsAndEnds("m10='HT-001' and m20 like 'HT-001-_' and m8 is null"),
+              (std::vector<std::string>{"0|2024-05-07", "|"}));
 }
 
 // The list's totals, the lines' rents and the scratch tables go to the disk together.
