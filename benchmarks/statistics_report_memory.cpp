@@ -7,15 +7,22 @@
 //   _peak_mb  the most resident memory the run reached above what the program held before it;
 //   _held_mb  what the shown window holds after the run;
 //   _closed_mb what is left of it once the window is closed.
+//   _plain_ms the peer's run of the same report (plain_reports.h), on its own connection, once the window is
+//             closed; _ratio the run of the report against the peer's.
 // after_close_mb: what is left, against before the workbench was first opened, once every statistics
-// window is closed.
+// window is closed and the peer's connection let go.
+// After each run the benchmark fails unless every row and value the report left in tavot.db is the
+// peer's, in the same order. The opening period is the workbench's default: 1900-01-01 to today.
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/qt/qt_backend.h"
 #include "shell/main_window.h"
@@ -23,6 +30,7 @@
 #include "stats/statistics_window.h"
 #include "stats/unreturned_quantities_window.h"
 
+#include "plain_reports.h"
 #include "program_bench.h"
 #include "statistics_books.h"
 
@@ -65,7 +73,17 @@ void Settle() {
 struct Layout {
     const char* name;
     TRadioButton* TStatisticsResultWindow::*button;
+    PlainLayoutOf plain;
 };
+
+// "" when the rows the program left in tavot.db are the peer's, else the first that differs.
+std::string FirstDifference(const std::vector<std::string>& ours, const std::vector<std::string>& plain) {
+    for (size_t i = 0; i < std::min(ours.size(), plain.size()); ++i)
+        if (ours[i] != plain[i]) return "row " + std::to_string(i + 1) + ": " + ours[i] + " against " + plain[i];
+    if (ours.size() != plain.size())
+        return std::to_string(ours.size()) + " rows against " + std::to_string(plain.size());
+    return "";
+}
 
 void StatisticsReportMemory(benchmark::State& state) {
     StartQt();
@@ -82,16 +100,22 @@ void StatisticsReportMemory(benchmark::State& state) {
     Execute("update tavo3 set m0='√'");
     Form27->BitBtn5Click(Form27->BitBtn5);
     Settle();
+    const std::string folder = std::filesystem::current_path().string();
+    std::optional<PlainBooks> plain(std::in_place, folder); // the peer's connection to the same files
+    PlainAttachReport(*plain, folder);
+    const std::string from = "1900-01-01", to = PlainToday();
 
-    const Layout layouts[] = {{"vertical", &TStatisticsResultWindow::RadioButton2},
-                              {"by_class", &TStatisticsResultWindow::RadioButton1},
-                              {"summary", &TStatisticsResultWindow::RadioButton3}};
+    const Layout layouts[] = {{"vertical", &TStatisticsResultWindow::RadioButton2, PlainLayoutOf::kVertical},
+                              {"by_class", &TStatisticsResultWindow::RadioButton1, PlainLayoutOf::kByClass},
+                              {"summary", &TStatisticsResultWindow::RadioButton3, PlainLayoutOf::kSummary}};
     struct Report {
         const char* name;
         TStatisticsResultWindow* window;
         void (TForm27::*run)(TObject*);
+        PlainReportOf plain;
     };
-    const Report reports[] = {{"rent", Form26, &TForm27::Button4Click}, {"still_out", Form28, &TForm27::Button5Click}};
+    const Report reports[] = {{"rent", Form26, &TForm27::Button4Click, PlainReportOf::kRent},
+                              {"still_out", Form28, &TForm27::Button5Click, PlainReportOf::kStillOut}};
     for (auto _ : state) {
         double total = 0;
         for (const Report& report : reports) {
@@ -116,10 +140,20 @@ void StatisticsReportMemory(benchmark::State& state) {
                 window.BitBtn1Click(window.BitBtn1);
                 Settle();
                 state.counters[counter + "_closed_mb"] = ResidentMB() - before;
+
+                const std::vector<std::string> ours = PlainReportRows(*plain);
+                const auto plainStart = std::chrono::steady_clock::now();
+                PlainReport(*plain, report.plain, layout.plain, from, to);
+                const double plainSeconds = SecondsSince(plainStart);
+                state.counters[counter + "_plain_ms"] = plainSeconds * 1000;
+                state.counters[counter + "_ratio"] = seconds / plainSeconds;
+                if (const std::string difference = FirstDifference(ours, PlainReportRows(*plain)); !difference.empty())
+                    state.SkipWithError((counter + ": the report and its peer differ at " + difference).c_str());
             }
         }
         state.SetIterationTime(total);
     }
+    plain.reset();
     Form27->BitBtn1Click(Form27->BitBtn1);
     Settle();
     state.counters["after_close_mb"] = ResidentMB() - beforeOpen;
