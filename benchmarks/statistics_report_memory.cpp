@@ -10,11 +10,13 @@
 //   _plain_ms the peer's run of the same report (plain_reports.h), on its own connection, once the window is
 //             closed; _ratio the run of the report against the peer's.
 // after_close_mb: what is left, against before the workbench was first opened, once every statistics
-// window is closed and the peer's connection let go.
+// window is closed and the peer's connection let go. The peer's freed memory is handed back to the
+// system after each of its runs, so the program's figures do not count on it.
 // After each run the benchmark fails unless every row and value the report left in tavot.db is the
 // peer's, in the same order. The opening period is the workbench's default: 1900-01-01 to today.
 #include <QApplication>
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <chrono>
 #include <cstdio>
@@ -149,11 +151,13 @@ void StatisticsReportMemory(benchmark::State& state) {
                 state.counters[counter + "_ratio"] = seconds / plainSeconds;
                 if (const std::string difference = FirstDifference(ours, PlainReportRows(*plain)); !difference.empty())
                     state.SkipWithError((counter + ": the report and its peer differ at " + difference).c_str());
+                malloc_trim(0); // what the peer freed goes back, so the program's next run finds none of it
             }
         }
         state.SetIterationTime(total);
     }
     plain.reset();
+    malloc_trim(0);
     Form27->BitBtn1Click(Form27->BitBtn1);
     Settle();
     state.counters["after_close_mb"] = ResidentMB() - beforeOpen;
