@@ -13,7 +13,7 @@
 #include <map>
 #include <optional>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 #include "plain_statistics.h"
@@ -22,24 +22,35 @@ enum class PlainReportOf { kRent, kStillOut };
 enum class PlainLayoutOf { kVertical, kByClass, kSummary };
 
 // The GBK bytes of a text; the text itself where it has no GBK form.
-inline std::string PlainGbk(const std::string& text) {
-    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-        return text; // ASCII is the same in both
+inline std::string PlainGbk(std::string_view text) {
     static const iconv_t cd = iconv_open("GBK", "UTF-8");
     std::string out(text.size() * 2 + 4, '\0');
     char* in = const_cast<char*>(text.data());
     char* to = out.data();
     size_t inLeft = text.size(), outLeft = out.size();
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    if (iconv(cd, &in, &inLeft, &to, &outLeft) == static_cast<size_t>(-1)) return text;
+    if (iconv(cd, &in, &inLeft, &to, &outLeft) == static_cast<size_t>(-1)) return std::string(text);
     out.resize(out.size() - outLeft);
     return out;
 }
 
-struct PlainSortKey {
-    std::string gbk, text;
-    explicit PlainSortKey(const std::string& t) : gbk(PlainGbk(t)), text(t) {}
-    bool operator<(const PlainSortKey& o) const { return gbk != o.gbk ? gbk < o.gbk : text < o.text; }
+// Texts in the order of their GBK bytes, equal ones by their UTF-8 bytes. Where the first byte that
+// differs is ASCII in either text, both encodings order them alike.
+inline int PlainCompareText(std::string_view a, std::string_view b) {
+    const size_t n = std::min(a.size(), b.size());
+    size_t i = 0;
+    while (i < n && a[i] == b[i])
+        ++i;
+    if (i == n) return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
+    const auto ua = static_cast<unsigned char>(a[i]), ub = static_cast<unsigned char>(b[i]);
+    if (ua < 0x80 || ub < 0x80) return ua < ub ? -1 : 1;
+    const std::string ga = PlainGbk(a), gb = PlainGbk(b);
+    if (ga != gb) return ga < gb ? -1 : 1;
+    return a < b ? -1 : 1;
+}
+
+struct PlainTextOrder {
+    bool operator()(const std::string& a, const std::string& b) const { return PlainCompareText(a, b) < 0; }
 };
 
 // A value as a table file keeps it: null, a number or a text.
@@ -83,7 +94,7 @@ inline PlainValue PlainMoney(std::optional<double> value) {
 
 // tavot.db's columns in the order the peer writes and reads them.
 inline constexpr const char* kPlainReportColumns[] = {"m1", "m12", "m16", "m15", "m13", "m14", "m11",
-                                                     "m2", "m3",  "m4",  "m5",  "m6",  "m7"};
+                                                      "m2", "m3",  "m4",  "m5",  "m6",  "m7"};
 inline constexpr int kPlainReportWidth = 13;
 
 inline int PlainColumn(const std::string& name) {
@@ -95,82 +106,40 @@ inline int PlainColumn(const std::string& name) {
 // A row of tavot.db: blank texts for the text columns (m1, m12, m11), nulls elsewhere.
 struct PlainReportRow {
     PlainValue values[kPlainReportWidth] = {PlainValue::Text(""), PlainValue::Text(""), {}, {}, {}, {},
-                                           PlainValue::Text("")};
+                                            PlainValue::Text("")};
     PlainValue& operator[](const std::string& column) { return values[PlainColumn(column)]; }
 };
 
-// tavot.db kept as the program keeps a work table: its rollback journal on disk, no disk sync.
+// tavot.db attached and kept as the program keeps a work table: its rollback journal on disk, no disk
+// sync. The tables' texts compare under the collation they declare, GBK, here the peer's own.
 inline void PlainAttachReport(PlainBooks& books, const std::string& folder) {
+    sqlite3_create_collation(
+        *books, "GBK", SQLITE_UTF8, nullptr, [](void*, int na, const void* a, int nb, const void* b) {
+            return PlainCompareText({static_cast<const char*>(a), static_cast<size_t>(na)},
+                                    {static_cast<const char*>(b), static_cast<size_t>(nb)});
+        });
     books.Exec("ATTACH '" + folder + "/tavot.db' AS tavot");
     books.Exec("PRAGMA tavot.cache_size = -16384");
     books.Exec("PRAGMA tavot.synchronous = OFF");
 }
 
 // The report over the ticked contracts opened from..to (yyyy-mm-dd) that are not deleted, written into
-// tavot.db in the layout, in place of what it held.
-inline void PlainReport(PlainBooks& books, PlainReportOf report, PlainLayoutOf layout, const std::string& from,
-                        const std::string& to) {
+// tavot.db in the layout, in place of what it held. One contract at a time in the order of its number:
+// its movement lines looked up by number, grouped by item name, its rows written.
+inline void PlainReport(PlainBooks& books, PlainReportOf report, PlainLayoutOf layout,
+                        const std::string& from, const std::string& to) {
     const bool rent = report == PlainReportOf::kRent;
-    struct Contract {
-        PlainValue number, customer, opened, settled, amount1, amount2;
-    };
     struct Group {
         std::optional<double> sums[4]; // rent: the lines' rent; still out: out, back, pieces out, pieces back
         std::optional<double> value1, value2;
     };
-    std::vector<Contract> contracts;               // the ticked ones
-    std::unordered_map<std::string, size_t> place; // contract number -> its place in contracts
-    {
-        // The texts compare under a collation the peer has not: the tick is tested here.
-        PlainStatement list(*books, std::string("SELECT m1, m2, m6, m14, ") + (rent ? "m9, m10" : "m12, m13") +
-                                        ", m0 FROM main.tavo3 WHERE m15<1 AND m6>=? AND m6<=?");
-        sqlite3_bind_text(*list, 1, from.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(*list, 2, to.c_str(), -1, SQLITE_TRANSIENT);
-        while (list.Step()) {
-            if (list.Text(6) != "√") continue;
-            place.emplace(list.Text(0), contracts.size());
-            contracts.push_back({PlainValue::Read(list, 0), PlainValue::Read(list, 1), PlainValue::Read(list, 2),
-                                 PlainValue::Read(list, 3), PlainValue::Read(list, 4), PlainValue::Read(list, 5)});
-        }
-    }
-    // Each contract's groups by item name.
-    std::vector<std::map<std::string, Group>> groups(contracts.size());
-    {
-        PlainStatement lines(*books, rent ? "SELECT m10, m2, m7 FROM tavo21.tavo21"
-                                          : "SELECT m10, m2, m17, m5, m16, m11, mz FROM tavo21.tavo21");
-        while (lines.Step()) {
-            const auto c = place.find(lines.Text(0));
-            if (c == place.end()) continue;
-            if (!rent && !lines.Null(6) && lines.Number(6) != 0) continue; // a fee line
-            Group& g = groups[c->second][lines.Text(1)];
-            for (int i = 0; i < (rent ? 1 : 4); ++i)
-                if (!lines.Null(2 + i)) g.sums[i] = g.sums[i].value_or(0) + lines.Number(2 + i);
-        }
-    }
-    // The contracts with groups, and each one's groups, in the order of their texts.
-    std::vector<std::pair<PlainSortKey, size_t>> order;
-    for (size_t c = 0; c < contracts.size(); ++c)
-        if (!groups[c].empty()) order.emplace_back(PlainSortKey(contracts[c].number.text), c);
-    std::stable_sort(order.begin(), order.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    auto itemsOf = [&](size_t c) {
-        std::vector<std::pair<PlainSortKey, Group*>> items;
-        for (auto& [item, g] : groups[c]) {
-            items.emplace_back(PlainSortKey(item), &g);
-            if (rent) {
-                g.value1 = g.sums[0];
-                const std::optional<double> due = contracts[c].amount1.Amount(), paid = contracts[c].amount2.Amount();
-                if (g.value1 && due && paid) g.value2 = *due == 0 ? 0 : *g.value1 / *due * *paid;
-            } else {
-                if (g.sums[0] && g.sums[1]) g.value1 = *g.sums[0] - *g.sums[1];
-                if (g.sums[2] && g.sums[3]) g.value2 = *g.sums[2] - *g.sums[3];
-            }
-        }
-        if (items.size() > 1)
-            std::sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        return items;
-    };
-
+    PlainStatement contracts(*books, std::string("SELECT m1, m2, m6, m14, ") +
+                                         (rent ? "m9, m10" : "m12, m13") +
+                                         ", m0 FROM main.tavo3 WHERE m15<1 AND m6>=? AND m6<=? ORDER BY m1");
+    sqlite3_bind_text(*contracts, 1, from.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(*contracts, 2, to.c_str(), -1, SQLITE_TRANSIENT);
+    PlainStatement lines(*books, rent ? "SELECT m2, m7 FROM tavo21.tavo21 WHERE m10=?"
+                                      : "SELECT m2, m17, m5, m16, m11, mz FROM tavo21.tavo21 WHERE m10=?");
     std::string names, marks;
     for (const char* column : kPlainReportColumns) {
         names += (names.empty() ? "" : ", ") + std::string(column);
@@ -184,84 +153,107 @@ inline void PlainReport(PlainBooks& books, PlainReportOf report, PlainLayoutOf l
             row.values[i].Bind(*insert, i + 1);
         insert.Run();
     };
-    auto contractRow = [&](const Contract& c) {
-        PlainReportRow row;
-        row["m1"] = c.number;
-        row["m12"] = c.customer;
-        row["m16"] = c.opened;
-        row["m15"] = c.settled;
-        row["m13"] = PlainValue::Number(c.amount1.Amount());
-        row["m14"] = PlainValue::Number(c.amount2.Amount());
-        return row;
+
+    struct Class {
+        const char *word, *first, *second;
     };
-    if (layout == PlainLayoutOf::kByClass) {
-        struct Class {
-            const char *word, *first, *second;
-        };
-        const std::vector<Class> classes = {{"钢管", "m2", "m3"}, {"模板", "m6", "m7"},
-                                            {"扣件", "m4", rent ? "m5" : nullptr}};
-        const std::vector<std::string> totalled =
-            rent ? std::vector<std::string>{"m13", "m14", "m2", "m3", "m4", "m5", "m6", "m7"}
-                 : std::vector<std::string>{"m13", "m14", "m2", "m3", "m4", "m6", "m7"};
-        std::map<std::string, double> totals;
-        for (const auto& [key, c] : order) {
-            PlainReportRow row = contractRow(contracts[c]);
-            std::map<size_t, std::pair<std::optional<double>, std::optional<double>>> byClass;
-            for (const auto& [item, g] : itemsOf(c))
+    const std::vector<Class> classes = {
+        {"钢管", "m2", "m3"}, {"模板", "m6", "m7"}, {"扣件", "m4", rent ? "m5" : nullptr}};
+    const std::vector<std::string> totalled =
+        rent ? std::vector<std::string>{"m13", "m14", "m2", "m3", "m4", "m5", "m6", "m7"}
+             : std::vector<std::string>{"m13", "m14", "m2", "m3", "m4", "m6", "m7"};
+    std::map<std::string, double> totals;
+    std::map<std::string, std::pair<double, double>, PlainTextOrder> byName;
+    std::map<std::string, Group, PlainTextOrder> groups;
+    while (contracts.Step()) {
+        if (contracts.Text(6) != "√") continue;
+        const std::string number = contracts.Text(0);
+        groups.clear();
+        sqlite3_bind_text(*lines, 1, number.c_str(), -1, SQLITE_TRANSIENT);
+        while (lines.Step()) {
+            if (!rent && !lines.Null(5) && lines.Number(5) != 0) continue; // a fee line
+            Group& g = groups[lines.Text(0)];
+            for (int i = 0; i < (rent ? 1 : 4); ++i)
+                if (!lines.Null(1 + i)) g.sums[i] = g.sums[i].value_or(0) + lines.Number(1 + i);
+        }
+        sqlite3_reset(*lines);
+        if (groups.empty()) continue;
+        const PlainValue amount1 = PlainValue::Read(contracts, 4), amount2 = PlainValue::Read(contracts, 5);
+        for (auto& [item, g] : groups) {
+            if (rent) {
+                g.value1 = g.sums[0];
+                const std::optional<double> due = amount1.Amount(), paid = amount2.Amount();
+                if (g.value1 && due && paid) g.value2 = *due == 0 ? 0 : *g.value1 / *due * *paid;
+            } else {
+                if (g.sums[0] && g.sums[1]) g.value1 = *g.sums[0] - *g.sums[1];
+                if (g.sums[2] && g.sums[3]) g.value2 = *g.sums[2] - *g.sums[3];
+            }
+        }
+        PlainReportRow row;
+        row["m1"] = PlainValue::Text(number);
+        row["m12"] = PlainValue::Read(contracts, 1);
+        row["m16"] = PlainValue::Read(contracts, 2);
+        row["m15"] = PlainValue::Read(contracts, 3);
+        row["m13"] = PlainValue::Number(amount1.Amount());
+        row["m14"] = PlainValue::Number(amount2.Amount());
+        if (layout == PlainLayoutOf::kByClass) {
+            std::optional<double> values[3][2];
+            bool present[3] = {false, false, false};
+            for (const auto& [item, g] : groups)
                 for (size_t k = 0; k < classes.size(); ++k)
-                    if (item.text.find(classes[k].word) != std::string::npos) {
-                        auto& [value1, value2] = byClass[k];
-                        value1 = PlainAdd(value1, g->value1);
-                        value2 = PlainAdd(value2, g->value2);
+                    if (item.find(classes[k].word) != std::string::npos) {
+                        present[k] = true;
+                        values[k][0] = PlainAdd(values[k][0], g.value1);
+                        values[k][1] = PlainAdd(values[k][1], g.value2);
                         break;
                     }
-            for (const auto& [k, values] : byClass) {
-                row[classes[k].first] = PlainMoney(values.first);
-                if (classes[k].second) row[classes[k].second] = PlainMoney(values.second);
+            for (size_t k = 0; k < classes.size(); ++k) {
+                if (!present[k]) continue;
+                row[classes[k].first] = PlainMoney(values[k][0]);
+                if (classes[k].second) row[classes[k].second] = PlainMoney(values[k][1]);
             }
             for (const std::string& column : totalled)
                 totals[column] += row[column].Amount().value_or(0);
             write(row);
+            continue;
         }
+        for (const auto& [item, g] : groups) {
+            const PlainValue value1 = PlainMoney(g.value1), value2 = PlainMoney(g.value2);
+            if (layout == PlainLayoutOf::kSummary) {
+                auto& [sum1, sum2] = byName.try_emplace(item, 0.0, 0.0).first->second;
+                sum1 += value1.number;
+                sum2 += value2.number;
+                continue;
+            }
+            row["m11"] = PlainValue::Text(item);
+            row["m2"] = value1;
+            row["m3"] = value2;
+            write(row);
+        }
+    }
+    if (layout == PlainLayoutOf::kByClass) {
         PlainReportRow total;
         total["m1"] = PlainValue::Text("合计");
         for (const std::string& column : totalled)
             total[column] = PlainMoney(totals[column]);
         write(total);
-    } else {
-        std::map<PlainSortKey, std::pair<double, double>> byName;
-        for (const auto& [key, c] : order)
-            for (const auto& [item, g] : itemsOf(c)) {
-                const PlainValue value1 = PlainMoney(g->value1), value2 = PlainMoney(g->value2);
-                if (layout == PlainLayoutOf::kSummary) {
-                    auto& [sum1, sum2] = byName.try_emplace(item, 0.0, 0.0).first->second;
-                    sum1 += value1.number;
-                    sum2 += value2.number;
-                    continue;
-                }
-                PlainReportRow row = contractRow(contracts[c]);
-                row["m11"] = PlainValue::Text(item.text);
-                row["m2"] = value1;
-                row["m3"] = value2;
-                write(row);
-            }
-        double total1 = 0, total2 = 0;
-        for (const auto& [name, sums] : byName) {
-            PlainReportRow row;
-            row["m11"] = PlainValue::Text(name.text);
-            row["m2"] = PlainMoney(sums.first);
-            row["m3"] = PlainMoney(sums.second);
-            write(row);
-            total1 += sums.first;
-            total2 += sums.second;
-        }
-        if (layout == PlainLayoutOf::kSummary && rent) {
-            PlainReportRow row;
-            row["m11"] = PlainValue::Text("合计");
-            row["m2"] = PlainMoney(total1);
-            row["m3"] = PlainMoney(total2);
-            write(row);
-        }
+    }
+    double total1 = 0, total2 = 0;
+    for (const auto& [name, sums] : byName) {
+        PlainReportRow row;
+        row["m11"] = PlainValue::Text(name);
+        row["m2"] = PlainMoney(sums.first);
+        row["m3"] = PlainMoney(sums.second);
+        write(row);
+        total1 += sums.first;
+        total2 += sums.second;
+    }
+    if (layout == PlainLayoutOf::kSummary && rent) {
+        PlainReportRow row;
+        row["m11"] = PlainValue::Text("合计");
+        row["m2"] = PlainMoney(total1);
+        row["m3"] = PlainMoney(total2);
+        write(row);
     }
     books.Exec("COMMIT");
 }

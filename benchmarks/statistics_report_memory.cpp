@@ -81,7 +81,8 @@ struct Layout {
 // "" when the rows the program left in tavot.db are the peer's, else the first that differs.
 std::string FirstDifference(const std::vector<std::string>& ours, const std::vector<std::string>& plain) {
     for (size_t i = 0; i < std::min(ours.size(), plain.size()); ++i)
-        if (ours[i] != plain[i]) return "row " + std::to_string(i + 1) + ": " + ours[i] + " against " + plain[i];
+        if (ours[i] != plain[i])
+            return "row " + std::to_string(i + 1) + ": " + ours[i] + " against " + plain[i];
     if (ours.size() != plain.size())
         return std::to_string(ours.size()) + " rows against " + std::to_string(plain.size());
     return "";
@@ -106,6 +107,8 @@ void StatisticsReportMemory(benchmark::State& state) {
     std::optional<PlainBooks> plain(std::in_place, folder); // the peer's connection to the same files
     PlainAttachReport(*plain, folder);
     const std::string from = "1900-01-01", to = PlainToday();
+    // The peer's page caches filled once, as the pass filled the program's.
+    PlainReport(*plain, PlainReportOf::kRent, PlainLayoutOf::kSummary, from, to);
 
     const Layout layouts[] = {{"vertical", &TStatisticsResultWindow::RadioButton2, PlainLayoutOf::kVertical},
                               {"by_class", &TStatisticsResultWindow::RadioButton1, PlainLayoutOf::kByClass},
@@ -149,7 +152,8 @@ void StatisticsReportMemory(benchmark::State& state) {
                 const double plainSeconds = SecondsSince(plainStart);
                 state.counters[counter + "_plain_ms"] = plainSeconds * 1000;
                 state.counters[counter + "_ratio"] = seconds / plainSeconds;
-                if (const std::string difference = FirstDifference(ours, PlainReportRows(*plain)); !difference.empty())
+                const std::string difference = FirstDifference(ours, PlainReportRows(*plain));
+                if (!difference.empty())
                     state.SkipWithError((counter + ": the report and its peer differ at " + difference).c_str());
                 malloc_trim(0); // what the peer freed goes back, so the program's next run finds none of it
             }
