@@ -78,6 +78,13 @@ private:
     sqlite3* db_ = nullptr;
 };
 
+inline std::string PlainToday() {
+    char today[16];
+    const time_t now = time(nullptr);
+    std::strftime(today, sizeof today, "%Y-%m-%d", localtime(&now));
+    return today;
+}
+
 // Dates as day numbers from their "yyyy-mm-dd" texts; kNoDay for a text that is no date.
 inline constexpr long kNoDay = -100000000;
 
@@ -146,12 +153,10 @@ inline void PlainPass(PlainBooks& books, const std::string& periodEnd) {
     std::vector<Contract> listed;
     std::unordered_map<std::string, size_t> byNumber;
     {
-        char today[16];
-        const time_t now = time(nullptr);
-        std::strftime(today, sizeof today, "%Y-%m-%d", localtime(&now));
+        const std::string today = PlainToday();
         PlainStatement list(*books, "SELECT rowid, m0, m1, m11, m14, m19 FROM main.tavo3 "
                                     "WHERE m15<1 AND m6>='1900-01-01' AND m6<=?");
-        sqlite3_bind_text(*list, 1, today, -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(*list, 1, today.c_str(), -1, SQLITE_TRANSIENT);
         const long end = PlainDay(periodEnd);
         while (list.Step()) {
             Contract c{sqlite3_column_int64(*list, 0), list.Text(1) == "√", end, 0};

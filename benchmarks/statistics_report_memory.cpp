@@ -7,12 +7,21 @@
 //   _peak_mb  the most resident memory the run reached above what the program held before it;
 //   _held_mb  what the shown window holds after the run;
 //   _closed_mb what is left of it once the window is closed.
+//   _plain_ms the peer's run of the same report (plain_reports.h), on its own connection, once the window is
+//             closed; _ratio the run of the report against the peer's.
 // after_close_mb: what is left, against before the workbench was first opened, once every statistics
-// window is closed.
+// window is closed and the peer's connection let go. The peer's freed memory is handed back to the
+// system after each of its runs, so the program's figures do not count on it.
+// After each run the benchmark fails unless every row and value the report left in tavot.db is the
+// peer's, in the same order. The opening period is the workbench's default: 1900-01-01 to today.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <chrono>
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/qt/qt_backend.h"
 #include "shell/main_window.h"
@@ -21,6 +30,7 @@
 #include "stats/unreturned_quantities_window.h"
 
 #include "offscreen_qt.h"
+#include "plain_reports.h"
 #include "program_bench.h"
 #include "statistics_books.h"
 
@@ -35,7 +45,18 @@ void Settle() {
 struct Layout {
     const char* name;
     TRadioButton* TStatisticsResultWindow::*button;
+    PlainLayoutOf plain;
 };
+
+// "" when the rows the program left in tavot.db are the peer's, else the first that differs.
+std::string FirstDifference(const std::vector<std::string>& ours, const std::vector<std::string>& plain) {
+    for (size_t i = 0; i < std::min(ours.size(), plain.size()); ++i)
+        if (ours[i] != plain[i])
+            return "row " + std::to_string(i + 1) + ": " + ours[i] + " against " + plain[i];
+    if (ours.size() != plain.size())
+        return std::to_string(ours.size()) + " rows against " + std::to_string(plain.size());
+    return "";
+}
 
 void StatisticsReportMemory(benchmark::State& state) {
     StartOffscreenQt();
@@ -52,16 +73,24 @@ void StatisticsReportMemory(benchmark::State& state) {
     Execute("update tavo3 set m0='√'");
     Form27->BitBtn5Click(Form27->BitBtn5);
     Settle();
+    const std::string folder = std::filesystem::current_path().string();
+    std::optional<PlainBooks> plain(std::in_place, folder); // the peer's connection to the same files
+    PlainAttachReport(*plain, folder);
+    const std::string from = "1900-01-01", to = PlainToday();
+    // The peer's page caches filled once, as the pass filled the program's.
+    PlainReport(*plain, PlainReportOf::kRent, PlainLayoutOf::kSummary, from, to);
 
-    const Layout layouts[] = {{"vertical", &TStatisticsResultWindow::RadioButton2},
-                              {"by_class", &TStatisticsResultWindow::RadioButton1},
-                              {"summary", &TStatisticsResultWindow::RadioButton3}};
+    const Layout layouts[] = {{"vertical", &TStatisticsResultWindow::RadioButton2, PlainLayoutOf::kVertical},
+                              {"by_class", &TStatisticsResultWindow::RadioButton1, PlainLayoutOf::kByClass},
+                              {"summary", &TStatisticsResultWindow::RadioButton3, PlainLayoutOf::kSummary}};
     struct Report {
         const char* name;
         TStatisticsResultWindow* window;
         void (TForm27::*run)(TObject*);
+        PlainReportOf plain;
     };
-    const Report reports[] = {{"rent", Form26, &TForm27::Button4Click}, {"still_out", Form28, &TForm27::Button5Click}};
+    const Report reports[] = {{"rent", Form26, &TForm27::Button4Click, PlainReportOf::kRent},
+                              {"still_out", Form28, &TForm27::Button5Click, PlainReportOf::kStillOut}};
     for (auto _ : state) {
         double total = 0;
         for (const Report& report : reports) {
@@ -86,10 +115,23 @@ void StatisticsReportMemory(benchmark::State& state) {
                 window.BitBtn1Click(window.BitBtn1);
                 Settle();
                 state.counters[counter + "_closed_mb"] = ResidentMB() - before;
+
+                const std::vector<std::string> ours = PlainReportRows(*plain);
+                const auto plainStart = std::chrono::steady_clock::now();
+                PlainReport(*plain, report.plain, layout.plain, from, to);
+                const double plainSeconds = SecondsSince(plainStart);
+                state.counters[counter + "_plain_ms"] = plainSeconds * 1000;
+                state.counters[counter + "_ratio"] = seconds / plainSeconds;
+                const std::string difference = FirstDifference(ours, PlainReportRows(*plain));
+                if (!difference.empty())
+                    state.SkipWithError((counter + ": the report and its peer differ at " + difference).c_str());
+                malloc_trim(0); // what the peer freed goes back, so the program's next run finds none of it
             }
         }
         state.SetIterationTime(total);
     }
+    plain.reset();
+    malloc_trim(0);
     Form27->BitBtn1Click(Form27->BitBtn1);
     Settle();
     state.counters["after_close_mb"] = ResidentMB() - beforeOpen;
