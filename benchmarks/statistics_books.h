@@ -1,7 +1,8 @@
 // The books of the statistics benchmarks: rent-out contracts of one opening date, each with its movement
-// lines (three in five sent out, the rest returned; every 25th line of the books with a fee) and three
-// payments; every tenth contract with a holiday period within 2023, every twentieth with one more that
-// runs into 2025.
+// lines (three in five sent out, the rest returned with pieces; items of four names, the three the reports
+// class and one they do not; daily rents of a fraction of a cent; every 25th line of the books with a fee)
+// and three payments; every tenth contract with a holiday period within 2023, every twentieth with one more
+// that runs into 2025.
 #pragma once
 
 #include <string>
@@ -29,8 +30,8 @@ inline void FillStatisticsBooks(const std::string& folder, int contractCount, in
                         {});
     TStatement line(db,
                     "INSERT INTO " + lines +
-                        ".tavo21 (M1, M2, M3, M4, M5, M6, M8, M10, M13, M16, M17, M18) "
-                        "VALUES (?, '钢管', ?, '米', ?, ?, ?, ?, ?, 10, ?, ?)",
+                        ".tavo21 (M1, M2, M3, M4, M5, M6, M8, M10, M13, M17, M18, M11, M16) "
+                        "VALUES (?, ?, ?, '米', ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                     {});
     TStatement payment(db, "INSERT INTO " + payments + ".taget (M1, M3, M4, M7) VALUES ('2023-06-01', ?, ?, ?)",
                        {});
@@ -43,15 +44,19 @@ inline void FillStatisticsBooks(const std::string& folder, int contractCount, in
         for (int i = 0; i < linesPerContract; ++i) {
             const bool out = i % 5 < 3;
             const int item = (c + i) % kStatisticsItems;
+            const char* const names[] = {"钢管", "模板", "扣件", "顶托"};
             line.Bind(1, "G" + std::to_string(item));
-            line.Bind(2, "规格" + std::to_string(item));
-            line.Bind(3, out ? Variant() : Variant(20.0 + i % 7));
-            line.Bind(4, 0.01 * (1 + item % 5));
-            line.Bind(5, DateToIso(EncodeDate(2023, 1, 1) + (i * 500) / linesPerContract));
-            line.Bind(6, StatisticsContractNumber(c));
-            line.Bind(7, (c * linesPerContract + i) % 25 == 24 ? Variant(35.0) : Variant());
-            line.Bind(8, out ? Variant(60.0 + i % 7) : Variant());
-            line.Bind(9, out ? 1 : -1);
+            line.Bind(2, std::string(names[item % 4]));
+            line.Bind(3, "规格" + std::to_string(item));
+            line.Bind(4, out ? Variant() : Variant(20.0 + i % 7));
+            line.Bind(5, 0.0137 * (1 + item % 5));
+            line.Bind(6, DateToIso(EncodeDate(2023, 1, 1) + (i * 500) / linesPerContract));
+            line.Bind(7, StatisticsContractNumber(c));
+            line.Bind(8, (c * linesPerContract + i) % 25 == 24 ? Variant(35.0) : Variant());
+            line.Bind(9, out ? Variant(60.0 + i % 7) : Variant());
+            line.Bind(10, out ? 1 : -1);
+            line.Bind(11, out ? Variant() : Variant(3.0 + i % 4));
+            line.Bind(12, out ? Variant(10.0) : Variant());
             line.Step();
             line.Reset();
         }
