@@ -322,3 +322,12 @@ inline std::vector<std::string> PlainPassFigures(PlainBooks& books) {
     read("SELECT rowid, m7, m14 FROM tavo21.tavo21 ORDER BY rowid", 2);
     return figures;
 }
+
+// "" when the program's rows are the peer's, in the same order; else the first that differs.
+inline std::string FirstRowDifference(const std::vector<std::string>& ours, const std::vector<std::string>& plain) {
+    for (size_t i = 0; i < std::min(ours.size(), plain.size()); ++i)
+        if (ours[i] != plain[i]) return "row " + std::to_string(i + 1) + ": " + ours[i] + " against " + plain[i];
+    if (ours.size() != plain.size())
+        return std::to_string(ours.size()) + " rows against " + std::to_string(plain.size());
+    return "";
+}

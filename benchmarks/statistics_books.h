@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/db/database.h"
+#include "platform/db/query.h"
 #include "platform/sys/datetime.h"
 
 inline constexpr int kStatisticsItems = 20;
@@ -80,5 +81,17 @@ inline void FillStatisticsBooks(const std::string& folder, int contractCount, in
             holiday.Step();
             holiday.Reset();
         }
+    }
+}
+
+// Every contract ticked with its figures blank, every line's rent and end date blank: where the program and
+// its peer each start a pass whose figures are compared.
+inline void BlankStatisticsFigures() {
+    for (const char* sql : {"update tavo3 set m0='√', m9=null, m16=null, m17=null, m18=null, m12=null, m10=null, "
+                            "m13=null, m2u=null",
+                            "update tavo21 set m7=null, m14=null"}) {
+        TQuery q;
+        q.SetSQL(sql);
+        q.ExecSQL();
     }
 }

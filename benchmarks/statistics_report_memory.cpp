@@ -48,16 +48,6 @@ struct Layout {
     PlainLayoutOf plain;
 };
 
-// "" when the rows the program left in tavot.db are the peer's, else the first that differs.
-std::string FirstDifference(const std::vector<std::string>& ours, const std::vector<std::string>& plain) {
-    for (size_t i = 0; i < std::min(ours.size(), plain.size()); ++i)
-        if (ours[i] != plain[i])
-            return "row " + std::to_string(i + 1) + ": " + ours[i] + " against " + plain[i];
-    if (ours.size() != plain.size())
-        return std::to_string(ours.size()) + " rows against " + std::to_string(plain.size());
-    return "";
-}
-
 void StatisticsReportMemory(benchmark::State& state) {
     StartOffscreenQt();
     const int contracts = static_cast<int>(state.range(0));
@@ -122,7 +112,7 @@ void StatisticsReportMemory(benchmark::State& state) {
                 const double plainSeconds = SecondsSince(plainStart);
                 state.counters[counter + "_plain_ms"] = plainSeconds * 1000;
                 state.counters[counter + "_ratio"] = seconds / plainSeconds;
-                const std::string difference = FirstDifference(ours, PlainReportRows(*plain));
+                const std::string difference = FirstRowDifference(ours, PlainReportRows(*plain));
                 if (!difference.empty())
                     state.SkipWithError((counter + ": the report and its peer differ at " + difference).c_str());
                 malloc_trim(0); // what the peer freed goes back, so the program's next run finds none of it

@@ -92,25 +92,16 @@ void Run(Command command) {
 }
 
 // The figures 开始统计 writes, blanked, and every contract ticked.
-void BlankFigures() {
-    Execute("update tavo3 set m0='√', m9=null, m16=null, m17=null, m18=null, m12=null, m10=null, m13=null, "
-            "m2u=null");
-    Execute("update tavo21 set m7=null, m14=null");
-    QCoreApplication::processEvents();
-}
-
 // Both sides once from blank figures: "" when they leave the same figures, else the first that differs.
 std::string FirstDifference(QtProgram& program, const std::string& periodEnd) {
-    BlankFigures();
+    BlankStatisticsFigures();
+    QCoreApplication::processEvents();
     Run(kPass);
     const std::vector<std::string> ours = PlainPassFigures(program.books);
-    BlankFigures();
+    BlankStatisticsFigures();
     PlainPass(program.books, periodEnd);
     const std::vector<std::string> plain = PlainPassFigures(program.books);
-    if (ours.size() != plain.size()) return "row counts " + std::to_string(ours.size()) + " against " +
-                                            std::to_string(plain.size());
-    for (size_t i = 0; i < ours.size(); ++i)
-        if (ours[i] != plain[i]) return ours[i] + " against " + plain[i];
+    if (const std::string difference = FirstRowDifference(ours, plain); !difference.empty()) return difference;
     if (ours.empty() || ours.front().find("|-|") != std::string::npos) return "no figures: " + ours.front();
     return "";
 }
