@@ -197,12 +197,24 @@ void FormPeer::ApplyFlags() {
     if (shown) ShowWindow();
 }
 
+namespace {
+// The window a window shown is kept in front of: its opener, unless the opener was itself opened, however
+// far back, by this window (a window shown again after the one it opened). Qt walks the openers of every
+// window whenever a modal box comes up, and would go round such a circle forever.
+QWindow* OpenerHandle(QWidget* opener, QWindow* own) {
+    QWindow* handle = opener ? opener->windowHandle() : nullptr;
+    for (QWindow* window = handle; window; window = window->transientParent())
+        if (window == own) return nullptr;
+    return handle;
+}
+} // namespace
+
 void FormPeer::ShowWindow() {
     TForm* form = Form();
     QWidget* window = Widget();
     if (!form->Visible() || form->Width() <= 0 || form->Height() <= 0) return;
     window->winId(); // the native window knows its opener before it is mapped
-    window->windowHandle()->setTransientParent(opener_ ? opener_->windowHandle() : nullptr);
+    window->windowHandle()->setTransientParent(OpenerHandle(opener_, window->windowHandle()));
     switch (form->WindowState()) {
     case wsMaximized:
         window->showMaximized();

@@ -308,6 +308,9 @@ GridPeer::GridPeer(TDBGrid* grid, QWidget* parent)
     view_->setWordWrap(false);
     view_->setAutoScroll(false); // the current cell is scrolled to by ShowCurrent
     view_->horizontalHeader()->setHighlightSections(false);
+    // A click on a title or a row's indicator would make Qt's current cell another than the data's line.
+    view_->horizontalHeader()->setSectionsClickable(false);
+    view_->verticalHeader()->setSectionsClickable(false);
     // Titles from the column's left edge, cut only where the column ends, never shortened with "…".
     view_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     view_->horizontalHeader()->setTextElideMode(Qt::ElideNone);

@@ -4,6 +4,7 @@
 #include <QAbstractItemView>
 #include <QClipboard>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -195,6 +196,22 @@ TEST_F(Grid, AClickWithinTheRowMovesTheHighlight) {
     EXPECT_EQ(model->index(1, 1).data(Qt::BackgroundRole).value<QColor>(), highlight);
     EXPECT_NE(model->index(1, 0).data(Qt::BackgroundRole).value<QColor>(), highlight);
     EXPECT_EQ(View()->currentIndex(), model->index(1, 1));
+}
+
+// A click on a column's title or a line's indicator moves nothing: the view's current cell stays the data's
+// line, where typing goes.
+TEST_F(Grid, AClickOnATitleOrIndicatorLeavesTheCurrentLine) {
+    QAbstractItemModel* model = View()->model();
+    Form1->Table1.Last();
+    Form1->DBGrid1->SetSelectedIndex(1);
+    QHeaderView* titles = View()->horizontalHeader();
+    QHeaderView* indicators = View()->verticalHeader();
+    QTest::mouseClick(titles->viewport(), Qt::LeftButton, {},
+                      QPoint(titles->sectionViewportPosition(0) + 5, titles->height() / 2));
+    QTest::mouseClick(indicators->viewport(), Qt::LeftButton, {},
+                      QPoint(indicators->width() / 2, indicators->sectionViewportPosition(0) + 3));
+    EXPECT_EQ(Form1->Table1.RecNo(), 3);
+    EXPECT_EQ(View()->currentIndex(), model->index(2, 1));
 }
 
 // F2 opens the cell editor; in it the clipboard keys copy, cut and paste, a paste as typed text.

@@ -199,6 +199,37 @@ TEST_F(Windows, AWindowStaysInFrontOfTheWindowThatOpenedIt) {
     EXPECT_TRUE(checked);
 }
 
+// A window shown again in front of the one it opened no longer stays behind that one: a circle of openers
+// would make Qt walk it forever as soon as a box comes up (the program hung on the next message).
+TEST_F(Windows, AWindowShownAgainInFrontOfTheOneItOpenedMakesNoCircle) {
+    auto openers = [this](TForm* form) { // how many openers lie behind the window; 99 for a circle
+        int count = 0;
+        for (QWindow* window = WidgetOf(form)->windowHandle()->transientParent(); window && count < 99;
+             window = window->transientParent())
+            ++count;
+        return count;
+    };
+    Form2->Show();
+    Pump();
+    WidgetOf(Form2)->activateWindow();
+    Pump();
+    Form3->Show();
+    Pump();
+    WidgetOf(Form3)->activateWindow();
+    Pump();
+    ASSERT_EQ(WidgetOf(Form3)->windowHandle()->transientParent(), WidgetOf(Form2)->windowHandle());
+    Form2->Hide();
+    Pump();
+    Form2->Show();
+    Pump();
+    EXPECT_LT(openers(Form2), 99);
+    ASSERT_LT(openers(Form3), 99);
+    QStringList seen;
+    Soon([&] { Answer(&seen, "确定"); });
+    Application->MessageBox("库中无此合同号！", "提示信息", MB_OK);
+    EXPECT_EQ(seen, (QStringList{"提示信息|库中无此合同号！", "确定"}));
+}
+
 // A box shows the title its caller gives: an empty one stays empty; plain messages carry the program's.
 TEST_F(Windows, MessageBoxTitles) {
     struct Case {
