@@ -206,4 +206,6 @@ void TForm36::Table1AfterEdit(TDataSet*) {
 
 void TForm36::Table1BeforeDelete(TDataSet*) {
     editPasswordGateOrAbort(Form1->deleteLock);
+    // What was typed into the row goes with it: the row the cursor comes to next awaits no stamp.
+    DBGrid1->RowCompleted();
 }

@@ -395,6 +395,22 @@ std::vector<Case> Cases() {
              c.Key(Qt::Key_Tab);
          },
          Ends::Dropped},
+        // A deleted row takes what was typed into it along: leaving the kind column of the next row does not
+        // restamp that row's date.
+        {"收款管理: line 1 类型 abc, Page Up, 删除, Tab", kPayments, -1,
+         [](Clerk& c) {
+             c.ClickCell(0, 0);
+             c.Type("abc");
+             c.Key(Qt::Key_PageUp);
+             c.Press(Form36->SpeedButton2);
+             c.Key(Qt::Key_Tab);
+         },
+         Ends::Dropped,
+         [](const Changes& c) {
+             EXPECT_EQ(c.removed, 1u);
+             EXPECT_TRUE(c.added.empty());
+             EXPECT_TRUE(c.changed.empty()) << "the payment left keeps its date";
+         }},
         // 删除 on a user row being added drops it: no user "*" is stored for it.
         {"权限设置: Alt+↓ past the last user, 删除", kPermissions, -1,
          [](Clerk& c) {
