@@ -272,6 +272,22 @@ std::function<void(const Changes&)> InShownDocument(int kind, const char* docume
     };
 }
 
+// Nothing of the catalogue changed but the lines its close purged (the fixture holds one marked deleted).
+std::function<void(const Changes&)> OnlyPurged(size_t lines) {
+    return [=](const Changes& c) {
+        EXPECT_TRUE(c.added.empty());
+        EXPECT_TRUE(c.changed.empty());
+        EXPECT_EQ(c.removed, lines);
+    };
+}
+
+// The catalogue closed by its close box and opened again from the menu.
+void CloseAndOpenAgain(Clerk& c) {
+    c.CloseBox();
+    UserInput::Pick(Form2->N11);
+    Pump();
+}
+
 enum { kCode = 0, kName = 2, kPieces = 4, kUnit = 6, kRent = 7, kOther = 9 };
 
 class LineEntryScreens : public ::testing::TestWithParam<size_t> {};
@@ -424,33 +440,21 @@ std::vector<Case> Cases() {
              c.Press(Form3->SpeedButton2);
              c.ClickCell(1, 3);
              c.Press(Form3->SpeedButton3);
-             c.CloseBox();
-             UserInput::Pick(Form2->N11);
-             Pump();
+             CloseAndOpenAgain(c);
              c.ClickCell(1, 6);
          },
          Ends::Dropped,
-         [](const Changes& c) {
-             EXPECT_TRUE(c.added.empty());
-             EXPECT_TRUE(c.changed.empty());
-             EXPECT_EQ(c.removed, 2u) << "the line 删除 marked and the one marked before, purged by the first close";
-         }},
+         OnlyPurged(2)}, // the line 删除 marked too
         {"器材设置: 添加, click its 名称, XG, close box, open again, click line 2 面积, close box", kCatalogue, -1,
          [](Clerk& c) {
              c.Press(Form3->SpeedButton1);
              c.ClickCell(c.View()->model()->rowCount() - 1, 1);
              c.Type("XG");
-             c.CloseBox();
-             UserInput::Pick(Form2->N11);
-             Pump();
+             CloseAndOpenAgain(c);
              c.ClickCell(1, 6);
          },
          Ends::Dropped,
-         [](const Changes& c) {
-             EXPECT_TRUE(c.added.empty()) << "a line without a code is purged by the close";
-             EXPECT_TRUE(c.changed.empty());
-             EXPECT_EQ(c.removed, 1u) << "the line marked deleted before";
-         },
+         OnlyPurged(1), // a line without a code is purged too
          {"编号必须输入！"}},
         {"器材设置: 添加, 关闭", kCatalogue, -1,
          [](Clerk& c) {
@@ -459,11 +463,7 @@ std::vector<Case> Cases() {
              EXPECT_FALSE(Form3->Visible()) << "nothing was typed, so nothing keeps the window open";
          },
          Ends::Dropped,
-         [](const Changes& c) {
-             EXPECT_TRUE(c.added.empty());
-             EXPECT_TRUE(c.changed.empty());
-             EXPECT_EQ(c.removed, 1u) << "the line marked deleted before";
-         }},
+         OnlyPurged(1)},
         // Esc in a line's last column closes the cell editor on that line: the grid shows the data's line.
         {"器材设置: click line 4 单价, Esc", kCatalogue, -1,
          [](Clerk& c) {
@@ -473,10 +473,7 @@ std::vector<Case> Cases() {
              EXPECT_EQ(c.View()->currentIndex().row(), 3) << "the line on screen is the data's";
          },
          Ends::Refused,
-         [](const Changes& c) {
-             EXPECT_TRUE(c.added.empty());
-             EXPECT_TRUE(c.changed.empty());
-         }},
+         OnlyPurged(1)},
         // Deleting: the grid's own deletion asks in Chinese and passes the delete gate; a line being
         // deleted is asked nothing about.
         {"收款管理: Ctrl+Delete, 取消", kPayments, -1,
