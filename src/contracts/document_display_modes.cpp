@@ -1,5 +1,6 @@
 // The document window's display modes (汇总显示, 分单显示, 合并显示) and the subtotal view: a sorted,
 // read-only copy of the shown lines in tavo21t.DB with a "小计" row after each item name.
+#include "common/flag_during.h"
 #include "contracts/document_window.h"
 #include "platform/db/database.h"
 #include "platform/sys/numbers.h"
@@ -20,6 +21,18 @@ void TDocumentWindow::ShowRangeControls(bool shown) {
 }
 
 void TDocumentWindow::RadioGroup1Click(TObject*) {
+    if (modeRestoring_) return;
+    // Another mode is a way of leaving the line being entered: it is stored in the shown document and
+    // completed first. Refused, the window stays in 分单显示 on the line, the only mode that edits lines.
+    if (!CheckBox1->Checked()) {
+        try {
+            CompleteCurrentLine(LineExit::OtherDocument);
+        } catch (...) {
+            FlagDuring restoring(modeRestoring_, 1, 0);
+            RadioGroup1->SetItemIndex(kOneDocument);
+            throw;
+        }
+    }
     CheckBox1->SetChecked(false);
     const bool summary = Mode() == kAllDocuments;
     ShowRangeControls(summary);

@@ -328,6 +328,7 @@ LineRules TDocumentWindow::LineRulesOfWindow() {
         CompleteLine();
     };
     lineRules.completesOn = {LineExit::Command, LineExit::OtherDocument, LineExit::OtherContract, LineExit::Close};
+    lineRules.dropped = [this] { lineModified = 0; };
     lineRules.insertButton = SpeedButton3;
     return lineRules;
 }

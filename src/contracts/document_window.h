@@ -210,6 +210,7 @@ private:
     void ConvertAndFillFee(CompletedLine& line, int column);
     void NumberNewLine(); // M10, M20 and M21 of the shown document
     int completing_ = 0; // a column move made by the completion itself completes nothing
+    int modeRestoring_ = 0; // the display mode put back after a refused switch, switching nothing
     void CopyGuarded(const char* to, TField* from);
     // The current contract's price-list id as the catalogue's M13 writes it.
     static std::string PriceListText();
@@ -250,6 +251,7 @@ private:
                                     const std::string& m20);
     void UndoDocument();
     void UndoLine();
+    std::string InvalidLineDateText() const; // the line date boxes form no date
     void ShowInvalidLineDate();
 };
 

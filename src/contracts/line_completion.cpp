@@ -108,6 +108,12 @@ void TDocumentWindow::LookUpCode(CompletedLine& completed) {
     auto line = [&](const char* field) { return lines.FieldByName(field); };
     auto item = [&](const char* field) { return catalogue.FieldByName(field); };
 
+    // A new line takes the document date. Boxes that form no date refuse the completion before it writes
+    // anything: the line stays as typed, still to be completed, and the way out of it is refused.
+    TDateTime date{};
+    const bool dated = !line("M8")->IsNull();
+    if (!dated && !lineDate->TryDate(date)) throw EConvertError(InvalidLineDateText());
+
     if (catalogue.Locate("M2", {Variant(line("M1")->AsString())}, loCaseInsensitive)) {
         if (movedByKey == 1) {
             lineModified = 0;
@@ -149,8 +155,7 @@ void TDocumentWindow::LookUpCode(CompletedLine& completed) {
     // A stored line keeps its document: only a new line takes the shown one.
     if (Mode() == kOneDocument && lines.State() == dsInsert) NumberNewLine();
     ZeroWhenEmpty(line(rules.quantity));
-    // An invalid line date ends the completion here, with the line still being edited.
-    if (line("M8")->IsNull()) line("M8")->SetAsDateTime(StrToDate(lineDate->JoinedText()));
+    if (!dated) line("M8")->SetAsDateTime(date);
     ZeroWhenEmpty(line("M6"));
     completed.Post();
     if (Mode() == kCombined && completed.Current()) Label7->SetCaption(line("M20")->AsString());

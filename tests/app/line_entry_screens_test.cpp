@@ -138,6 +138,18 @@ const LineWindow kPermissions{"权限设置",
                               },
                               [] { return (TForm*)Form53; }, [] { return Form53->DBGrid2; }, "tqx.db"};
 
+// Text typed into a box above the grid, over what it held, then Tab.
+void TypeIntoBox(TWinControl* box, const char* text) {
+    QWidget* widget = WidgetOf(box);
+    QWidget* edit = widget->childAt(widget->rect().center());
+    edit = edit ? edit : widget;
+    QTest::mouseClick(edit, Qt::LeftButton, {}, edit->rect().center());
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, QString::fromUtf8(text));
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : edit, Qt::Key_Tab);
+    Pump();
+}
+
 // The clerk at one window: clicks, keys and typing through Qt; message boxes answered as queued (确定 /
 // the first button when none is), password prompts cancelled, and every text asked recorded.
 class Clerk : public QObject {
@@ -373,6 +385,41 @@ std::vector<Case> Cases() {
              InShownDocument(1, "HT'1-2", "M1", "'GG6'")(c);
              EXPECT_EQ(Field(c.added.front(), "M2"), "'钢管'");
          }},
+        // Another display mode ends the line being typed then, in the document shown: completed, the
+        // clerk told of a code the catalogue lacks; nothing of it waits for the close.
+        {"出租单 分单显示: line 1 编号, 12.5, 汇总显示, close box", kRentOut, kOneDocument,
+         [](Clerk& c) {
+             c.ClickCell(0, kCode);
+             c.Type("12.5");
+             UserInput::Pick(Form18->RadioGroup1, kAllDocuments);
+             Pump();
+             EXPECT_EQ(Form1->Table2->State(), dsBrowse) << "the mode switch ended the line";
+         },
+         Ends::Completed,
+         [](const Changes& c) {
+             ASSERT_EQ(c.changed.size(), 1u);
+             EXPECT_EQ(Field(c.changed.front(), "M1"), "'12.5'");
+             EXPECT_EQ(Field(c.changed.front(), "M20"), "'HT''1-2'");
+         },
+         {"必须输入器材库中已有的编号，如没有可以到器材设置中添加!"}},
+        // Document date boxes that form no date: the close is refused in the window's own words, the line
+        // waits as typed and is completed with the date once the clerk corrects the year.
+        {"出租单 分单显示: 年 -, 添加, gg6, close box, 年 2024, close box", kRentOut, kOneDocument,
+         [](Clerk& c) {
+             TypeIntoBox(Form18->Edit1, "-");
+             c.Press(Form18->SpeedButton1);
+             c.Type("gg6");
+             c.CloseBox();
+             EXPECT_TRUE(Form18->Visible()) << "the close waits for a date";
+             TypeIntoBox(Form18->Edit1, "2024");
+         },
+         Ends::Completed,
+         [](const Changes& c) {
+             InShownDocument(1, "HT'1-2", "M1", "'GG6'")(c);
+             EXPECT_EQ(Field(c.added.front(), "M2"), "'钢管'");
+             EXPECT_EQ(Field(c.added.front(), "M8"), "'2024-04-02'");
+         },
+         {"-年4月2日 日期格式无效！"}},
         // A new line nothing was typed into goes, however it is left.
         {"出租单 分单显示: ↓ past the last line, close box", kRentOut, kOneDocument,
          [](Clerk& c) {
@@ -387,6 +434,13 @@ std::vector<Case> Cases() {
              c.Type("7");
              c.Key(Qt::Key_Escape);
              c.Key(Qt::Key_Escape);
+         },
+         Ends::Dropped},
+        {"出租单 分单显示: 添加, Backspace, ↓", kRentOut, kOneDocument,
+         [](Clerk& c) {
+             c.Press(Form18->SpeedButton1);
+             c.Key(Qt::Key_Backspace);
+             c.Key(Qt::Key_Down);
          },
          Ends::Dropped},
         {"收款管理: ↓ past the last row, 关闭 by the close box", kPayments, -1,

@@ -109,7 +109,9 @@ TEST_F(LineCompletionTest, InvalidLineDateLeavesTheLineBeingEdited) {
         const size_t before = Boxes().size();
         TypeCode(w, "GG6");
         ASSERT_GT(Boxes().size(), before);
-        EXPECT_NE(LastBox().text.find("valid date"), std::string::npos) << LastBox().text;
+        EXPECT_EQ(LastBox().text, "年" + w.form()->ComboBox1->Text() + "月" + w.form()->Edit3->Text() +
+                                      "日 日期格式无效！")
+            << "the window's own words";
         EXPECT_EQ(w.lines()->State(), dsInsert);
         EXPECT_EQ(StoredLines(), 0);
         DBGridInput::PressKey(w.grid(), VK_ESCAPE);

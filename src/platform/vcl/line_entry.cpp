@@ -48,6 +48,10 @@ LineEnd LineEntry::Leave(LineExit way) {
                 ds->Cancel();
             }
         }
+        if (end == LineEnd::Dropped) {
+            changed_ = false;
+            if (rules_.dropped) rules_.dropped();
+        }
         if (end != LineEnd::Dropped && rules_.complete && rules_.completesOn.contains(way)) {
             rules_.complete(way);
             if (end == LineEnd::Stored) end = LineEnd::Completed;

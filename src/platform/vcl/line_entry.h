@@ -47,6 +47,9 @@ struct LineRules {
     // does (code lookup, numbering, conversion, amounts). Runs for the ways listed in `completesOn`.
     std::function<void(LineExit)> complete;
     std::set<LineExit> completesOn;
+    // Forgets the window's own marks of a change when the line they were about is dropped, so that no
+    // other line is completed with them.
+    std::function<void()> dropped;
     // The button the Insert key presses: the window's 插入, or 添加 where there is none. None: the key does
     // nothing (a grid no window gave rules to keeps the data grid's own insert).
     TControl* insertButton = nullptr;
