@@ -143,9 +143,10 @@ void TForm1::Table3BeforeScroll(TDataSet*) {
 }
 
 // A new line belongs to the contract whose sheet is shown, whatever column it was typed into: stored
-// without it, it would lie where no sheet shows it.
+// without one, it would lie where no sheet shows it.
 void TForm1::Table3BeforePost(TDataSet*) {
-    if (Table3->State() == dsInsert) Table3->FieldByName("M10")->SetAsString(Edit3->Text());
+    TField* contract = Table3->FieldByName("M10");
+    if (Table3->State() == dsInsert && contract->AsString().empty()) contract->SetAsString(Edit3->Text());
 }
 
 void TForm1::DBGrid3KeyDown(TObject*, WORD& key, TShiftState shift) {
