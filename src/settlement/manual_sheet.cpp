@@ -60,6 +60,7 @@ void TForm1::ConnectSheetEvents() {
     DBGrid3->OnKeyPress = [this](TObject* s, char32_t& k) { DBGrid3KeyPress(s, k); };
     DBGrid3->OnCellClick = [this](TColumn* c) { DBGrid3CellClick(c); };
     Table3->BeforeScroll = [this](TDataSet* d) { Table3BeforeScroll(d); };
+    Table3->BeforePost = [this](TDataSet* d) { Table3BeforePost(d); };
     Button1->OnClick = [this](TObject* s) { Button1Click(s); };
     Button3->OnClick = [this](TObject* s) { Button3Click(s); };
     Button4->OnClick = [this](TObject* s) { Button4Click(s); };
@@ -139,6 +140,13 @@ void TForm1::DBGrid3ColExit(TObject*) {
 void TForm1::Table3BeforeScroll(TDataSet*) {
     if (!Visible() || !Panel1->Visible()) return;
     if (gridEditing >= 1) DBGrid3ColExit(this);
+}
+
+// A new line belongs to the contract whose sheet is shown, whatever column it was typed into: stored
+// without one, it would lie where no sheet shows it.
+void TForm1::Table3BeforePost(TDataSet*) {
+    TField* contract = Table3->FieldByName("M10");
+    if (Table3->State() == dsInsert && contract->AsString().empty()) contract->SetAsString(Edit3->Text());
 }
 
 void TForm1::DBGrid3KeyDown(TObject*, WORD& key, TShiftState shift) {

@@ -134,6 +134,7 @@ public:
     void DBGrid3KeyPress(TObject* sender, char32_t& key);
     void DBGrid3CellClick(TColumn* column);
     void Table3BeforeScroll(TDataSet* dataSet);
+    void Table3BeforePost(TDataSet* dataSet);
     void Button1Click(TObject* sender); // 计算
     void Button4Click(TObject* sender); // 汇总统计
     void Button7Click(TObject* sender); // 帮助

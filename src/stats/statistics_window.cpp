@@ -115,6 +115,7 @@ TForm27::TForm27(TComponent* owner) : TForm(owner) {
     DBGrid1->SetAlign(alClient);
     DBGrid1->SetDataSource(DataSource1.get());
     DBGrid1->Line().SetRules({}); // no command adds a line here: Insert adds none either
+    CloseBoxButton = BitBtn1;
     for (const ListColumn& size : kListColumns) {
         TColumn* column = DBGrid1->Columns().Add();
         column->SetFieldName(size.field);

@@ -30,11 +30,13 @@
 #include "contracts/contract_details_window.h"
 #include "contracts/contract_register_window.h"
 #include "contracts/document_window.h"
+#include "settlement/manual_sheet.h"
 #include "settlement/settlement_window.h"
 #include "shell/login_window.h"
 #include "shell/password_prompt.h"
 #include "shell/permission_window.h"
 #include "shell/settings_window.h"
+#include "stats/statistics_window.h"
 #include "stock/purchases_window.h"
 #include "stock/sales_window.h"
 #include "stock/stock_window.h"
@@ -88,6 +90,9 @@ void WriteLines() {
                              {"Dj", 20.0}});
     for (const auto& [kind, amount] : {std::pair{"押金", 500.0}, {"租金", 1200.0}})
         AddRow("taget.db", {{"M1", "2024-04-05"}, {"M3", amount}, {"M4", kind}, {"M5", "现金"}, {"M7", "HT'1"}});
+    for (const auto& [code, quantity] : {std::pair{"GG6", 60.0}, {"KJ", 200.0}})
+        AddRow("tavo2.DB", {{"M1", code}, {"M14", "2024-04-01"}, {"M8", "2024-04-20"}, {"M5", quantity},
+                            {"M6", 0.05}, {"M10", "HT'1"}});
 }
 
 QWidget* WidgetOf(const TComponent* component) {
@@ -127,6 +132,13 @@ const LineWindow kPurchases{"器材购进",
                                 ClickWidget(Form44->BitBtn4);
                             },
                             [] { return (TForm*)Form47; }, [] { return Form47->DBGrid1; }, "tavogj.DB"};
+// The manual sheet: 结算单 opened with 手动直列 chosen.
+const LineWindow kSheet{"结算单",
+                        [] {
+                            Form1->RadioButton1->SetChecked(true);
+                            ClickWidget(Form2->SpeedButton6);
+                        },
+                        [] { return (TForm*)Form1; }, [] { return Form1->DBGrid3; }, "tavo2.DB"};
 const LineWindow kCatalogue{"器材设置", [] { UserInput::Pick(Form2->N11); }, [] { return (TForm*)Form3; },
                             [] { return Form3->DBGrid1; }, "tavo.DB"};
 const LineWindow kPayments{"收款管理", [] { ClickWidget(Form2->SpeedButton13); }, [] { return (TForm*)Form36; },
@@ -311,6 +323,17 @@ void CloseAndOpenAgain(Clerk& c) {
 
 enum { kCode = 0, kName = 2, kPieces = 4, kUnit = 6, kRent = 7, kOther = 9 };
 
+// A new sheet line: stored in the shown contract's sheet, holding what was typed; the stored lines as they
+// were.
+std::function<void(const Changes&)> InShownSheet(const char* field, const char* value) {
+    return [=](const Changes& c) {
+        ASSERT_EQ(c.added.size(), 1u);
+        EXPECT_EQ(Field(c.added.front(), "M10"), "'HT''1'");
+        EXPECT_EQ(Field(c.added.front(), field), value);
+        EXPECT_TRUE(c.changed.empty());
+    };
+}
+
 class LineEntryScreens : public ::testing::TestWithParam<size_t> {};
 
 std::vector<Case> Cases() {
@@ -491,6 +514,51 @@ std::vector<Case> Cases() {
              c.Key(Qt::Key_Down, Qt::AltModifier);
              EXPECT_EQ(Form51->Table1->State(), dsInsert);
              c.Press(Form53->SpeedButton2);
+         },
+         Ends::Dropped},
+        // A new sheet line typed into without a code lies in the shown contract's sheet, however it is left,
+        // and its completion acts on it alone.
+        {"结算单: line 1 数量, Tab, Insert, GG3 in 单位, close box", kSheet, -1,
+         [](Clerk& c) {
+             c.ClickCell(0, kSheetQuantity);
+             c.Key(Qt::Key_Tab);
+             c.Key(Qt::Key_Insert);
+             c.Type("GG3");
+         },
+         Ends::Stored, InShownSheet("M4", "'GG3'")},
+        {"结算单: line 1 数量, line 2 备注, Enter, 12.5, Page Up", kSheet, -1,
+         [](Clerk& c) {
+             c.ClickCell(0, kSheetQuantity);
+             c.ClickCell(1, kSheetRemark);
+             c.Key(Qt::Key_Return);
+             c.Type("12.5");
+             c.Key(Qt::Key_PageUp);
+         },
+         Ends::Completed, InShownSheet("M1", "'12.5'")},
+        {"结算单: line 1 出库日期, Ctrl+Delete, 确定, ↓, Home, 7, Shift+Tab", kSheet, -1,
+         [](Clerk& c) {
+             c.ClickCell(0, kSheetOutDate);
+             c.Answer("确定");
+             c.Key(Qt::Key_Delete, Qt::ControlModifier);
+             c.Key(Qt::Key_Down);
+             c.Key(Qt::Key_Home);
+             c.Type("7");
+             c.Key(Qt::Key_Backtab, Qt::ShiftModifier);
+         },
+         Ends::Completed,
+         [](const Changes& c) {
+             InShownSheet("M1", "'7'")(c);
+             EXPECT_EQ(c.removed, 1u);
+         },
+         {"确实要删除这一行吗？"}},
+        // A new line that only a Backspace reached goes, and the line the cursor comes back to is not
+        // completed for it.
+        {"结算单: line 2 编号, ↓ past the last line, Backspace, Shift+Tab", kSheet, -1,
+         [](Clerk& c) {
+             c.ClickCell(1, kSheetCode);
+             c.Key(Qt::Key_Down);
+             c.Key(Qt::Key_Backspace);
+             c.Key(Qt::Key_Backtab, Qt::ShiftModifier);
          },
          Ends::Dropped},
         // Insert is the window's 插入 or 添加, refused where that button is.
@@ -705,7 +773,7 @@ std::string CaseName(const ::testing::TestParamInfo<size_t>& info) {
 INSTANTIATE_TEST_SUITE_P(StateByWayOfLeaving, LineEntryScreens, ::testing::Range(size_t(0), Cases().size()),
                          CaseName);
 
-// The close box the desktop draws on a window without one of its own presses the window's 取消; a cell's
+// The close box the desktop draws on a window without one of its own presses the window's 取消 or 关闭; a cell's
 // drop-down list is as wide as its longest entry; a name cut by 库存管理's list ends in "…" with its whole
 // text as the tooltip.
 const char* const kLongCode = "JSGG-48X3.5-6.0M-ABC";
@@ -726,6 +794,17 @@ TEST(CloseBoxesAndLists, TheDesktopsCloseBoxCancelsDetails) {
     WidgetOf(Form15)->close();
     Pump();
     EXPECT_FALSE(Form15->Visible()) << "closed as by 取消";
+}
+
+TEST(CloseBoxesAndLists, TheDesktopsCloseBoxClosesStatisticsAsItsClose) {
+    FixtureProgram program(WriteLines);
+    ClickWidget(Form2->SpeedButton10); // 报表统计
+    ASSERT_TRUE(QTest::qWaitFor([] { return Form27->Visible(); }));
+    ASSERT_EQ(Form1->gridEditing, 1);
+    WidgetOf(Form27)->close();
+    Pump();
+    EXPECT_FALSE(Form27->Visible());
+    EXPECT_EQ(Form1->gridEditing, 0) << "closed as by 关  闭, which ends the list's editing";
 }
 
 TEST(CloseBoxesAndLists, ADropDownListIsAsWideAsItsLongestEntry) {

@@ -265,7 +265,9 @@ private:
             Pump();
         }
         Begin();
-        Check(); // opening the window changes nothing
+        opening_ = true;
+        Check(); // opening the window changes nothing but what it clears
+        opening_ = false;
         while (fault_.step < 0 && next_ < steps_.size() && !Closing()) {
             PlayStep(steps_[next_]);
             ++next_;
@@ -543,7 +545,7 @@ private:
             for (const auto& [id, row] : prev_)
                 if (w_.closeChanges([&](const char* field) { return Unquoted(row.quoted.at(field)); }))
                     changedByCommand_.insert(id);
-        if ((w_.form()->BorderIcons() & biSystemMenu) && !w_.closesByButton) {
+        if (w_.form()->BorderIcons() & biSystemMenu) {
             log_.push_back("close box");
             WidgetOf(w_.form())->close();
         } else {
@@ -700,6 +702,7 @@ private:
                 if (fault_.step >= 0) return;
                 continue;
             }
+            if (ClearedByOpening(was->second, is->second)) continue;
             if (!ours)
                 return Fail("(a) a line the clerk did not leave or enter changed: " + was->second.exact + " → " +
                             is->second.exact);
@@ -732,6 +735,15 @@ private:
             typed_.erase(-1);
         }
         prev_ = now;
+    }
+
+    // The window just opened emptied the field it clears in this row, and changed nothing else.
+    bool ClearedByOpening(const ExactRow& was, const ExactRow& is) const {
+        if (!opening_ || !*w_.openClears) return false;
+        return std::all_of(is.quoted.begin(), is.quoted.end(), [&](const auto& field) {
+            return field.second == was.quoted.at(field.first) ||
+                   (SameText(field.first, w_.openClears) && Blank(field.second, false));
+        });
     }
 
     // (b) Within a line changed by line entry, only the cells the clerk typed or picked into changed, and
@@ -782,6 +794,7 @@ private:
     bool zeroTyped_ = false; // a zero is something the clerk typed
     bool creates_ = false;   // the step's command stores rows of its own
     bool undone_ = false;    // the step undid a deletion
+    bool opening_ = false;   // the window has just been opened
     long long lineBefore_ = 0;
     std::vector<Box> boxes_;
     std::vector<std::string> windows_;

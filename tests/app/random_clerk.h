@@ -52,7 +52,6 @@ struct ClerkWindow {
     std::vector<ClerkButton> buttons = {};
     std::vector<std::string> messages = {}; // what the window may say to a clerk at random (patterns)
     std::function<TControl*()> closeButton = {}; // what closes a window without a close box
-    bool closesByButton = false;                 // the clerk closes it by that button, not the close box
     std::function<void()> prepare = {};          // what the clerk sets in the window before the steps
     // Fields the window computes from what the clerk typed into the line (amounts, conversions, what a
     // code brings, fee lines): they may change in a line the clerk typed into. A typed code may change any.
@@ -69,6 +68,8 @@ struct ClerkWindow {
     std::vector<ClerkField> fields = {}; // boxes above the grid the clerk fills
     // Windows a command may bring up (by caption), closed by their close box.
     std::vector<std::string> windows = {};
+    // A field opening the window empties in its stored rows (the ticks of the listed contracts).
+    const char* openClears = "";
     // Rows closing the window removes or changes besides the clerk's line (rows marked deleted).
     std::function<bool(const RowField& field)> closeChanges = {};
     // After the window closed itself for a pick elsewhere (选择合同): whether the pick waits, and the

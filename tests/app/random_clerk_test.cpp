@@ -379,8 +379,8 @@ std::vector<ClerkWindow> Windows() {
         .buttons = {{"选中/取消", []() -> TControl* { return Form27->BitBtn6; }, [](const RowField&) { return false; }}},
         .messages = kGridMessages,
         .closeButton = [] { return Form27->BitBtn1; },
-        .closesByButton = true,
         .steady = {"tavo21.DB"},
+        .openClears = "M0", // opening clears the ticks of the contracts it lists
         .liveList = true,
         .clickField = "M0",
     });
@@ -395,7 +395,7 @@ std::vector<ClerkWindow> Windows() {
         .grid = [] { return Form1->DBGrid3; },
         .file = "tavo2.DB",
         .codeColumn = 0,
-        .codeField = "",
+        .codeField = "M1", // a code left brings the item and the line's dates
         .content = {"M1", "M2", "M3", "M4", "M5", "M6", "M7", "M11", "M13", "M14", "M8"},
         .placement = [] { return std::vector<std::pair<const char*, std::string>>{{"M10", Form1->Edit3->Text()}}; },
         .buttons = {{"计算", []() -> TControl* { return Form1->Button1; },

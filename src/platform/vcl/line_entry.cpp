@@ -46,6 +46,9 @@ LineEnd LineEntry::Leave(LineExit way) {
             } else {
                 end = ds->State() == dsInsert ? LineEnd::Dropped : LineEnd::Nothing;
                 ds->Cancel();
+                // What was typed into a dropped line went with it: the line the cursor comes back to
+                // awaits no completion.
+                if (end == LineEnd::Dropped) ClearChange();
             }
         }
         if (end == LineEnd::Dropped) {
