@@ -45,6 +45,8 @@ LineEnd LineEntry::Leave(LineExit way) {
             } else {
                 end = ds->State() == dsInsert ? LineEnd::Dropped : LineEnd::Nothing;
                 ds->Cancel();
+                // A dropped line leaves nothing to complete on the line the cursor comes to.
+                if (end == LineEnd::Dropped) changed_ = false;
             }
         }
         if (end != LineEnd::Dropped && rules_.complete && rules_.completesOn.contains(way)) {
