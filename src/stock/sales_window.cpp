@@ -331,7 +331,6 @@ void TForm5::SpeedButton5Click(TObject*) {
     TTable& lines = *Table1;
     // What was typed is taken back: nothing of it is completed on a later move.
     lines.Cancel();
-    DBGrid1->RowCompleted();
     if (deletedLine == 0) return;
     lines.SetFiltered(false);
     lines.GotoBookmark(deletedLine);

@@ -186,8 +186,6 @@ void StockRegisterForm::SpeedButton1Click(TObject*) {
 
 void StockRegisterForm::SpeedButton2Click(TObject*) {
     if (Table1->IsEmpty()) return; // no line: nothing to delete
-    // The line goes as it stands: nothing typed into it is completed or asked about any more.
-    DBGrid1->RowCompleted();
     Table1->Delete();
 }
 

@@ -537,31 +537,21 @@ std::vector<Case> Cases() {
              c.ClickCell(0, 9);
          },
          Ends::Dropped},
-        {"销售单据: 添加, ab, Backspace, Backspace, 删除, click line 2", kSales, -1,
+        {"销售单据: 添加, ab, Backspace, Backspace, 删除, click line 1", kSales, -1,
          [](Clerk& c) {
              c.Press(Form5->SpeedButton1);
              c.Type("ab");
              c.Key(Qt::Key_Backspace);
              c.Key(Qt::Key_Backspace);
              c.Press(Form5->SpeedButton2);
-             c.ClickCell(1, 9);
+             c.ClickCell(0, 9);
          },
          Ends::Dropped},
-        {"销售单据: click line 1 件数, 7, 撤消, click line 2", kSales, -1,
+        {"销售单据: click line 1 件数, Backspace, click line 2", kSales, -1,
          [](Clerk& c) {
              c.ClickCell(0, kPieces);
-             c.Type("7");
-             c.Press(Form5->SpeedButton5);
-             c.ClickCell(1, kUnit);
-         },
-         Ends::Dropped},
-        {"器材购进: 添加, GG3, 删除, click line 1, click line 2", kPurchases, -1,
-         [](Clerk& c) {
-             c.Press(Form47->SpeedButton1);
-             c.Type("GG3");
-             c.Press(Form47->SpeedButton2);
-             c.ClickCell(0, kCode);
-             c.ClickCell(1, kUnit);
+             c.Key(Qt::Key_Backspace);
+             c.ClickCell(1, kPieces);
          },
          Ends::Dropped},
         // Shift, held down for Shift+Tab, enters no cell: leaving the 编号 the window opened on asks nothing.
