@@ -554,8 +554,18 @@ std::vector<Case> Cases() {
              c.ClickCell(1, kPieces);
          },
          Ends::Dropped},
-        // Shift, held down for Shift+Tab, enters no cell: leaving the 编号 the window opened on asks nothing.
+        // Shift, held down for Shift+Tab, and Enter that stands for Tab enter no cell: leaving the 编号 the
+        // window opened on asks nothing.
         {"器材购进: Shift+Tab", kPurchases, -1, [](Clerk& c) { c.Key(Qt::Key_Backtab, Qt::ShiftModifier); },
+         Ends::Dropped},
+        {"销售单据: click the title 数量, Enter", kSales, -1,
+         [](Clerk& c) {
+             QHeaderView* header = c.View()->horizontalHeader();
+             QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                               QPoint(header->sectionViewportPosition(5) + 3, header->height() / 2));
+             Pump();
+             c.Key(Qt::Key_Return);
+         },
          Ends::Dropped},
     };
 }

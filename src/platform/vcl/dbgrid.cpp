@@ -448,9 +448,7 @@ bool TDBGrid::ClipboardKey(WORD key, TShiftState shift) {
 
 void TDBGrid::DefaultKeyDown(WORD key, TShiftState shift) {
     TDataSet* ds = DataSet();
-    // Shift, Ctrl or Alt held down alone does nothing in the grid: the user enters no cell by it.
-    if (!ds || !ds->Active() || key == VK_SHIFT || key == VK_CONTROL || key == VK_MENU || ClipboardKey(key, shift))
-        return;
+    if (!ds || !ds->Active() || ClipboardKey(key, shift)) return;
     bool ctrl = shift & ssCtrl;
     switch (key) {
     case VK_F2:
@@ -515,8 +513,8 @@ void TDBGrid::DefaultKeyDown(WORD key, TShiftState shift) {
             Application->MessageBox(kDeleteRowQuestion, kDeleteRowCaption, MB_OKCANCEL | MB_ICONQUESTION) == IDOK)
             ds->Delete();
         break;
-    default:
-        break;
+    default: // a key the grid does not act on (Shift held for Shift+Tab, Enter standing for Tab) enters no cell
+        return;
     }
     line_.NoteCellEntered();
 }
