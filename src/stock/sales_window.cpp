@@ -123,6 +123,7 @@ TForm5::TForm5(TComponent* owner) : TForm(owner) {
     BitBtn4->OnClick = [this](TObject* sender) { BitBtn4Click(sender); };
     BitBtn5->OnClick = [this](TObject* sender) { BitBtn5Click(sender); };
     OnCloseQuery = [this](TObject* sender, bool& canClose) { FormCloseQuery(sender, canClose); };
+    OnShow = [this](TObject*) { DBGrid1->ForgetEnteredCell(); };
     SpeedButton1->OnClick = [this](TObject* sender) { SpeedButton1Click(sender); };
     SpeedButton2->OnClick = [this](TObject* sender) { SpeedButton2Click(sender); };
     SpeedButton3->OnClick = [this](TObject* sender) { SpeedButton3Click(sender); };
@@ -310,6 +311,7 @@ void TForm5::SpeedButton2Click(TObject*) {
         // An untouched new line just goes; a typed one is saved first, so that it has a row to mark.
         if (!lines.Modified()) {
             lines.Cancel();
+            DBGrid1->RowCompleted();
             return;
         }
         lines.Post();
@@ -327,6 +329,7 @@ void TForm5::SpeedButton2Click(TObject*) {
 
 void TForm5::SpeedButton5Click(TObject*) {
     TTable& lines = *Table1;
+    // What was typed is taken back: nothing of it is completed on a later move.
     lines.Cancel();
     if (deletedLine == 0) return;
     lines.SetFiltered(false);

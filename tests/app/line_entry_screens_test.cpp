@@ -711,6 +711,97 @@ std::vector<Case> Cases() {
              for (const ExactRow& row : c.changed)
                  EXPECT_EQ(Field(row, "M8"), "'*'") << "only marked deleted";
          }},
+        {"销售单据: under the lines 件数, ←, ↑, 添加, 删除, abc, ↓, Esc, title 规格, 撤消, Page Up, Page Down", kSales, -1,
+         [](Clerk& c) {
+             QTableView* view = c.View();
+             const int below = view->visualRect(view->model()->index(1, 0)).bottom() + 4;
+             QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                               QPoint(view->columnViewportPosition(kPieces) + 3, below));
+             Pump();
+             c.Key(Qt::Key_Left);
+             c.Key(Qt::Key_Up);
+             c.Press(Form5->SpeedButton1);
+             c.Press(Form5->SpeedButton2);
+             c.Type("abc");
+             c.Key(Qt::Key_Down);
+             c.Key(Qt::Key_Escape);
+             QHeaderView* header = view->horizontalHeader();
+             QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                               QPoint(header->sectionViewportPosition(3) + 3, header->height() / 2));
+             Pump();
+             c.Press(Form5->SpeedButton5);
+             c.Key(Qt::Key_PageUp);
+             c.Key(Qt::Key_PageDown);
+         },
+         Ends::Completed,
+         [](const Changes& c) {
+             EXPECT_TRUE(c.added.empty());
+             ASSERT_EQ(c.changed.size(), 1u);
+             EXPECT_EQ(Field(c.changed.front(), "M7"), "'abc'");
+             EXPECT_EQ(Field(c.changed.front(), "M8"), "'S000001'");
+         }},
+        // A line that comes under the cursor by a deletion was not entered by the clerk: leaving its 编号
+        // asks nothing.
+        {"销售单据: click line 2 编号, 删除, Shift+Tab", kSales, -1,
+         [](Clerk& c) {
+             c.ClickCell(1, kCode);
+             c.Press(Form5->SpeedButton2);
+             c.Key(Qt::Key_Backtab, Qt::ShiftModifier);
+         },
+         Ends::Stored,
+         [](const Changes& c) {
+             ASSERT_EQ(c.changed.size(), 1u);
+             EXPECT_EQ(Field(c.changed.front(), "M8"), "'*'") << "only marked deleted";
+         }},
+        // A key that leaves the cell as it was types nothing: the new line stays untouched and goes.
+        {"销售单据: 添加, Backspace, click line 1", kSales, -1,
+         [](Clerk& c) {
+             c.Press(Form5->SpeedButton1);
+             c.Key(Qt::Key_Backspace);
+             c.ClickCell(0, 9);
+         },
+         Ends::Dropped},
+        // A new line typed into and emptied again goes however it is left, and what was typed into it is
+        // never completed on the stored line the cursor comes to.
+        {"销售单据: 添加, ab, Backspace, Backspace, click line 1", kSales, -1,
+         [](Clerk& c) {
+             c.Press(Form5->SpeedButton1);
+             c.Type("ab");
+             c.Key(Qt::Key_Backspace);
+             c.Key(Qt::Key_Backspace);
+             c.ClickCell(0, 9);
+         },
+         Ends::Dropped},
+        {"销售单据: 添加, ab, Backspace, Backspace, 删除, click line 1", kSales, -1,
+         [](Clerk& c) {
+             c.Press(Form5->SpeedButton1);
+             c.Type("ab");
+             c.Key(Qt::Key_Backspace);
+             c.Key(Qt::Key_Backspace);
+             c.Press(Form5->SpeedButton2);
+             c.ClickCell(0, 9);
+         },
+         Ends::Dropped},
+        {"销售单据: click line 1 件数, Backspace, click line 2", kSales, -1,
+         [](Clerk& c) {
+             c.ClickCell(0, kPieces);
+             c.Key(Qt::Key_Backspace);
+             c.ClickCell(1, kPieces);
+         },
+         Ends::Dropped},
+        // Shift, held down for Shift+Tab, and Enter that stands for Tab enter no cell: leaving the 编号 the
+        // window opened on asks nothing.
+        {"器材购进: Shift+Tab", kPurchases, -1, [](Clerk& c) { c.Key(Qt::Key_Backtab, Qt::ShiftModifier); },
+         Ends::Dropped},
+        {"销售单据: click the title 数量, Enter", kSales, -1,
+         [](Clerk& c) {
+             QHeaderView* header = c.View()->horizontalHeader();
+             QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                               QPoint(header->sectionViewportPosition(5) + 3, header->height() / 2));
+             Pump();
+             c.Key(Qt::Key_Return);
+         },
+         Ends::Dropped},
     };
 }
 

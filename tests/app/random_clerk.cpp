@@ -762,7 +762,12 @@ private:
     // A line stored new: in the document shown, holding something, its code one the clerk typed or
     // picked, and nothing in cells the clerk did not fill but what the window fills.
     void CheckNewLine(long long id, const ExactRow& row) {
-        for (const auto& [field, value] : placement_)
+        const bool deleted = *w_.deletedMark.first && lineBefore_ == -1 && changedByCommand_.count(-1) &&
+                             deleted_.count(-1);
+        if (deleted) deleted_.insert(id); // for 撤消 to bring back
+        const decltype(placement_) placement =
+            deleted ? decltype(placement_){{w_.deletedMark.first, w_.deletedMark.second}} : placement_;
+        for (const auto& [field, value] : placement)
             if (!Same(Unquoted(row.quoted.at(field)), value))
                 return Fail("(f) a new line lies elsewhere than in the document shown (" + std::string(field) + " " +
                             Unquoted(row.quoted.at(field)) + ", shown " + value + "): " + row.exact);

@@ -49,6 +49,8 @@ struct ClerkWindow {
     std::vector<const char*> content = {}; // a stored line holds something in one of these
     // Fields of a new line naming where it lies, and what they must hold: the document shown.
     std::function<std::vector<std::pair<const char*, std::string>>()> placement = {};
+    // The field and value 删除 marks a line deleted with; a new line it stores lies there, in no document.
+    std::pair<const char*, const char*> deletedMark = {"", ""};
     std::vector<ClerkButton> buttons = {};
     std::vector<std::string> messages = {}; // what the window may say to a clerk at random (patterns)
     std::function<TControl*()> closeButton = {}; // what closes a window without a close box

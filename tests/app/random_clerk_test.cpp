@@ -283,6 +283,7 @@ std::vector<ClerkWindow> Windows() {
         .codeField = "M7",
         .content = {"M7", "M1", "M2", "M4", "M5", "M6", "M10", "M11"},
         .placement = [] { return std::vector<std::pair<const char*, std::string>>{{"M8", Form5->Edit1->Text()}}; },
+        .deletedMark = {"M8", "*"},
         .buttons = {{"添加", []() -> TControl* { return Form5->SpeedButton1; }},
                     {"插入", []() -> TControl* { return Form5->SpeedButton3; }},
                     {"删除", []() -> TControl* { return Form5->SpeedButton2; }},

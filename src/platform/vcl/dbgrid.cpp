@@ -353,6 +353,11 @@ bool TDBGrid::OnUntouchedNewRow() const {
     return ds->State() == dsInsert && !ds->Modified() && !editorModified_;
 }
 
+void TDBGrid::DropNewRow() {
+    DataSet()->Cancel();
+    line_.ClearChange();
+}
+
 // The new row is the last one (appended, or the only row).
 static bool NewRowIsLast(const TDataSet* ds) {
     return ds->RecNo() > ds->RecordCount();
@@ -363,7 +368,7 @@ void TDBGrid::NextRow() {
     if (!ds || !ds->Active()) return;
     if (OnUntouchedNewRow()) {
         if (NewRowIsLast(ds)) return; // an untouched new last row stays
-        ds->Cancel();
+        DropNewRow();
     } else {
         LeaveLine(LineExit::Key);
         ds->MoveBy(1);
@@ -377,7 +382,7 @@ void TDBGrid::PriorRow() {
     TDataSet* ds = DataSet();
     if (!ds || !ds->Active()) return;
     if (OnUntouchedNewRow() && NewRowIsLast(ds)) {
-        ds->Cancel();
+        DropNewRow();
     } else {
         LeaveLine(LineExit::Key);
         ds->MoveBy(-1);
@@ -508,8 +513,8 @@ void TDBGrid::DefaultKeyDown(WORD key, TShiftState shift) {
             Application->MessageBox(kDeleteRowQuestion, kDeleteRowCaption, MB_OKCANCEL | MB_ICONQUESTION) == IDOK)
             ds->Delete();
         break;
-    default:
-        break;
+    default: // a key the grid does not act on (Shift held for Shift+Tab, Enter standing for Tab) enters no cell
+        return;
     }
     line_.NoteCellEntered();
 }
@@ -523,10 +528,12 @@ void TDBGrid::DefaultKeyPress(char32_t key) {
         return;
     }
     if (key == 9 || key == 27 || (key < 0x20 && key != 8)) return;
+    TField* f = SelectedField();
+    // Backspace in an empty cell takes nothing away: nothing is typed, and the line is not touched.
+    if (key == 8 && (editorMode_ ? editorText_.empty() : !f || f->AsString().empty())) return;
     if (!CanEditCell()) return;
     // The first character into a cell replaces its text, whether or not the editor stayed open.
     std::string typed = TypedText(editorMode_ && !editorSelected_ ? editorText_ : std::string(), key);
-    TField* f = SelectedField();
     if (f && !FitsColumn(f->Def(), typed)) return; // the editor holds at most what the column holds
     editorMode_ = true;
     editorSelected_ = false;
@@ -540,7 +547,7 @@ void TDBGrid::DoExit() {
     TDataSet* ds = DataSet();
     if (ds && ds->Active()) {
         if (OnUntouchedNewRow())
-            ds->Cancel();
+            DropNewRow();
         else
             UpdateData();
     }

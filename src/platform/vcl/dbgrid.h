@@ -223,6 +223,7 @@ private:
     void GoToShownRow(int row);
     void LeaveLine(LineExit way); // through the line's transition; a refusal stops the move
     bool OnUntouchedNewRow() const; // a new row nothing was typed into
+    void DropNewRow();              // it goes, and with it whatever awaited its completion
     bool CanEditCell();
     void UpdateData();
     void LoadEditor();

@@ -46,13 +46,12 @@ LineEnd LineEntry::Leave(LineExit way) {
             } else {
                 end = ds->State() == dsInsert ? LineEnd::Dropped : LineEnd::Nothing;
                 ds->Cancel();
-                // What was typed into a dropped line went with it: the line the cursor comes back to
-                // awaits no completion.
-                if (end == LineEnd::Dropped) ClearChange();
             }
         }
+        // What was typed into a dropped line went with it: the line the cursor comes back to awaits no
+        // completion.
         if (end == LineEnd::Dropped) {
-            changed_ = false;
+            ClearChange();
             if (rules_.dropped) rules_.dropped();
         }
         if (end != LineEnd::Dropped && rules_.complete && rules_.completesOn.contains(way)) {
