@@ -50,6 +50,9 @@ struct ClerkWindow {
     // Fields of a new line naming where it lies, and what they must hold: the document shown.
     std::function<std::vector<std::pair<const char*, std::string>>()> placement = {};
     std::vector<ClerkButton> buttons = {};
+    // The command the Insert key stands for (插入, or 添加 where there is none); "" where the key is the
+    // grid's own insert.
+    const char* insertCommand = "";
     std::vector<std::string> messages = {}; // what the window may say to a clerk at random (patterns)
     std::function<TControl*()> closeButton = {}; // what closes a window without a close box
     bool closesByButton = false;                 // the clerk closes it by that button, not the close box
