@@ -324,4 +324,6 @@ void TForm3::SaveAndPurge() {
     scratch.Close();
     scratch.SetSQL(kPurge);
     scratch.ExecSQL();
+    // The purge went past the grid's rows: they are read again, so no purged line is shown or written next.
+    Table1->Refresh();
 }

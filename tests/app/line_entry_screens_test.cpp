@@ -26,6 +26,7 @@
 
 #include "app/fixture_program.h"
 #include "billing/payments_window.h"
+#include "contracts/catalogue_window.h"
 #include "contracts/contract_details_window.h"
 #include "contracts/contract_register_window.h"
 #include "contracts/document_window.h"
@@ -123,6 +124,8 @@ const LineWindow kPurchases{"器材购进",
                                 ClickWidget(Form44->BitBtn4);
                             },
                             [] { return (TForm*)Form47; }, [] { return Form47->DBGrid1; }, "tavogj.DB"};
+const LineWindow kCatalogue{"器材设置", [] { UserInput::Pick(Form2->N11); }, [] { return (TForm*)Form3; },
+                            [] { return Form3->DBGrid1; }, "tavo.DB"};
 const LineWindow kPayments{"收款管理", [] { ClickWidget(Form2->SpeedButton13); }, [] { return (TForm*)Form36; },
                            [] { return Form36->DBGrid1; }, "taget.db"};
 
@@ -267,6 +270,22 @@ std::function<void(const Changes&)> InShownDocument(int kind, const char* docume
         EXPECT_EQ(Field(line, field), value);
         EXPECT_TRUE(c.changed.empty());
     };
+}
+
+// Nothing of the catalogue changed but the lines its close purged (the fixture holds one marked deleted).
+std::function<void(const Changes&)> OnlyPurged(size_t lines) {
+    return [=](const Changes& c) {
+        EXPECT_TRUE(c.added.empty());
+        EXPECT_TRUE(c.changed.empty());
+        EXPECT_EQ(c.removed, lines);
+    };
+}
+
+// The catalogue closed by its close box and opened again from the menu.
+void CloseAndOpenAgain(Clerk& c) {
+    c.CloseBox();
+    UserInput::Pick(Form2->N11);
+    Pump();
 }
 
 enum { kCode = 0, kName = 2, kPieces = 4, kUnit = 6, kRent = 7, kOther = 9 };
@@ -414,6 +433,47 @@ std::vector<Case> Cases() {
              EXPECT_EQ(Field(c.added.front(), "M7"), "'KJ'");
              EXPECT_EQ(Field(c.added.front(), "M8"), "'S000001'");
          }},
+        // The catalogue's close purges the lines marked deleted or left without a code: the next opening
+        // shows the file as the purge left it, and never writes a purged line.
+        {"器材设置: 删除, click line 2 单位, 插入, close box, open again, click line 2 面积, close box", kCatalogue, -1,
+         [](Clerk& c) {
+             c.Press(Form3->SpeedButton2);
+             c.ClickCell(1, 3);
+             c.Press(Form3->SpeedButton3);
+             CloseAndOpenAgain(c);
+             c.ClickCell(1, 6);
+         },
+         Ends::Dropped,
+         OnlyPurged(2)}, // the line 删除 marked too
+        {"器材设置: 添加, click its 名称, XG, close box, open again, click line 2 面积, close box", kCatalogue, -1,
+         [](Clerk& c) {
+             c.Press(Form3->SpeedButton1);
+             c.ClickCell(c.View()->model()->rowCount() - 1, 1);
+             c.Type("XG");
+             CloseAndOpenAgain(c);
+             c.ClickCell(1, 6);
+         },
+         Ends::Dropped,
+         OnlyPurged(1), // a line without a code is purged too
+         {"编号必须输入！"}},
+        {"器材设置: 添加, 关闭", kCatalogue, -1,
+         [](Clerk& c) {
+             c.Press(Form3->SpeedButton1);
+             c.Press(Form3->BitBtn4);
+             EXPECT_FALSE(Form3->Visible()) << "nothing was typed, so nothing keeps the window open";
+         },
+         Ends::Dropped,
+         OnlyPurged(1)},
+        // Esc in a line's last column closes the cell editor on that line: the grid shows the data's line.
+        {"器材设置: click line 4 单价, Esc", kCatalogue, -1,
+         [](Clerk& c) {
+             c.ClickCell(3, 8);
+             c.Key(Qt::Key_Escape);
+             EXPECT_EQ(Form3->Table1->DisplayIndex(), 3);
+             EXPECT_EQ(c.View()->currentIndex().row(), 3) << "the line on screen is the data's";
+         },
+         Ends::Refused,
+         OnlyPurged(1)},
         // Deleting: the grid's own deletion asks in Chinese and passes the delete gate; a line being
         // deleted is asked nothing about.
         {"收款管理: Ctrl+Delete, 取消", kPayments, -1,

@@ -389,9 +389,12 @@ private:
         if (lines && lines->Active() && rows != lines->DisplayCount())
             return Fail("(d) the grid shows " + std::to_string(rows) + " lines, its data " +
                         std::to_string(lines->DisplayCount()));
-        std::optional<std::vector<Variant>> clicked;
+        // The clicked line by its identity where it has one: leaving the line before may recompute the
+        // clicked line's computed cells (the sheet's rents), which leaves it the same line.
+        std::optional<std::pair<TBookmark, std::vector<Variant>>> clicked;
         const int was = lines && lines->Active() ? lines->DisplayIndex() : -1;
-        if (lines && lines->Active() && row != was) clicked = lines->DisplayValues(row);
+        if (lines && lines->Active() && row != was)
+            clicked = std::pair{lines->DisplayBookmark(row), lines->DisplayValues(row)};
         twice ? QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell.center())
               : QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
         Pump();
@@ -400,7 +403,8 @@ private:
         const bool onIt = lines && lines->Active() && lines->DisplayIndex() >= 0 &&
                           lines->DisplayIndex() < lines->DisplayCount();
         if (clicked && boxes_.empty() && windows_.empty() &&
-            (!onIt || lines->DisplayValues(lines->DisplayIndex()) != *clicked))
+            (!onIt || (clicked->first ? lines->DisplayBookmark(lines->DisplayIndex()) != clicked->first
+                                      : lines->DisplayValues(lines->DisplayIndex()) != clicked->second)))
             return Fail("(d) the click made another line current than the clicked one (line " +
                         std::to_string(lines->DisplayIndex() + 1) + " of " + std::to_string(lines->DisplayCount()) +
                         ", line " + std::to_string(was + 1) + " before)");

@@ -446,7 +446,12 @@ void GridPeer::ShowEditor() {
     bool pick = open && column < grid_->Columns().Count() && grid_->Columns()[column]->PickList.Count() > 0;
     QWidget* shown = pick ? static_cast<QWidget*>(picker_) : open ? static_cast<QWidget*>(editor_) : nullptr;
     for (QWidget* editor : {static_cast<QWidget*>(editor_), static_cast<QWidget*>(picker_)})
-        if (editor != shown) editor->hide();
+        if (editor != shown) {
+            // Hiding the focused editor would pass the focus on as Tab does, which moves the view's current
+            // cell to the next one (the next line's first from the last column): the view takes it first.
+            if (editor->hasFocus() || editor->isAncestorOf(QApplication::focusWidget())) view_->setFocus();
+            editor->hide();
+        }
     if (!shown) return;
     QString text = QStr(grid_->EditorText());
     if (pick) {

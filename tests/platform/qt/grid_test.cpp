@@ -214,6 +214,24 @@ TEST_F(Grid, AClickOnATitleOrIndicatorLeavesTheCurrentLine) {
     EXPECT_EQ(View()->currentIndex(), model->index(2, 1));
 }
 
+// Closing the cell editor in a line's last column (Esc, Enter) leaves the view's current cell on that line:
+// the focus the editor held goes back to the view, not on as Tab would take it, to the next line.
+TEST_F(Grid, ClosingTheEditorInTheLastColumnKeepsTheLine) {
+    QAbstractItemModel* model = View()->model();
+    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
+        SCOPED_TRACE(key == Qt::Key_Escape ? "Esc" : "Enter");
+        QTest::mouseClick(View()->viewport(), Qt::LeftButton, {}, CellCentre(0, 1));
+        QTest::keyClick(View(), Qt::Key_F2);
+        ASSERT_TRUE(Form1->DBGrid1->EditorMode());
+        QTest::keyClick(QApplication::focusWidget(), key);
+        Pump();
+        EXPECT_FALSE(Form1->DBGrid1->EditorMode());
+        EXPECT_EQ(Form1->Table1.RecNo(), 1);
+        EXPECT_EQ(View()->currentIndex(), model->index(0, 1));
+        EXPECT_EQ(QApplication::focusWidget(), View()) << "the keys go on to the view, not a hidden editor";
+    }
+}
+
 // F2 opens the cell editor; in it the clipboard keys copy, cut and paste, a paste as typed text.
 TEST_F(Grid, TheCellEditorTakesTheClipboardKeys) {
     struct Case {
