@@ -158,9 +158,18 @@ void TForm36::Button1Click(TObject*) {
     Panel1->Hide();
 }
 
-// A payment the user only passed through keeps its date.
+// A row started in the grid holds the boxes' date and the contract from the start; it is a payment once
+// a kind, amount, method or remark is in it.
+bool TForm36::NewRowHoldsNothing() const {
+    if (Table1->State() != dsInsert) return false;
+    for (const char* field : {"M3", "M4", "M5", "M6"})
+        if (!Table1->FieldByName(field)->IsNull()) return false;
+    return true;
+}
+
+// A payment the user only passed through keeps its date; a new row emptied again is not stored.
 void TForm36::DBGrid1ColExit(TObject*) {
-    if (DBGrid1->SelectedIndex() == kKindColumn && DBGrid1->RowChangedByUser()) Stamp();
+    if (DBGrid1->SelectedIndex() == kKindColumn && DBGrid1->RowChangedByUser() && !NewRowHoldsNothing()) Stamp();
     if (DBGrid1->SelectedIndex() == kAmountColumn) SignRule();
 }
 
@@ -197,4 +206,6 @@ void TForm36::Table1AfterEdit(TDataSet*) {
 
 void TForm36::Table1BeforeDelete(TDataSet*) {
     editPasswordGateOrAbort(Form1->deleteLock);
+    // What was typed into the row goes with it: the row the cursor comes to next awaits no stamp.
+    DBGrid1->RowCompleted();
 }

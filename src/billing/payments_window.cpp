@@ -95,6 +95,7 @@ TForm36::TForm36(TComponent* owner) : TForm(owner) {
     DBGrid1->SetDataSource(DataSource1.get());
     LineRules lineRules;
     lineRules.insertButton = SpeedButton1; // Insert is 添加
+    lineRules.holdsNothing = [this] { return NewRowHoldsNothing(); };
     DBGrid1->Line().SetRules(std::move(lineRules));
     CloseBoxButton = BitBtn1;
 

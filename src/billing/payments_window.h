@@ -78,6 +78,7 @@ public:
 
 private:
     void Stamp();
+    bool NewRowHoldsNothing() const;
     void SignRule();
     TDateTime BoxDate() const;
     std::string contract_; // the contract the list was opened for

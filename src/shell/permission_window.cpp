@@ -127,11 +127,16 @@ void TForm53::SpeedButton1Click(TObject*) {
 }
 
 void TForm53::SpeedButton2Click(TObject*) {
+    TTable& users = Users();
+    // A row being added is no user yet: it goes, and no "*" user is stored in its place.
+    if (users.State() == dsInsert) {
+        users.Cancel();
+        return;
+    }
     if (OnFirstRow()) {
         ShowMessage("此用户不可删除！");
         return;
     }
-    TTable& users = Users();
     users.Edit();
     deleting_ = true;
     try {

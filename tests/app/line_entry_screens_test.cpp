@@ -31,7 +31,10 @@
 #include "contracts/contract_register_window.h"
 #include "contracts/document_window.h"
 #include "settlement/settlement_window.h"
+#include "shell/login_window.h"
 #include "shell/password_prompt.h"
+#include "shell/permission_window.h"
+#include "shell/settings_window.h"
 #include "stock/purchases_window.h"
 #include "stock/sales_window.h"
 #include "stock/stock_window.h"
@@ -128,6 +131,12 @@ const LineWindow kCatalogue{"器材设置", [] { UserInput::Pick(Form2->N11); },
                             [] { return Form3->DBGrid1; }, "tavo.DB"};
 const LineWindow kPayments{"收款管理", [] { ClickWidget(Form2->SpeedButton13); }, [] { return (TForm*)Form36; },
                            [] { return Form36->DBGrid1; }, "taget.db"};
+const LineWindow kPermissions{"权限设置",
+                              [] {
+                                  ClickWidget(Form2->SpeedButton8);
+                                  ClickWidget(Form16->BitBtn3);
+                              },
+                              [] { return (TForm*)Form53; }, [] { return Form53->DBGrid2; }, "tqx.db"};
 
 // The clerk at one window: clicks, keys and typing through Qt; message boxes answered as queued (确定 /
 // the first button when none is), password prompts cancelled, and every text asked recorded.
@@ -384,6 +393,50 @@ std::vector<Case> Cases() {
          [](Clerk& c) {
              c.ClickCell(1, 1);
              c.Key(Qt::Key_Down);
+         },
+         Ends::Dropped},
+        // A new row whose date the clerk cleared, or whose kind was typed and taken back, holds no payment.
+        {"收款管理: ↓ past the last row, its 日期 cleared, close box", kPayments, -1,
+         [](Clerk& c) {
+             c.ClickCell(1, 1);
+             c.Key(Qt::Key_Down);
+             c.ClickCell(2, 1);
+             c.Key(Qt::Key_Backspace);
+         },
+         Ends::Dropped},
+        {"收款管理: ↓ past the last row, 类型 abc taken back, Tab, close box", kPayments, -1,
+         [](Clerk& c) {
+             c.ClickCell(1, 0);
+             c.Key(Qt::Key_Down);
+             c.Type("abc");
+             for (int i = 0; i < 3; ++i)
+                 c.Key(Qt::Key_Backspace);
+             c.Key(Qt::Key_Tab);
+         },
+         Ends::Dropped},
+        // A deleted row takes what was typed into it along: leaving the kind column of the next row does not
+        // restamp that row's date.
+        {"收款管理: line 1 类型 abc, Page Up, 删除, Tab", kPayments, -1,
+         [](Clerk& c) {
+             c.ClickCell(0, 0);
+             c.Type("abc");
+             c.Key(Qt::Key_PageUp);
+             c.Press(Form36->SpeedButton2);
+             c.Key(Qt::Key_Tab);
+         },
+         Ends::Dropped,
+         [](const Changes& c) {
+             EXPECT_EQ(c.removed, 1u);
+             EXPECT_TRUE(c.added.empty());
+             EXPECT_TRUE(c.changed.empty()) << "the payment left keeps its date";
+         }},
+        // 删除 on a user row being added drops it: no user "*" is stored for it.
+        {"权限设置: Alt+↓ past the last user, 删除", kPermissions, -1,
+         [](Clerk& c) {
+             c.ClickCell(0, 0);
+             c.Key(Qt::Key_Down, Qt::AltModifier);
+             EXPECT_EQ(Form51->Table1->State(), dsInsert);
+             c.Press(Form53->SpeedButton2);
          },
          Ends::Dropped},
         // Insert is the window's 插入 or 添加, refused where that button is.

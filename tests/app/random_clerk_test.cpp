@@ -331,6 +331,7 @@ std::vector<ClerkWindow> Windows() {
         .insertCommand = "添加",
         .messages = kGridMessages,
         .closeButton = [] { return Form36->BitBtn1; },
+        .computed = {"M1"}, // leaving the kind typed into stamps the row with the boxes' date
         .stamped = {"M1", "M2"},
         .steady = {}, // closing writes what was received into the contract
     });

@@ -39,7 +39,8 @@ LineEnd LineEntry::Leave(LineExit way) {
         LineEnd end = LineEnd::Nothing;
         if (pending) {
             ds->UpdateRecord();
-            if (ds->Modified()) {
+            const bool emptied = ds->State() == dsInsert && rules_.holdsNothing && rules_.holdsNothing();
+            if (ds->Modified() && !emptied) {
                 ds->Post();
                 end = LineEnd::Stored;
             } else {

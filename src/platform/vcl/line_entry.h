@@ -50,6 +50,9 @@ struct LineRules {
     // The button the Insert key presses: the window's 插入, or 添加 where there is none. None: the key does
     // nothing (a grid no window gave rules to keeps the data grid's own insert).
     TControl* insertButton = nullptr;
+    // A new line typed into that holds nothing of what the user enters (every such cell emptied again):
+    // it is dropped as an untouched one. None: every line typed into is stored.
+    std::function<bool()> holdsNothing;
 };
 
 class LineEntry {
