@@ -453,14 +453,11 @@ private:
         log_.push_back(std::string("key ") + press.name);
         const bool inList = QApplication::activePopupWidget() != nullptr;
         const std::string field = SelectedField();
-        // Insert is the window's 插入, or its 添加 where it has none: it stores what that button stores.
-        if (press.key == Qt::Key_Insert) {
-            const auto insert = std::find_if(w_.buttons.begin(), w_.buttons.end(),
-                                             [](const ClerkButton& b) { return std::string(b.caption) == "插入"; });
-            const auto add = std::find_if(w_.buttons.begin(), w_.buttons.end(),
-                                          [](const ClerkButton& b) { return std::string(b.caption) == "添加"; });
-            creates_ = insert != w_.buttons.end() ? insert->creates : add != w_.buttons.end() && add->creates;
-        }
+        // Insert is the window's command for a new line: it stores what that command stores, and opens a
+        // line where the command, pressed now, would open one.
+        const ClerkButton* insert = press.key == Qt::Key_Insert ? InsertCommand() : nullptr;
+        if (insert) creates_ = insert->creates;
+        const bool offered = insert && !inList && OverLines() && Offered(*insert);
         if (press.key == Qt::Key_Delete && press.modifiers == Qt::ControlModifier) {
             changedByCommand_.insert(line); // the grid's own delete, confirmed
             deleted_.insert(line);
@@ -473,6 +470,25 @@ private:
             typed_[CurrentKey()].insert(Upper(field));
         }
         if (InCodeColumn()) codeEntered_.insert(CurrentKey());
+        if (offered && boxes_.empty() && windows_.empty() && !Closing()) CheckNewLineOpened(*insert);
+    }
+
+    const ClerkButton* InsertCommand() const {
+        const auto command = std::find_if(w_.buttons.begin(), w_.buttons.end(), [this](const ClerkButton& b) {
+            return SameText(b.caption, w_.insertCommand);
+        });
+        return command == w_.buttons.end() ? nullptr : &*command;
+    }
+    bool Offered(const ClerkButton& button) const {
+        QWidget* widget = WidgetOf(button.control());
+        return widget && widget->isVisible() && widget->isEnabled();
+    }
+    // (f) The Insert key opens a new line, or stores one, wherever the command it stands for would.
+    void CheckNewLineOpened(const ClerkButton& command) {
+        const bool opened = command.creates ? ExactRowsById(w_.file).size() > prev_.size()
+                                            : OverLines() && Lines()->State() == dsInsert;
+        if (!opened)
+            Fail(std::string("(f) the Insert key opened no new line where ") + command.caption + " opens one");
     }
 
     void Type(unsigned a, long long line) {

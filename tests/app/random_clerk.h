@@ -52,6 +52,9 @@ struct ClerkWindow {
     // The field and value 删除 marks a line deleted with; a new line it stores lies there, in no document.
     std::pair<const char*, const char*> deletedMark = {"", ""};
     std::vector<ClerkButton> buttons = {};
+    // The command the Insert key stands for (插入, or 添加 where there is none); "" where the key is the
+    // grid's own insert.
+    const char* insertCommand = "";
     std::vector<std::string> messages = {}; // what the window may say to a clerk at random (patterns)
     std::function<TControl*()> closeButton = {}; // what closes a window without a close box
     std::function<void()> prepare = {};          // what the clerk sets in the window before the steps

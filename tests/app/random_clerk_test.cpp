@@ -178,6 +178,7 @@ ClerkWindow DocumentWindow(const char* name, TSpeedButton* TForm2::*opener, TDoc
                     {"杂费", [form, out]() -> TControl* { return out ? form()->SpeedButton11 : form()->SpeedButton10; },
                      {}, true},
                     {"选择合同", [form]() -> TControl* { return form()->SpeedButton13; }}},
+        .insertCommand = "插入",
         .messages = kDocumentMessages,
         .prepare = [form, mode] { UserInput::Pick(form()->RadioGroup1, mode); },
         .computed = {"M2", "M3", "M4", "M5", "M6", "M9", "M11", "M13", "M16", "M17", "M19", "mz"},
@@ -216,6 +217,7 @@ ClerkWindow RegisterWindow(const char* name, TControl* (*button)(), StockRegiste
         .content = std::move(content),
         .buttons = {{"添加", [form]() -> TControl* { return form()->SpeedButton1; }},
                     {"删除", [form]() -> TControl* { return form()->SpeedButton2; }}},
+        .insertCommand = "添加",
         .messages = kGridMessages,
         .computed = {"Mc", "Gg", "Dw", "Js", "Sl", "Jr"},
         .stamped = {"Rq", "Js", "Sl"},
@@ -288,6 +290,7 @@ std::vector<ClerkWindow> Windows() {
                     {"插入", []() -> TControl* { return Form5->SpeedButton3; }},
                     {"删除", []() -> TControl* { return Form5->SpeedButton2; }},
                     {"撤消", []() -> TControl* { return Form5->SpeedButton5; }}},
+        .insertCommand = "插入",
         .messages = kGridMessages,
         .computed = {"M1", "M2", "M3", "M4", "M5", "M6", "M10"},
         .stamped = {"M8", "M9", "M4", "M10"},
@@ -326,6 +329,7 @@ std::vector<ClerkWindow> Windows() {
         .placement = [] { return std::vector<std::pair<const char*, std::string>>{{"M7", Form1->Edit3->Text()}}; },
         .buttons = {{"添加", []() -> TControl* { return Form36->SpeedButton1; }, {}, true},
                     {"删除", []() -> TControl* { return Form36->SpeedButton2; }}},
+        .insertCommand = "添加",
         .messages = kGridMessages,
         .closeButton = [] { return Form36->BitBtn1; },
         .computed = {"M1"}, // leaving the kind typed into stamps the row with the boxes' date
@@ -345,6 +349,7 @@ std::vector<ClerkWindow> Windows() {
                     {"插入", []() -> TControl* { return Form3->SpeedButton3; }},
                     {"删除", []() -> TControl* { return Form3->SpeedButton2; }},
                     {"撤消", []() -> TControl* { return Form3->SpeedButton5; }}},
+        .insertCommand = "插入",
         .messages = {kGridMessages[0], kGridMessages[4], "编号必须输入！", "库中已经有此编号，不能重复！"},
         .closeButton = [] { return Form3->BitBtn4; },
         .stamped = {"M12", "M13", "Mz"},
@@ -440,14 +445,25 @@ int Setting(const char* name, int fixed) {
 class RandomClerk : public ::testing::TestWithParam<size_t> {};
 
 // The suite's seeds for a window: plays that reach what its lines can go through (the price question and
-// its answers, a new line left in every way, the lists, the header total).
+// its answers, a new line left in every way, the lists, the header total, closing on a line being typed,
+// a title clicked below the top line, a window shown again in front of the one it opened).
 std::vector<int> FixedSeeds(const std::string& window) {
     static const std::map<std::string, std::vector<int>> seeds = {
-        {"rent-out all", {1, 2, 6, 8}},   {"return all", {1, 2, 4, 5}},        {"rent-out one", {1, 2, 6, 8}},
-        {"return one", {1, 2, 4, 5}},     {"rent-out combined", {1, 2, 3, 4}}, {"return combined", {1, 2, 3, 5}},
-        {"sales", {1, 3, 4, 18, 21}},     {"purchases", {1, 2, 6, 9}},         {"stock-take", {1, 2, 3, 4}},
-        {"opening-stock", {1, 2, 3, 4}},  {"payments", {1, 3, 4, 5}},          {"catalogue", {1, 2, 3, 4}},
-        {"contract-register", {1, 2, 3, 4}}, {"statistics-ticks", {1, 2, 3}},  {"settlement-sheet", {1, 5, 6, 8}},
+        {"rent-out all", {1, 2, 6, 8}},
+        {"return all", {1, 2, 4, 5}},
+        {"rent-out one", {1, 2, 6, 8, 16, 20, 74}},
+        {"return one", {1, 2, 4, 5, 28}},
+        {"rent-out combined", {1, 2, 3, 4}},
+        {"return combined", {1, 2, 3, 5}},
+        {"sales", {1, 3, 4, 11, 18, 21}},
+        {"purchases", {1, 2, 6, 9}},
+        {"stock-take", {1, 2, 3, 4}},
+        {"opening-stock", {1, 2, 3, 4}},
+        {"payments", {1, 3, 4, 5, 7}},
+        {"catalogue", {1, 2, 3, 4}},
+        {"contract-register", {1, 2, 3, 4}},
+        {"statistics-ticks", {1, 2, 3}},
+        {"settlement-sheet", {1, 5, 6, 8}},
         {"permissions", {1, 3, 5, 6}}};
     return seeds.at(window);
 }
