@@ -75,11 +75,12 @@ void TForm36::OpenFor(const std::string& contract, const std::string& customer) 
 }
 
 TDateTime TForm36::BoxDate() const {
-    return StrToDate(paymentDate->JoinedText());
+    return paymentDate->DateOrMessage();
 }
 
 void TForm36::SpeedButton1Click(TObject*) {
     try {
+        BoxDate(); // a row is stored at once: never without its date
         if (Table1->IsEmpty())
             Table1->Insert();
         else
@@ -95,8 +96,9 @@ void TForm36::SpeedButton1Click(TObject*) {
 
 void TForm36::Stamp() {
     try {
+        const TDateTime date = BoxDate();
         Table1->Edit(); // on an empty list: a new row
-        Table1->FieldByName("M1")->SetAsDateTime(BoxDate());
+        Table1->FieldByName("M1")->SetAsDateTime(date);
         Table1->FieldByName("M7")->SetAsString(contract_);
         Table1->Post();
     } catch (const EAbort&) {

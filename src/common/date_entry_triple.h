@@ -111,6 +111,9 @@ public:
     // year + separator + month + separator + day, each as its box holds it.
     std::string JoinedText() const;
     bool TryDate(TDateTime& date) const;
+    // The boxes' date; boxes that form no date say so (year + "年" + month + "月" + day + "日 日期格式无效！")
+    // and abort the action that needed it.
+    TDateTime DateOrMessage() const;
     // Writes up-down, month and day in that order, without leading zeros.
     void SetDate(int year, int month, int day);
     void SetDate(TDateTime date);

@@ -291,6 +291,13 @@ struct Case {
     std::vector<std::string> asked = {};
 };
 
+// What 收款管理 says when its year box holds "-": its boxes open on today's month and day.
+std::string UnformedPaymentDate() {
+    int year, month, day;
+    DecodeDate(Date(), year, month, day);
+    return "-年" + std::to_string(month) + "月" + std::to_string(day) + "日 日期格式无效！";
+}
+
 // The line stored in the shown document: contract, document number and kind.
 std::function<void(const Changes&)> InShownDocument(int kind, const char* document, const char* field,
                                                     const char* value) {
@@ -507,6 +514,21 @@ std::vector<Case> Cases() {
              EXPECT_TRUE(c.added.empty());
              EXPECT_TRUE(c.changed.empty()) << "the payment left keeps its date";
          }},
+        // Date boxes that form no date are said in Chinese: 添加 stores no payment without a date, and 更改
+        // leaves the payment as it was.
+        {"收款管理: 年 -, 添加", kPayments, -1, 
+         [](Clerk& c) {
+             TypeIntoBox(Form36->Edit6, "-");
+             c.Press(Form36->SpeedButton1);
+         },
+         Ends::Refused, {}, {UnformedPaymentDate()}},
+        {"收款管理: 年 -, line 1 类型, 更改", kPayments, -1,
+         [](Clerk& c) {
+             TypeIntoBox(Form36->Edit6, "-");
+             c.ClickCell(0, 0);
+             c.Press(Form36->SpeedButton6);
+         },
+         Ends::Refused, {}, {UnformedPaymentDate()}},
         // 删除 on a user row being added drops it: no user "*" is stored for it.
         {"权限设置: Alt+↓ past the last user, 删除", kPermissions, -1,
          [](Clerk& c) {
