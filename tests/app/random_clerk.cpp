@@ -301,6 +301,7 @@ private:
         changedByCommand_.clear();
         creates_ = false;
         undone_ = false;
+        deleting_ = false;
         lineBefore_ = CurrentKey();
         placement_ = w_.placement ? w_.placement() : decltype(placement_){};
     }
@@ -591,6 +592,7 @@ private:
         if (*button.sets) typed_[line].insert(Upper(button.sets));
         creates_ = button.creates;
         undone_ = text == "撤销" || text == "撤消";
+        deleting_ = deletes;
         QTest::mouseClick(widget, Qt::LeftButton);
     }
 
@@ -683,7 +685,7 @@ private:
             if (box.text == kPriceQuestion) {
                 const bool entered = codeEntered_.count(box.line) || (box.line > 0 && !before_.count(box.line));
                 if (!entered) return Fail("(b) the price question came for a line whose 编号 the clerk did not enter");
-                if (deleted_.count(box.line) && changedByCommand_.count(box.line))
+                if (deleting_ || (deleted_.count(box.line) && changedByCommand_.count(box.line)))
                     return Fail("(c) the price question came for a line being deleted");
             } else if (std::none_of(w_.messages.begin(), w_.messages.end(), [&](const std::string& said) {
                            return std::regex_match(box.text, std::regex(said));
@@ -815,6 +817,7 @@ private:
     bool zeroTyped_ = false; // a zero is something the clerk typed
     bool creates_ = false;   // the step's command stores rows of its own
     bool undone_ = false;    // the step undid a deletion
+    bool deleting_ = false;  // the step's command deletes the clerk's line: nothing may be asked about it
     bool opening_ = false;   // the window has just been opened
     long long lineBefore_ = 0;
     std::vector<Box> boxes_;

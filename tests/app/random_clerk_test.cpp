@@ -455,7 +455,7 @@ std::vector<int> FixedSeeds(const std::string& window) {
         {"return one", {1, 2, 4, 5, 28}},
         {"rent-out combined", {1, 2, 3, 4}},
         {"return combined", {1, 2, 3, 5}},
-        {"sales", {1, 3, 4, 11, 18, 21}},
+        {"sales", {1, 3, 4, 11, 18, 21, 104}},
         {"purchases", {1, 2, 6, 9}},
         {"stock-take", {1, 2, 3, 4}},
         {"opening-stock", {1, 2, 3, 4}},
