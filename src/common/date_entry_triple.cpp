@@ -142,23 +142,21 @@ void DateEntryTriple::SetDate(TDateTime date) {
     WriteDateRow(UpDown, Month, Day, date);
 }
 
-namespace {
-std::string InvalidDateText(const DateEntryTriple& triple) {
-    return triple.Year->Text() + "年" + triple.Month->Text() + "月" + triple.Day->Text() + "日 日期格式无效！";
+std::string DateEntryTriple::InvalidDateText() const {
+    return Year->Text() + "年" + Month->Text() + "月" + Day->Text() + "日 日期格式无效！";
 }
-} // namespace
 
 TDateTime DateEntryTriple::DateOrMessage() const {
     TDateTime date;
     if (TryDate(date)) return date;
-    ShowMessage(InvalidDateText(*this));
+    ShowMessage(InvalidDateText());
     Abort();
 }
 
 void DateEntryTriple::DayClick() {
     TDateTime date;
     if (!TryDate(date)) {
-        ShowMessage(InvalidDateText(*this));
+        ShowMessage(InvalidDateText());
         if (options_.dayToOneWhenInvalid) Day->SetText("1");
         return;
     }

@@ -111,8 +111,9 @@ public:
     // year + separator + month + separator + day, each as its box holds it.
     std::string JoinedText() const;
     bool TryDate(TDateTime& date) const;
-    // The boxes' date; boxes that form no date say so (year + "年" + month + "月" + day + "日 日期格式无效！")
-    // and abort the action that needed it.
+    // What boxes that form no date say: year + "年" + month + "月" + day + "日 日期格式无效！", as they hold them.
+    std::string InvalidDateText() const;
+    // The boxes' date; boxes that form no date say so and abort the action that needed it.
     TDateTime DateOrMessage() const;
     // Writes up-down, month and day in that order, without leading zeros.
     void SetDate(int year, int month, int day);

@@ -9,12 +9,8 @@ bool TDocumentWindow::LineDateOrMessage(TDateTime& date) {
     return false;
 }
 
-std::string TDocumentWindow::InvalidLineDateText() const {
-    return Edit1->Text() + "年" + ComboBox1->Text() + "月" + Edit3->Text() + "日 日期格式无效！";
-}
-
 void TDocumentWindow::ShowInvalidLineDate() {
-    ShowMessage(InvalidLineDateText());
+    ShowMessage(lineDate->InvalidDateText());
 }
 
 namespace {

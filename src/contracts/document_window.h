@@ -251,7 +251,6 @@ private:
                                     const std::string& m20);
     void UndoDocument();
     void UndoLine();
-    std::string InvalidLineDateText() const; // the line date boxes form no date
     void ShowInvalidLineDate();
 };
 

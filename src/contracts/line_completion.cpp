@@ -112,7 +112,7 @@ void TDocumentWindow::LookUpCode(CompletedLine& completed) {
     // anything: the line stays as typed, still to be completed, and the way out of it is refused.
     TDateTime date{};
     const bool dated = !line("M8")->IsNull();
-    if (!dated && !lineDate->TryDate(date)) throw EConvertError(InvalidLineDateText());
+    if (!dated && !lineDate->TryDate(date)) throw EConvertError(lineDate->InvalidDateText());
 
     if (catalogue.Locate("M2", {Variant(line("M1")->AsString())}, loCaseInsensitive)) {
         if (movedByKey == 1) {

@@ -141,8 +141,7 @@ private:
 // A triple as a date, or the invalid-date message.
 bool ReadTriple(const DateEntryTriple& triple, TDateTime& date) {
     if (triple.TryDate(date)) return true;
-    ShowMessage(triple.Year->Text() + "年" + triple.Month->Text() + "月" + triple.Day->Text() +
-                "日 日期格式无效！");
+    ShowMessage(triple.InvalidDateText());
     return false;
 }
 

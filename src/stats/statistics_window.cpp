@@ -219,8 +219,7 @@ void TForm27::Button2Click(TObject*) {
     for (const DateEntryTriple* triple : {openingStart.get(), openingEnd.get()}) {
         TDateTime date;
         if (!triple->TryDate(date)) {
-            ShowMessage(triple->Year->Text() + "年" + triple->Month->Text() + "月" + triple->Day->Text() +
-                        "日 日期格式无效！");
+            ShowMessage(triple->InvalidDateText());
             return;
         }
     }
