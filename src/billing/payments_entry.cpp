@@ -97,6 +97,7 @@ void TForm36::SpeedButton1Click(TObject*) {
 void TForm36::Stamp() {
     try {
         const TDateTime date = BoxDate();
+        const LineEntry::Writing writing(DBGrid1->Line(), {Table1->GetBookmark()});
         Table1->Edit(); // on an empty list: a new row
         Table1->FieldByName("M1")->SetAsDateTime(date);
         Table1->FieldByName("M7")->SetAsString(contract_);
@@ -112,6 +113,7 @@ void TForm36::SpeedButton6Click(TObject*) {
 void TForm36::SpeedButton2Click(TObject*) {
     if (Table1->IsEmpty()) return; // no payment: nothing to delete
     try {
+        const LineEntry::Writing writing(DBGrid1->Line(), {Table1->GetBookmark()});
         Table1->Delete();
     } catch (const EAbort&) {
     }

@@ -179,6 +179,7 @@ void TForm3::SpeedButton2Click(TObject*) {
     if (rows.IsEmpty()) return;
     const TBookmark row = rows.GetBookmark();
     const std::string code = Code();
+    const LineEntry::Writing writing(DBGrid1->Line(), {row});
     rows.Edit();
     rows.FieldByName("M2")->SetAsString("*");
     rows.Post();
@@ -192,6 +193,7 @@ void TForm3::SpeedButton5Click(TObject*) {
     rows.Cancel();
     if (lastDeletedRow == 0) return;
     const TBookmark row = lastDeletedRow;
+    const LineEntry::Writing writing(DBGrid1->Line(), {row});
     // The row is found by its identity with the filter off; a row purged since is not brought back.
     rows.SetFiltered(false);
     try {
@@ -306,6 +308,7 @@ void TForm3::FormCloseQuery(TObject*, bool&) {
     gridEditing = 0;
     if (CodeMissing()) {
         // Out of the list, so the purge takes it.
+        const LineEntry::Writing writing(DBGrid1->Line(), {Table1->GetBookmark()});
         Table1->Edit();
         Table1->FieldByName("M13")->SetAsString(kOutOfEveryList);
         Table1->Post();
@@ -316,6 +319,7 @@ void TForm3::FormCloseQuery(TObject*, bool&) {
 void TForm3::SaveAndPurge() {
     gridEditing = 0;
     if (!Table1->IsEmpty()) {
+        const LineEntry::Writing writing(DBGrid1->Line(), {Table1->GetBookmark()});
         Table1->Edit();
         Table1->Post();
     }

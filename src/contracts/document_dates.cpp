@@ -46,6 +46,7 @@ void TDocumentWindow::SpeedButton6Click(TObject*) {
     FlagDuring own(ownWrites, ownWrites + 1);
     TDateTime date;
     if (Mode() != kOneDocument || Lines().IsEmpty() || !LineDateOrMessage(date)) return;
+    const LineEntry::Writing writing(lineGrid->Line(), {Lines().GetBookmark()});
     if (!WriteLineDate(Lines(), date)) ShowInvalidLineDate();
 }
 
@@ -57,6 +58,7 @@ void TDocumentWindow::ChangeAllDates() {
     FinishTypedLine();
     FlagDuring own(ownWrites, ownWrites + 1);
     TTable& lines = Lines();
+    const LineEntry::Writing writing(lineGrid->Line(), TDataSet::Writes::ShownRows);
     for (lines.First(); !lines.Eof(); lines.Next()) {
         if (!WriteLineDate(lines, date)) {
             ShowInvalidLineDate();

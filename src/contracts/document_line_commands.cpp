@@ -63,6 +63,7 @@ void TDocumentWindow::SpeedButton2Click(TObject*) {
 std::vector<TBookmark> TDocumentWindow::MarkRows(const std::vector<TBookmark>& rows, const std::string& m10,
                                                  const std::string& m20) {
     TTable& lines = Lines();
+    const LineEntry::Writing writing(lineGrid->Line(), rows);
     std::vector<TBookmark> marked;
     try {
         for (TBookmark row : rows) {

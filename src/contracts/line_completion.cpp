@@ -49,7 +49,8 @@ private:
 };
 
 void TDocumentWindow::CompleteLine() {
-    if (completing_ || ownWrites > 0) return;
+    // A read-only view (合并显示) completes nothing: no line in it was changed.
+    if (completing_ || ownWrites > 0 || lineGrid->ReadOnly()) return;
     FlagDuring completing(completing_, 1, 0);
     if (rules.clearsGridEditingFirst) Form1->gridEditing = 0;
     if (CheckBox1->Checked()) {

@@ -207,6 +207,8 @@ void TForm14::Button1Click(TObject*) {
         TWriteBatch batch(Table2->Database());
         WriteRefundLines(*Table1, refund.rows);
         writingRefunds_ = true;
+        // The periods' refunds are computed, not entered: every period gets its own.
+        const TDataSet::Writes computed(Table2.get(), TDataSet::Writes::AnyRow);
         try {
             size_t index = 0;
             for (Table2->First(); !Table2->Eof(); Table2->Next()) {
@@ -239,6 +241,7 @@ void TForm14::SpeedButton1Click(TObject*) {
 void TForm14::SpeedButton2Click(TObject*) {
     if (!editPasswordGate(Form1->editLock, GateKind::FullCheck)) return;
     try {
+        const LineEntry::Writing writing(DBGrid2->Line(), {Table2->GetBookmark()});
         Table2->Delete();
     } catch (const EAbort&) {
         Table2->SetRecNo(savedRecNo);
@@ -254,6 +257,7 @@ void TForm14::CheckBox1Click(TObject*) {
 void TForm14::BitBtn4Click(TObject*) {
     gridEditing = 0;
     if (!Table2->IsEmpty() && !WriteOnClose([this] {
+            const LineEntry::Writing writing(DBGrid2->Line(), {Table2->GetBookmark()});
             Table2->Edit();
             Table2->Post();
         }))

@@ -322,6 +322,7 @@ void TForm5::SpeedButton2Click(TObject*) {
     DBGrid1->RowCompleted();
     DBGrid1->ForgetEnteredCell();
     deletedLine = lines.GetBookmark();
+    const LineEntry::Writing writing(DBGrid1->Line(), {deletedLine});
     lines.Edit();
     lines.FieldByName("M8")->SetAsString("*");
     lines.Post();
@@ -332,6 +333,7 @@ void TForm5::SpeedButton5Click(TObject*) {
     // What was typed is taken back: nothing of it is completed on a later move.
     lines.Cancel();
     if (deletedLine == 0) return;
+    const LineEntry::Writing writing(DBGrid1->Line(), {deletedLine});
     lines.SetFiltered(false);
     lines.GotoBookmark(deletedLine);
     lines.Edit();

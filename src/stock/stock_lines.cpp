@@ -23,7 +23,7 @@ bool TakesCataloguePrice(const TField& price, const TField& cataloguePrice) {
                                    MB_YESNO | MB_DEFBUTTON2) == IDYES;
 }
 
-bool OfferCataloguePrice(TTable& lines, TTable& catalogue, const PricedLineFields& fields) {
+bool OfferCataloguePrice(TTable& lines, TTable& catalogue, const PricedLineFields& fields, LineEntry& line) {
     if (lines.IsEmpty() || lines.State() != dsBrowse) return false;
     TField* price = lines.FieldByName(fields.price);
     const std::string code = lines.FieldByName(fields.code)->AsString();
@@ -31,6 +31,7 @@ bool OfferCataloguePrice(TTable& lines, TTable& catalogue, const PricedLineField
     TField* cataloguePrice = catalogue.FieldByName("M11");
     if (price->AsFloat() == cataloguePrice->AsFloat() || !TakesCataloguePrice(*price, *cataloguePrice))
         return false;
+    line.Open(); // the clerk's 是 changes the line
     lines.Edit();
     SetOptionalNumber(price, OptionalNumber(cataloguePrice));
     SetRoundedAmount(lines, fields);
@@ -41,7 +42,7 @@ bool OfferCataloguePrice(TTable& lines, TTable& catalogue, const PricedLineField
 bool LeaveUntouchedCode(TDBGrid& grid, TTable& lines, TTable& catalogue, const CodeColumnExit& exit) {
     if (grid.SelectedIndex() != exit.codeColumn || lines.IsEmpty()) return false;
     const bool repriced =
-        exit.priced && grid.CellEnteredByUser() && OfferCataloguePrice(lines, catalogue, *exit.priced);
+        exit.priced && grid.CellEnteredByUser() && OfferCataloguePrice(lines, catalogue, *exit.priced, grid.Line());
     const std::string code = lines.FieldByName(exit.code)->AsString();
     if (grid.TabbingOn() && !code.empty() && WalkToItem(catalogue, code, true))
         grid.SetSelectedIndex(exit.piecesColumn); // nothing is written

@@ -24,8 +24,9 @@ struct PricedLineFields {
 bool TakesCataloguePrice(const TField& price, const TField& cataloguePrice);
 
 // A stored line's code column left as it was: when its item's catalogue price differs from its own, the
-// price question; 是 stores the catalogue price and the amount that follows. True when the line changed.
-bool OfferCataloguePrice(TTable& lines, TTable& catalogue, const PricedLineFields& fields);
+// price question; 是 stores the catalogue price and the amount that follows, the line opened by its owner
+// for that change. True when the line changed.
+bool OfferCataloguePrice(TTable& lines, TTable& catalogue, const PricedLineFields& fields, LineEntry& line);
 
 // The code column of a line and where Tab from a known code goes; the price columns when the line has them.
 struct CodeColumnExit {

@@ -186,6 +186,7 @@ void StockRegisterForm::SpeedButton1Click(TObject*) {
 
 void StockRegisterForm::SpeedButton2Click(TObject*) {
     if (Table1->IsEmpty()) return; // no line: nothing to delete
+    const LineEntry::Writing writing(DBGrid1->Line(), {Table1->GetBookmark()});
     Table1->Delete();
 }
 

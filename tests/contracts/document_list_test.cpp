@@ -211,7 +211,8 @@ TEST_F(DocumentListTest, ClosingCompletesTheLineUnlessSubtotalOrDateColumn) {
             UserInput::Focus(kRentOut.grid());
             kRentOut.grid()->SetSelectedIndex(c.column);
             Form18->CheckBox1->SetChecked(c.subtotal);
-            Form18->lineModified = 1; // typed into
+            Form18->lineModified = 1; // typed into: the line's owner opened it
+            kRentOut.grid()->Line().Open();
             Form18->undoKind = 1;
             if (c.titleBar)
                 UserInput::CloseBox(Form18);

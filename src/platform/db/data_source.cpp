@@ -45,3 +45,9 @@ void TDataSource::DataSetDestroyed(TDataSet* dataSet) {
     dataSet_ = nullptr;
     DataSetEvent(TDataEvent::ActiveChange, nullptr);
 }
+
+std::string TDataSource::LineEntryUnderWay() const {
+    for (const auto* link : links_)
+        if (std::string owner = link->LineEntryUnderWay(); !owner.empty()) return owner;
+    return "";
+}

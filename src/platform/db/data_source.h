@@ -18,6 +18,8 @@ public:
     // The source goes away first (a window's own source dies before the controls of its base class): the
     // link forgets it and never reaches it again.
     virtual void DataSourceDestroyed(TDataSource* source) = 0;
+    // The owner of the line being entered whose action is under way, "" when none (a grid's).
+    virtual std::string LineEntryUnderWay() const { return ""; }
 };
 
 class TDataSource : public TDataSetObserver {
@@ -41,6 +43,7 @@ public:
 
     void DataSetEvent(TDataEvent event, TField* field) override;
     void DataSetDestroyed(TDataSet* dataSet) override;
+    std::string LineEntryUnderWay() const override;
 
 private:
     TDataSet* dataSet_ = nullptr;

@@ -113,6 +113,7 @@ void TDataSet::Close() {
     cur_ = -1;
     bof_ = eof_ = true;
     modified_ = false;
+    opened_ = 0;
 }
 
 void TDataSet::Reload() {
@@ -280,6 +281,7 @@ void TDataSet::First() {
     cur_ = view_.empty() ? -1 : 0;
     bof_ = true;
     eof_ = view_.empty();
+    LeftOpenedLine();
     Notify(TDataEvent::Scroll);
     if (AfterScroll) AfterScroll(this);
 }
@@ -293,6 +295,7 @@ void TDataSet::Last() {
     cur_ = view_.size() - 1;
     eof_ = true;
     bof_ = view_.empty();
+    LeftOpenedLine();
     Notify(TDataEvent::Scroll);
     if (AfterScroll) AfterScroll(this);
 }
@@ -325,7 +328,10 @@ int TDataSet::MoveBy(int distance) {
             --moved;
         }
     }
-    if (moved != 0) Notify(TDataEvent::Scroll);
+    if (moved != 0) {
+        LeftOpenedLine();
+        Notify(TDataEvent::Scroll);
+    }
     if (AfterScroll) AfterScroll(this);
     return moved;
 }
@@ -348,6 +354,7 @@ void TDataSet::Reposition(int viewIndex) {
     TrimCache();
     cur_ = viewIndex;
     bof_ = eof_ = false;
+    LeftOpenedLine();
     Notify(TDataEvent::Scroll);
     if (AfterScroll) AfterScroll(this);
 }
@@ -461,6 +468,7 @@ void TDataSet::Edit() {
         return;
     }
     if (!CanModify()) StateError(WrongState::ReadOnly);
+    CheckLineWrite("Edit", RowId(view_[cur_]));
     int opened = openCount_;
     if (BeforeEdit) BeforeEdit(this);
     if (openCount_ != opened || !Active()) Abort(); // the handler closed the data set: nothing to edit
@@ -489,6 +497,7 @@ void TDataSet::BeginInsertAppend(bool append) {
     insertPos_ = appending_ ? view_.size() : cur_;
     if (appending_ && !view_.empty()) cur_ = view_.size() - 1;
     ++rowsChanges_; // the rows below the new one move down
+    opened_ = 0;     // the new row is the line being entered
     buffer_.rowid = 0;
     buffer_.values.clear();
     for (const auto& d : defs_)
@@ -520,6 +529,7 @@ void TDataSet::Post() {
     CheckActive();
     if (state_ != dsEdit && state_ != dsInsert) return;
     UpdateRecord();
+    if (state_ == dsEdit) CheckLineWrite("Post", RowId(view_[cur_]));
     try {
         if (BeforePost) BeforePost(this);
     } catch (const EAbort&) {
@@ -539,6 +549,7 @@ void TDataSet::Post() {
         const TReadStamp stamp = ReadStamp();
         DoInsert(record, KeyOrdered() || before < 0 ? 0 : RowId(before));
         WroteUnder(stamp);
+        opened_ = record.rowid; // the line being entered is stored: its completion writes it
         added_.emplace_back(std::move(record));
         int r = LoadedCount() + static_cast<int>(added_.size()) - 1;
         if (KeyOrdered())
@@ -607,6 +618,7 @@ void TDataSet::Delete() {
     }
     if (view_.empty()) StateError(WrongState::Empty);
     if (state_ == dsEdit) Cancel();
+    CheckLineWrite("Delete", RowId(view_[cur_]));
     if (BeforeDelete) BeforeDelete(this);
     if (BeforeScroll) BeforeScroll(this);
     for (;;) {
@@ -632,6 +644,79 @@ void TDataSet::Delete() {
     bof_ = eof_ = view_.empty();
     Notify(TDataEvent::DataSetChange);
     if (AfterScroll) AfterScroll(this);
+}
+
+// ---- The line being entered
+
+namespace {
+TSideDoorReport& SideDoorReport() {
+    static TSideDoorReport report;
+    return report;
+}
+} // namespace
+
+void TDataSet::SetSideDoorReport(TSideDoorReport report) {
+    SideDoorReport() = std::move(report);
+}
+
+std::string TSideDoor::Text() const {
+    std::string text = write + " of row " + std::to_string(row) + " of " + dataSet +
+                       (file.empty() ? "" : " (" + file + ")") + " while " + owner + " entered " +
+                       (opened ? "row " + std::to_string(opened) : std::string("no stored row"));
+    for (const std::string& change : changes)
+        text += "\n  " + change;
+    return text;
+}
+
+void TDataSet::OpenLine() {
+    CheckActive();
+    if (state_ != dsInsert) opened_ = GetBookmark();
+}
+
+void TDataSet::LeftOpenedLine() {
+    if (opened_ && (cur_ < 0 || RowId(view_[cur_]) != opened_)) opened_ = 0;
+}
+
+bool TDataSet::MayWrite(long long rowid) const {
+    if (rowid == opened_) return true;
+    for (const Writes* w : writes_) {
+        if (w->scope_ == Writes::AnyRow || (w->scope_ == Writes::ShownRows && ViewIndexOf(rowid) >= 0) ||
+            std::ranges::find(w->rows_, rowid) != w->rows_.end())
+            return true;
+    }
+    for (const TDataSetObserver* o : observers_)
+        if (!o->LineEntryUnderWay().empty()) return false;
+    return true;
+}
+
+void TDataSet::CheckLineWrite(const char* write, long long rowid) {
+    if (MayWrite(rowid)) return;
+    TSideDoor door{Name, ExtractFileName(RowsFile()), write, "", rowid, opened_, {}};
+    for (const TDataSetObserver* o : observers_)
+        if (door.owner = o->LineEntryUnderWay(); !door.owner.empty()) break;
+    if (state_ == dsEdit)
+        for (size_t i = 0; i < changed_.size(); ++i)
+            if (changed_[i])
+                door.changes.push_back(defs_[i].name + ": " + StoredText(defs_[i], Values(view_[cur_])[i]) +
+                                       " -> " + StoredText(defs_[i], buffer_.values[i]));
+    if (SideDoorReport()) SideDoorReport()(door);
+    if (state_ == dsEdit) Cancel(); // a refused post leaves the stored row as it was
+    throw EDatabaseError((door.file.empty() ? std::string("这一行") : "“" + door.file + "”中的这一行") +
+                             "不是正在输入的行，不能在这里修改，修改没有保存！",
+                         DbFailure::SideDoor, door.file);
+}
+
+TDataSet::Writes::Writes(TDataSet* dataSet, std::vector<TBookmark> rows)
+    : dataSet_(dataSet), scope_(NamedRows), rows_(std::move(rows)) {
+    if (dataSet_) dataSet_->writes_.push_back(this);
+}
+
+TDataSet::Writes::Writes(TDataSet* dataSet, Scope scope) : dataSet_(dataSet), scope_(scope) {
+    if (dataSet_) dataSet_->writes_.push_back(this);
+}
+
+TDataSet::Writes::~Writes() {
+    if (dataSet_) std::erase(dataSet_->writes_, this);
 }
 
 void TDataSet::DoInsert(TRecord&, long long) {

@@ -44,7 +44,23 @@ public:
     virtual ~TDataSetObserver() = default;
     virtual void DataSetEvent(TDataEvent event, TField* field) = 0;
     virtual void DataSetDestroyed(TDataSet* dataSet) = 0;
+    // The owner of the line being entered whose action is under way ("window.grid"), "" when none: while
+    // one is, the data set's rows are written only through that owner.
+    virtual std::string LineEntryUnderWay() const { return ""; }
 };
+
+// A write refused because it came through a side door: during line entry, to a row of a line table
+// that the line's owner had not opened. What was written, and where the line entry was under way.
+struct TSideDoor {
+    std::string dataSet, file;
+    std::string write;   // Edit, Post, Delete
+    std::string owner;   // the window and grid whose line-entry action was under way
+    long long row = 0;   // the row written
+    long long opened = 0; // the row the owner had opened, 0 for none (or a new row)
+    std::vector<std::string> changes; // of a post: field: stored -> written
+    std::string Text() const;
+};
+using TSideDoorReport = std::function<void(const TSideDoor&)>;
 
 class TDataSet {
 public:
@@ -109,6 +125,30 @@ public:
     virtual bool CanModify() const { return false; }
     void CheckBrowseMode(); // posts a changed row, cancels an unchanged one
     void UpdateRecord();    // controls hand over what is being typed
+
+    // ---- The line being entered. A grid's line owner opens the cursor's row for the user's change; a new
+    // row is always the line being entered. While a line-entry action of a grid over this data set is
+    // under way, a write (edit, post, delete) to any other row is refused with an EDatabaseError of kind
+    // SideDoor and told to the side-door report, unless a declaration names the row.
+    void OpenLine(); // the cursor's row is the line being entered
+    // Rows a command writes besides the line being entered, declared for as long as the object lives:
+    // the rows named, every row shown (in the view), or any row (a write that is not line entry).
+    class Writes {
+    public:
+        enum Scope { NamedRows, ShownRows, AnyRow };
+        Writes(TDataSet* dataSet, std::vector<TBookmark> rows);
+        Writes(TDataSet* dataSet, Scope scope);
+        ~Writes();
+        Writes(const Writes&) = delete;
+        Writes& operator=(const Writes&) = delete;
+
+    private:
+        friend class TDataSet;
+        TDataSet* dataSet_;
+        Scope scope_;
+        std::vector<TBookmark> rows_;
+    };
+    static void SetSideDoorReport(TSideDoorReport report);
 
     // ---- Filter
     const std::string& Filter() const { return filterText_; }
@@ -277,6 +317,10 @@ private:
     void Reposition(int viewIndex);
     bool RefreshIfStale();
     int ViewIndexOf(long long rowid) const;
+    // Refuses and reports a write of the row during line entry that no one opened or declared.
+    void CheckLineWrite(const char* write, long long rowid);
+    bool MayWrite(long long rowid) const;
+    void LeftOpenedLine(); // after a cursor move: the line stays opened only while the cursor is on it
 
     std::vector<FieldDef> defs_;
     std::vector<std::unique_ptr<TField>> fields_;
@@ -315,4 +359,6 @@ private:
     std::unique_ptr<TFilterExpression> filter_;
 
     std::vector<TDataSetObserver*> observers_;
+    long long opened_ = 0;              // the row the line owner opened
+    std::vector<const Writes*> writes_; // the declarations in force
 };

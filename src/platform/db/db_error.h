@@ -11,7 +11,8 @@
 // another program put a file of its own in the place of one a write batch wrote; nothing was saved.
 // FolderMoved: the data folder was moved or renamed while the program runs; it must be started again.
 // WrongState: a row was written while not being edited, or a read-only or empty data set was to be
-// changed; the message says what to do instead.
+// changed; the message says what to do instead. SideDoor: during line entry, a row of a line table other
+// than the one its owner opened was to be written; nothing was written.
 enum class DbFailure {
     Other,
     DiskFull,
@@ -24,7 +25,8 @@ enum class DbFailure {
     FileError,
     Replaced,
     FolderMoved,
-    WrongState
+    WrongState,
+    SideDoor
 };
 
 class EDatabaseError : public Exception {

@@ -309,6 +309,7 @@ bool TDBGrid::CanEditCell() {
     TField* f = SelectedField();
     if (!f || f->ReadOnly()) return false;
     TDataSet* ds = DataSet();
+    line_.Open();
     ds->Edit();
     return ds->State() == dsEdit || ds->State() == dsInsert;
 }
@@ -510,8 +511,10 @@ void TDBGrid::DefaultKeyDown(WORD key, TShiftState shift) {
         break;
     case VK_DELETE:
         if (ctrl && Editable() && !ds->IsEmpty() &&
-            Application->MessageBox(kDeleteRowQuestion, kDeleteRowCaption, MB_OKCANCEL | MB_ICONQUESTION) == IDOK)
+            Application->MessageBox(kDeleteRowQuestion, kDeleteRowCaption, MB_OKCANCEL | MB_ICONQUESTION) == IDOK) {
+            line_.Open();
             ds->Delete();
+        }
         break;
     default: // a key the grid does not act on (Shift held for Shift+Tab, Enter standing for Tab) enters no cell
         return;
@@ -552,6 +555,19 @@ void TDBGrid::DoExit() {
             UpdateData();
     }
     TWinControl::DoExit();
+}
+
+// A grid models its data set's lines when its window gave it rules to enter them by: a completion or a
+// button for new lines. Lists that commands act on (registers, permissions) are no line entry.
+static bool EntersLines(const LineEntry& line) {
+    return line.Ruled() && (line.Rules().complete || line.Rules().insertButton);
+}
+
+std::string TDBGrid::LineEntryUnderWay() const {
+    TForm* form = ParentForm();
+    if (!EntersLines(line_) || !form || !Screen || !UserInput::ActionUnderWay() || Screen->ActiveForm() != form)
+        return "";
+    return form->Name + "." + Name;
 }
 
 void TDBGrid::LeaveLine(LineExit way) {

@@ -214,6 +214,9 @@ private:
     void DataSourceDestroyed(TDataSource* source) override {
         if (source == dataSource_) dataSource_ = nullptr;
     }
+    // A user action in the grid's window is under way: the grid's data set is written only through the
+    // line's owner.
+    std::string LineEntryUnderWay() const override;
     void ColumnsChanged();
     void MoveColumn(int index);
     void Tab(bool forward);

@@ -4,6 +4,15 @@
 #include "platform/sys/exception.h"
 #include "platform/vcl/dbgrid.h"
 
+TDataSet* LineEntry::DataSet() const {
+    return grid_.DataSet();
+}
+
+void LineEntry::Open() {
+    TDataSet* ds = grid_.DataSet();
+    if (ds && ds->Active()) ds->OpenLine();
+}
+
 LineState LineEntry::State() const {
     const TDataSet* ds = grid_.DataSet();
     if (!ds || !ds->Active()) return LineState::Browsed;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <set>
+#include <vector>
 
 #include "platform/db/dataset.h"
 
@@ -82,6 +83,20 @@ public:
     // The user is still in the cell the last grid action left them in.
     bool InLastCell() const;
 
+    // The user opens the line under the cursor for a change (a key, a paste, a pick, Ctrl+Delete): the
+    // data set lets the line-entry actions write this row, and no other.
+    void Open();
+    // A window command's own write to lines of the grid's data set (删除, 撤销, the date arrows, 杂费):
+    // the rows it names, or every line shown, are opened for it while the object lives.
+    class Writing {
+    public:
+        Writing(LineEntry& line, std::vector<TBookmark> rows) : writes_(line.DataSet(), std::move(rows)) {}
+        Writing(LineEntry& line, TDataSet::Writes::Scope scope) : writes_(line.DataSet(), scope) {}
+
+    private:
+        TDataSet::Writes writes_;
+    };
+
     // The window's rule table; a grid given none keeps the plain behaviour of a data grid.
     void SetRules(LineRules rules) {
         rules_ = std::move(rules);
@@ -97,6 +112,7 @@ public:
     LineEnd Leave(LineExit way);
 
 private:
+    TDataSet* DataSet() const;
     TDBGrid& grid_;
     bool changed_ = false;
     std::optional<Cell> last_;

@@ -2,6 +2,7 @@
 #include "platform/vcl/user_input.h"
 
 #include <deque>
+#include <vector>
 
 #include "platform/vcl/application.h"
 #include "platform/vcl/calendars.h"
@@ -20,10 +21,21 @@ struct InjectedKey {
 std::deque<InjectedKey> injected;
 bool draining = false;
 unsigned long actionNumber = 0;
+// The actions being run, nested ones included, each with the number of modal windows open when it began:
+// while a modal window it opened runs its own loop, an action waits and is not under way.
+std::vector<size_t> running;
+
+size_t ModalDepth() {
+    return Application ? Application->ModalStack().size() : 0;
+}
 
 // One message of the loop: an escaping exception goes to the exception box, then the innermost modal
 // window ends if its modal result was set.
 void RunMessage(const std::function<void()>& action) {
+    struct Running {
+        Running() { running.push_back(ModalDepth()); }
+        ~Running() { running.pop_back(); }
+    } run;
     try {
         action();
         if (Application && !Application->ModalStack().empty()) Application->ModalStack().back()->ModalEnded();
@@ -89,6 +101,10 @@ bool UserInput::CanUse(const TControl* control) {
 
 unsigned long UserInput::ActionNumber() {
     return actionNumber;
+}
+
+bool UserInput::ActionUnderWay() {
+    return !running.empty() && running.back() == ModalDepth();
 }
 
 void UserInput::Dispatch(const std::function<void()>& action) {

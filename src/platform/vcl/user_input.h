@@ -56,6 +56,8 @@ public:
     static void Dispatch(const std::function<void()>& action);
     // Counts the user's actions; the keys an action injects are delivered within it.
     static unsigned long ActionNumber();
+    // An action of the loop is being run (its handlers, and the keys it injected).
+    static bool ActionUnderWay();
 };
 
 // Queues a key press for the focused control, delivered after the current user action.

@@ -1,4 +1,6 @@
 // The data grid and lookup boxes driven as a user drives them: typing, keys, clicks, painting.
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include "platform/db/schema.h"
@@ -7,6 +9,7 @@
 #include "platform/vcl/dbgrid.h"
 #include "platform/vcl/vcl.h"
 #include "support/headless_test.h"
+#include "support/side_doors.h"
 
 namespace {
 using Log = std::vector<std::string>;
@@ -14,6 +17,7 @@ using Log = std::vector<std::string>;
 class GridWindow : public TForm {
 public:
     explicit GridWindow(TComponent* owner) : TForm(owner) {
+        Name = "GridWindow";
         Table1 = new TTable("Table1");
         Table1->SetTableName("lines.DB");
         DataSource1 = new TDataSource("DataSource1");
@@ -489,4 +493,65 @@ TEST_F(GridTest, AmountsOfMoneyGetTwoCharactersMoreThanOtherNumbers) {
     grid->Columns()[0]->SetMoney(true);
     EXPECT_EQ(grid->Columns()[0]->Width(), text);
     Form1->DataSource1->SetDataSet(Form1->Table1);
+}
+
+// The window's completion on leaving a column writes another line: during line entry that is a side door,
+// refused (the row stays as stored) and reported; declared through the owner it is a command's own write,
+// and outside line entry it is no line entry at all.
+TEST_F(GridTest, AWriteToALineTheOwnerDidNotOpenIsRefusedAndReported) {
+    struct Case {
+        const char* name;
+        bool declared;
+        bool byTheUser;
+        const char* stored; // row C's M2 afterwards
+        size_t reports;
+    } cases[] = {{"side door", false, true, "", 1},
+                 {"declared through the owner", true, true, "fee", 0},
+                 {"not line entry", false, false, "fee", 0}};
+    for (const auto& c : cases) {
+        SideDoorReports reports;
+        const size_t boxesBefore = Boxes().size();
+        T().Last();
+        const TBookmark rowC = T().GetBookmark();
+        T().First();
+        auto writeRowC = [&] {
+            std::optional<LineEntry::Writing> writing;
+            if (c.declared) writing.emplace(G()->Line(), std::vector<TBookmark>{rowC});
+            T().Post();
+            T().GotoBookmark(rowC);
+            T().Edit();
+            T().FieldByName("M2")->SetAsString("fee");
+            T().Post();
+        };
+        // A grid with a completion enters lines; the column exit runs it too.
+        LineRules rules;
+        rules.complete = [&](LineExit) {
+            if (T().State() != dsBrowse) writeRowC();
+        };
+        G()->Line().SetRules(rules);
+        G()->OnColExit = [&](TObject*) { G()->Line().Rules().complete(LineExit::Key); };
+        if (c.byTheUser) {
+            DBGridInput::TypeText(G(), "X"); // row A is opened
+            DBGridInput::PressKey(G(), VK_TAB);
+        } else {
+            writeRowC();
+        }
+        ASSERT_EQ(reports.Reports().size(), c.reports) << c.name;
+        if (c.reports) {
+            EXPECT_EQ(reports.Reports()[0].write, "Edit") << c.name;
+            EXPECT_EQ(reports.Reports()[0].owner, "GridWindow.DBGrid1") << c.name;
+            EXPECT_EQ(reports.Reports()[0].row, rowC) << c.name;
+            EXPECT_EQ(Boxes().size(), boxesBefore + 1) << c.name;
+            EXPECT_EQ(LastBox().text, "“lines.DB”中的这一行不是正在输入的行，不能在这里修改，修改没有保存！") << c.name;
+        }
+        TTable check;
+        check.SetTableName("lines.DB");
+        check.Open();
+        check.Last();
+        EXPECT_EQ(check.FieldByName("M2")->AsString(), c.stored) << c.name;
+        check.First();
+        EXPECT_EQ(check.FieldByName("M1")->AsString(), c.byTheUser ? "X" : "A") << c.name; // the line entered
+        TearDown(); // the next case on fresh rows
+        SetUp();
+    }
 }
