@@ -56,7 +56,8 @@ public:
     static void Dispatch(const std::function<void()>& action);
     // Counts the user's actions; the keys an action injects are delivered within it.
     static unsigned long ActionNumber();
-    // An action of the loop is being run (its handlers, and the keys it injected).
+    // An action of the loop is being run (its handlers, and the keys it injected); one waiting for a modal
+    // window it opened is not, while that window's own actions run.
     static bool ActionUnderWay();
 };
 
