@@ -181,11 +181,16 @@ std::string GbkToUtf8(const std::string& gbk) {
 }
 
 int GbkLength(const std::string& utf8) {
-    return static_cast<int>(Utf8ToGbk(utf8).size());
+    GbkBytes bytes(utf8, GbkCodes());
+    int length = 0;
+    for (unsigned char byte = 0; bytes.Next(byte);)
+        ++length;
+    return length;
 }
 
+// No character takes more bytes in GBK than in UTF-8.
 bool FitsGbkBytes(const std::string& utf8, int limit) {
-    return limit <= 0 || GbkLength(utf8) <= limit;
+    return limit <= 0 || utf8.size() <= static_cast<size_t>(limit) || GbkLength(utf8) <= limit;
 }
 
 int GbkCompare(std::string_view a, std::string_view b) {
