@@ -32,7 +32,7 @@ struct StatisticsReportKind {
     bool apportion;        // v2 = v1 ÷ c9 × c10 rather than from the query
     ClassPair classes[3];  // tested in this order
     std::vector<const char*> totalled;
-    const char* groupedView;
+    const char* groupedView; // 纵向排列 writes its rows in contract and item order: their row ids are that order
     bool nameTotal;        // 汇总统计 ends with a 合计 row
 };
 
@@ -46,7 +46,7 @@ const ReportKind kRent{
     true,
     {{"钢管", "m2", "m3"}, {"模板", "m6", "m7"}, {"扣件", "m4", "m5"}},
     {"m13", "m14", "m2", "m3", "m4", "m5", "m6", "m7"},
-    "select m1,m11,m12,m13,m14,m16,m15,m2 as fys,m3 as fss from tavot order by m1,m11",
+    "select m1,m11,m12,m13,m14,m16,m15,m2 as fys,m3 as fss from tavot order by rowid",
     true,
 };
 
@@ -58,7 +58,7 @@ const ReportKind kStillOut{
     false,
     {{"钢管", "m2", "m3"}, {"模板", "m6", "m7"}, {"扣件", "m4", nullptr}},
     {"m13", "m14", "m2", "m3", "m4", "m6", "m7"},
-    "select m1,m11,m12,m13,m14,m16,m15,m3 as fgs,m2 as fys from tavot order by m1,m11",
+    "select m1,m11,m12,m13,m14,m16,m15,m3 as fgs,m2 as fys from tavot order by rowid",
     false,
 };
 
@@ -72,12 +72,12 @@ struct ItemGroup {
 };
 
 // The money text's value: rounded to two decimals, empty as 0.
-double MoneyValue(std::optional<double> value) {
-    return StrToFloat(MoneyText(value.value_or(0)));
+double MoneyOf(std::optional<double> value) {
+    return MoneyValue(value.value_or(0));
 }
 
 void SetMoney(TDataSet& table, const char* column, std::optional<double> value) {
-    table.FieldByName(column)->SetAsFloat(MoneyValue(value));
+    table.FieldByName(column)->SetAsFloat(MoneyOf(value));
 }
 
 std::string TextOf(VariantRef value) {
@@ -114,7 +114,7 @@ public:
     }
     void SetMoney(const char* column, std::optional<double> value) {
         const int i = Index(column);
-        row_[i] = StoreNumber(defs_[i], MoneyValue(value));
+        row_[i] = StoreNumber(defs_[i], MoneyOf(value));
     }
     double Number(const char* column) const { return StoredNumber(row_[Index(column)]); }
     std::string Text(const char* column) const { return TextOf(row_[Index(column)]); }
