@@ -63,3 +63,11 @@ LineEnd LineEntry::Leave(LineExit way) {
         return LineEnd::Refused;
     }
 }
+
+void LineEntry::Drop() {
+    TDataSet* ds = grid_.DataSet();
+    if (!ds || !ds->Active() || (ds->State() != dsEdit && ds->State() != dsInsert)) return;
+    ds->Cancel();
+    ClearChange();
+    if (rules_.dropped) rules_.dropped();
+}

@@ -95,6 +95,8 @@ public:
     // when the window's rule says so for this way, completed. A gate or rule that refuses (an abort)
     // gives Refused with the line still being entered; any other failure is passed on.
     LineEnd Leave(LineExit way);
+    // The line being entered goes as it stands, nothing of it stored (a write the folder refused).
+    void Drop();
 
 private:
     TDBGrid& grid_;
