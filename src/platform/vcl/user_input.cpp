@@ -2,6 +2,7 @@
 #include "platform/vcl/user_input.h"
 
 #include <deque>
+#include <vector>
 
 #include "platform/vcl/application.h"
 #include "platform/vcl/calendars.h"
@@ -20,6 +21,10 @@ struct InjectedKey {
 std::deque<InjectedKey> injected;
 bool draining = false;
 unsigned long actionNumber = 0;
+// The modal windows open as each dispatch running began, innermost last. A dispatch inside another (a
+// display event handled while a message box waits) belongs to its action, unless a modal window opened
+// in between: what the person does in that window is an action of its own.
+std::vector<size_t> running;
 
 // One message of the loop: an escaping exception goes to the exception box, then the innermost modal
 // window ends if its modal result was set.
@@ -92,7 +97,12 @@ unsigned long UserInput::ActionNumber() {
 }
 
 void UserInput::Dispatch(const std::function<void()>& action) {
-    if (!draining) ++actionNumber;
+    const size_t modal = Application ? Application->ModalStack().size() : 0;
+    if (!draining && (running.empty() || running.back() != modal)) ++actionNumber;
+    running.push_back(modal);
+    struct Running {
+        ~Running() { running.pop_back(); }
+    } ran;
     RunMessage(action);
     if (draining) return; // an outer dispatch delivers them, in the order they were injected
     struct Draining {
