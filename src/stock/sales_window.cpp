@@ -101,6 +101,7 @@ TForm5::TForm5(TComponent* owner) : TForm(owner) {
     BitBtn5 = NewControl<TBitBtn>(this, this, "BitBtn5", 600, 352, 64, 22, "生成EXCEL");
     BitBtn4 = NewControl<TBitBtn>(this, this, "BitBtn4", 668, 356, 56, 38);
     BitBtn4->SetGlyph(ProgramPicture("button_close.png"));
+    BitBtn4->ClosesWindow = true;
 
     Panel1 = NewControl<TPanel>(this, this, "Panel1", 140, 120, 450, 130);
     Panel1->SetVisible(false);

@@ -81,3 +81,10 @@ LineEnd LineEntry::Discard(LineExit way) {
     ClearChange();
     return LineEnd::Deleted;
 }
+
+void LineEntry::Drop() {
+    TDataSet* ds = grid_.DataSet();
+    if (!ds || !ds->Active() || (ds->State() != dsEdit && ds->State() != dsInsert)) return;
+    // A taken-back edit forgets the window's marks of it too.
+    if (Discard(LineExit::Close) != LineEnd::Dropped && rules_.dropped) rules_.dropped();
+}

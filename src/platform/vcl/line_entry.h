@@ -103,6 +103,8 @@ public:
     // gives Refused with the line still being entered; any other failure is passed on. Deleting and Esc
     // store nothing: a new line goes, an edit is taken back, and a deletion then deletes the stored line.
     LineEnd Leave(LineExit way);
+    // The line being entered goes as it stands, nothing of it stored (a write the folder refused).
+    void Drop();
 
 private:
     LineEnd Discard(LineExit way);
