@@ -39,6 +39,7 @@
 #include "stats/statistics_window.h"
 #include "stock/purchases_window.h"
 #include "stock/sales_window.h"
+#include "stock/stock_take_window.h"
 #include "stock/stock_window.h"
 #include "support/edit_password_home.h"
 #include "support/exact_rows.h"
@@ -132,6 +133,12 @@ const LineWindow kPurchases{"器材购进",
                                 ClickWidget(Form44->BitBtn4);
                             },
                             [] { return (TForm*)Form47; }, [] { return Form47->DBGrid1; }, "tavogj.DB"};
+const LineWindow kStockTake{"盘亏盘盈",
+                            [] {
+                                if (!Form44->Visible()) ClickWidget(Form2->SpeedButton15);
+                                ClickWidget(Form44->BitBtn5);
+                            },
+                            [] { return (TForm*)Form48; }, [] { return Form48->DBGrid1; }, "tavopd.DB"};
 // The manual sheet: 结算单 opened with 手动直列 chosen.
 const LineWindow kSheet{"结算单",
                         [] {
@@ -215,13 +222,13 @@ public:
     }
     void Press(TControl* button) { ClickWidget(button); }
     // An entry chosen in the open drop-down of the cell being entered.
-    void PickCode(const char* code) {
+    void Pick(const char* item) {
         auto* picker = View()->viewport()->findChild<QComboBox*>();
         ASSERT_TRUE(picker && picker->isVisible());
         picker->showPopup();
         Pump();
-        ASSERT_GE(picker->findText(code), 0);
-        picker->view()->setCurrentIndex(picker->model()->index(picker->findText(code), 0));
+        ASSERT_GE(picker->findText(QString::fromUtf8(item)), 0);
+        picker->view()->setCurrentIndex(picker->model()->index(picker->findText(QString::fromUtf8(item)), 0));
         QTest::keyClick(picker->view(), Qt::Key_Return);
         Pump();
     }
@@ -357,7 +364,7 @@ void CloseAndOpenAgain(Clerk& c) {
     Pump();
 }
 
-enum { kCode = 0, kName = 2, kPieces = 4, kUnit = 6, kRent = 7, kOther = 9 };
+enum { kCode = 0, kName = 2, kPieces = 4, kUnit = 6, kRent = 7, kFinding = 7, kOther = 9 };
 
 // A new sheet line: stored in the shown contract's sheet, holding what was typed; the stored lines as they
 // were.
@@ -886,7 +893,7 @@ std::vector<Case> Cases() {
              c.Press(Form5->SpeedButton2);
              c.ClickCell(0, kCode);
              c.Key(Qt::Key_F2);
-             c.PickCode("GG3");
+             c.Pick("GG3");
              c.Press(Form5->SpeedButton5);
          },
          Ends::Completed,
@@ -904,7 +911,16 @@ std::vector<Case> Cases() {
          [](Clerk& c) {
              c.Press(Form5->SpeedButton1);
              c.Key(Qt::Key_F2);
-             c.PickCode("KJ");
+             c.Pick("KJ");
+             c.Key(Qt::Key_Backspace);
+         },
+         Ends::Dropped},
+        {"盘亏盘盈: 添加, 盘点类型, F2, pick 盘亏, Backspace, close box", kStockTake, -1,
+         [](Clerk& c) {
+             c.Press(Form48->SpeedButton1);
+             c.ClickCell(0, kFinding);
+             c.Key(Qt::Key_F2);
+             c.Pick("盘亏");
              c.Key(Qt::Key_Backspace);
          },
          Ends::Dropped},
