@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "platform/db/data_folder.h"
+#include "platform/db/data_version.h"
 #include "platform/db/db_error.h"
 #include "platform/db/folder_vfs.h"
 #include "platform/db/row_order.h"
@@ -417,6 +418,7 @@ void TDatabase::RollBackCutCommits() {
 
 TDatabase::~TDatabase() {
     DropIdleStatements();
+    ForgetDataVersions(*this);
     const bool unused = !mainFile_.empty() && IntOf(db_, "SELECT count(*) FROM main.sqlite_schema") == 0;
     sqlite3_close_v2(db_);
     if (unused) unlink(mainFile_.c_str());
@@ -606,7 +608,9 @@ bool TDatabase::InTransaction(const Attachment& a) const {
 
 bool TDatabase::DetachAlias(const std::string& alias) {
     DropIdleStatements();
-    return sqlite3_exec(db_, ("DETACH " + alias).c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (sqlite3_exec(db_, ("DETACH " + alias).c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+    ForgetDataVersions(*this, alias);
+    return true;
 }
 
 // Detaching a file the open transaction holds would take a commit in the middle of a batch.
@@ -656,7 +660,7 @@ void TDatabase::MakeRoom() {
         } else if (!committed && batchDepth_ > 0 && !sqlite3_get_autocommit(db_)) {
             Commit();
             AfterCommit();
-            Execute("BEGIN");
+            Execute("BEGIN", {}, {}, StatementUse::Reused);
             ++batchSerial_; // files are compared with the ones attached again
             committed = true;
         } else {
@@ -765,7 +769,7 @@ int TDatabase::Changes() const {
 void TDatabase::BeginBatch() {
     if (batchDepth_++ > 0) return;
     ++batchSerial_;
-    Execute("BEGIN");
+    Execute("BEGIN", {}, {}, StatementUse::Reused);
 }
 
 void TDatabase::EndBatch() {
@@ -802,7 +806,7 @@ void TDatabase::Commit() {
         throw EDatabaseError("“" + file + "”已被其它程序替换，修改没有保存，请重新操作！",
                              DbFailure::Replaced, file);
     }
-    Execute("COMMIT", {}, written);
+    Execute("COMMIT", {}, written, StatementUse::Reused);
 }
 
 // What waits for the batch's end: the detaching of files given up, the safety level of work tables.
