@@ -63,3 +63,13 @@ LineEnd LineEntry::Leave(LineExit way) {
         return LineEnd::Refused;
     }
 }
+
+LineEnd LineEntry::Discard() {
+    TDataSet* ds = grid_.DataSet();
+    const bool inserting = ds && ds->Active() && ds->State() == dsInsert;
+    if (ds && ds->Active()) ds->Cancel();
+    ClearChange();
+    if (!inserting) return LineEnd::Nothing;
+    if (rules_.dropped) rules_.dropped();
+    return LineEnd::Dropped;
+}

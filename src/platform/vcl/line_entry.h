@@ -95,6 +95,9 @@ public:
     // when the window's rule says so for this way, completed. A gate or rule that refuses (an abort)
     // gives Refused with the line still being entered; any other failure is passed on.
     LineEnd Leave(LineExit way);
+    // The line's change is taken back where it stands, for a command that removes the line: a new line
+    // goes (Dropped), a stored line's edit is cancelled; nothing awaits completion.
+    LineEnd Discard();
 
 private:
     TDBGrid& grid_;
