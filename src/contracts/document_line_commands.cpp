@@ -47,14 +47,14 @@ void TDocumentWindow::SpeedButton2Click(TObject*) {
     if (Mode() != kAllDocuments) {
         // Marking a line being typed would store it; it is simply dropped. An empty document has no line.
         if (lines.State() == dsInsert) {
-            EnteredLine().Discard();
+            EnteredLine().Drop();
             return;
         }
         if (lines.IsEmpty()) return;
     }
     if (!editPasswordGate(Form1->deleteLock, GateKind::FullCheck)) return;
     // The line is marked as it is stored: what was typed into it goes, and nothing of it is completed.
-    EnteredLine().Discard();
+    EnteredLine().Drop();
     const std::string stamp = DeletionStamp(Now());
     if (Mode() == kAllDocuments)
         DeleteShownDocument(stamp);

@@ -351,7 +351,7 @@ void TFeeDialog::BitBtn4Click(TObject*) {
     // beside the line it is for, so no line takes a fee the clerk did not put on it.
     if (newRow) {
         const TBookmark itemLine = lines.DisplayBookmark(*itemRow);
-        window->EnteredLine().Discard();
+        window->EnteredLine().Drop();
         lines.GotoBookmark(itemLine);
     }
     const std::string name = lines.FieldByName("M2")->AsString();

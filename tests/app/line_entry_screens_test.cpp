@@ -219,18 +219,18 @@ public:
         Pump();
     }
     void Press(TControl* button) { ClickWidget(button); }
-    // Item `at` of the open cell's drop-down list, chosen by the mouse.
-    void Pick(int at) {
+    // An entry chosen in the open drop-down of the cell being entered.
+    void PickCode(const char* code) {
         auto* picker = View()->viewport()->findChild<QComboBox*>();
-        ASSERT_TRUE(picker && picker->isVisible()) << "the cell's list is open";
+        ASSERT_TRUE(picker && picker->isVisible());
         picker->showPopup();
         Pump();
-        QAbstractItemView* items = picker->view();
-        const QModelIndex item = picker->model()->index(at, 0);
-        items->scrollTo(item);
-        QTest::mouseClick(items->viewport(), Qt::LeftButton, {}, items->visualRect(item).center());
+        ASSERT_GE(picker->findText(code), 0);
+        picker->view()->setCurrentIndex(picker->model()->index(picker->findText(code), 0));
+        QTest::keyClick(picker->view(), Qt::Key_Return);
         Pump();
     }
+
     void CloseBox() {
         WidgetOf(w_.form())->close();
         Pump();
@@ -313,6 +313,23 @@ std::string UnformedPaymentDate() {
     int year, month, day;
     DecodeDate(Date(), year, month, day);
     return "-年" + std::to_string(month) + "月" + std::to_string(day) + "日 日期格式无效！";
+}
+
+// The rent and compensation HT'1 holds are those of its payments listed (收款管理 writes them on closing).
+void ContractHoldsListedPayments() {
+    TTable payments;
+    payments.SetTableName("taget.db");
+    payments.Open();
+    double rent = 0;
+    for (payments.First(); !payments.Eof(); payments.Next())
+        if (payments.FieldByName("M7")->AsString() == "HT'1" && payments.FieldByName("M4")->AsString() == "租金")
+            rent += payments.FieldByName("M3")->AsFloat();
+    TTable contracts;
+    contracts.SetTableName("tavo3.DB");
+    contracts.Open();
+    ASSERT_TRUE(contracts.Locate("M1", {Variant("HT'1")}));
+    EXPECT_DOUBLE_EQ(contracts.FieldByName("M10")->AsFloat(), rent);
+    EXPECT_DOUBLE_EQ(contracts.FieldByName("M13")->AsFloat(), 0.0);
 }
 
 // The line stored in the shown document: contract, document number and kind.
@@ -671,7 +688,7 @@ std::vector<Case> Cases() {
          [](Clerk& c) {
              c.Press(Form18->SpeedButton1);
              c.Key(Qt::Key_F2);
-             c.Pick(1);
+             c.PickCode("GG3");
              c.Key(Qt::Key_Backspace);
          },
          Ends::Dropped},
@@ -782,6 +799,44 @@ std::vector<Case> Cases() {
              Form1->deleteLock = 0;
          },
          Ends::Refused, {}, {"确实要删除这一行吗？"}},
+        // The grid's deletion drops a new row with what was typed into it: the payment the cursor comes back
+        // to keeps its date; a second deletion deletes the row then under the cursor. Closing writes into the
+        // contract the rent and compensation of the payments listed.
+        {"收款管理: ↓ past the last row, 实收金额 100, Tab, Ctrl+Delete, 确定, Home, Tab", kPayments, -1,
+         [](Clerk& c) {
+             c.ClickCell(1, 2);
+             c.Key(Qt::Key_Down);
+             c.Type("100");
+             c.Key(Qt::Key_Tab);
+             c.Answer("确定");
+             c.Key(Qt::Key_Delete, Qt::ControlModifier);
+             c.Key(Qt::Key_Home);
+             c.Key(Qt::Key_Tab);
+         },
+         Ends::Dropped,
+         [](const Changes& c) {
+             EXPECT_TRUE(c.added.empty());
+             EXPECT_TRUE(c.changed.empty()) << "the payment come back to keeps its date";
+             EXPECT_EQ(c.removed, 0u);
+             ContractHoldsListedPayments();
+         },
+         {"确实要删除这一行吗？"}},
+        {"收款管理: 添加, Ctrl+Delete, 确定, Ctrl+Delete, 确定", kPayments, -1,
+         [](Clerk& c) {
+             c.Press(Form36->SpeedButton1);
+             c.Answer("确定");
+             c.Key(Qt::Key_Delete, Qt::ControlModifier);
+             c.Answer("确定");
+             c.Key(Qt::Key_Delete, Qt::ControlModifier);
+         },
+         Ends::Dropped,
+         [](const Changes& c) {
+             EXPECT_TRUE(c.added.empty());
+             EXPECT_TRUE(c.changed.empty());
+             EXPECT_EQ(c.removed, 1u) << "the second deletion deletes a stored payment";
+             ContractHoldsListedPayments();
+         },
+         {"确实要删除这一行吗？", "确实要删除这一行吗？"}},
         {"销售单据: 添加, -3, 删除", kSales, -1,
          [](Clerk& c) {
              c.Press(Form5->SpeedButton1);
@@ -901,6 +956,36 @@ std::vector<Case> Cases() {
              c.ClickCell(0, kPieces);
              c.Key(Qt::Key_Backspace);
              c.ClickCell(1, kPieces);
+         },
+         Ends::Dropped},
+        // 撤消 brings the deleted line back as it was stored; a code picked into another line before it is
+        // stored with that line.
+        {"销售单据: line 1 编号, 删除, line 2 编号, F2, pick GG3, 撤消", kSales, -1,
+         [](Clerk& c) {
+             c.ClickCell(0, kCode);
+             c.Press(Form5->SpeedButton2);
+             c.ClickCell(0, kCode);
+             c.Key(Qt::Key_F2);
+             c.PickCode("GG3");
+             c.Press(Form5->SpeedButton5);
+         },
+         Ends::Completed,
+         [](const Changes& c) {
+             EXPECT_TRUE(c.added.empty());
+             EXPECT_EQ(c.removed, 0u);
+             ASSERT_EQ(c.changed.size(), 1u) << "the line brought back is as it was stored";
+             const ExactRow& picked = c.changed.front();
+             EXPECT_EQ(Field(picked, "M7"), "'GG3'");
+             EXPECT_EQ(Field(picked, "M1"), "'钢管'");
+             EXPECT_EQ(Field(picked, "M8"), "'S000001'");
+         }},
+        // A picked code erased goes as a typed one does: nothing of the new line remains.
+        {"销售单据: 添加, F2, pick KJ, Backspace, close box", kSales, -1,
+         [](Clerk& c) {
+             c.Press(Form5->SpeedButton1);
+             c.Key(Qt::Key_F2);
+             c.PickCode("KJ");
+             c.Key(Qt::Key_Backspace);
          },
          Ends::Dropped},
         // Shift, held down for Shift+Tab, and Enter that stands for Tab enter no cell: leaving the 编号 the

@@ -232,6 +232,12 @@ void TDatabase::SetDataFolder(const std::string& folder) {
     DataFolder() = folder.empty() ? "" : fs::weakly_canonical(fs::absolute(folder)).string();
 }
 
+std::string TDatabase::DataFolderFile(const std::string& fileName) {
+    if (DataFolder().empty()) return fileName;
+    ForDirectory(DataFolder()).CheckFolderInPlace();
+    return (fs::path(DataFolder()) / fileName).string();
+}
+
 size_t LongestFolderPath() {
     // The longest name given to a file of the folder, with the '/' before it: a table's journal, or a
     // super-journal of the last private name ("_commit9.db-mj" and nine more characters).
