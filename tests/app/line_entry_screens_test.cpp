@@ -50,7 +50,8 @@ namespace {
 enum class Ends { Stored, Dropped, Completed, Refused };
 const char* const kEndNames[] = {"stored", "dropped", "completed", "refused"};
 
-// Two documents of each direction for HT'1, a sales document, purchases and payments.
+// Two documents of each direction for HT'1, at rents and fee prices agreed apart from the catalogue's, the
+// first rent-out document with a fee line stored without a date; a sales document, purchases and payments.
 void WriteLines() {
     for (const int kind : {1, -1})
         for (const int n : {1, 2}) {
@@ -59,9 +60,9 @@ void WriteLines() {
                                  {"M2", "钢管"},
                                  {"M3", "6米"},
                                  {"M4", "米"},
-                                 {"M6", 0.05},
+                                 {"M6", 0.045},
                                  {"M8", "2024-04-0" + std::to_string(n)},
-                                 {"M9", 0.0},
+                                 {"M9", 0.1},
                                  {"M13", 0.0},
                                  {out ? "M16" : "M11", 10.0},
                                  {out ? "M17" : "M5", 60.0},
@@ -72,8 +73,9 @@ void WriteLines() {
             AddRow("tavo21.DB", {{"M1", "KJ"},
                                  {"M2", "扣件"},
                                  {"M4", "个"},
-                                 {"M6", 0.01},
+                                 {"M6", 0.008},
                                  {"M8", "2024-04-0" + std::to_string(n)},
+                                 {"M9", 0.15},
                                  {out ? "M16" : "M11", 40.0},
                                  {out ? "M17" : "M5", 40.0},
                                  {"M10", "HT'1"},
@@ -81,6 +83,9 @@ void WriteLines() {
                                  {"M20", "HT'1-" + std::to_string(n)},
                                  {"M21", n}});
         }
+    AddRow("tavo21.DB", {{"M1", "F1"}, {"M2", "钢管"}, {"M3", "清理上油"}, {"M4", "米"}, {"M9", 0.5}, {"M13", 30.0},
+                         {"M17", 60.0}, {"M19", "清理上油"}, {"M10", "HT'1"}, {"M18", 1}, {"M20", "HT'1-1"},
+                         {"M21", 1}, {"mz", 1}});
     AddRow("tavo5.DB", {{"M1", "S000001"}, {"M2", "1,080.00"}, {"M3", "甲公司"}});
     for (const auto& [code, name, unit, quantity, price] :
          {std::tuple{"GG6", "钢管", "米", 60.0, 18.0}, {"KJ", "扣件", "个", 100.0, 0.0}})
@@ -345,6 +350,16 @@ std::function<void(const Changes&)> InShownDocument(int kind, const char* docume
         EXPECT_EQ(std::stod(Field(line, "M18")), kind);
         EXPECT_EQ(Field(line, field), value);
         EXPECT_TRUE(c.changed.empty());
+    };
+}
+
+// The 300 of 其它应收 stored in the shown rent-out document HT'1-2, on this date.
+std::function<void(const Changes&)> DatedInShownDocument(const char* date) {
+    return [=](const Changes& c) {
+        InShownDocument(1, "HT'1-2", "M13", "300.0")(c);
+        if (!c.added.empty()) {
+            EXPECT_EQ(Field(c.added.front(), "M8"), date);
+        }
     };
 }
 
@@ -617,6 +632,71 @@ std::vector<Case> Cases() {
              c.Key(Qt::Key_Down);
              c.Key(Qt::Key_Backspace);
              c.Key(Qt::Key_Backtab, Qt::ShiftModifier);
+         },
+         Ends::Dropped},
+        // A stored line keeps every value the clerk did not change: a read-only view takes nothing typed, and
+        // a line dropped leaves nothing to complete on the line the cursor comes to.
+        {"出租单 合并显示: ↓, GG3, click line 2 名称", kRentOut, kCombined,
+         [](Clerk& c) {
+             c.Key(Qt::Key_Down);
+             c.Type("GG3");
+             c.ClickCell(1, kName);
+         },
+         Ends::Refused},
+        {"出租单 分单显示: 添加, Backspace, ↑, ↑", kRentOut, kOneDocument,
+         [](Clerk& c) {
+             c.Press(Form18->SpeedButton1);
+             c.Key(Qt::Key_Backspace);
+             c.Key(Qt::Key_Up);
+             c.Key(Qt::Key_Up);
+         },
+         Ends::Dropped},
+        // 更改本行日期 finishes a line being typed first, as 全部日期 does.
+        {"出租单 分单显示: 添加, gg3, 更改本行日期, click line 1", kRentOut, kOneDocument,
+         [](Clerk& c) {
+             c.Press(Form18->SpeedButton1);
+             c.Type("gg3");
+             c.Press(Form18->SpeedButton6);
+             c.ClickCell(0, kRent);
+         },
+         Ends::Completed,
+         [](const Changes& c) {
+             InShownDocument(1, "HT'1-2", "M1", "'GG3'")(c);
+             if (c.added.empty()) return;
+             EXPECT_EQ(Field(c.added.front(), "M2"), "'钢管'");
+             EXPECT_EQ(Field(c.added.front(), "M6"), "0.03");
+             EXPECT_EQ(Field(c.added.front(), "M8"), "'2024-04-02'");
+         }},
+        // A line typed outside 编号 takes the document's date as a line begun by its code does; a line stored
+        // without a date has its document's date, so 前单 and 后单 step through each document once.
+        {"出租单 分单显示: ↓ past the last line, 其它应收 300, click line 1", kRentOut, kOneDocument,
+         [](Clerk& c) {
+             c.ClickCell(1, kOther);
+             c.Key(Qt::Key_Down);
+             c.Type("300");
+             c.ClickCell(0, kOther);
+         },
+         Ends::Stored, DatedInShownDocument("'2024-04-02'")},
+        {"出租单 分单显示: 前单, 前单, 后单, ↓ past the last line, 其它应收 300, close box", kRentOut, kOneDocument,
+         [](Clerk& c) {
+             EXPECT_EQ(Form18->Query1->RecordCount(), 2) << "each document listed once";
+             c.Press(Form18->SpeedButton8);
+             EXPECT_EQ(Form18->lineDate->JoinedText(), "2024-4-1");
+             c.Press(Form18->SpeedButton8);
+             c.Press(Form18->SpeedButton7);
+             EXPECT_EQ(Form18->Label7->Caption(), "HT'1-2");
+             c.ClickCell(1, kOther);
+             c.Key(Qt::Key_Down);
+             c.Type("300");
+         },
+         Ends::Stored, DatedInShownDocument("'2024-04-02'")},
+        // A code picked and erased again leaves nothing: the line goes as one typed and erased does.
+        {"出租单 分单显示: 添加, F2, pick, Backspace, close box", kRentOut, kOneDocument,
+         [](Clerk& c) {
+             c.Press(Form18->SpeedButton1);
+             c.Key(Qt::Key_F2);
+             c.PickCode("GG3");
+             c.Key(Qt::Key_Backspace);
          },
          Ends::Dropped},
         // Insert is the window's 插入 or 添加, refused where that button is.

@@ -103,7 +103,8 @@ public:
     // gives Refused with the line still being entered; any other failure is passed on. Deleting and Esc
     // store nothing: a new line goes, an edit is taken back, and a deletion then deletes the stored line.
     LineEnd Leave(LineExit way);
-    // The line being entered goes as it stands, nothing of it stored (a write the folder refused).
+    // The line being entered goes as it stands, nothing of it stored: a new line is dropped, an edit taken
+    // back (a write the folder refused, a line the window's 删除 marks or a fee replaces).
     void Drop();
 
 private:
