@@ -325,6 +325,7 @@ private:
         undone_ = false;
         deleting_ = false;
         escaped_ = false;
+        takenBack_ = false;
         lineBefore_ = CurrentKey();
         shownCell_ = {lineBefore_, OverLines() ? SelectedField() : ""};
         shownText_ = CellText();
@@ -409,7 +410,8 @@ private:
             OnScreen() && OverLines() && !Closing() && keys ? EditorText() : std::nullopt;
         const long long line = text ? CurrentKey() : 0;
         const std::string field = text ? SelectedField() : "";
-        if (escaped_ && (!cell_ || cell_->held == cell_->entered)) typed_.erase(lineBefore_);
+        if ((escaped_ && (!cell_ || cell_->held == cell_->entered)) || takenBack_) typed_.erase(lineBefore_);
+        if (takenBack_) cell_.reset();
         // A new line stored by the step was left, though the next new line is in its place.
         const bool stored = cell_ && cell_->line == -1 && NewRowStored();
         if (cell_ && !stored && text && cell_->line == line && cell_->field == field) {
@@ -422,7 +424,7 @@ private:
         if (!text || field.empty()) return;
         // A cell the step came into with its editor open holds what it came with; a line the step began
         // came empty.
-        const std::string entered = std::pair{line, field} == shownCell_ && !stored ? shownText_
+        const std::string entered = std::pair{line, field} == shownCell_ && !stored && !takenBack_ ? shownText_
                                     : line == -1 && shownCell_.first != -1      ? std::string()
                                                                                : *text;
         cell_ = OpenCell{line, field, entered, *text};
@@ -654,6 +656,7 @@ private:
         if (*button.sets) typed_[line][Upper(button.sets)] = std::nullopt;
         creates_ = button.creates;
         undone_ = text == "撤销" || text == "撤消";
+        takenBack_ = button.takesBack;
         deleting_ = deletes;
         QTest::mouseClick(widget, Qt::LeftButton);
     }
@@ -958,6 +961,7 @@ private:
     bool deleting_ = false;  // the step's command deletes the clerk's line: nothing may be asked about it
     bool opening_ = false;   // the window has just been opened
     bool escaped_ = false;   // the step was Esc in the grid
+    bool takenBack_ = false; // the step's command took back what was typed into the clerk's line
     StoredRows written_; // the table the window writes into elsewhere, as it was
     std::map<std::string, TFieldType> kinds_; // the line table's fields by upper-case name
     long long lineBefore_ = 0;

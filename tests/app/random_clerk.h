@@ -29,6 +29,7 @@ struct ClerkButton {
     std::function<bool(const RowField& field)> alsoChanges = {};
     bool creates = false;  // it stores rows of its own (a fee line, 添加 where it stores at once)
     const char* sets = ""; // a field it sets in the clerk's line, as the clerk chose (the line's date)
+    bool takesBack = false; // it first takes back what was typed into the clerk's line (sales' 撤消)
 };
 
 // A box above the grid the clerk types into or picks from; a date box takes the texts a date part takes.

@@ -357,7 +357,7 @@ std::vector<ClerkWindow> Windows() {
         .buttons = {{"添加", []() -> TControl* { return Form5->SpeedButton1; }},
                     {"插入", []() -> TControl* { return Form5->SpeedButton3; }},
                     {"删除", []() -> TControl* { return Form5->SpeedButton2; }},
-                    {"撤消", []() -> TControl* { return Form5->SpeedButton5; }}},
+                    {"撤消", []() -> TControl* { return Form5->SpeedButton5; }, {}, false, "", true}},
         .insertCommand = "插入",
         .messages = kGridMessages,
         .computed = {"M1", "M2", "M3", "M4", "M5", "M6", "M10"},
