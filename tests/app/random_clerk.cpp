@@ -385,6 +385,10 @@ private:
             it = it->first == now ? std::next(it) : typed_.erase(it);
     }
 
+    bool LineStored(long long line) const {
+        const StoredRows now = ExactRowsById(w_.file);
+        return line > 0 && now.count(line) && prev_.count(line) && now.at(line).exact != prev_.at(line).exact;
+    }
     bool NewRowStored() const {
         const StoredRows now = ExactRowsById(w_.file);
         return std::any_of(now.begin(), now.end(), [&](const auto& row) { return !prev_.count(row.first); });
@@ -415,6 +419,11 @@ private:
         // A new line stored by the step was left, though the next new line is in its place.
         const bool stored = cell_ && cell_->line == -1 && NewRowStored();
         if (cell_ && !stored && text && cell_->line == line && cell_->field == field) {
+            // The line was stored with what the clerk left in the cell, and he stays in it.
+            if (cell_->held != cell_->entered && LineStored(line)) {
+                typed_[line][Upper(field)] = cell_->held;
+                cell_->entered = *text;
+            }
             cell_->held = *text;
             return;
         }
