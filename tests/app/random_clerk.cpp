@@ -285,6 +285,7 @@ private:
         Begin();
         opening_ = true;
         cell_.reset();
+        typed_.clear(); // a visit starts with nothing typed
         FollowCell();
         Check(); // opening the window changes nothing but what it clears
         opening_ = false;
@@ -617,6 +618,11 @@ private:
         }
         Pump();
         if (code && chose) codeEntered_.insert(CurrentKey());
+        // A pick that changed the cell is what the clerk left in it, wherever the focus is.
+        if (const std::optional<std::string> after = EditorText(); chose && after && *after != before) {
+            typed_[CurrentKey()][Upper(SelectedField())] = *after;
+            if (cell_ && cell_->line == CurrentKey() && cell_->field == SelectedField()) cell_->entered = *after;
+        }
         if (!chose && boxes_.empty() && CurrentKey() == line && Grid()->SelectedIndex() >= 0) {
             const std::optional<std::string> after = EditorText();
             if (after && Upper(*after) != Upper(before))

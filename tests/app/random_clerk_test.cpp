@@ -143,29 +143,35 @@ double Number(const RowField& field, const char* name) {
     return text.empty() ? 0 : std::stod(text);
 }
 
-// A quantity typed into a movement line is stored whole pieces of the item: pieces = the quantity over the
-// item's length, area or weight a piece (1 for counted units), cut to a whole number, and the quantity
-// pieces × that; a quantity of less than one piece stays as typed.
-bool WholePieces(const char* quantity, const char* field, double typed, double stored, const RowField& row) {
-    if (!SameText(field, quantity)) return false;
-    const std::string unit = row("M4");
+// A quantity typed into a line is stored as whole pieces of the item: pieces = the quantity over the
+// item's area, length or weight a piece (by the unit word), cut to a whole number, and the quantity pieces
+// × that, 0 when that is less than a piece; counted units and items without a factor keep it as typed.
+struct QuantityFields {
+    const char* quantity;
+    const char* unit;
+    const char* code;
+};
+bool WholePieces(const QuantityFields& line, const char* field, double typed, double stored, const RowField& row) {
+    if (!SameText(field, line.quantity)) return false;
+    const std::string unit = row(line.unit);
+    auto among = [&](std::initializer_list<const char*> words) {
+        return std::any_of(words.begin(), words.end(), [&](const char* word) { return unit == word; });
+    };
+    const char* per = among({"平米", "平方", "方", "M2", "m2"}) ? "M8"
+                      : among({"M", "米", "m"})                 ? "M10"
+                      : among({"吨", "公斤", "T", "t"})         ? "M7"
+                                                               : nullptr;
     double factor = 0;
-    if (unit == "个" || unit == "根" || unit == "块" || unit == "台" || unit == "套" || unit == "辆" || unit == "件" ||
-        unit == "副" || unit == "付") {
-        factor = 1;
-    } else {
-        const char* per = unit == "米" || unit == "M" || unit == "m" ? "M10"
-                          : unit == "吨" || unit == "公斤" || unit == "T" || unit == "t" ? "M7"
-                                                                                       : "M8";
+    if (per)
         for (const auto& [id, item] : ExactRowsById("tavo.DB"))
-            if (SameText(Unquoted(item.quoted.at("M2")), row("M1")) && !Unquoted(item.quoted.at(per)).empty()) {
-                factor = std::stod(Unquoted(item.quoted.at(per)));
+            if (SameText(Unquoted(item.quoted.at("M2")), row(line.code))) {
+                const std::string value = Unquoted(item.quoted.at(per));
+                factor = value.empty() ? 0 : std::stod(value);
                 break;
             }
-    }
     if (factor <= 0) return false;
     const double pieces = std::trunc(typed / factor + (typed > 0 ? 0.001 : -0.001));
-    return pieces == 0 ? stored == typed : std::abs(stored - pieces * factor) < 1e-9;
+    return std::abs(stored - pieces * factor) < 1e-9;
 }
 
 // The line grid, or the document list shown in its place (汇总显示); the display mode, the date boxes
@@ -214,7 +220,7 @@ ClerkWindow DocumentWindow(const char* name, TSpeedButton* TForm2::*opener, TDoc
         .stamped = {"M5", "M6", "M8", "M10", "M11", "M16", "M17", "M18", "M20", "M21"},
         .amounts = {"M13"},
         .converts = [out](const char* field, double typed, double stored, const RowField& row) {
-            return WholePieces(out ? "M17" : "M5", field, typed, stored, row);
+            return WholePieces({out ? "M17" : "M5", "M4", "M1"}, field, typed, stored, row);
         },
         .steady = {"tavo3.DB", "taget.db"},
         .fields = {{"显示方式", [form]() -> TWinControl* { return form()->RadioGroup1; }, {}},
@@ -256,6 +262,9 @@ ClerkWindow RegisterWindow(const char* name, TControl* (*button)(), StockRegiste
         .stamped = {"Rq", "Js", "Sl", "Lx"},
         .priceField = priced ? "Dj" : "",
         .amounts = {"Jr"},
+        .converts = [](const char* field, double typed, double stored, const RowField& row) {
+            return WholePieces({"Sl", "Dw", "Bh"}, field, typed, stored, row);
+        },
     };
 }
 
@@ -364,6 +373,9 @@ std::vector<ClerkWindow> Windows() {
         .stamped = {"M8", "M9", "M4", "M10"},
         .priceField = "M5",
         .amounts = {"M6"},
+        .converts = [](const char* field, double typed, double stored, const RowField& row) {
+            return WholePieces({"M4", "M3", "M7"}, field, typed, stored, row);
+        },
         .consistent = SalesTotalHeld,
         .fields = {{"客户", []() -> TWinControl* { return Form5->Edit3; }, {"乙公司", "新客户"}}},
     });
