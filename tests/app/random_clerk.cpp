@@ -896,6 +896,9 @@ private:
     bool Holds(const std::string& field, const std::string& text, const std::string& quoted, const ExactRow& row) const {
         const std::string stored = Unquoted(quoted);
         if (SameText(field, w_.codeField)) return Upper(stored) == Upper(text);
+        if (Listed(w_.brought, field) && *w_.codeField &&
+            !CataloguePrices(Unquoted(row.quoted.at(w_.codeField))).empty())
+            return true;
         switch (kinds_.count(Upper(field)) ? kinds_.at(Upper(field)) : TFieldType::ftString) {
         case TFieldType::ftString:
             return stored == text;
@@ -906,7 +909,8 @@ private:
             if (text.find_first_not_of(' ') == std::string::npos) return Blank(quoted, false);
             char* end = nullptr;
             const double typed = std::strtod(text.c_str(), &end);
-            if (*end || stored.empty()) return false;
+            if (*end) return true; // not a number: no field takes it
+            if (stored.empty()) return false;
             const double value = std::strtod(stored.c_str(), nullptr);
             if (std::abs(value - typed) <= (Listed(w_.amounts, field) ? 0.005 : 0)) return true;
             return w_.converts && w_.converts(field.c_str(), typed, value,

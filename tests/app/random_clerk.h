@@ -67,6 +67,9 @@ struct ClerkWindow {
     std::vector<const char*> stamped = {};
     const char* priceField = ""; // the price the price question offers the catalogue's for
     std::vector<const char*> amounts = {}; // fields holding money: stored to the cent
+    // Fields a code found in the catalogue brings (name, size, unit, rent, price): what the clerk typed there
+    // gives way to the item's.
+    std::vector<const char*> brought = {};
     // A number the window converts as it stores it (a refund's sign): whether `stored` is `typed` converted
     // in the stored row.
     std::function<bool(const char* field, double typed, double stored, const RowField& row)> converts = {};

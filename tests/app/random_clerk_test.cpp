@@ -219,6 +219,7 @@ ClerkWindow DocumentWindow(const char* name, TSpeedButton* TForm2::*opener, TDoc
         .computed = {"M2", "M3", "M4", "M5", "M6", "M9", "M11", "M13", "M16", "M17", "M19", "mz"},
         .stamped = {"M5", "M6", "M8", "M10", "M11", "M16", "M17", "M18", "M20", "M21"},
         .amounts = {"M13"},
+        .brought = {"M2", "M3", "M4", "M6", "M9"},
         .converts = [out](const char* field, double typed, double stored, const RowField& row) {
             return WholePieces({out ? "M17" : "M5", "M4", "M1"}, field, typed, stored, row);
         },
@@ -262,6 +263,7 @@ ClerkWindow RegisterWindow(const char* name, TControl* (*button)(), StockRegiste
         .stamped = {"Rq", "Js", "Sl", "Lx"},
         .priceField = priced ? "Dj" : "",
         .amounts = {"Jr"},
+        .brought = {"Mc", "Gg", "Dw", "Dj"},
         .converts = [](const char* field, double typed, double stored, const RowField& row) {
             return WholePieces({"Sl", "Dw", "Bh"}, field, typed, stored, row);
         },
@@ -373,6 +375,7 @@ std::vector<ClerkWindow> Windows() {
         .stamped = {"M8", "M9", "M4", "M10"},
         .priceField = "M5",
         .amounts = {"M6"},
+        .brought = {"M1", "M2", "M3", "M5"},
         .converts = [](const char* field, double typed, double stored, const RowField& row) {
             return WholePieces({"M4", "M3", "M7"}, field, typed, stored, row);
         },
@@ -535,8 +538,8 @@ std::vector<int> FixedSeeds(const std::string& window) {
     static const std::map<std::string, std::vector<int>> seeds = {
         {"rent-out all", {1, 2, 6, 8}},
         {"return all", {1, 2, 4, 5}},
-        {"rent-out one", {1, 2, 6, 8, 16, 20, 74}},
-        {"return one", {1, 2, 4, 5, 28}},
+        {"rent-out one", {1, 2, 6, 8, 14, 16, 20, 74}},
+        {"return one", {1, 2, 4, 5, 8, 28}},
         {"rent-out combined", {1, 2, 3, 4}},
         {"return combined", {1, 2, 3, 5}},
         {"sales", {1, 3, 4, 11, 18, 21, 104}},
