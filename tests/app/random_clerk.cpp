@@ -543,8 +543,13 @@ private:
         if (insert) creates_ = insert->creates;
         const bool offered = insert && !inList && OverLines() && Offered(*insert);
         escaped_ = press.key == Qt::Key_Escape && !inList;
+        const std::optional<std::string> listed = inList ? EditorText() : std::nullopt;
         QTest::keyClick(KeyTarget(), press.key, press.modifiers);
         Pump();
+        // Esc in an open list chooses nothing: the cell keeps its text.
+        if (listed && press.key == Qt::Key_Escape && boxes_.empty())
+            if (const std::optional<std::string> after = EditorText(); after && *after != *listed)
+                return Fail("(b) Esc in the open list changed the cell from “" + *listed + "” to “" + *after + "”");
         if (InCodeColumn() && EditorText()) codeEntered_.insert(CurrentKey());
         if (offered && boxes_.empty() && windows_.empty() && !Closing()) CheckNewLineOpened(*insert);
     }
@@ -667,7 +672,10 @@ private:
         // What 删除 takes away, 撤消 brings back as it was stored.
         if (deletes)
             for (long long id : changedByCommand_)
-                if (prev_.count(id)) deletedRows_[id] = prev_.at(id);
+                if (prev_.count(id)) {
+                    deletedRows_[id] = prev_.at(id);
+                    deletedTyped_.erase(id);
+                }
         if (*button.sets) typed_[line][Upper(button.sets)] = std::nullopt;
         creates_ = button.creates;
         undone_ = text == "撤销" || text == "撤消";
@@ -838,11 +846,19 @@ private:
                     ++it;
                     continue;
                 }
-                if (is->second.exact != it->second.exact)
-                    return Fail("(c) 撤消 brought a line back otherwise than it was deleted: " + it->second.exact +
-                                " → " + is->second.exact);
+                // A change typed into the line as it was deleted was stored with it.
+                const std::set<std::string>& typed = deletedTyped_[it->first];
+                for (const auto& [field, value] : is->second.quoted)
+                    if (value != it->second.quoted.at(field) && !typed.count(Upper(field)))
+                        return Fail("(c) 撤消 brought a line back otherwise than it was deleted: " +
+                                    it->second.exact + " → " + is->second.exact);
                 it = deletedRows_.erase(it);
             }
+        if (deleting_)
+            for (const auto& [id, row] : deletedRows_)
+                if (changedByCommand_.count(id))
+                    for (const auto& [field, value] : typed_[id])
+                        deletedTyped_[id].insert(field);
         // (e) The window's other tables.
         if (const std::string wrong = CheckWrites(); !wrong.empty()) return Fail("(e) " + wrong);
         for (const auto& [file, rows] : steady_)
@@ -996,6 +1012,7 @@ private:
     std::pair<long long, std::string> shownCell_;  // the cell the clerk was in before the step
     std::string shownText_;                         // and what it held
     std::map<long long, ExactRow> deletedRows_;     // stored lines deleted, as they were, for 撤消
+    std::map<long long, std::set<std::string>> deletedTyped_; // and the fields typed into them as they went
     std::set<long long> codeEntered_, deleted_, changedByCommand_;
     std::set<std::string> typedCodes_;
 };
