@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/table_defs.h"
@@ -112,8 +113,11 @@ public:
         std::string code = "C" + std::to_string(contract);
         if (contract >= 0) sqlite3_bind_text(st, 1, code.c_str(), -1, SQLITE_TRANSIENT);
         double sum = 0;
-        while (sqlite3_step(st) == SQLITE_ROW)
-            sum += sqlite3_column_double(st, 1) + static_cast<double>(sqlite3_column_bytes(st, 0));
+        while (sqlite3_step(st) == SQLITE_ROW) { // the code's text read, as the walk's AsString reads it
+            const auto* code = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            const std::string_view text(code, static_cast<size_t>(sqlite3_column_bytes(st, 0)));
+            sum += sqlite3_column_double(st, 1) + static_cast<double>(text.size());
+        }
         sqlite3_reset(st);
         return sum;
     }

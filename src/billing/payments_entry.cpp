@@ -79,6 +79,7 @@ TDateTime TForm36::BoxDate() const {
 }
 
 void TForm36::SpeedButton1Click(TObject*) {
+    if (DBGrid1->Line().Leave(LineExit::Command) == LineEnd::Refused) return;
     try {
         BoxDate(); // a row is stored at once: never without its date
         if (Table1->IsEmpty())
@@ -112,11 +113,7 @@ void TForm36::SpeedButton6Click(TObject*) {
 
 void TForm36::SpeedButton2Click(TObject*) {
     if (Table1->IsEmpty()) return; // no payment: nothing to delete
-    try {
-        const LineEntry::Writing writing(DBGrid1->Line(), {Table1->GetBookmark()});
-        Table1->Delete();
-    } catch (const EAbort&) {
-    }
+    DBGrid1->Line().Leave(LineExit::CtrlDelete);
 }
 
 void TForm36::SignRule() {
@@ -210,6 +207,4 @@ void TForm36::Table1AfterEdit(TDataSet*) {
 
 void TForm36::Table1BeforeDelete(TDataSet*) {
     editPasswordGateOrAbort(Form1->deleteLock);
-    // What was typed into the row goes with it: the row the cursor comes to next awaits no stamp.
-    DBGrid1->RowCompleted();
 }

@@ -63,6 +63,7 @@ TForm3::TForm3(TComponent* owner) : TForm(owner) {
     // Centred in the bottom bar; the border is fixed, so the width never changes afterwards.
     BitBtn4 = NewControl<TBitBtn>(this, Panel3, "BitBtn4", (700 - 75) / 2, 6, 75, 28);
     BitBtn4->SetGlyph(ProgramPicture("button_close.png"));
+    BitBtn4->ClosesWindow = true;
 
     DBGrid1 = NewControl<TDBGrid>(this, this, "DBGrid1", 0, 30, 700, 350);
     DBGrid1->SetAlign(alClient);

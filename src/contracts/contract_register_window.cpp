@@ -142,6 +142,7 @@ TForm23::TForm23(TComponent* owner) : TForm(owner) {
     Button7 = NewControl<TButton>(this, this, "Button7", 364, 480, 80, 28, "数据清理");
     BitBtn4 = NewControl<TBitBtn>(this, this, "BitBtn4", 700, 476, 75, 36);
     BitBtn4->SetGlyph(ProgramPicture("button_pick.png"));
+    BitBtn4->ClosesWindow = true; // the pick ends with the window closed
 
     RadioButton1->OnClick = [this](TObject* s) { RadioButton1Click(s); };
     RadioButton2->OnClick = [this](TObject* s) { RadioButton2Click(s); };

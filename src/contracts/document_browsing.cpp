@@ -18,22 +18,30 @@ void TDocumentWindow::ShowDocumentNumber(const std::string& documentNumber) {
 }
 
 void TDocumentWindow::Query1AfterScroll(TDataSet*) {
-    lineModified = 0;
     movedByKey = 0;
     ShowDocumentNumber(Trim(Query1->FieldByName("M20")->AsString()));
     TField* date = Query1->FieldByName("M8");
     if (!date->IsNull()) lineDate->SetDate(date->AsDateTime());
 }
 
-void TDocumentWindow::CompleteCurrentLine(LineExit way) {
+LineEnd TDocumentWindow::CompleteCurrentLine(LineExit way) {
     // Only a line being typed is posted: a stored line has nothing to post, and an untouched new one
     // is dropped rather than stored empty.
-    if (lineGrid->Line().Leave(way) == LineEnd::Refused) Abort();
+    const LineEnd end = EnteredLine().Leave(way);
+    if (end == LineEnd::Refused) Abort();
+    return end;
 }
 
-void TDocumentWindow::FinishTypedLine(LineExit way) {
+bool TDocumentWindow::OnEmptyNewLine() const {
+    const LineEntry& line = EnteredLine();
+    const LineState state = line.State();
+    if (state == LineState::NewUntouched) return true;
+    return state == LineState::NewTyped && !lineGrid->EditorModified() && line.Rules().holdsNothing();
+}
+
+LineEnd TDocumentWindow::FinishTypedLine(LineExit way) {
     const TDataSetState state = Lines().State();
-    if (state == dsEdit || state == dsInsert) CompleteCurrentLine(way);
+    return state == dsEdit || state == dsInsert ? CompleteCurrentLine(way) : LineEnd::Nothing;
 }
 
 void TDocumentWindow::LeaveSubtotalViewOrComplete() {

@@ -15,19 +15,15 @@ void TDocumentWindow::ShowInvalidLineDate() {
 
 namespace {
 
-// False when the date could not be stored: the line is back to what it was.
+// A stored line's date (a line being typed is finished first). False when the date could not be stored:
+// the line is back to what it was.
 bool WriteLineDate(TTable& lines, TDateTime date) {
     // A stored line's own date again changes nothing and asks for no password.
     TField* lineDate = lines.FieldByName("M8");
     if (lines.State() == dsBrowse && !lineDate->IsNull() && lineDate->AsDateTime() == date) return true;
     try {
         lines.Edit();
-        // A line being typed takes the date and is stored by its completion; a refused edit changes nothing.
-        if (lines.State() == dsInsert) {
-            lines.FieldByName("M8")->SetAsDateTime(date);
-            return true;
-        }
-        if (lines.State() != dsEdit) return true;
+        if (lines.State() != dsEdit) return true; // a refused edit changes nothing
         lines.FieldByName("M8")->SetAsDateTime(date);
         lines.Post();
         return true;
@@ -43,9 +39,13 @@ bool WriteLineDate(TTable& lines, TDateTime date) {
 
 void TDocumentWindow::SpeedButton6Click(TObject*) {
     FlagDuring dates(dateEditAllowed, 1, 0);
-    FlagDuring own(ownWrites, ownWrites + 1);
     TDateTime date;
-    if (Mode() != kOneDocument || Lines().IsEmpty() || !LineDateOrMessage(date)) return;
+    if (Mode() != kOneDocument || !LineDateOrMessage(date)) return;
+    // A line being typed is finished first, as the user left it; a new one nothing was typed into goes,
+    // and no other line takes the date in its place.
+    if (FinishTypedLine(LineExit::Command) == LineEnd::Dropped) return;
+    FlagDuring own(ownWrites, ownWrites + 1);
+    if (Lines().IsEmpty()) return;
     const LineEntry::Writing writing(lineGrid->Line(), {Lines().GetBookmark()});
     if (!WriteLineDate(Lines(), date)) ShowInvalidLineDate();
 }
@@ -55,7 +55,7 @@ void TDocumentWindow::ChangeAllDates() {
     TDateTime date;
     if (Mode() != kOneDocument || !LineDateOrMessage(date)) return;
     // The walk posts a line being typed: it is completed first, as the user left it.
-    FinishTypedLine();
+    FinishTypedLine(LineExit::Command);
     FlagDuring own(ownWrites, ownWrites + 1);
     TTable& lines = Lines();
     const LineEntry::Writing writing(lineGrid->Line(), TDataSet::Writes::ShownRows);

@@ -77,6 +77,7 @@ void TDocumentWindow::ShowCombinedLines(const DateTextRange& range) {
 
 void TDocumentWindow::CheckBox1Click(TObject*) {
     TDataSource& source = *(Form1->*rules.lineSource);
+    typedIntoSubtotal = 0;
     if (CheckBox1->Checked()) {
         BuildSubtotalView();
         source.SetDataSet(Table1.get());
@@ -94,7 +95,7 @@ void TDocumentWindow::CheckBox1Enter(TObject*) {
 }
 
 void TDocumentWindow::BuildSubtotalView() {
-    if (lineModified == 1) CompleteLine();
+    if (EnteredLine().Changed()) CompleteLine();
     Table1->Close();
     Table1->SetReadOnly(false);
     Table1->Open();

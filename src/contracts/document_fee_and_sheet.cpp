@@ -13,6 +13,9 @@ void TDocumentWindow::OpenFeeDialog(TFeeDialog& dialog) {
         ShowMessage("请在分单显示状态下进行！");
         return;
     }
+    // A line being typed is left first: the fee is for a stored line (on an empty new line, for the line
+    // above it).
+    if (!OnEmptyNewLine()) CompleteCurrentLine();
     if (Lines().IsEmpty()) return;
     dialog.OpenForSelectedLine();
 }
@@ -35,6 +38,8 @@ void TDocumentWindow::ShowChosenLineDocument() {
 }
 
 void TDocumentWindow::BitBtn3Click(TObject*) {
+    // The walk over the lines stores a line being typed: it is left first, stored and completed.
+    if (!CheckBox1->Checked()) CompleteCurrentLine();
     const int columns = lineGrid->Columns().Count();
     const int span = columns - 1;
     // The rent-out window's words stay for rent-in contracts too.

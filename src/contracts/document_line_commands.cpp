@@ -18,6 +18,7 @@ void TDocumentWindow::SpeedButton1Click(TObject*) {
     // From another mode, the mode change shows the line grid on the shown document.
     RadioGroup1->SetItemIndex(kOneDocument);
     Focus(lineGrid);
+    CompleteCurrentLine();
     Lines().Append();
     InjectKey(VK_HOME);
 }
@@ -29,6 +30,7 @@ void TDocumentWindow::SpeedButton3Click(TObject*) {
     }
     if (Mode() == kAllDocuments) return;
     if (Mode() == kCombined) RadioGroup1->SetItemIndex(kOneDocument);
+    CompleteCurrentLine();
     Lines().Insert();
     InjectKey(VK_HOME);
 }
@@ -45,14 +47,14 @@ void TDocumentWindow::SpeedButton2Click(TObject*) {
     if (Mode() != kAllDocuments) {
         // Marking a line being typed would store it; it is simply dropped. An empty document has no line.
         if (lines.State() == dsInsert) {
-            lines.Cancel();
-            lineModified = 0; // what was typed went with the line: no other line is completed with it
+            EnteredLine().Drop();
             return;
         }
         if (lines.IsEmpty()) return;
     }
     if (!editPasswordGate(Form1->deleteLock, GateKind::FullCheck)) return;
-    lineModified = 0;
+    // The line is marked as it is stored: what was typed into it goes, and nothing of it is completed.
+    EnteredLine().Drop();
     const std::string stamp = DeletionStamp(Now());
     if (Mode() == kAllDocuments)
         DeleteShownDocument(stamp);
@@ -124,7 +126,7 @@ void TDocumentWindow::ReopenListOnRow(int row) {
 }
 
 void TDocumentWindow::SpeedButton5Click(TObject*) {
-    Lines().Cancel();
+    CompleteCurrentLine();
     if (undoKind == 0) return;
     const bool dateColumn = lineGrid->SelectedIndex() == kDateColumn;
     FlagDuring dates(dateEditAllowed, dateColumn ? 1 : dateEditAllowed, dateColumn ? 0 : dateEditAllowed);

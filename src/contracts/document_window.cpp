@@ -317,19 +317,26 @@ TDBGrid* TDocumentWindow::MakeLineGrid() {
     return grid;
 }
 
-// Every way out of a line stores it in the shown document or drops it untouched; leaving it for another
-// document, another mode, a command or by closing also completes it as leaving its column does (closing
-// not from the date column, which only the date buttons write). Insert is 插入.
+// Every way out of a line stores it in the shown document or drops it when it holds nothing typed; every
+// way then completes it as leaving its column does (closing not from the date column, which only the date
+// buttons write), before any move of the cursor. Insert is 插入.
 LineRules TDocumentWindow::LineRulesOfWindow() {
     LineRules lineRules;
     lineRules.complete = [this](LineExit way) {
         const bool closing = way == LineExit::Close || way == LineExit::OtherContract;
-        if (closing && lineGrid->SelectedIndex() == kDateColumn) return;
+        // The read-only subtotal view has nothing to complete; leaving its column says so when typed into.
+        if (CheckBox1->Checked() || (closing && lineGrid->SelectedIndex() == kDateColumn)) return;
         CompleteLine();
     };
-    lineRules.completesOn = {LineExit::Command, LineExit::OtherDocument, LineExit::OtherContract, LineExit::Close};
-    lineRules.dropped = [this] { lineModified = 0; };
+    lineRules.completesOn = {LineExit::Click,         LineExit::Key,           LineExit::Command,
+                             LineExit::OtherDocument, LineExit::OtherContract, LineExit::Close};
     lineRules.insertButton = SpeedButton3;
+    // A code picked and erased again leaves nothing typed, as typed text erased does.
+    lineRules.holdsNothing = [this] {
+        for (int c = 0; c < lineGrid->Columns().Count(); ++c)
+            if (const TField* f = lineGrid->Columns()[c]->Field(); f && !f->AsString().empty()) return false;
+        return true;
+    };
     return lineRules;
 }
 
@@ -338,7 +345,10 @@ void TDocumentWindow::LineGridKeyDown(WORD& key, TShiftState shift) {
     // there is nothing left to complete. Tab (also the one Enter stands for) over a line in which nothing
     // was changed, as typing into the read-only subtotal view, leaves nothing to complete either.
     const bool typing = lineGrid->EditorModified(), changed = lineGrid->DataSet()->Modified();
-    if ((key == VK_ESCAPE && (!typing || !changed)) || (key == VK_TAB && !typing && !changed)) lineModified = 0;
+    if ((key == VK_ESCAPE && (!typing || !changed)) || (key == VK_TAB && !typing && !changed)) {
+        EnteredLine().ClearChange();
+        typedIntoSubtotal = 0;
+    }
     gridEnterKey(kDocumentGridKeys, KeyFlags(), Form16->RadioGroup1->ItemIndex(), lineGrid->SelectedIndex(), key,
                  shift);
 }
@@ -348,10 +358,16 @@ void TDocumentWindow::LineGridColEnter() {
 }
 
 void TDocumentWindow::LineGridKeyPress(char32_t key) {
-    // A character typed (or Backspace) changes the cell; Tab, Enter and Esc change nothing.
-    if (key >= 0x20 || key == 8) lineModified = 1;
+    // The subtotal view takes no typing; leaving it then tells the clerk why.
+    if (CheckBox1->Checked() && (key >= 0x20 || key == 8)) typedIntoSubtotal = 1;
     Form1->gridEditing = 1;
-    if (CheckBox2->Checked()) readAloudDigit(key, Form45->MediaPlayer1, Form1->programFolder);
+    if (!CheckBox2->Checked()) return;
+    // A sound that cannot be played is reported; the key still types.
+    try {
+        readAloudDigit(key, Form45->MediaPlayer1, Form1->programFolder);
+    } catch (...) {
+        Application->HandleException();
+    }
 }
 
 TForm18::TForm18(TComponent* owner) : TDocumentWindow(owner, "Form18", "出租单", kRentOutRules) {

@@ -119,8 +119,8 @@ public:
     std::unique_ptr<DateEntryTriple> rangeStart;
     std::unique_ptr<DateEntryTriple> rangeEnd;
 
-    int lineModified = 0;     // the current line was typed into and awaits completion
     int movedByKey = 0;       // the grid was last left by Tab
+    int typedIntoSubtotal = 0; // a key was typed into the read-only subtotal view: leaving it says so
     int skipNextEnter = 0;    // the Enter injected by a cell click only opens the editor
     int documentSequence = 0; // n of the shown document
     int dateEditAllowed = 0;  // 1 while the window's own commands write line dates
@@ -158,8 +158,17 @@ public:
     void CompleteLine();
     // A new line stored by whatever way it is left (a cursor move, a command, a mode change, closing),
     // before its completion: it keeps to the shown document, so the completion that follows still finds
-    // it there and no line is stored outside every document.
+    // it there and no line is stored outside every document, and an undated one takes the document date
+    // boxes' date (boxes that form no date refuse the store in the window's own words).
     void KeepNewLineInShownDocument();
+    // The line being entered in the line grid, its owner: whether the user changed it, and how it is left.
+    LineEntry& EnteredLine() const { return lineGrid->Line(); }
+    // The grid stands on a new line and nothing typed into it remains (untouched, or emptied again): no
+    // line is selected there.
+    bool OnEmptyNewLine() const;
+    // The line being entered is left this way: stored in the shown document and completed, or dropped
+    // untouched; a refusal stops the command.
+    LineEnd CompleteCurrentLine(LineExit way = LineExit::Command);
     // M21 of a new line of the shown document: n when Label7 is exactly the contract, "-" and n; else what
     // the document's stored lines carry, else the number read from Label7 (0 when none).
     int NewLineSequence() const;
@@ -209,16 +218,16 @@ private:
     void LookUpCode(CompletedLine& line);
     void ConvertAndFillFee(CompletedLine& line, int column);
     void NumberNewLine(); // M10, M20 and M21 of the shown document
+    // The document date boxes' date, for a new line; boxes that form no date refuse it in the window's words.
+    TDateTime BoxesDate() const;
     int completing_ = 0; // a column move made by the completion itself completes nothing
     int modeRestoring_ = 0; // the display mode put back after a refused switch, switching nothing
     void CopyGuarded(const char* to, TField* from);
     // The current contract's price-list id as the catalogue's M13 writes it.
     static std::string PriceListText();
     // The steps the document commands share.
-    // The line being entered is left this way: stored in the shown document and completed, or dropped
-    // untouched; a refusal stops the command.
-    void CompleteCurrentLine(LineExit way = LineExit::Command);
-    void FinishTypedLine(LineExit way = LineExit::OtherDocument); // the same, when a line is being typed
+    // CompleteCurrentLine, when a line is being typed.
+    LineEnd FinishTypedLine(LineExit way = LineExit::OtherDocument);
     void LeaveSubtotalViewOrComplete();
     void FilterShownDocument(bool reread = false);
     // The window's own change of the lines shown: a line being typed is finished first, and the new

@@ -103,12 +103,6 @@ std::pair<std::string, std::string> TypeAndDefectReason(const std::string& typeP
     return {typePart, ""};
 }
 
-// The grid stands on its new row and nothing is typed into it: no line is selected there.
-bool OnEmptyNewRow(const TDocumentWindow& window) {
-    const TTable& lines = LinesOf(window);
-    return lines.State() == dsInsert && !lines.Modified() && window.lineModified == 0;
-}
-
 double NumberOrZero(const std::string& text) {
     double value = 0;
     return TryStrToFloat(text, value) ? value : 0;
@@ -209,7 +203,7 @@ std::optional<int> TFeeDialog::ItemRow() const {
     const TTable& lines = LinesOf(window);
     if (lines.IsEmpty()) return std::nullopt;
     const int at = lines.DisplayIndex();
-    if (!OnEmptyNewRow(window)) return at;
+    if (!window.OnEmptyNewLine()) return at;
     if (lines.DisplayCount() < 2) return std::nullopt;
     return at > 0 ? at - 1 : at + 1;
 }
@@ -331,7 +325,10 @@ void TFeeDialog::BitBtn4Click(TObject*) {
     }
     // On the empty new row the fee is always a line of its own. A fee line taken from the new row, or from a
     // line that lacks a date, is dated as a new line of the document.
-    const bool newRow = OnEmptyNewRow(*window);
+    const bool newRow = window->OnEmptyNewLine();
+    // A line being typed is left through its owner first: the fee goes to a stored line, never into a
+    // half-typed one.
+    if (!newRow) window->CompleteCurrentLine();
     const bool ownLine = newRow || CheckBox1->Checked();
     Variant date = lines.FieldByName("M8")->Value();
     if (ownLine && (newRow || date.IsNull())) {
@@ -354,7 +351,7 @@ void TFeeDialog::BitBtn4Click(TObject*) {
     // beside the line it is for, so no line takes a fee the clerk did not put on it.
     if (newRow) {
         const TBookmark itemLine = lines.DisplayBookmark(*itemRow);
-        lines.Cancel();
+        window->EnteredLine().Drop();
         lines.GotoBookmark(itemLine);
     }
     const std::string name = lines.FieldByName("M2")->AsString();

@@ -53,15 +53,16 @@ void TDocumentWindow::CompleteLine() {
     if (completing_ || ownWrites > 0 || lineGrid->ReadOnly()) return;
     FlagDuring completing(completing_, 1, 0);
     if (rules.clearsGridEditingFirst) Form1->gridEditing = 0;
+    LineEntry& entered = EnteredLine();
     if (CheckBox1->Checked()) {
-        if (lineModified == 1) ShowMessage(rules.subtotalMessage);
+        if (typedIntoSubtotal == 1) ShowMessage(rules.subtotalMessage);
         return;
     }
     const int column = lineGrid->SelectedIndex();
     if (column == kNameColumn) RebuildCodeList();
     // Only a value the user changed is completed (Tab or Enter alone changes nothing); without a line
     // there is nothing to complete, and an edit would start an empty one.
-    if (lineModified == 1 && !Lines().IsEmpty()) {
+    if (entered.Changed() && !Lines().IsEmpty()) {
         CompletedLine line(Lines());
         if (column == kCodeColumn && !Lines().FieldByName("M1")->AsString().empty()) LookUpCode(line);
         // Read again: a found code moved the cursor on to the pieces.
@@ -72,7 +73,7 @@ void TDocumentWindow::CompleteLine() {
         // Tab from a code the catalogue knows goes on to the pieces, typed or not; nothing is written.
         lineGrid->SetSelectedIndex(kPiecesColumn);
     }
-    lineModified = 0;
+    entered.ClearChange();
 }
 
 bool TDocumentWindow::FoundCode() const {
@@ -111,13 +112,12 @@ void TDocumentWindow::LookUpCode(CompletedLine& completed) {
 
     // A new line takes the document date. Boxes that form no date refuse the completion before it writes
     // anything: the line stays as typed, still to be completed, and the way out of it is refused.
-    TDateTime date{};
     const bool dated = !line("M8")->IsNull();
-    if (!dated && !lineDate->TryDate(date)) throw EConvertError(lineDate->InvalidDateText());
+    const TDateTime date = dated ? TDateTime{} : BoxesDate();
 
     if (catalogue.Locate("M2", {Variant(line("M1")->AsString())}, loCaseInsensitive)) {
         if (movedByKey == 1) {
-            lineModified = 0;
+            EnteredLine().ClearChange();
             lineGrid->SetSelectedIndex(kPiecesColumn);
         }
         Form1->gridEditing = 0;
@@ -162,6 +162,12 @@ void TDocumentWindow::LookUpCode(CompletedLine& completed) {
     if (Mode() == kCombined && completed.Current()) Label7->SetCaption(line("M20")->AsString());
 }
 
+TDateTime TDocumentWindow::BoxesDate() const {
+    TDateTime date;
+    if (!lineDate->TryDate(date)) throw EConvertError(lineDate->InvalidDateText());
+    return date;
+}
+
 void TDocumentWindow::NumberNewLine() {
     TTable& lines = Lines();
     lines.FieldByName("M10")->SetAsString(Contract());
@@ -181,6 +187,7 @@ int TDocumentWindow::NewLineSequence() const {
 void TDocumentWindow::KeepNewLineInShownDocument() {
     TTable& lines = Lines();
     if (!Visible() || lines.State() != dsInsert) return;
+    if (TField* date = lines.FieldByName("M8"); date->IsNull()) date->SetAsDateTime(BoxesDate());
     if (!lines.FieldByName("M20")->AsString().empty()) return;
     lines.FieldByName("M18")->SetAsInteger(rules.kind);
     NumberNewLine();

@@ -82,10 +82,13 @@ std::string DeletedLinesFilter(const std::string& mark, const std::string& stamp
 void OpenDocumentList(TQuery& query, const std::string& contract, LineKind kind,
                       const std::optional<DateRange>& range) {
     query.Close();
-    // SQLite promises no order for a grouping, so the order is stated.
-    query.SetSQL(std::string("select M21, M20, M8 from tavo21 where M10 = :contract and M18 = :kind") +
-                 (range ? " and M8 >= :date1 and M8 <= :date2" : "") +
-                 " group by M21, M20, M8 order by M21, M20, M8");
+    // A line without a date has its document's date, as the settlement reads it: it lists the document
+    // again only when no line of it has a date. SQLite promises no order for a grouping, so it is stated.
+    query.SetSQL(std::string("select l.M21, l.M20, l.M8 from tavo21 l where l.M10 = :contract and l.M18 = :kind") +
+                 (range ? " and l.M8 >= :date1 and l.M8 <= :date2" : "") +
+                 " and (nullif(l.M8, '') is not null or not exists (select 1 from tavo21 d where d.M10 = l.M10"
+                 " and d.M20 = l.M20 and d.M18 = l.M18 and nullif(d.M8, '') is not null))"
+                 " group by l.M21, l.M20, l.M8 order by l.M21, l.M20, l.M8");
     query.ParamByName("contract").SetAsString(contract);
     query.ParamByName("kind").SetAsInteger(kind);
     if (range) {

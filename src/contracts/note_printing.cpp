@@ -104,12 +104,15 @@ void PrintReturnNote(const NotePrintSource& source) {
     RunNote(Note::Return, Output::Print, source);
 }
 
+// The line being typed is left first (stored and completed), as for every command; the subtotal view has none.
 void TDocumentWindow::BitBtn1Click(TObject*) {
+    if (!CheckBox1->Checked()) CompleteCurrentLine();
     NotePrintSource source = NoteSourceOf(*this, Table1.get());
     rules.kind == lkRentOut ? PreviewRentOutNote(source) : PreviewReturnNote(source);
 }
 
 void TDocumentWindow::BitBtn2Click(TObject*) {
+    if (!CheckBox1->Checked()) CompleteCurrentLine();
     NotePrintSource source = NoteSourceOf(*this, Table1.get());
     rules.kind == lkRentOut ? PrintRentOutNote(source) : PrintReturnNote(source);
 }

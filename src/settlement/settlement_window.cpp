@@ -149,6 +149,7 @@ TForm1::TForm1(TComponent* owner) : TForm(owner) {
 
     BitBtn1 = NewControl<TBitBtn>(this, this, "BitBtn1", 358, 428, 75, 38);
     BitBtn1->SetGlyph(ProgramPicture("button_ok.png"));
+    BitBtn1->ClosesWindow = true; // the sheet saved, or the settlement started: the window closes
     WirePeriodHandlers();
 
     RadioButton5->SetChecked(true);

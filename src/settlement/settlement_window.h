@@ -147,12 +147,11 @@ public:
     void Button3Click(TObject* sender);
     void Button5Click(TObject* sender);
 
-    // The events of the shared data sets: completion before the cursor leaves a line, the gates of the
-    // edit password, the date guard, the shown document number in 合并显示 and the modified mark.
+    // The events of the shared data sets: the initial-stock grid's completion before the cursor leaves a
+    // row, the gates of the edit password, the date guard, a new line kept in the shown document and the
+    // shown document number in 合并显示.
     void Table1BeforeScroll(TDataSet* dataSet);
     void Table1NewRecord(TDataSet* dataSet);
-    void Table2BeforeScroll(TDataSet* dataSet);
-    void Table5BeforeScroll(TDataSet* dataSet);
     void Table2AfterEdit(TDataSet* dataSet);
     void Table5AfterEdit(TDataSet* dataSet);
     void Table2NewRecord(TDataSet* dataSet);
@@ -164,8 +163,6 @@ public:
     void Table5BeforePost(TDataSet* dataSet);
     void Table2AfterScroll(TDataSet* dataSet);
     void Table5AfterScroll(TDataSet* dataSet);
-    void DataSource2DataChange(TDataSource* sender, TField* field);
-    void DataSource4DataChange(TDataSource* sender, TField* field);
 
 private:
     void ShowParameters();
@@ -187,7 +184,6 @@ private:
     // What the rent-out and return twins share; the window is null until it has been created.
     void GuardLineEdit(TDocumentWindow* window, TDBGrid* grid, TDataSet& lines);
     void LineTableScrolled(TDocumentWindow* window, TDataSet& lines);
-    void MarkLineModified(TDocumentWindow* window, TDBGrid* grid, TField* field);
 };
 
 extern TForm1* Form1;

@@ -1,7 +1,8 @@
 // The settlement window's shared data sets as the document, initial-stock and sheet grids edit them: the
-// completion before the cursor leaves a line, no new catalogue row from the initial-stock grid, the edit
-// password gates, the date guard of the document grids, the document number in 合并显示 and the
-// modified mark, which only a change made in the grid sets.
+// initial-stock grid's completion before the cursor leaves a row and no new catalogue row from it, the
+// edit password gates, the date guard of the document grids, a new document line kept in the shown
+// document and the document number in 合并显示. The document grids' lines are completed by their owner
+// as they are left, never by a move of the cursor.
 #include "common/edit_password_gate.h"
 #include "contracts/document_window.h"
 #include "platform/sys/exception.h"
@@ -15,8 +16,6 @@ const char* const kDateByCommands = "请用上面的日期控件选择日期，�
 void TForm1::ConnectSharedDataSetEvents() {
     Table1->BeforeScroll = [this](TDataSet* d) { Table1BeforeScroll(d); };
     Table1->OnNewRecord = [this](TDataSet* d) { Table1NewRecord(d); };
-    Table2->BeforeScroll = [this](TDataSet* d) { Table2BeforeScroll(d); };
-    Table5->BeforeScroll = [this](TDataSet* d) { Table5BeforeScroll(d); };
     Table2->AfterEdit = [this](TDataSet* d) { Table2AfterEdit(d); };
     Table5->AfterEdit = [this](TDataSet* d) { Table5AfterEdit(d); };
     Table2->OnNewRecord = [this](TDataSet* d) { Table2NewRecord(d); };
@@ -28,8 +27,6 @@ void TForm1::ConnectSharedDataSetEvents() {
     Table5->BeforePost = [this](TDataSet* d) { Table5BeforePost(d); };
     Table2->AfterScroll = [this](TDataSet* d) { Table2AfterScroll(d); };
     Table5->AfterScroll = [this](TDataSet* d) { Table5AfterScroll(d); };
-    DataSource2->OnDataChange = [this](TDataSource* s, TField* f) { DataSource2DataChange(s, f); };
-    DataSource4->OnDataChange = [this](TDataSource* s, TField* f) { DataSource4DataChange(s, f); };
 }
 
 // The completions do not look at their sender.
@@ -42,16 +39,8 @@ void TForm1::Table1NewRecord(TDataSet*) {
     if (Form46 && Form46->Visible()) Abort();
 }
 
-void TForm1::Table2BeforeScroll(TDataSet*) {
-    if (gridEditing > 0 && Form18 && Form18->Visible()) Form18->DBGrid2ColExit(this);
-}
-
-void TForm1::Table5BeforeScroll(TDataSet*) {
-    if (gridEditing > 0 && Form19 && Form19->Visible()) Form19->DBGrid1ColExit(this);
-}
-
-// A move posts the line being typed before the completion runs; a new line must not leave the shown
-// document's filter on the way.
+// Leaving a new line stores it before its completion runs; it must not leave the shown document's filter
+// on the way.
 void TForm1::Table2BeforePost(TDataSet*) {
     if (Form18) Form18->KeepNewLineInShownDocument();
 }
@@ -71,7 +60,7 @@ void TForm1::GuardLineEdit(TDocumentWindow* window, TDBGrid* grid, TDataSet& lin
     if (editLock == 1 && gridEditing > 0 && !lines.FieldByName(window->rules.pieces)->AsString().empty()) {
         if (!editPasswordGate(editLock, GateKind::FullCheck)) {
             lines.Cancel();
-            window->lineModified = 0;
+            grid->Line().ClearChange();
             Abort();
         }
     }
@@ -107,10 +96,9 @@ void TForm1::Table3BeforeDelete(TDataSet*) {
     editPasswordGateOrAbort(deleteLock);
 }
 
-// The marks of the line left behind stay with it: a move alone marks nothing and completes nothing later.
+// A move forgets how the last column was left.
 void TForm1::LineTableScrolled(TDocumentWindow* window, TDataSet& lines) {
     if (!window) return;
-    window->lineModified = 0;
     window->movedByKey = 0;
     if (documentNumberMode != 1 || window->RadioGroup1->ItemIndex() != kCombined) return;
     window->ShowDocumentNumber(lines.IsEmpty() ? "" : lines.FieldByName("M20")->AsString());
@@ -122,19 +110,4 @@ void TForm1::Table2AfterScroll(TDataSet* dataSet) {
 
 void TForm1::Table5AfterScroll(TDataSet* dataSet) {
     LineTableScrolled(Form19, *dataSet);
-}
-
-// Only a value changed in the grid marks the line (typed, pasted or picked from a list): a move, the
-// completion and the window's own writes do not.
-void TForm1::MarkLineModified(TDocumentWindow* window, TDBGrid* grid, TField* field) {
-    if (!window || documentLoaded != 1 || !field || !grid->WritingEditorText()) return;
-    window->lineModified = 1;
-}
-
-void TForm1::DataSource2DataChange(TDataSource*, TField* field) {
-    MarkLineModified(Form18, Form18 ? Form18->DBGrid2 : nullptr, field);
-}
-
-void TForm1::DataSource4DataChange(TDataSource*, TField* field) {
-    MarkLineModified(Form19, Form19 ? Form19->DBGrid1 : nullptr, field);
 }

@@ -206,7 +206,7 @@ void TForm20::ShowExitMode() {
 
 void TForm20::FormCreate(TObject*) {
     programFolder_ = ProgramFolder();
-    const TIniFile ini(kSettingsFile);
+    const TIniFile ini = Settings();
     Edit1->SetText(ini.ReadString("sec1", "dir", DefaultBackupPath()));
     Form11->CheckBox1->SetChecked(ini.ReadInteger("sec1", "mc", 0) != 0);
     const bool readAloud = ini.ReadInteger("sec18", "bool1", 0) != 0;
@@ -239,7 +239,7 @@ void TForm20::Button1Click(TObject*) {
     SetCurrentDir(programFolder_);
     if (WarnIfFolderReadOnly()) return; // backup, restore and clean data all write the data folder
     const std::string path = Edit1->Text();
-    TIniFile(kSettingsFile).WriteString("sec1", "dir", path);
+    Settings().WriteString("sec1", "dir", path);
     const size_t separator = LastSeparator(path);
     if (templateReset != 1) {
         if (RadioButton1->Checked() && path.substr(std::min(separator + 1, path.size())) != kArchiveName) {

@@ -36,6 +36,11 @@ bool Plain(const Entry& e) {
            e.path.find_first_of("/\\") == std::string::npos;
 }
 
+// An archive made of a folder's "." names its entries "./name": the same place as "name".
+std::string PlainName(const std::string& stored) {
+    return stored.rfind("./", 0) == 0 ? stored.substr(2) : stored;
+}
+
 std::vector<Entry> Entries(const std::string& listing) {
     std::vector<Entry> entries;
     std::istringstream in(listing);
@@ -44,7 +49,7 @@ std::vector<Entry> Entries(const std::string& listing) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.rfind("----------", 0) == 0) inList = true;
         if (!inList) continue; // the archive's own description
-        if (line.rfind("Path = ", 0) == 0) entries.push_back({line.substr(7)});
+        if (line.rfind("Path = ", 0) == 0) entries.push_back({PlainName(line.substr(7))});
         if (entries.empty()) continue;
         if (line == "Folder = +") entries.back().folder = true;
         // A tar archive lists each link with its target, a hard link as one to another entry or outside.

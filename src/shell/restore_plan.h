@@ -10,7 +10,7 @@
 inline constexpr const char* kNotABackup = "这不是本系统的备份文件，数据恢复失败！原有数据没有改动。";
 
 // The names of the entries that a listing of the archiver ("l -slt") gives as plain files at the top: no
-// folder part, no "..", no leading "/", no folder or link.
+// folder part, no "..", no leading "/", no folder or link. A leading "./" is read as the plain name.
 std::vector<std::string> PlainEntries(const std::string& listing);
 
 // The refusal of an archive by its listing alone, before anything is unpacked: one without the marker and

@@ -4,7 +4,7 @@
 #include "billing/bill_window.h"
 #include "common/edit_password_gate.h"
 #include "contracts/document_window.h"
-#include "platform/sys/inifile.h"
+#include "platform/db/database.h"
 #include "platform/vcl/layout.h"
 #include "settlement/settlement_window.h"
 #include "shell/login_window.h"
@@ -34,8 +34,12 @@ void LoadBillOptions(const TIniFile& ini) {
 }
 } // namespace
 
+TIniFile Settings() {
+    return TIniFile(TDatabase::DataFolderFile(kSettingsFile));
+}
+
 void SaveWorkingOptions() {
-    TIniFile ini(kSettingsFile);
+    TIniFile ini = Settings();
     ini.WriteInteger("sec1", "mc", Form11->CheckBox1->Checked() ? 1 : 0);
     ini.WriteInteger("sec1", "zlsf", Form1->AlgorithmCode());
     ini.WriteInteger("sec1", "booly", Form1->RadioGroup3->ItemIndex());
@@ -97,7 +101,7 @@ TForm16::TForm16(TComponent* owner) : TForm(owner) {
 }
 
 void TForm16::FormCreate(TObject*) {
-    const TIniFile ini(kSettingsFile);
+    const TIniFile ini = Settings();
     Edit1->SetText(ini.ReadString("sec1", "uint", ""));
     Edit2->SetText(ini.ReadString("sec1", "tel", ""));
     LoadChoice(RadioGroup2, ini, "bool", 2);
@@ -117,7 +121,7 @@ void TForm16::FormCreate(TObject*) {
 }
 
 void TForm16::FormShow(TObject*) {
-    const TIniFile ini(kSettingsFile);
+    const TIniFile ini = Settings();
     Edit1->SetText(ini.ReadString("sec1", "uint", ""));
     Edit2->SetText(ini.ReadString("sec1", "tel", ""));
     LoadChoice(RadioGroup2, ini, "bool", 1);
@@ -132,7 +136,7 @@ void TForm16::BitBtn1Click(TObject*) {
         Hide();
         return;
     }
-    TIniFile ini(kSettingsFile);
+    TIniFile ini = Settings();
     ini.WriteString("sec1", "uint", Edit1->Text());
     ini.WriteString("sec1", "tel", Edit2->Text());
     ini.WriteInteger("sec1", "bool", RadioGroup2->ItemIndex());

@@ -2,10 +2,14 @@
 // that own the settings, and saving the company, date rule, key mode, number mode and locks.
 #pragma once
 
+#include "platform/sys/inifile.h"
 #include "platform/vcl/vcl.h"
 
-// The settings file, in the program directory (the current directory).
+// The settings file's name, in the program folder.
 inline constexpr const char* kSettingsFile = "vsxut.db";
+// The settings file in the program folder as the start found it. Once that folder is moved or renamed,
+// the file is refused as the tables are: the moved-folder failure, and nothing read or written elsewhere.
+TIniFile Settings();
 
 // The working options the program keeps at exit, written to the settings file in their fixed order.
 void SaveWorkingOptions();

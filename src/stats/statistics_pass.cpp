@@ -121,7 +121,7 @@ public:
     void Write(long long rowid, const double (&values)[8]) {
         int index = 0;
         for (double value : values)
-            totals_->Bind(++index, Variant(StrToFloat(MoneyText(value))));
+            totals_->Bind(++index, Variant(MoneyValue(value)));
         totals_->Bind(++index, Variant(rowid));
         totals_->Step();
         totals_->Reset();

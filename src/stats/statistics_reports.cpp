@@ -32,7 +32,7 @@ struct StatisticsReportKind {
     bool apportion;        // v2 = v1 ÷ c9 × c10 rather than from the query
     ClassPair classes[3];  // tested in this order
     std::vector<const char*> totalled;
-    const char* groupedView;
+    const char* groupedView; // 纵向排列 writes its rows in contract and item order: their row ids are that order
     bool nameTotal;        // 汇总统计 ends with a 合计 row
 };
 
@@ -46,7 +46,7 @@ const ReportKind kRent{
     true,
     {{"钢管", "m2", "m3"}, {"模板", "m6", "m7"}, {"扣件", "m4", "m5"}},
     {"m13", "m14", "m2", "m3", "m4", "m5", "m6", "m7"},
-    "select m1,m11,m12,m13,m14,m16,m15,m2 as fys,m3 as fss from tavot order by m1,m11",
+    "select m1,m11,m12,m13,m14,m16,m15,m2 as fys,m3 as fss from tavot order by rowid",
     true,
 };
 
@@ -58,13 +58,12 @@ const ReportKind kStillOut{
     false,
     {{"钢管", "m2", "m3"}, {"模板", "m6", "m7"}, {"扣件", "m4", nullptr}},
     {"m13", "m14", "m2", "m3", "m4", "m6", "m7"},
-    "select m1,m11,m12,m13,m14,m16,m15,m3 as fgs,m2 as fys from tavot order by m1,m11",
+    "select m1,m11,m12,m13,m14,m16,m15,m3 as fgs,m2 as fys from tavot order by rowid",
     false,
 };
 
 const char* const kContractsInPeriod =
     "select M1 from tavo3 where m15<1 and m6>=:date1 and m6<=:date2 order by M1";
-const char* const kByName = "select m11,sum(m2) as m2,sum(m3) as m3 from tavot group by m11 order by m11";
 
 struct ItemGroup {
     std::string number, item;
@@ -73,12 +72,16 @@ struct ItemGroup {
 };
 
 // The money text's value: rounded to two decimals, empty as 0.
-double MoneyValue(std::optional<double> value) {
-    return StrToFloat(MoneyText(value.value_or(0)));
+double MoneyOf(std::optional<double> value) {
+    return MoneyValue(value.value_or(0));
 }
 
 void SetMoney(TDataSet& table, const char* column, std::optional<double> value) {
-    table.FieldByName(column)->SetAsFloat(MoneyValue(value));
+    table.FieldByName(column)->SetAsFloat(MoneyOf(value));
+}
+
+std::string TextOf(VariantRef value) {
+    return StoredText(FieldDef{}, value);
 }
 
 // The rows of tavot.db written through one prepared statement, each value stored as the table's field
@@ -111,9 +114,10 @@ public:
     }
     void SetMoney(const char* column, std::optional<double> value) {
         const int i = Index(column);
-        row_[i] = StoreNumber(defs_[i], MoneyValue(value));
+        row_[i] = StoreNumber(defs_[i], MoneyOf(value));
     }
     double Number(const char* column) const { return StoredNumber(row_[Index(column)]); }
+    std::string Text(const char* column) const { return TextOf(row_[Index(column)]); }
     void Append() {
         for (size_t i = 0; i < row_.size(); ++i)
             insert_->BindBorrowed(static_cast<int>(i) + 1, row_[i]);
@@ -123,9 +127,15 @@ public:
     }
 
 private:
+    // The columns are named by the same few literals row after row: each is looked up by name once.
     int Index(const char* column) const {
+        for (const auto& [name, index] : named_)
+            if (name == column) return index;
         for (size_t i = 0; i < defs_.size(); ++i)
-            if (SameText(defs_[i].name, column)) return static_cast<int>(i);
+            if (SameText(defs_[i].name, column)) {
+                named_.emplace_back(column, static_cast<int>(i));
+                return static_cast<int>(i);
+            }
         DatabaseError(std::string("tavot: Field '") + column + "' not found");
     }
     void Clear() {
@@ -138,16 +148,13 @@ private:
     std::string path_;
     std::vector<FieldDef> defs_;
     std::vector<Variant> row_;
+    mutable std::vector<std::pair<const char*, int>> named_;
     std::optional<TStatement> insert_;
 };
 
 void BindPeriod(TQuery& query, const OpeningRange& period) {
     query.ParamByName("date1").SetAsDate(period.from);
     query.ParamByName("date2").SetAsDate(period.to);
-}
-
-std::string TextOf(VariantRef value) {
-    return StoredText(FieldDef{}, value);
 }
 
 std::optional<double> NumberOf(VariantRef value) {
@@ -266,14 +273,37 @@ void PlaceOnContract(TTable& table, const std::string& current) {
     table.Last();
 }
 
+// A row per group, as stored.
+void SetGroup(ReportRows& rows, const ItemGroup& group) {
+    rows.SetText("m11", group.item);
+    rows.SetMoney("m2", group.value1);
+    rows.SetMoney("m3", group.value2);
+}
+
 void WriteByItem(ReportRows& rows, GroupReader& reader) {
     for (ItemGroup group; reader.Next(group);) {
         WriteContract(rows, group);
-        rows.SetText("m11", group.item);
-        rows.SetMoney("m2", group.value1);
-        rows.SetMoney("m3", group.value2);
+        SetGroup(rows, group);
         rows.Append();
     }
+}
+
+struct TextOrder {
+    bool operator()(const std::string& a, const std::string& b) const { return CompareText(a, b) < 0; }
+};
+// Per item name in the tables' order of texts: the sums of the two amounts of its rows as they would be
+// stored in 纵向排列.
+using NameSums = std::map<std::string, std::pair<double, double>, TextOrder>;
+
+NameSums SumByName(ReportRows& rows, GroupReader& reader) {
+    NameSums sums;
+    for (ItemGroup group; reader.Next(group);) {
+        SetGroup(rows, group);
+        auto& [sum1, sum2] = sums[rows.Text("m11")];
+        sum1 += rows.Number("m2");
+        sum2 += rows.Number("m3");
+    }
+    return sums;
 }
 
 // Read on demand: the view keeps only what the grid shows.
@@ -287,22 +317,10 @@ void ShowGroupedView(TQuery& view, const ReportKind& kind, const std::string& cu
     view.First();
 }
 
-void SummariseByName(TStatisticsResultWindow& window, const ReportKind& kind) {
-    TTable& table = *window.Table1;
-    TQuery& grouping = *window.Query2;
-    grouping.Close();
-    grouping.SetSQL(kByName);
-    grouping.Open();
-    std::vector<std::tuple<std::string, double, double>> sums;
-    for (grouping.First(); !grouping.Eof(); grouping.Next())
-        sums.emplace_back(grouping.FieldByName("m11")->AsString(), grouping.FieldByName("m2")->AsFloat(),
-                          grouping.FieldByName("m3")->AsFloat());
-    grouping.Close();
-    table.Close();
-    table.EmptyTable();
-    table.Open();
+void WriteNameSums(TTable& table, const ReportKind& kind, const NameSums& sums) {
     double total1 = 0, total2 = 0;
-    for (const auto& [name, sum1, sum2] : sums) {
+    for (const auto& [name, pair] : sums) {
+        const auto [sum1, sum2] = pair;
         table.Append();
         table.FieldByName("m11")->SetAsString(name);
         SetMoney(table, "m2", sum1);
@@ -333,15 +351,18 @@ void TForm27::RunReport(TStatisticsResultWindow& window, const StatisticsReportK
         window.DBGrid1->SetVisible(byClass);
         window.DBGrid3->SetVisible(byItem);
         window.DBGrid2->SetVisible(!byClass && !byItem);
+        NameSums sums;
         {
             GroupReader reader(*window.Query1, kind, *period);
             ReportRows rows(table);
             if (byClass)
                 WriteByClass(rows, *Query2, kind, reader, *period);
-            else
+            else if (byItem)
                 WriteByItem(rows, reader);
+            else
+                sums = SumByName(rows, reader);
         }
-        if (!byClass && !byItem) SummariseByName(window, kind);
+        if (!byClass && !byItem) WriteNameSums(table, kind, sums);
     }
     // Opened again, the table keeps no row it wrote: its grid reads the rows it shows.
     table.Close();

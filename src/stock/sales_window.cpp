@@ -101,6 +101,7 @@ TForm5::TForm5(TComponent* owner) : TForm(owner) {
     BitBtn5 = NewControl<TBitBtn>(this, this, "BitBtn5", 600, 352, 64, 22, "生成EXCEL");
     BitBtn4 = NewControl<TBitBtn>(this, this, "BitBtn4", 668, 356, 56, 38);
     BitBtn4->SetGlyph(ProgramPicture("button_close.png"));
+    BitBtn4->ClosesWindow = true;
 
     Panel1 = NewControl<TPanel>(this, this, "Panel1", 140, 120, 450, 130);
     Panel1->SetVisible(false);
@@ -114,7 +115,6 @@ TForm5::TForm5(TComponent* owner) : TForm(owner) {
     DBLookupComboBox1->OnCloseUp = [this](TObject* sender) { DBLookupComboBox1CloseUp(sender); };
     DBGrid1->OnColExit = [this](TObject* sender) { DBGrid1ColExit(sender); };
     DBGrid1->OnExit = [this](TObject*) { FinishTypedLine(); };
-    Table1->BeforeScroll = [this](TDataSet* d) { Table1BeforeScroll(d); };
     Table1->BeforePost = [this](TDataSet* d) { Table1BeforePost(d); };
     DBGrid1->OnKeyDown = [this](TObject* s, WORD& k, TShiftState sh) { DBGrid1KeyDown(s, k, sh); };
     BitBtn1->OnClick = [this](TObject* sender) { BitBtn1Click(sender); };
@@ -130,14 +130,15 @@ TForm5::TForm5(TComponent* owner) : TForm(owner) {
     SpeedButton5->OnClick = [this](TObject* sender) { SpeedButton5Click(sender); };
     SpeedButton4->OnClick = [this](TObject* sender) { SpeedButton4Click(sender); };
     Button4->OnClick = [this](TObject* sender) { Button4Click(sender); };
-    // A line left for another document or by closing is completed as leaving its column would complete
-    // it; Insert is 插入.
+    // A line the user changed is completed as leaving its column would complete it, however it is left;
+    // one added and emptied again goes. Insert is 插入.
     LineRules lineRules;
     lineRules.complete = [this](LineExit) {
         if (DBGrid1->RowChangedByUser()) CompleteLine(true);
     };
-    lineRules.completesOn = {LineExit::OtherDocument, LineExit::Close};
+    lineRules.completesOn = kStoringWays;
     lineRules.insertButton = SpeedButton3;
+    lineRules.holdsNothing = [this] { return NewLineHoldsNothing(*DBGrid1); };
     DBGrid1->Line().SetRules(std::move(lineRules));
 }
 
@@ -166,12 +167,6 @@ void TForm5::DBLookupComboBox1CloseUp(TObject*) {
 void TForm5::DBGrid1ColExit(TObject*) {
     Form1->gridEditing = 0;
     CompleteLine(false);
-}
-
-// A line left by a move, with a value typed and its column not left: it is completed as leaving that
-// column would, the cursor going where the user sent it.
-void TForm5::Table1BeforeScroll(TDataSet*) {
-    if (Visible() && DBGrid1->RowChangedByUser()) CompleteLine(true);
 }
 
 // A new line belongs to the shown document, so that a move's post keeps it in view (for its completion,
@@ -301,26 +296,19 @@ void TForm5::SpeedButton1Click(TObject*) {
 }
 
 void TForm5::SpeedButton3Click(TObject*) {
+    if (DBGrid1->Line().Leave(LineExit::Command) == LineEnd::Refused) return;
     Table1->Insert();
 }
 
 void TForm5::SpeedButton2Click(TObject*) {
     TTable& lines = *Table1;
-    if (lines.State() == dsInsert) {
-        lines.UpdateRecord();
-        // An untouched new line just goes; a typed one is saved first, so that it has a row to mark.
-        if (!lines.Modified()) {
-            lines.Cancel();
-            DBGrid1->RowCompleted();
-            return;
-        }
-        lines.Post();
-    }
-    if (lines.IsEmpty()) return;
     // The line is deleted as it stands: nothing of it is completed or asked about any more, and the cell
-    // the user was in goes with it.
+    // the user was in goes with it. A typed new line is stored, so that it has a row to mark; an untouched
+    // one just goes.
     DBGrid1->RowCompleted();
     DBGrid1->ForgetEnteredCell();
+    const LineEnd end = DBGrid1->Line().Leave(LineExit::Command);
+    if (end == LineEnd::Refused || end == LineEnd::Dropped || lines.IsEmpty()) return;
     deletedLine = lines.GetBookmark();
     const LineEntry::Writing writing(DBGrid1->Line(), {deletedLine});
     lines.Edit();
@@ -330,9 +318,8 @@ void TForm5::SpeedButton2Click(TObject*) {
 
 void TForm5::SpeedButton5Click(TObject*) {
     TTable& lines = *Table1;
-    // What was typed is taken back: nothing of it is completed on a later move.
-    lines.Cancel();
-    if (deletedLine == 0) return;
+    // The line being entered is stored first, with what was typed or picked into it.
+    if (DBGrid1->Line().Leave(LineExit::Command) == LineEnd::Refused || deletedLine == 0) return;
     const LineEntry::Writing writing(DBGrid1->Line(), {deletedLine});
     lines.SetFiltered(false);
     lines.GotoBookmark(deletedLine);

@@ -55,7 +55,6 @@ public:
 
     void DBLookupComboBox1CloseUp(TObject* sender);
     void DBGrid1ColExit(TObject* sender);
-    void Table1BeforeScroll(TDataSet* sender);
     void Table1BeforePost(TDataSet* sender);
     void DBGrid1KeyDown(TObject* sender, WORD& key, TShiftState shift);
     void BitBtn3Click(TObject* sender);

@@ -84,7 +84,16 @@ void FilterToDocument(TTable& lines, const std::string& number) {
 }
 
 void AppendLineForTyping(TDBGrid& grid, TDataSet& lines) {
+    if (grid.Line().Leave(LineExit::Command) == LineEnd::Refused) return;
     if (grid.CanFocus()) grid.SetFocus();
     lines.Append();
     InjectKey(VK_HOME);
+}
+
+bool NewLineHoldsNothing(const TDBGrid& grid) {
+    const TDataSet* lines = grid.DataSet();
+    if (!lines || lines->State() != dsInsert) return false;
+    for (int i = 0; i < grid.Columns().Count(); ++i)
+        if (const TField* field = grid.Columns()[i]->Field(); field && !field->AsString().empty()) return false;
+    return true;
 }

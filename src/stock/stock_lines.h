@@ -53,5 +53,9 @@ double SumOfAmounts(TTable& lines, const char* amount, bool positiveOnly);
 // Shows only the sales lines (tavo4.DB) of that document number.
 void FilterToDocument(TTable& lines, const std::string& number);
 
-// 添加: appends a line to the grid's lines; the keys go on in the new line's code, its first column.
+// 添加: the line being entered is left, then a line is appended to the grid's lines; the keys go on in the
+// new line's code, its first column.
 void AppendLineForTyping(TDBGrid& grid, TDataSet& lines);
+
+// A new line whose every column was emptied again: nothing the user enters is in it.
+bool NewLineHoldsNothing(const TDBGrid& grid);

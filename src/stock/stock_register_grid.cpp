@@ -67,30 +67,30 @@ StockRegisterForm::StockRegisterForm(TComponent* owner, const StockRegisterLayou
     }
 
     DBGrid1->OnColExit = [this](TObject* sender) { DBGrid1ColExit(sender); };
-    Table1->BeforeScroll = [this](TDataSet* d) { Table1BeforeScroll(d); };
     DBGrid1->OnKeyDown = [this](TObject* s, WORD& k, TShiftState sh) { DBGrid1KeyDown(s, k, sh); };
     SpeedButton1->OnClick = [this](TObject* sender) { SpeedButton1Click(sender); };
     SpeedButton2->OnClick = [this](TObject* sender) { SpeedButton2Click(sender); };
     BitBtn1->OnClick = [this](TObject* sender) { BitBtn1Click(sender); };
     OnCloseQuery = [this](TObject* sender, bool& canClose) { FormCloseQuery(sender, canClose); };
     OnShow = [this](TObject*) { DBGrid1->ForgetEnteredCell(); };
-    // Closing completes the line as leaving its column would (the price question comes once more only
-    // for a code cell the user was in during this opening); Insert is 添加.
+    // A line the user changed is completed as leaving its column would, however it is left; closing
+    // completes the line as leaving its column does (the price question comes once more only for a code
+    // cell the user was in during this opening). A line added and emptied again goes; Insert is 添加.
     LineRules lineRules;
-    lineRules.complete = [this](LineExit) { DBGrid1ColExit(this); };
-    lineRules.completesOn = {LineExit::Close};
+    lineRules.complete = [this](LineExit way) {
+        if (way == LineExit::Close)
+            DBGrid1ColExit(this);
+        else if (DBGrid1->RowChangedByUser())
+            CompleteLine(true);
+    };
+    lineRules.completesOn = kStoringWays;
     lineRules.insertButton = SpeedButton1;
+    lineRules.holdsNothing = [this] { return NewLineHoldsNothing(*DBGrid1); };
     DBGrid1->Line().SetRules(std::move(lineRules));
 }
 
 void StockRegisterForm::DBGrid1ColExit(TObject*) {
     CompleteLine(false);
-}
-
-// A line left by a move, with a value typed and its column not left: it is completed as leaving that
-// column would, the cursor going where the user sent it.
-void StockRegisterForm::Table1BeforeScroll(TDataSet*) {
-    if (Visible() && DBGrid1->RowChangedByUser()) CompleteLine(true);
 }
 
 void StockRegisterForm::CompleteLine(bool leavingLine) {
@@ -186,8 +186,7 @@ void StockRegisterForm::SpeedButton1Click(TObject*) {
 
 void StockRegisterForm::SpeedButton2Click(TObject*) {
     if (Table1->IsEmpty()) return; // no line: nothing to delete
-    const LineEntry::Writing writing(DBGrid1->Line(), {Table1->GetBookmark()});
-    Table1->Delete();
+    DBGrid1->Line().Leave(LineExit::CtrlDelete);
 }
 
 void StockRegisterForm::BitBtn1Click(TObject*) {

@@ -39,7 +39,6 @@ public:
     void RecomputeTotal(TotalRule rule);
 
     void DBGrid1ColExit(TObject* sender);
-    void Table1BeforeScroll(TDataSet* sender);
     void DBGrid1KeyDown(TObject* sender, WORD& key, TShiftState shift);
     void SpeedButton1Click(TObject* sender);
     void SpeedButton2Click(TObject* sender);

@@ -39,6 +39,7 @@
 #include "stats/statistics_window.h"
 #include "stock/purchases_window.h"
 #include "stock/sales_window.h"
+#include "stock/stock_take_window.h"
 #include "stock/stock_window.h"
 #include "support/edit_password_home.h"
 #include "support/exact_rows.h"
@@ -49,7 +50,8 @@ namespace {
 enum class Ends { Stored, Dropped, Completed, Refused };
 const char* const kEndNames[] = {"stored", "dropped", "completed", "refused"};
 
-// Two documents of each direction for HT'1, a sales document, purchases and payments.
+// Two documents of each direction for HT'1, at rents and fee prices agreed apart from the catalogue's, the
+// first rent-out document with a fee line stored without a date; a sales document, purchases and payments.
 void WriteLines() {
     for (const int kind : {1, -1})
         for (const int n : {1, 2}) {
@@ -58,9 +60,9 @@ void WriteLines() {
                                  {"M2", "钢管"},
                                  {"M3", "6米"},
                                  {"M4", "米"},
-                                 {"M6", 0.05},
+                                 {"M6", 0.045},
                                  {"M8", "2024-04-0" + std::to_string(n)},
-                                 {"M9", 0.0},
+                                 {"M9", 0.1},
                                  {"M13", 0.0},
                                  {out ? "M16" : "M11", 10.0},
                                  {out ? "M17" : "M5", 60.0},
@@ -71,8 +73,9 @@ void WriteLines() {
             AddRow("tavo21.DB", {{"M1", "KJ"},
                                  {"M2", "扣件"},
                                  {"M4", "个"},
-                                 {"M6", 0.01},
+                                 {"M6", 0.008},
                                  {"M8", "2024-04-0" + std::to_string(n)},
+                                 {"M9", 0.15},
                                  {out ? "M16" : "M11", 40.0},
                                  {out ? "M17" : "M5", 40.0},
                                  {"M10", "HT'1"},
@@ -80,6 +83,9 @@ void WriteLines() {
                                  {"M20", "HT'1-" + std::to_string(n)},
                                  {"M21", n}});
         }
+    AddRow("tavo21.DB", {{"M1", "F1"}, {"M2", "钢管"}, {"M3", "清理上油"}, {"M4", "米"}, {"M9", 0.5}, {"M13", 30.0},
+                         {"M17", 60.0}, {"M19", "清理上油"}, {"M10", "HT'1"}, {"M18", 1}, {"M20", "HT'1-1"},
+                         {"M21", 1}, {"mz", 1}});
     AddRow("tavo5.DB", {{"M1", "S000001"}, {"M2", "1,080.00"}, {"M3", "甲公司"}});
     for (const auto& [code, name, unit, quantity, price] :
          {std::tuple{"GG6", "钢管", "米", 60.0, 18.0}, {"KJ", "扣件", "个", 100.0, 0.0}})
@@ -132,6 +138,12 @@ const LineWindow kPurchases{"器材购进",
                                 ClickWidget(Form44->BitBtn4);
                             },
                             [] { return (TForm*)Form47; }, [] { return Form47->DBGrid1; }, "tavogj.DB"};
+const LineWindow kStockTake{"盘亏盘盈",
+                            [] {
+                                if (!Form44->Visible()) ClickWidget(Form2->SpeedButton15);
+                                ClickWidget(Form44->BitBtn5);
+                            },
+                            [] { return (TForm*)Form48; }, [] { return Form48->DBGrid1; }, "tavopd.DB"};
 // The manual sheet: 结算单 opened with 手动直列 chosen.
 const LineWindow kSheet{"结算单",
                         [] {
@@ -214,6 +226,18 @@ public:
         Pump();
     }
     void Press(TControl* button) { ClickWidget(button); }
+    // An entry chosen in the open drop-down of the cell being entered.
+    void Pick(const char* item) {
+        auto* picker = View()->viewport()->findChild<QComboBox*>();
+        ASSERT_TRUE(picker && picker->isVisible());
+        picker->showPopup();
+        Pump();
+        ASSERT_GE(picker->findText(QString::fromUtf8(item)), 0);
+        picker->view()->setCurrentIndex(picker->model()->index(picker->findText(QString::fromUtf8(item)), 0));
+        QTest::keyClick(picker->view(), Qt::Key_Return);
+        Pump();
+    }
+
     void CloseBox() {
         WidgetOf(w_.form())->close();
         Pump();
@@ -298,6 +322,23 @@ std::string UnformedPaymentDate() {
     return "-年" + std::to_string(month) + "月" + std::to_string(day) + "日 日期格式无效！";
 }
 
+// The rent and compensation HT'1 holds are those of its payments listed (收款管理 writes them on closing).
+void ContractHoldsListedPayments() {
+    TTable payments;
+    payments.SetTableName("taget.db");
+    payments.Open();
+    double rent = 0;
+    for (payments.First(); !payments.Eof(); payments.Next())
+        if (payments.FieldByName("M7")->AsString() == "HT'1" && payments.FieldByName("M4")->AsString() == "租金")
+            rent += payments.FieldByName("M3")->AsFloat();
+    TTable contracts;
+    contracts.SetTableName("tavo3.DB");
+    contracts.Open();
+    ASSERT_TRUE(contracts.Locate("M1", {Variant("HT'1")}));
+    EXPECT_DOUBLE_EQ(contracts.FieldByName("M10")->AsFloat(), rent);
+    EXPECT_DOUBLE_EQ(contracts.FieldByName("M13")->AsFloat(), 0.0);
+}
+
 // The line stored in the shown document: contract, document number and kind.
 std::function<void(const Changes&)> InShownDocument(int kind, const char* document, const char* field,
                                                     const char* value) {
@@ -309,6 +350,16 @@ std::function<void(const Changes&)> InShownDocument(int kind, const char* docume
         EXPECT_EQ(std::stod(Field(line, "M18")), kind);
         EXPECT_EQ(Field(line, field), value);
         EXPECT_TRUE(c.changed.empty());
+    };
+}
+
+// The 300 of 其它应收 stored in the shown rent-out document HT'1-2, on this date.
+std::function<void(const Changes&)> DatedInShownDocument(const char* date) {
+    return [=](const Changes& c) {
+        InShownDocument(1, "HT'1-2", "M13", "300.0")(c);
+        if (!c.added.empty()) {
+            EXPECT_EQ(Field(c.added.front(), "M8"), date);
+        }
     };
 }
 
@@ -328,7 +379,7 @@ void CloseAndOpenAgain(Clerk& c) {
     Pump();
 }
 
-enum { kCode = 0, kName = 2, kPieces = 4, kUnit = 6, kRent = 7, kOther = 9 };
+enum { kCode = 0, kName = 2, kPieces = 4, kUnit = 6, kRent = 7, kFinding = 7, kOther = 9 };
 
 // A new sheet line: stored in the shown contract's sheet, holding what was typed; the stored lines as they
 // were.
@@ -583,6 +634,71 @@ std::vector<Case> Cases() {
              c.Key(Qt::Key_Backtab, Qt::ShiftModifier);
          },
          Ends::Dropped},
+        // A stored line keeps every value the clerk did not change: a read-only view takes nothing typed, and
+        // a line dropped leaves nothing to complete on the line the cursor comes to.
+        {"出租单 合并显示: ↓, GG3, click line 2 名称", kRentOut, kCombined,
+         [](Clerk& c) {
+             c.Key(Qt::Key_Down);
+             c.Type("GG3");
+             c.ClickCell(1, kName);
+         },
+         Ends::Refused},
+        {"出租单 分单显示: 添加, Backspace, ↑, ↑", kRentOut, kOneDocument,
+         [](Clerk& c) {
+             c.Press(Form18->SpeedButton1);
+             c.Key(Qt::Key_Backspace);
+             c.Key(Qt::Key_Up);
+             c.Key(Qt::Key_Up);
+         },
+         Ends::Dropped},
+        // 更改本行日期 finishes a line being typed first, as 全部日期 does.
+        {"出租单 分单显示: 添加, gg3, 更改本行日期, click line 1", kRentOut, kOneDocument,
+         [](Clerk& c) {
+             c.Press(Form18->SpeedButton1);
+             c.Type("gg3");
+             c.Press(Form18->SpeedButton6);
+             c.ClickCell(0, kRent);
+         },
+         Ends::Completed,
+         [](const Changes& c) {
+             InShownDocument(1, "HT'1-2", "M1", "'GG3'")(c);
+             if (c.added.empty()) return;
+             EXPECT_EQ(Field(c.added.front(), "M2"), "'钢管'");
+             EXPECT_EQ(Field(c.added.front(), "M6"), "0.03");
+             EXPECT_EQ(Field(c.added.front(), "M8"), "'2024-04-02'");
+         }},
+        // A line typed outside 编号 takes the document's date as a line begun by its code does; a line stored
+        // without a date has its document's date, so 前单 and 后单 step through each document once.
+        {"出租单 分单显示: ↓ past the last line, 其它应收 300, click line 1", kRentOut, kOneDocument,
+         [](Clerk& c) {
+             c.ClickCell(1, kOther);
+             c.Key(Qt::Key_Down);
+             c.Type("300");
+             c.ClickCell(0, kOther);
+         },
+         Ends::Stored, DatedInShownDocument("'2024-04-02'")},
+        {"出租单 分单显示: 前单, 前单, 后单, ↓ past the last line, 其它应收 300, close box", kRentOut, kOneDocument,
+         [](Clerk& c) {
+             EXPECT_EQ(Form18->Query1->RecordCount(), 2) << "each document listed once";
+             c.Press(Form18->SpeedButton8);
+             EXPECT_EQ(Form18->lineDate->JoinedText(), "2024-4-1");
+             c.Press(Form18->SpeedButton8);
+             c.Press(Form18->SpeedButton7);
+             EXPECT_EQ(Form18->Label7->Caption(), "HT'1-2");
+             c.ClickCell(1, kOther);
+             c.Key(Qt::Key_Down);
+             c.Type("300");
+         },
+         Ends::Stored, DatedInShownDocument("'2024-04-02'")},
+        // A code picked and erased again leaves nothing: the line goes as one typed and erased does.
+        {"出租单 分单显示: 添加, F2, pick, Backspace, close box", kRentOut, kOneDocument,
+         [](Clerk& c) {
+             c.Press(Form18->SpeedButton1);
+             c.Key(Qt::Key_F2);
+             c.PickCode("GG3");
+             c.Key(Qt::Key_Backspace);
+         },
+         Ends::Dropped},
         // Insert is the window's 插入 or 添加, refused where that button is.
         {"出租单 汇总显示: Insert", kRentOut, kAllDocuments,
          [](Clerk& c) {
@@ -690,6 +806,44 @@ std::vector<Case> Cases() {
              Form1->deleteLock = 0;
          },
          Ends::Refused, {}, {"确实要删除这一行吗？"}},
+        // The grid's deletion drops a new row with what was typed into it: the payment the cursor comes back
+        // to keeps its date; a second deletion deletes the row then under the cursor. Closing writes into the
+        // contract the rent and compensation of the payments listed.
+        {"收款管理: ↓ past the last row, 实收金额 100, Tab, Ctrl+Delete, 确定, Home, Tab", kPayments, -1,
+         [](Clerk& c) {
+             c.ClickCell(1, 2);
+             c.Key(Qt::Key_Down);
+             c.Type("100");
+             c.Key(Qt::Key_Tab);
+             c.Answer("确定");
+             c.Key(Qt::Key_Delete, Qt::ControlModifier);
+             c.Key(Qt::Key_Home);
+             c.Key(Qt::Key_Tab);
+         },
+         Ends::Dropped,
+         [](const Changes& c) {
+             EXPECT_TRUE(c.added.empty());
+             EXPECT_TRUE(c.changed.empty()) << "the payment come back to keeps its date";
+             EXPECT_EQ(c.removed, 0u);
+             ContractHoldsListedPayments();
+         },
+         {"确实要删除这一行吗？"}},
+        {"收款管理: 添加, Ctrl+Delete, 确定, Ctrl+Delete, 确定", kPayments, -1,
+         [](Clerk& c) {
+             c.Press(Form36->SpeedButton1);
+             c.Answer("确定");
+             c.Key(Qt::Key_Delete, Qt::ControlModifier);
+             c.Answer("确定");
+             c.Key(Qt::Key_Delete, Qt::ControlModifier);
+         },
+         Ends::Dropped,
+         [](const Changes& c) {
+             EXPECT_TRUE(c.added.empty());
+             EXPECT_TRUE(c.changed.empty());
+             EXPECT_EQ(c.removed, 1u) << "the second deletion deletes a stored payment";
+             ContractHoldsListedPayments();
+         },
+         {"确实要删除这一行吗？", "确实要删除这一行吗？"}},
         {"销售单据: 添加, -3, 删除", kSales, -1,
          [](Clerk& c) {
              c.Press(Form5->SpeedButton1);
@@ -809,6 +963,45 @@ std::vector<Case> Cases() {
              c.ClickCell(0, kPieces);
              c.Key(Qt::Key_Backspace);
              c.ClickCell(1, kPieces);
+         },
+         Ends::Dropped},
+        // 撤消 brings the deleted line back as it was stored; a code picked into another line before it is
+        // stored with that line.
+        {"销售单据: line 1 编号, 删除, line 2 编号, F2, pick GG3, 撤消", kSales, -1,
+         [](Clerk& c) {
+             c.ClickCell(0, kCode);
+             c.Press(Form5->SpeedButton2);
+             c.ClickCell(0, kCode);
+             c.Key(Qt::Key_F2);
+             c.Pick("GG3");
+             c.Press(Form5->SpeedButton5);
+         },
+         Ends::Completed,
+         [](const Changes& c) {
+             EXPECT_TRUE(c.added.empty());
+             EXPECT_EQ(c.removed, 0u);
+             ASSERT_EQ(c.changed.size(), 1u) << "the line brought back is as it was stored";
+             const ExactRow& picked = c.changed.front();
+             EXPECT_EQ(Field(picked, "M7"), "'GG3'");
+             EXPECT_EQ(Field(picked, "M1"), "'钢管'");
+             EXPECT_EQ(Field(picked, "M8"), "'S000001'");
+         }},
+        // A picked code erased goes as a typed one does: nothing of the new line remains.
+        {"销售单据: 添加, F2, pick KJ, Backspace, close box", kSales, -1,
+         [](Clerk& c) {
+             c.Press(Form5->SpeedButton1);
+             c.Key(Qt::Key_F2);
+             c.Pick("KJ");
+             c.Key(Qt::Key_Backspace);
+         },
+         Ends::Dropped},
+        {"盘亏盘盈: 添加, 盘点类型, F2, pick 盘亏, Backspace, close box", kStockTake, -1,
+         [](Clerk& c) {
+             c.Press(Form48->SpeedButton1);
+             c.ClickCell(0, kFinding);
+             c.Key(Qt::Key_F2);
+             c.Pick("盘亏");
+             c.Key(Qt::Key_Backspace);
          },
          Ends::Dropped},
         // Shift, held down for Shift+Tab, and Enter that stands for Tab enter no cell: leaving the 编号 the

@@ -12,7 +12,10 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <csignal>
 #include <cmath>
 #include <memory>
 
@@ -75,6 +78,16 @@ protected:
             failure = error.what();
             return false;
         }
+    }
+    // In the preview about to open: 打印; the save dialog that comes is answered apart.
+    static void PrintFromPreviewSoon() {
+        QTimer::singleShot(0, [] {
+            auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(preview, nullptr);
+            for (QAction* action : preview->findChildren<QAction*>())
+                if (action->text() == QString::fromUtf8("打印")) return action->trigger();
+            ADD_FAILURE() << "no 打印 in the preview";
+        });
     }
     static NotePrintSource ReturnSource() {
         NotePrintSource source;
@@ -311,6 +324,82 @@ TEST_F(PrintOutputTest, AFailedPrintIsToldAndTheNextOneWorks) {
     }
 }
 
+// While it lives, a write past `bytes` into any file fails as on a full disk (the signal such a write
+// raises is ignored, as a program writing to a full disk gets its error and goes on).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) : handler_(std::signal(SIGXFSZ, SIG_IGN)) {
+        getrlimit(RLIMIT_FSIZE, &before_);
+        rlimit limit = before_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &before_);
+        std::signal(SIGXFSZ, handler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    void (*handler_)(int);
+    rlimit before_{};
+};
+
+// A print whose file cannot be written whole (the disk fills up after 8 KB of it) says so in Chinese and
+// leaves no file, neither the chosen one nor a temporary one, printed at once or from a preview; a file
+// there before stays as it was. With room again the same print is whole.
+TEST_F(PrintOutputTest, APrintToAFullDiskIsToldAndLeavesNoFile) {
+    AddLine(*Form1->Table5, "M5", kRemark);
+    const QString prints = QString::fromStdString(File("prints"));
+    ASSERT_TRUE(QDir().mkpath(prints));
+    const std::string file = File("prints/退租单.pdf");
+    auto print = [&](bool fromPreview) {
+        ChoosePdf(backend, file);
+        if (fromPreview) PrintFromPreviewSoon();
+        try {
+            fromPreview ? PreviewReturnNote(ReturnSource()) : PrintReturnNote(ReturnSource());
+        } catch (const EPrinter& error) {
+            return std::string(error.what());
+        }
+        return std::string();
+    };
+    for (const bool fromPreview : {false, true}) {
+        SCOPED_TRACE(fromPreview ? "from a preview" : "at once");
+        std::string failure;
+        {
+            FileSizeLimit full(8 * 1024);
+            failure = print(fromPreview);
+        }
+        EXPECT_EQ(failure, "无法写入文件“" + file + "”，请重新打印并另选保存位置！");
+        EXPECT_EQ(QDir(prints).entryList(QDir::Files | QDir::Hidden).size(), 0);
+
+        EXPECT_EQ(print(fromPreview), "");
+        EXPECT_TRUE(Contains(PdfText(file), kRemark));
+        EXPECT_EQ(QDir(prints).entryList(QDir::Files | QDir::Hidden), QStringList{"退租单.pdf"});
+
+        // Over the whole file: the failed print leaves it as it was.
+        QFile whole(QString::fromStdString(file));
+        ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+        const QByteArray before = whole.readAll();
+        whole.close();
+        WhenInFront<QMessageBox>(backend, [](QMessageBox* box) {
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == QString::fromUtf8("是")) b->click();
+        });
+        {
+            FileSizeLimit full(8 * 1024);
+            failure = print(fromPreview);
+        }
+        EXPECT_EQ(failure, "无法写入文件“" + file + "”，请重新打印并另选保存位置！");
+        ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+        EXPECT_EQ(whole.readAll(), before);
+        whole.close();
+        EXPECT_EQ(QDir(prints).entryList(QDir::Files | QDir::Hidden), QStringList{"退租单.pdf"});
+        QFile::remove(QString::fromStdString(file));
+    }
+}
+
 // With the PDF choice every print asks where: the save dialog proposes the document number and the print's
 // title in the folder printed to last, so two prints in a row leave two files; a name that exists is
 // replaced only after 是 (否 asks again), and 取消 prints nothing and says nothing.
@@ -380,22 +469,12 @@ TEST_F(PrintOutputTest, EveryPrintToAFileAsksWhere) {
 TEST_F(PrintOutputTest, PrintingFromAPreview) {
     AddLine(*Form1->Table5, "M5", kRemark);
     const QString folderOfPrints = QString::fromStdString(File("prints"));
-    // In the preview: 打印; the save dialog that comes is answered apart.
-    auto printFromPreview = [] {
-        QTimer::singleShot(0, [] {
-            auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(preview, nullptr);
-            for (QAction* action : preview->findChildren<QAction*>())
-                if (action->text() == QString::fromUtf8("打印")) return action->trigger();
-            ADD_FAILURE() << "no 打印 in the preview";
-        });
-    };
 
     std::string failure;
     EXPECT_FALSE(PrintReturnNoteTo(File("无此文件夹/a.pdf"), failure));
     ASSERT_TRUE(QDir().mkpath(folderOfPrints));
     const QString first = folderOfPrints + "/first.pdf";
-    printFromPreview();
+    PrintFromPreviewSoon();
     AnswerPdfFile(backend, first.toStdString());
     PreviewReturnNote(ReturnSource());
     EXPECT_TRUE(Contains(PdfText(first.toStdString()), kRemark));
@@ -403,7 +482,7 @@ TEST_F(PrintOutputTest, PrintingFromAPreview) {
 
     // To a file: the save dialog proposes the note's name beside the last file; 取消 leaves the preview open.
     std::string proposed;
-    printFromPreview();
+    PrintFromPreviewSoon();
     WhenInFront<QFileDialog>(backend, [&proposed](QFileDialog* dialog) {
         proposed = dialog->selectedFiles().value(0).toStdString();
         dialog->reject();
@@ -419,7 +498,7 @@ TEST_F(PrintOutputTest, PrintingFromAPreview) {
 
     // The folder goes while the save dialog closes: the print fails and is told after the preview.
     const QString second = folderOfPrints + "/second.pdf";
-    printFromPreview();
+    PrintFromPreviewSoon();
     WhenInFront<QFileDialog>(backend, [second, folderOfPrints](QFileDialog* dialog) {
         dialog->findChild<QLineEdit*>("fileNameEdit")->setText(second);
         QObject::connect(dialog, &QDialog::accepted, [folderOfPrints] { QDir(folderOfPrints).removeRecursively(); });

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <optional>
@@ -137,6 +138,10 @@ public:
 
     ClerkFault Play() {
         prev_ = before_ = ExactRowsById(w_.file);
+        TDatabase& db = TDatabase::ForDirectory("");
+        for (const FieldDef& field : db.Definition(db.FindFile(w_.file)).fields)
+            kinds_[Upper(field.name)] = field.type;
+        if (w_.writes) written_ = ExactRowsById(w_.writes->file);
         for (const char* file : w_.steady)
             steady_[file] = ExactRows(file);
         bool pick = false;
@@ -201,7 +206,16 @@ private:
         long long line;
         std::string price, code; // the price question's: the line's price and code when asked
         std::string answer;
+        bool accepted = false; // answered 确定 or 是
     };
+    // A cell with its editor open: its line and field, the text it came with and the text it holds.
+    struct OpenCell {
+        long long line;
+        std::string field, entered, held;
+    };
+    // The fields of a line the clerk changed, by upper-case name: what he left in each, or nothing for a
+    // value he chose elsewhere.
+    using Left = std::map<std::string, std::optional<std::string>>;
 
     TDBGrid* Grid() const { return w_.grid(); }
     QTableView* View() const { return qobject_cast<QTableView*>(WidgetOf(Grid())); }
@@ -244,7 +258,11 @@ private:
             said = chosen ? chosen->text().toStdString() : "";
             if (chosen) chosen->click();
         }
-        if (at < boxes_.size()) boxes_[at].answer = said;
+        if (at < boxes_.size()) {
+            boxes_[at].answer = said;
+            const QMessageBox::ButtonRole role = box->buttonRole(box->clickedButton());
+            boxes_[at].accepted = role == QMessageBox::AcceptRole || role == QMessageBox::YesRole;
+        }
         if (log_.empty()) log_.emplace_back();
         log_.back() += "; “" + box->text().toStdString() + "” answered " + said;
     }
@@ -266,6 +284,9 @@ private:
         }
         Begin();
         opening_ = true;
+        cell_.reset();
+        typed_.clear(); // a visit starts with nothing typed
+        FollowCell();
         Check(); // opening the window changes nothing but what it clears
         opening_ = false;
         while (fault_.step < 0 && next_ < steps_.size() && !Closing()) {
@@ -280,9 +301,11 @@ private:
                 QTest::keyClick(KeyTarget(), Qt::Key_Escape);
                 QTest::keyClick(KeyTarget(), Qt::Key_Escape);
                 Pump();
+                escaped_ = true;
             }
             Close();
             Pump();
+            FollowCell();
             Check();
         }
 
@@ -302,7 +325,11 @@ private:
         creates_ = false;
         undone_ = false;
         deleting_ = false;
+        escaped_ = false;
+        takenBack_ = false;
         lineBefore_ = CurrentKey();
+        shownCell_ = {lineBefore_, OverLines() ? SelectedField() : ""};
+        shownText_ = CellText();
         placement_ = w_.placement ? w_.placement() : decltype(placement_){};
     }
 
@@ -325,7 +352,7 @@ private:
                 ClickCell(step.a, step.b, false);
                 break;
             }
-            step.kind == ClerkStep::Key ? PressKey(step.a, line) : Type(step.a, line);
+            step.kind == ClerkStep::Key ? PressKey(step.a) : Type(step.a, line);
             break;
         case ClerkStep::Click:
         case ClerkStep::DoubleClick:
@@ -349,6 +376,7 @@ private:
         }
         Pump();
         if (OverLines() && Lines()->State() != dsInsert) codeEntered_.erase(-1);
+        FollowCell();
         if (fault_.step < 0) Check();
         if (fault_.step < 0 && step.kind != ClerkStep::Close && step.kind != ClerkStep::Button && !Closing())
             CheckCurrentShown();
@@ -356,6 +384,60 @@ private:
         const long long now = CurrentKey();
         for (auto it = typed_.begin(); it != typed_.end();)
             it = it->first == now ? std::next(it) : typed_.erase(it);
+    }
+
+    bool LineStored(long long line) const {
+        const StoredRows now = ExactRowsById(w_.file);
+        return line > 0 && now.count(line) && prev_.count(line) && now.at(line).exact != prev_.at(line).exact;
+    }
+    bool NewRowStored() const {
+        const StoredRows now = ExactRowsById(w_.file);
+        return std::any_of(now.begin(), now.end(), [&](const auto& row) { return !prev_.count(row.first); });
+    }
+
+    // The text of the cell the clerk is in: the open editor's, else the field's.
+    std::string CellText() const {
+        if (!OnScreen() || !OverLines()) return "";
+        if (const std::optional<std::string> text = EditorText()) return *text;
+        TField* field = Grid()->SelectedField();
+        return field ? field->AsString() : "";
+    }
+
+    // Follows the cell editor: a cell the clerk leaves holding another text than it came with is typed
+    // into, with that text; Esc takes the text back, and Esc on a cell left as it was takes back the line's
+    // change.
+    void FollowCell() {
+        // An editor counts while the keys go to the grid: one left open as the focus went to a box above
+        // the grid was left.
+        const bool keys = QApplication::activePopupWidget() ||
+                          w_.form()->FocusedControl() == static_cast<TWinControl*>(Grid());
+        const std::optional<std::string> text =
+            OnScreen() && OverLines() && !Closing() && keys ? EditorText() : std::nullopt;
+        const long long line = text ? CurrentKey() : 0;
+        const std::string field = text ? SelectedField() : "";
+        if ((escaped_ && (!cell_ || cell_->held == cell_->entered)) || takenBack_) typed_.erase(lineBefore_);
+        if (takenBack_) cell_.reset();
+        // A new line stored by the step was left, though the next new line is in its place.
+        const bool stored = cell_ && cell_->line == -1 && NewRowStored();
+        if (cell_ && !stored && text && cell_->line == line && cell_->field == field) {
+            // The line was stored with what the clerk left in the cell, and he stays in it.
+            if (cell_->held != cell_->entered && LineStored(line)) {
+                typed_[line][Upper(field)] = cell_->held;
+                cell_->entered = *text;
+            }
+            cell_->held = *text;
+            return;
+        }
+        if (cell_ && !escaped_ && cell_->held != cell_->entered)
+            typed_[cell_->line][Upper(cell_->field)] = cell_->held;
+        cell_.reset();
+        if (!text || field.empty()) return;
+        // A cell the step came into with its editor open holds what it came with; a line the step began
+        // came empty.
+        const std::string entered = std::pair{line, field} == shownCell_ && !stored && !takenBack_ ? shownText_
+                                    : line == -1 && shownCell_.first != -1      ? std::string()
+                                                                               : *text;
+        cell_ = OpenCell{line, field, entered, *text};
     }
 
     void ClickCell(unsigned a, unsigned b, bool twice) {
@@ -401,7 +483,7 @@ private:
         twice ? QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell.center())
               : QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
         Pump();
-        if (*w_.clickField) typed_[CurrentKey()].insert(Upper(w_.clickField));
+        if (*w_.clickField) typed_[CurrentKey()][Upper(w_.clickField)] = std::nullopt;
         if (Closing()) return;
         const bool onIt = lines && lines->Active() && lines->DisplayIndex() >= 0 &&
                           lines->DisplayIndex() < lines->DisplayCount();
@@ -444,33 +526,31 @@ private:
     std::optional<std::string> EditorText() const {
         QWidget* target = KeyTarget();
         if (auto* editor = qobject_cast<QLineEdit*>(target)) return editor->text().toStdString();
+        for (QLineEdit* editor : View()->viewport()->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly))
+            if (editor->isVisible()) return editor->text().toStdString();
         if (auto* picker = View()->viewport()->findChild<QComboBox*>(); picker && picker->isVisible())
             return picker->currentText().toStdString();
         return std::nullopt;
     }
 
-    void PressKey(unsigned a, long long line) {
+    void PressKey(unsigned a) {
         const Press& press = kKeys[a % std::size(kKeys)];
         log_.push_back(std::string("key ") + press.name);
         const bool inList = QApplication::activePopupWidget() != nullptr;
-        const std::string field = SelectedField();
         // Insert is the window's command for a new line: it stores what that command stores, and opens a
         // line where the command, pressed now, would open one.
         const ClerkButton* insert = press.key == Qt::Key_Insert ? InsertCommand() : nullptr;
         if (insert) creates_ = insert->creates;
         const bool offered = insert && !inList && OverLines() && Offered(*insert);
-        if (press.key == Qt::Key_Delete && press.modifiers == Qt::ControlModifier) {
-            changedByCommand_.insert(line); // the grid's own delete, confirmed
-            deleted_.insert(line);
-        }
+        escaped_ = press.key == Qt::Key_Escape && !inList;
+        const std::optional<std::string> listed = inList ? EditorText() : std::nullopt;
         QTest::keyClick(KeyTarget(), press.key, press.modifiers);
         Pump();
-        // Delete and Backspace take text out of the cell: what is stored is what the clerk left there.
-        if (!inList && (press.key == Qt::Key_Backspace || (press.key == Qt::Key_Delete && !press.modifiers))) {
-            typed_[line].insert(Upper(field));
-            typed_[CurrentKey()].insert(Upper(field));
-        }
-        if (InCodeColumn()) codeEntered_.insert(CurrentKey());
+        // Esc in an open list chooses nothing: the cell keeps its text.
+        if (listed && press.key == Qt::Key_Escape && boxes_.empty())
+            if (const std::optional<std::string> after = EditorText(); after && *after != *listed)
+                return Fail("(b) Esc in the open list changed the cell from “" + *listed + "” to “" + *after + "”");
+        if (InCodeColumn() && EditorText()) codeEntered_.insert(CurrentKey());
         if (offered && boxes_.empty() && windows_.empty() && !Closing()) CheckNewLineOpened(*insert);
     }
 
@@ -497,19 +577,16 @@ private:
         const bool code = InCodeColumn();
         log_.push_back("type " + text);
         zeroTyped_ = zeroTyped_ || text == "0";
-        const std::string field = SelectedField();
-        typed_[line].insert(Upper(field));
-        if (code) {
-            codeEntered_.insert(line);
-            // Backspace may take the end of it away again.
+        if (code) // Backspace may take the end of it away again.
             for (size_t length = 1; length <= text.size(); ++length)
                 typedCodes_.insert(Upper(text.substr(0, length)));
-        }
         TypeText(KeyTarget(), text);
         Pump();
-        // Typing into a stored line may start a new one (a key on the empty new row): it is the same cell.
-        typed_[CurrentKey()].insert(Upper(field));
-        if (code) codeEntered_.insert(CurrentKey());
+        // Only a key that reached an editor enters the code (a read-only grid opens none).
+        if (code && EditorText()) {
+            codeEntered_.insert(line);
+            codeEntered_.insert(CurrentKey());
+        }
     }
 
     // The cell's drop-down, when one is open on the cell: opened, then left by Esc or Enter or a choice
@@ -523,7 +600,6 @@ private:
         QAbstractItemView* items = picker->view();
         if (!items->isVisible()) return;
         const bool code = InCodeColumn();
-        const std::string field = SelectedField();
         bool chose = false;
         switch (b % 4) {
         case 0:
@@ -540,14 +616,18 @@ private:
             const std::string text = item.data().toString().toStdString();
             log_.push_back("pick " + text + " from the list");
             chose = true;
-            typed_[line].insert(Upper(field));
             if (code) typedCodes_.insert(Upper(text));
             items->scrollTo(item);
             QTest::mouseClick(items->viewport(), Qt::LeftButton, {}, items->visualRect(item).center());
         }
         }
         Pump();
-        if (code) codeEntered_.insert(CurrentKey());
+        if (code && chose) codeEntered_.insert(CurrentKey());
+        // A pick that changed the cell is what the clerk left in it, wherever the focus is.
+        if (const std::optional<std::string> after = EditorText(); chose && after && *after != before) {
+            typed_[CurrentKey()][Upper(SelectedField())] = *after;
+            if (cell_ && cell_->line == CurrentKey() && cell_->field == SelectedField()) cell_->entered = *after;
+        }
         if (!chose && boxes_.empty() && CurrentKey() == line && Grid()->SelectedIndex() >= 0) {
             const std::optional<std::string> after = EditorText();
             if (after && Upper(*after) != Upper(before))
@@ -589,9 +669,17 @@ private:
                         if (deletes) deleted_.insert(id);
                     }
         }
-        if (*button.sets) typed_[line].insert(Upper(button.sets));
+        // What 删除 takes away, 撤消 brings back as it was stored.
+        if (deletes)
+            for (long long id : changedByCommand_)
+                if (prev_.count(id)) {
+                    deletedRows_[id] = prev_.at(id);
+                    deletedTyped_.erase(id);
+                }
+        if (*button.sets) typed_[line][Upper(button.sets)] = std::nullopt;
         creates_ = button.creates;
         undone_ = text == "撤销" || text == "撤消";
+        takenBack_ = button.takesBack;
         deleting_ = deletes;
         QTest::mouseClick(widget, Qt::LeftButton);
     }
@@ -710,6 +798,13 @@ private:
             const bool ours = command || id == lineBefore_ || id == lineAfter || named.count(id);
             if (is == now.end()) {
                 if (!ours) return Fail("(a) a line the clerk did not leave or enter was removed: " + was->second.exact);
+                // No command removed it: the grid's delete did, asked and answered 确定.
+                if (!changedByCommand_.count(id) && !(undone_ && deleted_.count(id)) &&
+                    std::none_of(boxes_.begin(), boxes_.end(), [](const Box& box) {
+                        return box.text == kDeleteRowQuestion && box.accepted;
+                    }))
+                    return Fail(std::string("(c) a line was deleted without “") + kDeleteRowQuestion +
+                                "” answered 确定: " + was->second.exact);
                 continue;
             }
             if (was == prev_.end()) {
@@ -742,13 +837,36 @@ private:
                                 ", not the catalogue's");
             }
         }
+        // (c) 撤消 brings a deleted line back as it was.
+        if (undone_)
+            for (auto it = deletedRows_.begin(); it != deletedRows_.end();) {
+                const auto is = now.find(it->first);
+                const auto was = prev_.find(it->first);
+                if (is == now.end() || (was != prev_.end() && was->second.exact == is->second.exact)) {
+                    ++it;
+                    continue;
+                }
+                // A change typed into the line as it was deleted was stored with it.
+                const std::set<std::string>& typed = deletedTyped_[it->first];
+                for (const auto& [field, value] : is->second.quoted)
+                    if (value != it->second.quoted.at(field) && !typed.count(Upper(field)))
+                        return Fail("(c) 撤消 brought a line back otherwise than it was deleted: " +
+                                    it->second.exact + " → " + is->second.exact);
+                it = deletedRows_.erase(it);
+            }
+        if (deleting_)
+            for (const auto& [id, row] : deletedRows_)
+                if (changedByCommand_.count(id))
+                    for (const auto& [field, value] : typed_[id])
+                        deletedTyped_[id].insert(field);
         // (e) The window's other tables.
+        if (const std::string wrong = CheckWrites(); !wrong.empty()) return Fail("(e) " + wrong);
         for (const auto& [file, rows] : steady_)
             if (ExactRows(file.c_str()) != rows) return Fail("(e) line entry changed " + file);
         if (w_.consistent)
             if (const std::string wrong = w_.consistent(prev_, now); !wrong.empty()) return Fail("(e) " + wrong);
         // A new line stored from the typing of the pending one keeps what was typed into it.
-        if (lineBefore_ == -1 && lineAfter > 0 && typed_.count(-1)) {
+        if (lineBefore_ == -1 && lineAfter > 0 && !prev_.count(lineAfter) && typed_.count(-1)) {
             typed_[lineAfter].insert(typed_[-1].begin(), typed_[-1].end());
             typed_.erase(-1);
         }
@@ -764,17 +882,75 @@ private:
         });
     }
 
-    // (b) Within a line changed by line entry, only the cells the clerk typed or picked into changed, and
-    // those the window computes from them.
+    // (b) Within a line changed by line entry, only the cells the clerk typed or picked into changed, and,
+    // in a line he changed in this visit of it, those the window computes or fills; each cell he left a text
+    // in holds it.
     void CheckTypedCells(long long id, const ExactRow& was, const ExactRow& is) {
-        const std::set<std::string>& typed = typed_[id];
-        if (*w_.codeField && typed.count(Upper(w_.codeField))) return; // a code brings its item's values
+        const Left& typed = typed_[id];
         for (const auto& [field, value] : is.quoted) {
-            if (was.quoted.at(field) == value || typed.count(Upper(field)) || Listed(w_.computed, field)) continue;
-            if (typed.empty() && Listed(w_.stamped, field)) continue;
-            return Fail("(b) the line's " + field + " changed though the clerk typed nothing there: " + was.exact +
-                        " → " + is.exact);
+            if (was.quoted.at(field) == value || typed.count(Upper(field))) continue;
+            if (!typed.empty() && (Listed(w_.computed, field) || Listed(w_.stamped, field))) continue;
+            return Fail("(b) the line's " + field + " changed though the clerk typed nothing there" +
+                        (typed.empty() ? " nor anywhere in the line" : "") + ": " + was.exact + " → " + is.exact);
         }
+        CheckLeftValues(typed, is);
+    }
+
+    // (g) Every cell the clerk left a text in holds it, as its field converts it: numbers by value (amounts
+    // to the cent), texts whole, codes in any letter case.
+    void CheckLeftValues(const Left& typed, const ExactRow& row) {
+        for (const auto& [field, text] : typed) {
+            if (!text) continue;
+            const auto stored = std::find_if(row.quoted.begin(), row.quoted.end(),
+                                             [&](const auto& f) { return Upper(f.first) == field; });
+            if (stored == row.quoted.end() || Holds(stored->first, *text, stored->second, row)) continue;
+            return Fail("(g) the line's " + stored->first + " holds " + stored->second + ", the clerk left “" + *text +
+                        "” in it: " + row.exact);
+        }
+    }
+
+    bool Holds(const std::string& field, const std::string& text, const std::string& quoted, const ExactRow& row) const {
+        const std::string stored = Unquoted(quoted);
+        if (SameText(field, w_.codeField)) return Upper(stored) == Upper(text);
+        if (Listed(w_.brought, field) && *w_.codeField &&
+            !CataloguePrices(Unquoted(row.quoted.at(w_.codeField))).empty())
+            return true;
+        switch (kinds_.count(Upper(field)) ? kinds_.at(Upper(field)) : TFieldType::ftString) {
+        case TFieldType::ftString:
+            return stored == text;
+        case TFieldType::ftFloat:
+        case TFieldType::ftCurrency:
+        case TFieldType::ftInteger:
+        case TFieldType::ftSmallint: {
+            if (text.find_first_not_of(' ') == std::string::npos) return Blank(quoted, false);
+            char* end = nullptr;
+            const double typed = std::strtod(text.c_str(), &end);
+            if (*end) return true; // not a number: no field takes it
+            if (stored.empty()) return false;
+            const double value = std::strtod(stored.c_str(), nullptr);
+            if (std::abs(value - typed) <= (Listed(w_.amounts, field) ? 0.005 : 0)) return true;
+            return w_.converts && w_.converts(field.c_str(), typed, value,
+                                              [&](const char* name) { return Unquoted(row.quoted.at(name)); });
+        }
+        default: // dates come from the boxes and the calendar
+            return true;
+        }
+    }
+
+    // The table the window writes into elsewhere: only the fields it writes changed, and what it wrote holds
+    // once the window is closed.
+    std::string CheckWrites() {
+        if (!w_.writes) return "";
+        const StoredRows now = ExactRowsById(w_.writes->file);
+        for (const auto& [id, row] : now) {
+            const auto was = written_.find(id);
+            if (was == written_.end()) return std::string("a row was added to ") + w_.writes->file + ": " + row.exact;
+            for (const auto& [field, value] : row.quoted)
+                if (value != was->second.quoted.at(field) && !Listed(w_.writes->fields, field))
+                    return std::string("line entry changed ") + w_.writes->file + "'s " + field + ": " +
+                           was->second.exact + " → " + row.exact;
+        }
+        return Closing() ? w_.writes->check() : "";
     }
 
     // A line stored new: in the document shown, holding something, its code one the clerk typed or
@@ -789,7 +965,7 @@ private:
             if (!Same(Unquoted(row.quoted.at(field)), value))
                 return Fail("(f) a new line lies elsewhere than in the document shown (" + std::string(field) + " " +
                             Unquoted(row.quoted.at(field)) + ", shown " + value + "): " + row.exact);
-        std::set<std::string> typed = typed_[-1];
+        Left typed = typed_[-1];
         typed.insert(typed_[id].begin(), typed_[id].end());
         const bool empty = std::all_of(row.quoted.begin(), row.quoted.end(), [&](const auto& field) {
             return !(Listed(w_.content, field.first) || typed.count(Upper(field.first))) ||
@@ -799,13 +975,13 @@ private:
         const std::string code = *w_.codeField ? Upper(Unquoted(row.quoted.at(w_.codeField))) : "";
         if (*w_.codeField && !TypedCode(code))
             return Fail("(b) a new line holds a code the clerk did not type or pick: " + row.exact);
-        if (*w_.codeField && typed.count(Upper(w_.codeField))) return;
         for (const auto& [field, value] : row.quoted) {
             if (Blank(value, true) || typed.count(Upper(field)) || Listed(w_.computed, field) || Listed(w_.stamped, field) ||
                 std::any_of(placement_.begin(), placement_.end(), [&](const auto& p) { return field == p.first; }))
                 continue;
             return Fail("(b) a new line holds " + field + " the clerk did not type: " + row.exact);
         }
+        CheckLeftValues(typed, row);
     }
 
     const ClerkWindow& w_;
@@ -819,13 +995,24 @@ private:
     bool undone_ = false;    // the step undid a deletion
     bool deleting_ = false;  // the step's command deletes the clerk's line: nothing may be asked about it
     bool opening_ = false;   // the window has just been opened
+    bool escaped_ = false;   // the step was Esc in the grid
+    bool takenBack_ = false; // the step's command took back what was typed into the clerk's line
+    StoredRows written_; // the table the window writes into elsewhere, as it was
+    std::map<std::string, TFieldType> kinds_; // the line table's fields by upper-case name
     long long lineBefore_ = 0;
     std::vector<Box> boxes_;
     std::vector<std::string> windows_;
     std::vector<std::pair<const char*, std::string>> placement_;
     StoredRows prev_, before_;
     std::map<std::string, std::vector<std::string>> steady_;
-    std::map<long long, std::set<std::string>> typed_; // by line: the fields the clerk typed or picked into
+    // By line, the fields the clerk changed: what he left in the cell (the editor's text, the item picked),
+    // or nothing for a value he chose elsewhere (a tick, a date from the boxes).
+    std::map<long long, Left> typed_;
+    std::optional<OpenCell> cell_;
+    std::pair<long long, std::string> shownCell_;  // the cell the clerk was in before the step
+    std::string shownText_;                         // and what it held
+    std::map<long long, ExactRow> deletedRows_;     // stored lines deleted, as they were, for 撤消
+    std::map<long long, std::set<std::string>> deletedTyped_; // and the fields typed into them as they went
     std::set<long long> codeEntered_, deleted_, changedByCommand_;
     std::set<std::string> typedCodes_;
 };

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@ struct ClerkButton {
     std::function<bool(const RowField& field)> alsoChanges = {};
     bool creates = false;  // it stores rows of its own (a fee line, 添加 where it stores at once)
     const char* sets = ""; // a field it sets in the clerk's line, as the clerk chose (the line's date)
+    bool takesBack = false; // it first takes back what was typed into the clerk's line (sales' 撤消)
 };
 
 // A box above the grid the clerk types into or picks from; a date box takes the texts a date part takes.
@@ -64,6 +66,21 @@ struct ClerkWindow {
     // Fields the window fills in a line it stores (numbering, kind, dates, defaults).
     std::vector<const char*> stamped = {};
     const char* priceField = ""; // the price the price question offers the catalogue's for
+    std::vector<const char*> amounts = {}; // fields holding money: stored to the cent
+    // Fields a code found in the catalogue brings (name, size, unit, rent, price): what the clerk typed there
+    // gives way to the item's.
+    std::vector<const char*> brought = {};
+    // A number the window converts as it stores it (a refund's sign): whether `stored` is `typed` converted
+    // in the stored row.
+    std::function<bool(const char* field, double typed, double stored, const RowField& row)> converts = {};
+    // A table the window writes into besides its lines (what closing it adds up): the fields it writes, and
+    // what must hold of them once the window is closed ("" when it does).
+    struct Writes {
+        const char* file;
+        std::vector<const char*> fields;
+        std::function<std::string()> check;
+    };
+    std::optional<Writes> writes = {};
     // Table files line entry in this window leaves as they are.
     std::vector<const char*> steady = {"tavo3.DB"};
     // What must hold across the window's tables after a step that changed the stored lines from `was` to

@@ -16,6 +16,7 @@
 #include "contracts/contract_register_window.h"
 #include "contracts/document_window.h"
 #include "platform/sys/numbers.h"
+#include "platform/sys/text.h"
 #include "platform/qt/qt_backend.h"
 #include "settlement/settlement_window.h"
 #include "shell/permission_window.h"
@@ -33,9 +34,10 @@
 
 namespace {
 
-// The lines each window opens on: two documents of each direction for HT'1 and one of each for HT-2, a
-// sales document whose prices differ from the catalogue's, purchases, findings and payments of both
-// contracts.
+// The lines each window opens on: two documents of each direction for HT'1 and one of each for HT-2, their
+// daily rents agreed below the catalogue's, a sales document whose prices differ from the catalogue's,
+// purchases, findings and payments of both contracts; a third contract, open like HT'1, so that the
+// statistics list two.
 void WriteLines() {
     struct Movement {
         const char* contract;
@@ -61,7 +63,7 @@ void WriteLines() {
                              {"M2", m.name},
                              {"M3", m.size},
                              {"M4", m.unit},
-                             {"M6", 0.05},
+                             {"M6", 0.045},
                              {"M8", "2024-04-0" + std::to_string(m.n)},
                              {"M9", 0.0},
                              {"M13", 0.0},
@@ -93,10 +95,12 @@ void WriteLines() {
     for (const auto& [contract, code, pieces, quantity] :
          {std::tuple{"HT'1", "GG6", 10.0, 60.0}, {"HT'1", "KJ", 0.0, 200.0}, {"HT-2", "GG6", 4.0, 24.0}})
         AddRow("tavo2.DB", {{"M1", code}, {"M14", "2024-04-01"}, {"M8", "2024-04-20"}, {"M11", pieces},
-                            {"M5", quantity}, {"M6", 0.05}, {"M10", contract}});
+                            {"M5", quantity}, {"M6", 0.045}, {"M10", contract}});
     for (const auto& [contract, kind, amount] :
          {std::tuple{"HT'1", "押金", 500.0}, {"HT'1", "租金", 1200.0}, {"HT-2", "押金", 800.0}})
         AddRow("taget.db", {{"M1", "2024-04-05"}, {"M3", amount}, {"M4", kind}, {"M5", "现金"}, {"M7", contract}});
+    AddRow("tavo3.DB", {{"M1", "HT-3"}, {"M2", "丙公司"}, {"M3", "250.00"}, {"M6", "2024-03-10"}, {"M11", "否"},
+                        {"M15", 0}});
 }
 
 void Click(TControl* control) {
@@ -137,6 +141,37 @@ bool Same(const std::string& a, const std::string& b) {
 double Number(const RowField& field, const char* name) {
     const std::string text = field(name);
     return text.empty() ? 0 : std::stod(text);
+}
+
+// A quantity typed into a line is stored as whole pieces of the item: pieces = the quantity over the
+// item's area, length or weight a piece (by the unit word), cut to a whole number, and the quantity pieces
+// × that, 0 when that is less than a piece; counted units and items without a factor keep it as typed.
+struct QuantityFields {
+    const char* quantity;
+    const char* unit;
+    const char* code;
+};
+bool WholePieces(const QuantityFields& line, const char* field, double typed, double stored, const RowField& row) {
+    if (!SameText(field, line.quantity)) return false;
+    const std::string unit = row(line.unit);
+    auto among = [&](std::initializer_list<const char*> words) {
+        return std::any_of(words.begin(), words.end(), [&](const char* word) { return unit == word; });
+    };
+    const char* per = among({"平米", "平方", "方", "M2", "m2"}) ? "M8"
+                      : among({"M", "米", "m"})                 ? "M10"
+                      : among({"吨", "公斤", "T", "t"})         ? "M7"
+                                                               : nullptr;
+    double factor = 0;
+    if (per)
+        for (const auto& [id, item] : ExactRowsById("tavo.DB"))
+            if (SameText(Unquoted(item.quoted.at("M2")), row(line.code))) {
+                const std::string value = Unquoted(item.quoted.at(per));
+                factor = value.empty() ? 0 : std::stod(value);
+                break;
+            }
+    if (factor <= 0) return false;
+    const double pieces = std::trunc(typed / factor + (typed > 0 ? 0.001 : -0.001));
+    return std::abs(stored - pieces * factor) < 1e-9;
 }
 
 // The line grid, or the document list shown in its place (汇总显示); the display mode, the date boxes
@@ -183,6 +218,11 @@ ClerkWindow DocumentWindow(const char* name, TSpeedButton* TForm2::*opener, TDoc
         .prepare = [form, mode] { UserInput::Pick(form()->RadioGroup1, mode); },
         .computed = {"M2", "M3", "M4", "M5", "M6", "M9", "M11", "M13", "M16", "M17", "M19", "mz"},
         .stamped = {"M5", "M6", "M8", "M10", "M11", "M16", "M17", "M18", "M20", "M21"},
+        .amounts = {"M13"},
+        .brought = {"M2", "M3", "M4", "M6", "M9"},
+        .converts = [out](const char* field, double typed, double stored, const RowField& row) {
+            return WholePieces({out ? "M17" : "M5", "M4", "M1"}, field, typed, stored, row);
+        },
         .steady = {"tavo3.DB", "taget.db"},
         .fields = {{"显示方式", [form]() -> TWinControl* { return form()->RadioGroup1; }, {}},
                    {"年", [form]() -> TWinControl* { return form()->Edit1; }, {"2024", "2023", "abc"}},
@@ -219,9 +259,14 @@ ClerkWindow RegisterWindow(const char* name, TControl* (*button)(), StockRegiste
                     {"删除", [form]() -> TControl* { return form()->SpeedButton2; }}},
         .insertCommand = "添加",
         .messages = kGridMessages,
-        .computed = {"Mc", "Gg", "Dw", "Js", "Sl", "Jr"},
-        .stamped = {"Rq", "Js", "Sl"},
+        .computed = {"Mc", "Gg", "Dw", "Js", "Sl", "Jr", "Dj"},
+        .stamped = {"Rq", "Js", "Sl", "Lx"},
         .priceField = priced ? "Dj" : "",
+        .amounts = {"Jr"},
+        .brought = {"Mc", "Gg", "Dw", "Dj"},
+        .converts = [](const char* field, double typed, double stored, const RowField& row) {
+            return WholePieces({"Sl", "Dw", "Bh"}, field, typed, stored, row);
+        },
     };
 }
 
@@ -261,6 +306,40 @@ std::string SalesTotalHeld(const std::map<long long, ExactRow>& was, const std::
     return "";
 }
 
+// A refund's amount is stored negative.
+bool RefundSign(const char* field, double typed, double stored, const RowField& row) {
+    return SameText(field, "M3") && typed > 0 && stored == -typed && row("M4").find("退") != std::string::npos;
+}
+
+// Closing 收款管理 writes into the contract the rent and the compensation received: the sums of its listed
+// payments by kind (a deposit turned into rent counts as rent).
+std::string ReceivedWritten() {
+    const std::string contract = Form36->Label8->Caption();
+    double rent = 0, compensation = 0;
+    for (const auto& [id, row] : ExactRowsById("taget.db")) {
+        if (Unquoted(row.quoted.at("M7")) != contract) continue;
+        const std::string kind = Unquoted(row.quoted.at("M4")), method = Unquoted(row.quoted.at("M5"));
+        const std::string text = Unquoted(row.quoted.at("M3"));
+        const double amount = text.empty() ? 0 : std::stod(text);
+        if (kind == "租金" || kind == "退租金") rent += amount;
+        if (kind == "退押金" && method.find("押") != std::string::npos) rent -= amount;
+        if (kind.find("赔偿") != std::string::npos) compensation += amount;
+    }
+    for (const auto& [id, row] : ExactRowsById("tavo3.DB")) {
+        if (Unquoted(row.quoted.at("M1")) != contract) continue;
+        const std::string writtenRent = Unquoted(row.quoted.at("M10")),
+                          writtenCompensation = Unquoted(row.quoted.at("M13"));
+        auto differs = [](const std::string& written, double sum) {
+            return std::abs((written.empty() ? 0 : std::stod(written)) - sum) > 0.005;
+        };
+        if (differs(writtenRent, rent) || differs(writtenCompensation, compensation))
+            return "closing 收款管理 wrote rent " + writtenRent + " and compensation " + writtenCompensation +
+                   " into " + contract + ", its payments sum to " + FormatFloat("0.00", rent) + " and " +
+                   FormatFloat("0.00", compensation);
+    }
+    return "";
+}
+
 std::vector<ClerkWindow> Windows() {
     std::vector<ClerkWindow> windows;
     const std::tuple<int, const char*, const char*> modes[] = {
@@ -289,12 +368,17 @@ std::vector<ClerkWindow> Windows() {
         .buttons = {{"添加", []() -> TControl* { return Form5->SpeedButton1; }},
                     {"插入", []() -> TControl* { return Form5->SpeedButton3; }},
                     {"删除", []() -> TControl* { return Form5->SpeedButton2; }},
-                    {"撤消", []() -> TControl* { return Form5->SpeedButton5; }}},
+                    {"撤消", []() -> TControl* { return Form5->SpeedButton5; }, {}, false, "", true}},
         .insertCommand = "插入",
         .messages = kGridMessages,
         .computed = {"M1", "M2", "M3", "M4", "M5", "M6", "M10"},
         .stamped = {"M8", "M9", "M4", "M10"},
         .priceField = "M5",
+        .amounts = {"M6"},
+        .brought = {"M1", "M2", "M3", "M5"},
+        .converts = [](const char* field, double typed, double stored, const RowField& row) {
+            return WholePieces({"M4", "M3", "M7"}, field, typed, stored, row);
+        },
         .consistent = SalesTotalHeld,
         .fields = {{"客户", []() -> TWinControl* { return Form5->Edit3; }, {"乙公司", "新客户"}}},
     });
@@ -334,7 +418,10 @@ std::vector<ClerkWindow> Windows() {
         .closeButton = [] { return Form36->BitBtn1; },
         .computed = {"M1"}, // leaving the kind typed into stamps the row with the boxes' date
         .stamped = {"M1", "M2"},
-        .steady = {}, // closing writes what was received into the contract
+        .amounts = {"M3"},
+        .converts = RefundSign,
+        .writes = ClerkWindow::Writes{"tavo3.DB", {"M10", "M13"}, ReceivedWritten},
+        .steady = {},
     });
     windows.push_back({
         .name = "catalogue",
@@ -451,8 +538,8 @@ std::vector<int> FixedSeeds(const std::string& window) {
     static const std::map<std::string, std::vector<int>> seeds = {
         {"rent-out all", {1, 2, 6, 8}},
         {"return all", {1, 2, 4, 5}},
-        {"rent-out one", {1, 2, 6, 8, 16, 20, 74}},
-        {"return one", {1, 2, 4, 5, 28}},
+        {"rent-out one", {1, 2, 6, 8, 14, 16, 20, 74}},
+        {"return one", {1, 2, 4, 5, 8, 28}},
         {"rent-out combined", {1, 2, 3, 4}},
         {"return combined", {1, 2, 3, 5}},
         {"sales", {1, 3, 4, 11, 18, 21, 104}},

@@ -326,8 +326,8 @@ TEST_F(PaymentsWindowTest, CloseWritesTheContractItWasOpenedFor) {
     EXPECT_EQ(contracts.RecordCount(), before);
 }
 
-// The program folder renamed while the window is open: 关    闭 says once, in Chinese, that the folder was
-// moved, and the window closes all the same; opened again, it closes again without a word.
+// The program folder renamed while the window is open: 关    闭 says, in Chinese, that the folder was moved,
+// and the window closes all the same; opened again, its close is refused again and says so again.
 TEST_F(PaymentsWindowTest, AMovedProgramFolderLeavesTheWindowClosable) {
     const size_t boxes = Boxes().size();
     const std::filesystem::path moved = Folder().string() + "-moved";
@@ -346,8 +346,9 @@ TEST_F(PaymentsWindowTest, AMovedProgramFolderLeavesTheWindowClosable) {
     UserInput::Click(Form36->BitBtn1);
     EXPECT_FALSE(Form36->Visible());
     const std::vector<std::string> texts = BoxTexts();
+    const std::string movedText = "程序所在的文件夹已被移动或改名，请关闭本程序后重新启动！";
     EXPECT_EQ(std::vector<std::string>(texts.begin() + static_cast<long>(boxes), texts.end()),
-              std::vector<std::string>{"程序所在的文件夹已被移动或改名，请关闭本程序后重新启动！"});
+              (std::vector<std::string>{movedText, movedText}));
 }
 
 } // namespace

@@ -211,7 +211,7 @@ TEST_F(DocumentListTest, ClosingCompletesTheLineUnlessSubtotalOrDateColumn) {
             UserInput::Focus(kRentOut.grid());
             kRentOut.grid()->SetSelectedIndex(c.column);
             Form18->CheckBox1->SetChecked(c.subtotal);
-            Form18->lineModified = 1; // typed into: the line's owner opened it
+            Form18->DBGrid2->Line().NoteTyped(); // typed into: the line's owner opened it
             kRentOut.grid()->Line().Open();
             Form18->undoKind = 1;
             if (c.titleBar)
@@ -222,7 +222,7 @@ TEST_F(DocumentListTest, ClosingCompletesTheLineUnlessSubtotalOrDateColumn) {
         UserInput::Pick(kRentOut.command());
         EXPECT_FALSE(Form18->Visible());
         EXPECT_EQ(Form1->Table2->FieldByName("M2")->AsString(), c.completes ? "钢管" : "");
-        EXPECT_EQ(Form18->lineModified, c.completes ? 0 : 1);
+        EXPECT_EQ(Form18->DBGrid2->Line().Changed(), !c.completes);
         EXPECT_EQ(Form1->gridEditing, 0);
         EXPECT_EQ(Form18->undoKind, 0);
         Form18->CheckBox1->SetChecked(false);

@@ -222,7 +222,7 @@ TEST_F(DocumentModesTest, FocusOnTheUntickedBoxCompletesTheTypedLine) {
             UserInput::Focus(f.CheckBox1);
             EXPECT_EQ(w.lines()->State(), dsBrowse);
             EXPECT_EQ(w.lines()->FieldByName("M2")->AsString(), "钢管");
-            EXPECT_EQ(f.lineModified, 0);
+            EXPECT_FALSE(f.EnteredLine().Changed());
             EXPECT_EQ(Stored({"M1", "M10", "M20"}).back(), "GG6|HT'1|HT'1-1") << "numbered, not stray";
         });
     }

@@ -151,7 +151,7 @@ TEST_F(DocumentWindowTest, TickedDigitsAreSpoken) {
         EXPECT_EQ(opened, (std::vector<std::string>{com + "1.wav", com + "2.wav", com + "5.wav"}));
         EXPECT_EQ(Form45->MediaPlayer1->Mode(), mpPlaying);
         EXPECT_EQ(w.grid()->EditorText(), "12.5") << "the grid still takes each character";
-        EXPECT_EQ(w.form()->lineModified, 1);
+        EXPECT_EQ(w.grid()->Line().State(), LineState::Editing) << "the typed text awaits its cell";
         DBGridInput::PressKey(w.grid(), VK_ESCAPE);
         DBGridInput::PressKey(w.grid(), VK_ESCAPE);
         w.form()->Hide();
@@ -162,7 +162,7 @@ TEST_F(DocumentWindowTest, UntickedTypingStillMarksTheLine) {
     OpenWith2Lines(kWindows[0]);
     Form1->gridEditing = 0;
     DBGridInput::TypeText(Form18->DBGrid2, "7");
-    EXPECT_EQ(Form18->lineModified, 1);
+    EXPECT_EQ(Form18->DBGrid2->Line().State(), LineState::Editing);
     EXPECT_EQ(Form1->gridEditing, 1);
     EXPECT_TRUE(backend.MediaEvents().empty());
 }
@@ -173,7 +173,7 @@ TEST_F(DocumentWindowTest, AMissingSoundIsReportedAndTheLineStaysMarked) {
     Form1->gridEditing = 0;
     DBGridInput::TypeText(Form18->DBGrid2, "3");
     EXPECT_EQ(LastBox().kind, BoxKind::Exception);
-    EXPECT_EQ(Form18->lineModified, 1);
+    EXPECT_EQ(Form18->DBGrid2->Line().State(), LineState::Editing);
     EXPECT_EQ(Form1->gridEditing, 1);
 }
 

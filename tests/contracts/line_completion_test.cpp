@@ -216,7 +216,7 @@ TEST_F(LineCompletionTest, SubtotalViewWritesNothing) {
             DBGridInput::ClickCell(w.grid(), 0, 3); // typed, then left by the mouse
             ASSERT_FALSE(Boxes().empty());
             EXPECT_EQ(LastBox().text, w.subtotalMessage);
-            EXPECT_EQ(w.form()->lineModified, 1);
+            EXPECT_EQ(w.form()->typedIntoSubtotal, 1);
             const size_t shown = Boxes().size();
             DBGridInput::PressKey(w.grid(), VK_TAB); // Tab clears the typed mark: nothing to say
             EXPECT_EQ(Boxes().size(), shown);

@@ -1,5 +1,5 @@
 // The settlement window's shared data sets as the document windows and the manual sheet edit them: the
-// completion before a move, the date guard, the edit, add and delete gates, the document number in
+// completion as the clerk leaves a line, the date guard, the edit, add and delete gates, the document number in
 // 合并显示 and the modified mark.
 #include <gtest/gtest.h>
 
@@ -61,23 +61,34 @@ protected:
     std::optional<EditPasswordHome> home;
 };
 
-TEST_F(SharedDataSetEventsTest, CompletionBeforeAMoveOnlyWhileEditingInTheShownWindow) {
+// The clerk's way out of a line completes it; a move of the cursor by code stores what was typed and
+// completes nothing, whatever gridEditing says.
+TEST_F(SharedDataSetEventsTest, ALineIsCompletedAsTheClerkLeavesItNotByAMoveOfTheCursor) {
     struct Case {
         const char* name;
+        bool byClerk;
         int gridEditing;
         bool shown;
         bool completes;
     };
-    for (const Case& c : {Case{"editing, shown", 1, true, true}, Case{"not editing", 0, true, false},
-                          Case{"window hidden", 1, false, false}}) {
+    for (const Case& c : {Case{"↑ by the clerk, shown", true, 0, true, true},
+                          Case{"a move by code, editing, shown", false, 1, true, false},
+                          Case{"window hidden", false, 1, false, false}}) {
         SCOPED_TRACE(c.name);
         auto typeAndMove = [&] {
             TTable& lines = *Form1->Table2;
             lines.Append();
-            lines.FieldByName("M1")->SetAsString("kj");
-            Form18->lineModified = 1;
-            Form1->gridEditing = c.gridEditing;
-            lines.First(); // posts the line, then moves
+            if (c.byClerk) {
+                UserInput::Focus(kRentOut.grid());
+                kRentOut.grid()->SetSelectedIndex(0);
+                DBGridInput::TypeText(kRentOut.grid(), "kj");
+                Form1->gridEditing = c.gridEditing;
+                DBGridInput::PressKey(kRentOut.grid(), VK_UP);
+            } else {
+                lines.FieldByName("M1")->SetAsString("kj");
+                Form1->gridEditing = c.gridEditing;
+                lines.First(); // posts the line, then moves
+            }
         };
         if (c.shown)
             InWindow(kRentOut, typeAndMove);
@@ -146,7 +157,7 @@ TEST_F(SharedDataSetEventsTest, EditLockAsksBeforeAStoredLineWithPiecesChanges) 
             DBGridInput::TypeText(kRentOut.grid(), "x");
             EXPECT_EQ(Prompts(), prompts + (c.piecesEmpty ? 0 : 1));
             EXPECT_EQ(Form1->Table2->State(), c.edits ? dsEdit : dsBrowse);
-            EXPECT_EQ(Form18->lineModified, c.edits ? 1 : 0);
+            EXPECT_EQ(Form18->DBGrid2->Line().State(), c.edits ? LineState::Editing : LineState::Browsed);
             if (c.box)
                 EXPECT_EQ(LastBox().text, c.box);
             else
@@ -231,26 +242,26 @@ TEST_F(SharedDataSetEventsTest, OnlyAValueChangedInTheGridMarksTheLine) {
         for (const int column : {0, 10}) { // code, remark: both have a pick list
             SCOPED_TRACE(column);
             kRentOut.grid()->SetSelectedIndex(column);
-            Form18->lineModified = 0;
+            Form18->DBGrid2->Line().ClearChange();
             lines.First();
             lines.Next();
-            EXPECT_EQ(Form18->lineModified, 0) << "a move";
+            EXPECT_FALSE(Form18->DBGrid2->Line().Changed()) << "a move";
             lines.Edit();
             lines.FieldByName("M19")->SetAsString("运费");
             lines.Post();
-            EXPECT_EQ(Form18->lineModified, 0) << "a write by code";
+            EXPECT_FALSE(Form18->DBGrid2->Line().Changed()) << "a write by code";
             const std::string held = lines.FieldByName(column == 0 ? "M1" : "M19")->AsString();
             const TStrings& list = kRentOut.grid()->Columns()[column]->PickList;
             const int own = list.IndexOf(held);
             ASSERT_GE(own, 0);
             DBGridInput::PickListItem(kRentOut.grid(), own);
-            EXPECT_EQ(Form18->lineModified, 0) << "the cell's own value picked again";
+            EXPECT_FALSE(Form18->DBGrid2->Line().Changed()) << "the cell's own value picked again";
             EXPECT_EQ(lines.State(), dsBrowse);
             DBGridInput::PickListItem(kRentOut.grid(), own == 0 ? 1 : 0);
-            EXPECT_EQ(Form18->lineModified, 1) << "a pick";
+            EXPECT_TRUE(Form18->DBGrid2->Line().Changed()) << "a pick";
             Form1->gridEditing = 0; // the move posts the pick and completes nothing
             lines.Prior();
-            EXPECT_EQ(Form18->lineModified, 0) << "the mark stays with the line left";
+            EXPECT_FALSE(Form18->DBGrid2->Line().Changed()) << "the mark stays with the line left";
         }
     });
 }

@@ -289,6 +289,15 @@ TEST_F(BackupTest, HostileArchivesAreRefusedBeforeAnythingMoves) {
         {"contracts as a link", {{"wetcn.db", "m"}, {"tavo3.DB", "->" + Data("tavo3.DB")}, {"tavo21.DB", lines}},
          notOurs},
         {"garbage contracts", {{"wetcn.db", "m"}, {"TAVO3.DB", "garbage"}, {"tavo21.DB", lines}}, bad3},
+        // "./name" is the plain name, checked as it is.
+        {"garbage contracts named ./", {{"./wetcn.db", "m"}, {"./tavo3.DB", "garbage"}, {"./tavo21.DB", lines}},
+         bad3},
+        {"contracts in a folder after ./", {{"./wetcn.db", "m"}, {"./sub/tavo3.DB", contracts}, {"./tavo21.DB", lines}},
+         notOurs},
+        {"contracts as a link named ./",
+         {{"./wetcn.db", "m"}, {"./tavo3.DB", "->" + Data("tavo3.DB")}, {"./tavo21.DB", lines}}, notOurs},
+        {"a second entry over the lines named ./",
+         {{"wetcn.db", "m"}, {"tavo3.DB", contracts}, {"tavo21.DB", lines}, {"./tavo21.DB", lines}}, bad21},
         {"contracts holding the lines", {{"wetcn.db", "m"}, {"tavo3.DB", lines}, {"tavo21.DB", lines}}, bad3},
         {"damaged contracts", {{"wetcn.db", "m"}, {"tavo3.DB", damaged}, {"tavo21.DB", lines}}, bad3},
         {"a second entry over the lines",
@@ -524,7 +533,8 @@ TEST_F(BackupTest, RestoreTakesCheckedFilesOfKnownNames) {
     unpacked = {{"WETCN.DB", "m"},
                 {"TAVO3.db", contracts},
                 {"tavo21.DB", BackupTest::Read(Data("tavo21.DB"))},
-                {"vsxut.db", "[sec1]\ndir=/恢复/tavo.de\n"},
+                {"./", ""}, // an archive of a folder's "." names the folder and each entry so
+                {"./vsxut.db", "[sec1]\ndir=/恢复/tavo.de\n"},
                 {"readme.txt", "t"},
                 {"other.db", contracts},
                 {"folder.db/", ""}};

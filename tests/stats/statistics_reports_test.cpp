@@ -321,8 +321,8 @@ TEST_F(StillOutTest, AClosedResultWindowHoldsNoRows) {
     }
 }
 
-// The program folder renamed while the statistics windows are open: what needs the tables says once, in
-// Chinese, that the folder was moved, and every window still closes; nothing is written.
+// The program folder renamed while the statistics windows are open: each action that needs the tables says
+// once, in Chinese, that the folder was moved, and every window still closes; nothing is written.
 TEST_F(StillOutTest, AMovedProgramFolderLeavesEveryWindowClosable) {
     std::set<TForm*> shownBefore; // the main window and what stands for the start-up
     for (int i = 0; i < Screen->FormCount(); ++i)
@@ -351,8 +351,9 @@ TEST_F(StillOutTest, AMovedProgramFolderLeavesEveryWindowClosable) {
         const std::vector<std::string> texts = BoxTexts();
         return std::vector<std::string>(texts.begin() + static_cast<long>(boxes), texts.end());
     };
+    const std::string movedText = "程序所在的文件夹已被移动或改名，请关闭本程序后重新启动！";
     std::vector<std::string> said = saidSince();
-    EXPECT_EQ(said, std::vector<std::string>{"程序所在的文件夹已被移动或改名，请关闭本程序后重新启动！"});
+    EXPECT_EQ(said, std::vector<std::string>(3, movedText)) << "once for each action the tables refused";
 
     UserInput::Click(Form26->BitBtn1);
     UserInput::Click(Form28->BitBtn1);
@@ -362,7 +363,7 @@ TEST_F(StillOutTest, AMovedProgramFolderLeavesEveryWindowClosable) {
     for (int i = 0; i < Screen->FormCount(); ++i)
         EXPECT_TRUE(shownBefore.count(Screen->Forms(i)) || !Screen->Forms(i)->Visible()) << Screen->Forms(i)->Name;
     said = saidSince();
-    EXPECT_EQ(said.size(), 1u) << said.back();
+    EXPECT_EQ(said, std::vector<std::string>(3, movedText)) << "the closes write nothing";
     back.Now();
     EXPECT_EQ(StoredRow("tavo3.DB", "M1", "RI-003")["M0"], "") << "nothing written";
 }

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "platform/db/data_folder.h"
+#include "platform/db/data_version.h"
 #include "platform/db/db_error.h"
 #include "platform/db/folder_vfs.h"
 #include "platform/db/row_order.h"
@@ -232,6 +233,12 @@ void TDatabase::SetDataFolder(const std::string& folder) {
     DataFolder() = folder.empty() ? "" : fs::weakly_canonical(fs::absolute(folder)).string();
 }
 
+std::string TDatabase::DataFolderFile(const std::string& fileName) {
+    if (DataFolder().empty()) return fileName;
+    ForDirectory(DataFolder()).CheckFolderInPlace();
+    return (fs::path(DataFolder()) / fileName).string();
+}
+
 size_t LongestFolderPath() {
     // The longest name given to a file of the folder, with the '/' before it: a table's journal, or a
     // super-journal of the last private name ("_commit9.db-mj" and nine more characters).
@@ -411,6 +418,7 @@ void TDatabase::RollBackCutCommits() {
 
 TDatabase::~TDatabase() {
     DropIdleStatements();
+    ForgetDataVersions(*this);
     const bool unused = !mainFile_.empty() && IntOf(db_, "SELECT count(*) FROM main.sqlite_schema") == 0;
     sqlite3_close_v2(db_);
     if (unused) unlink(mainFile_.c_str());
@@ -600,7 +608,9 @@ bool TDatabase::InTransaction(const Attachment& a) const {
 
 bool TDatabase::DetachAlias(const std::string& alias) {
     DropIdleStatements();
-    return sqlite3_exec(db_, ("DETACH " + alias).c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (sqlite3_exec(db_, ("DETACH " + alias).c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+    ForgetDataVersions(*this, alias);
+    return true;
 }
 
 // Detaching a file the open transaction holds would take a commit in the middle of a batch.
@@ -650,7 +660,7 @@ void TDatabase::MakeRoom() {
         } else if (!committed && batchDepth_ > 0 && !sqlite3_get_autocommit(db_)) {
             Commit();
             AfterCommit();
-            Execute("BEGIN");
+            Execute("BEGIN", {}, {}, StatementUse::Reused);
             ++batchSerial_; // files are compared with the ones attached again
             committed = true;
         } else {
@@ -759,7 +769,7 @@ int TDatabase::Changes() const {
 void TDatabase::BeginBatch() {
     if (batchDepth_++ > 0) return;
     ++batchSerial_;
-    Execute("BEGIN");
+    Execute("BEGIN", {}, {}, StatementUse::Reused);
 }
 
 void TDatabase::EndBatch() {
@@ -796,7 +806,7 @@ void TDatabase::Commit() {
         throw EDatabaseError("“" + file + "”已被其它程序替换，修改没有保存，请重新操作！",
                              DbFailure::Replaced, file);
     }
-    Execute("COMMIT", {}, written);
+    Execute("COMMIT", {}, written, StatementUse::Reused);
 }
 
 // What waits for the batch's end: the detaching of files given up, the safety level of work tables.

@@ -78,6 +78,10 @@ public:
     static TDatabase& ForDirectory(const std::string& directory);
     // The data folder: its connection, opened later, keeps its main database in the private file ("" = none).
     static void SetDataFolder(const std::string& folder);
+    // The path of a file of the data folder (by name) where the folder was found: a file beside the
+    // tables is read and written only while the folder is still there (its connection's rule), the
+    // moved-folder failure otherwise. Without a data folder: the name, in the current directory.
+    static std::string DataFolderFile(const std::string& fileName);
     // Files of the directory go through its file-system layer (FolderVfs). The private file's connection
     // rolls back at once what a commit cut short left in the directory.
     explicit TDatabase(std::string directory,

@@ -189,7 +189,7 @@ int CompareText(std::string_view a, std::string_view b) {
     if (ua < 0x80 || ub < 0x80) return ua < ub ? -1 : 1;
     while (i > 0 && (static_cast<unsigned char>(a[i]) & 0xC0) == 0x80)
         --i; // back to the character start
-    int c = GbkCompare(std::string(a.substr(i)), std::string(b.substr(i)));
+    int c = GbkCompare(a.substr(i), b.substr(i));
     if (c != 0) return c < 0 ? -1 : 1;
     return a.compare(i, std::string::npos, b, i, std::string::npos) < 0 ? -1 : 1;
 }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "platform/db/data_version.h"
 #include "platform/db/database.h"
 #include "platform/db/row_order.h"
 #include "platform/db/row_prefetch.h"
@@ -38,11 +39,6 @@ std::string MainTableRef(const std::string& path) {
     return "main." + QuoteName(TDatabase::TableNameOf(path));
 }
 
-long long DataVersion(TDatabase& db, const std::string& path) {
-    TStatement st(db, "PRAGMA " + db.Attach(path) + ".data_version", {path}, StatementUse::Reused);
-    return st.Step() ? st.Int(0) : 0;
-}
-
 // The positions of the named columns among the fields, letter case ignored; a name not there is left out.
 std::vector<int> ColumnsNamed(const std::vector<FieldDef>& fields, const std::vector<std::string>& names) {
     std::vector<int> columns;
@@ -50,6 +46,23 @@ std::vector<int> ColumnsNamed(const std::vector<FieldDef>& fields, const std::ve
         for (size_t i = 0; i < fields.size(); ++i)
             if (SameText(fields[i].name, name)) columns.push_back(static_cast<int>(i));
     return columns;
+}
+
+// The file's name without the folders of a table name ("org/tavo3.dt", "org\\tavo3.dt").
+std::string FileNameOf(std::string tableName) {
+    std::replace(tableName.begin(), tableName.end(), '\\', '/');
+    return fs::path(tableName).filename().string();
+}
+
+// Whether the file attaches: within an open's read, the look at the file that also finds it there.
+bool Attaches(TDatabase& db, const std::string& path) {
+    try {
+        db.Attach(path);
+        return true;
+    } catch (const EDatabaseError& error) {
+        if (error.Kind() != DbFailure::Missing) throw;
+        return false;
+    }
 }
 
 RowIds SharedRowIds(TDatabase& db, const std::string& path, const std::string& select,
@@ -100,9 +113,7 @@ TDatabase& TTable::Database() const {
 }
 
 std::string TTable::FilePath() const {
-    std::string name = tableName_;
-    std::replace(name.begin(), name.end(), '\\', '/');
-    return Database().FindFile(fs::path(name).filename().string());
+    return Database().FindFile(FileNameOf(tableName_));
 }
 
 std::string TTable::TableRef() {
@@ -116,15 +127,17 @@ void TTable::DoLoad(std::vector<FieldDef>& defs, TLoadedRows& rows, const TFilte
     database_ = nullptr;
     TDatabase& db = Database();
     database_ = &db; // FilePath looks in it
-    path_ = FilePath();
+    TWriteBatch reads(db); // one read transaction for the open's statements
+    // The name as given, else as found with its letter case ignored.
+    const std::string named = (fs::path(db.Directory()) / FileNameOf(tableName_)).string();
+    path_ = Attaches(db, named) ? named : FilePath();
     if (path_.empty()) {
         database_ = nullptr;
         TableMissing(tableName_);
     }
-    TWriteBatch reads(db); // one read transaction for the open's statements
     loadedVersion_ = db.Version(path_);
+    def_ = db.Definition(path_); // begins the read of the file
     loadedDataVersion_ = DataVersion(db, path_);
-    def_ = db.Definition(path_);
     defs = def_.fields;
     const IdSelect plan = PlanIdSelect(db, prepareFilter(defs));
     const std::string select = plan.Sql(TableRef());

@@ -25,7 +25,7 @@ QIcon GlyphIcon(const std::string& fileName) {
 ButtonPeer::ButtonPeer(TButton* button, QWidget* parent)
     : ControlPeer(button, new QPushButton(parent)), button_(button),
       push_(static_cast<QPushButton*>(Widget())) {
-    push_->setFocusPolicy(Qt::ClickFocus);
+    push_->setFocusPolicy(button->TakesFocusOnClick() ? Qt::ClickFocus : Qt::NoFocus);
     QObject::connect(push_, &QPushButton::clicked, push_,
                      [this] { UserAction([&] { UserInput::Click(button_); }); });
 }

@@ -1,7 +1,6 @@
 // Painting the page model.
 #include "platform/qt/report_painter.h"
 
-#include <QFile>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -14,6 +13,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 
+#include "platform/qt/pdf_file.h"
 #include "platform/qt/qt_convert.h"
 #include "platform/report/page_model.h"
 
@@ -109,19 +109,22 @@ static bool PaintsAPreview(QPrinter& printer) {
     return printer.paintEngine() && printer.paintEngine()->type() == QPaintEngine::Picture;
 }
 
-bool PaintReport(QPrinter& printer, const ReportDocument& document) {
+static bool PaintPages(QPrinter& printer, const ReportDocument& document) {
     QPainter painter;
-    if (!painter.begin(&printer)) return false; // the file was not opened: it stays as it was
+    if (!painter.begin(&printer)) return false;
     bool painted = true;
     for (size_t i = 0; i < document.pages.size() && painted; ++i) {
         const ReportPage& page = document.pages[i];
         if (i > 0) painted = printer.newPage();
         PaintReportPage(painter, page, printer.pageLayout().fullRectPixels(printer.resolution()).size());
     }
-    painted = painter.end() && painted && printer.printerState() != QPrinter::Error;
-    if (!painted && !PaintsAPreview(printer) && printer.outputFormat() == QPrinter::PdfFormat)
-        QFile::remove(printer.outputFileName()); // this print wrote it, unfinished
-    return painted;
+    return painter.end() && painted && printer.printerState() != QPrinter::Error;
+}
+
+bool PaintReport(QPrinter& printer, const ReportDocument& document) {
+    if (PaintsAPreview(printer) || printer.outputFormat() != QPrinter::PdfFormat)
+        return PaintPages(printer, document);
+    return PrintPdfFile(printer, [&printer, &document] { return PaintPages(printer, document); });
 }
 
 namespace {

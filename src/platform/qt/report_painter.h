@@ -23,8 +23,8 @@ QString ReportFontFamily(const std::string& name);
 void SetUpPrinter(QPrinter& printer, const ReportDocument& document);
 // Paints one page scaled to a target of the given size in device pixels (a sheet, an image).
 void PaintReportPage(QPainter& painter, const ReportPage& page, const QSizeF& target);
-// Paints every page; false when the printer cannot be opened, cannot finish or ends in its error state
-// (nothing is printed then: a PDF file this print began is removed; a preview's paint leaves it alone).
+// Paints every page; false when the printer cannot be opened, cannot finish or ends in its error state.
+// A print to a PDF file goes through PrintPdfFile: the file is whole, or it is left as it was.
 bool PaintReport(QPrinter& printer, const ReportDocument& document);
 // The preview window, until the person closes it; printing from it prints the same pages. With the printer
 // on a PDF file, its 打印 asks where through `askFile` (given the preview as the window it belongs to) and

@@ -256,6 +256,18 @@ std::string MoneyText(double value) {
     return FormatCurrency(value + 0.000001);
 }
 
+double MoneyValue(double value) {
+    const double shown = value + 0.000001;
+    // Away from half a cent the cents follow from the binary value itself, and whole cents ÷ 100 is the
+    // number nearest to the text, as reading it back gives. Large, negative and half-cent amounts go through
+    // the text.
+    if (shown > 0 && shown < 1e9) {
+        const double cents = shown * 100, whole = std::floor(cents), fraction = cents - whole;
+        if (std::fabs(fraction - 0.5) > 1e-3) return (fraction > 0.5 ? whole + 1 : whole) / 100;
+    }
+    return StrToFloat(MoneyText(value));
+}
+
 // The subset of format patterns the system uses: "#,##0.00", "0.000", "0.##" and the like.
 std::string FormatFloat(const std::string& pattern, double value) {
     size_t point = pattern.find('.');

@@ -16,6 +16,7 @@ std::string FormatFixed(double value, int decimals);  // "1234.50"
 std::string FormatNumber(double value, int decimals); // grouped "1,234.50"
 std::string FormatCurrency(double value);             // "￥1,234.50", negative "￥-0.50"
 std::string MoneyText(double value);                  // value + 0.000001, then the currency format
+double MoneyValue(double value);                      // MoneyText's amount read back as a number
 std::string FormatFloat(const std::string& pattern, double value); // patterns "0.00", "#,##0.00", "0.000"
 
 double RoundHalfEven(double value);         // the platform's Round, to an integer

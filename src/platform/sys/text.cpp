@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <iconv.h>
+#include <vector>
 
 namespace {
 
@@ -19,6 +20,36 @@ size_t Utf8Length(unsigned char lead) {
 
 bool IsContinuation(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// Length of the well-formed UTF-8 sequence at i (no overlong form, surrogate or code point past
+// U+10FFFF) with its code point in cp; 0 where the bytes there form none.
+size_t WellFormedLength(std::string_view text, size_t i, char32_t& cp) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const size_t length = Utf8Length(lead);
+    cp = lead;
+    if (length == 1) return lead < 0x80 ? 1 : 0;
+    if (i + length > text.size()) return 0;
+    const auto second = static_cast<unsigned char>(text[i + 1]);
+    const unsigned lowest = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+    const unsigned highest = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+    if (second < lowest || second > highest) return 0;
+    cp = lead & (0x7F >> length);
+    for (size_t k = 1; k < length; ++k) {
+        if (!IsContinuation(text[i + k])) return 0;
+        cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    }
+    return length;
+}
+
+// Bytes a sequence the converter refuses takes up: its lead and the continuation bytes that follow, up to
+// the length its lead announces.
+size_t RefusedLength(std::string_view text, size_t i) {
+    const size_t length = Utf8Length(static_cast<unsigned char>(text[i]));
+    size_t skip = 1;
+    while (skip < length && i + skip < text.size() && IsContinuation(text[i + skip]))
+        ++skip;
+    return skip;
 }
 
 // One converter per direction and call; a sequence it cannot convert becomes "?" and is skipped.
@@ -37,10 +68,7 @@ std::string Convert(const std::string& input, const char* to, const char* from, 
         out.append(buffer, o);
         if (r != static_cast<size_t>(-1) || errno == E2BIG) continue;
         out += '?';
-        size_t skip = 1;
-        size_t len = fromUtf8 ? Utf8Length(static_cast<unsigned char>(*in)) : 1;
-        while (skip < len && skip < inLeft && IsContinuation(in[skip]))
-            ++skip;
+        const size_t skip = fromUtf8 ? RefusedLength(std::string_view(in, inLeft), 0) : 1;
         in += skip;
         inLeft -= skip;
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
@@ -48,6 +76,77 @@ std::string Convert(const std::string& input, const char* to, const char* from, 
     iconv_close(cd);
     return out;
 }
+
+// The GBK bytes of every code point of the Basic Multilingual Plane as the converter writes them ("?" where
+// it has none), made once: texts then compare by their GBK bytes with neither a converter nor a copy.
+struct GbkCode {
+    unsigned char length;
+    unsigned char bytes[3];
+};
+
+const GbkCode kNoGbk{1, {'?'}};
+const GbkCode kDropped{0, {}};
+
+const GbkCode* GbkCodes() {
+    static const std::vector<GbkCode> codes = [] {
+        std::vector<GbkCode> table(0x10000, kNoGbk);
+        iconv_t cd = iconv_open("GBK", "UTF-8");
+        if (cd == reinterpret_cast<iconv_t>(-1)) throw Exception("No converter from UTF-8 to GBK");
+        for (char32_t cp = 0; cp < 0x10000; ++cp) {
+            if (cp >= 0xD800 && cp <= 0xDFFF) continue;
+            char utf8[3];
+            size_t inLeft = cp < 0x80 ? 1 : cp < 0x800 ? 2 : 3;
+            const char32_t leads[] = {0, 0xC0, 0xE0};
+            utf8[0] = static_cast<char>(leads[inLeft - 1] | (cp >> (6 * (inLeft - 1))));
+            for (size_t k = 1; k < inLeft; ++k)
+                utf8[k] = static_cast<char>(0x80 | ((cp >> (6 * (inLeft - 1 - k))) & 0x3F));
+            char* in = utf8;
+            char out[8];
+            char* o = out;
+            size_t outLeft = sizeof out;
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+            if (iconv(cd, &in, &inLeft, &o, &outLeft) == static_cast<size_t>(-1)) continue;
+            const size_t n = static_cast<size_t>(o - out);
+            if (n > sizeof GbkCode::bytes) throw Exception("Unexpected GBK form of a character");
+            table[cp].length = static_cast<unsigned char>(n);
+            std::copy(out, o, table[cp].bytes);
+        }
+        iconv_close(cd);
+        return table;
+    }();
+    return codes.data();
+}
+
+// No character past the Basic Multilingual Plane has a GBK form; the tag characters are left out.
+const GbkCode& BeyondBmp(char32_t cp) {
+    return cp >= 0xE0000 && cp <= 0xE007F ? kDropped : kNoGbk;
+}
+
+// A UTF-8 text's GBK bytes one at a time, as Utf8ToGbk writes them.
+class GbkBytes {
+public:
+    GbkBytes(std::string_view text, const GbkCode* codes) : text_(text), codes_(codes) {}
+    // The next byte; false at the end.
+    bool Next(unsigned char& byte) {
+        while (next_ == code_->length) {
+            if (at_ == text_.size()) return false;
+            char32_t cp = 0;
+            const size_t length = WellFormedLength(text_, at_, cp);
+            code_ = length == 0 ? &kNoGbk : cp < 0x10000 ? &codes_[cp] : &BeyondBmp(cp);
+            at_ += length == 0 ? RefusedLength(text_, at_) : length;
+            next_ = 0;
+        }
+        byte = code_->bytes[next_++];
+        return true;
+    }
+
+private:
+    std::string_view text_;
+    const GbkCode* codes_;
+    const GbkCode* code_ = &kNoGbk;
+    size_t at_ = 0;
+    unsigned char next_ = 1;
+};
 
 bool IsBlank(char c) {
     return static_cast<unsigned char>(c) <= ' ';
@@ -82,37 +181,35 @@ std::string GbkToUtf8(const std::string& gbk) {
 }
 
 int GbkLength(const std::string& utf8) {
-    return static_cast<int>(Utf8ToGbk(utf8).size());
+    GbkBytes bytes(utf8, GbkCodes());
+    int length = 0;
+    for (unsigned char byte = 0; bytes.Next(byte);)
+        ++length;
+    return length;
 }
 
+// No character takes more bytes in GBK than in UTF-8.
 bool FitsGbkBytes(const std::string& utf8, int limit) {
-    return limit <= 0 || GbkLength(utf8) <= limit;
+    return limit <= 0 || utf8.size() <= static_cast<size_t>(limit) || GbkLength(utf8) <= limit;
 }
 
-int GbkCompare(const std::string& a, const std::string& b) {
-    int c = Utf8ToGbk(a).compare(Utf8ToGbk(b)); // std::string compares bytes as unsigned
-    return c < 0 ? -1 : c > 0 ? 1 : 0;
+int GbkCompare(std::string_view a, std::string_view b) {
+    const GbkCode* codes = GbkCodes();
+    GbkBytes x(a, codes), y(b, codes);
+    for (;;) {
+        unsigned char p = 0, q = 0;
+        const bool more = x.Next(p);
+        if (more != y.Next(q)) return more ? 1 : -1;
+        if (!more) return 0;
+        if (p != q) return p < q ? -1 : 1;
+    }
 }
 
 bool IsProgramText(std::string_view text) {
-    size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const size_t length = Utf8Length(lead);
-        if (length == 1) {
-            if (lead == 0 || lead >= 0x80) return false;
-            ++i;
-            continue;
-        }
-        if (i + length > text.size()) return false;
-        // The second byte's range leaves out overlong forms, surrogates and code points past U+10FFFF.
-        const auto second = static_cast<unsigned char>(text[i + 1]);
-        const unsigned lowest = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
-        const unsigned highest = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
-        if (second < lowest || second > highest) return false;
-        for (size_t k = 2; k < length; ++k)
-            if (!IsContinuation(text[i + k])) return false;
-        i += length;
+    char32_t cp = 0;
+    for (size_t i = 0, length = 0; i < text.size(); i += length) {
+        length = WellFormedLength(text, i, cp);
+        if (length == 0 || cp == 0) return false;
     }
     return true;
 }

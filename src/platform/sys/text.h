@@ -8,7 +8,7 @@ std::string Utf8ToGbk(const std::string& utf8);             // an unmappable cha
 std::string GbkToUtf8(const std::string& gbk);              // an invalid byte sequence becomes "?"
 int GbkLength(const std::string& utf8);                     // length in GBK bytes
 bool FitsGbkBytes(const std::string& utf8, int limit);      // at most limit GBK bytes; limit 0 = any
-int GbkCompare(const std::string& a, const std::string& b); // <0, 0, >0 by GBK byte order
+int GbkCompare(std::string_view a, std::string_view b); // <0, 0, >0 by GBK byte order
 // Text as the program writes it: well-formed UTF-8 (no stray or overlong bytes, no surrogates, nothing
 // past U+10FFFF) without a NUL byte.
 bool IsProgramText(std::string_view text);

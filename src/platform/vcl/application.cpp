@@ -6,6 +6,7 @@
 #include "platform/db/db_error.h"
 #include "platform/vcl/activation.h"
 #include "platform/vcl/backend.h"
+#include "platform/vcl/user_input.h"
 
 TApplication* Application = nullptr;
 
@@ -62,7 +63,10 @@ void TApplication::HandleException() {
         throw;
     } catch (const EAbort&) {
     } catch (const EDatabaseError& error) {
-        if (error.Kind() == DbFailure::FolderMoved && std::exchange(folderMoveSaid_, true)) return;
+        if (error.Kind() == DbFailure::FolderMoved) {
+            const unsigned long action = UserInput::ActionNumber();
+            if (std::exchange(folderMoveSaidIn_, action) == action) return;
+        }
         ShowException(error);
     } catch (const std::exception& error) {
         ShowException(error);

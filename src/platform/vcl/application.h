@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,8 @@ public:
 
     int MessageBox(const std::string& text, const std::string& caption, unsigned flags);
     // The standard exception box (an abort shows nothing); HandleException shows the current exception.
-    // That the program folder was moved is said once: all that fails after it fails for that reason.
+    // That the program folder was moved is said once for each user action: whatever else of the action
+    // fails after it fails for that reason.
     void ShowException(const std::exception& error);
     void HandleException();
 
@@ -50,7 +52,7 @@ private:
 
     TForm* mainForm_ = nullptr;
     bool terminated_ = false;
-    bool folderMoveSaid_ = false;
+    std::optional<unsigned long> folderMoveSaidIn_; // the user action that last said the folder was moved
     std::vector<std::pair<TForm*, std::function<void()>>> created_;
     std::vector<TForm*> modalStack_;
 };

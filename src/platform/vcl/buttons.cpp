@@ -14,8 +14,17 @@ void TButton::SetDefault(bool value) {
 }
 
 void TButton::Click() {
-    if (TForm* form = ParentForm()) form->SetModalResult(ModalResult);
-    TWinControl::Click();
+    TForm* form = ParentForm();
+    auto click = [&] {
+        if (form) form->SetModalResult(ModalResult);
+        TWinControl::Click();
+    };
+    if (!ClosesWindow || !form) return click();
+    form->CloseByButton([&] {
+        // As a click takes the focus, once the line was left.
+        if (form->FocusedControl() != this && CanFocus()) SetFocus();
+        click();
+    });
 }
 
 bool TButton::WantsKey(WORD key) const {

@@ -24,12 +24,15 @@ public:
     void SetDefault(bool value);
     bool Cancel = false;
     TModalResult ModalResult = mrNone;
+    // The window's own close button (关闭, ⊗, ✓): its click closes the window whatever happens to the
+    // line being entered (TForm::CloseByButton); it takes the focus only once that line was left.
+    bool ClosesWindow = false;
 
     // Sets the window's ModalResult (when the button has one), then runs OnClick.
     void Click() override;
 
     bool WantsKey(WORD key) const override;
-    bool TakesFocusOnClick() const override { return true; }
+    bool TakesFocusOnClick() const override { return !ClosesWindow; }
 
 protected:
     void DefaultKeyPress(char32_t key) override; // Space presses a focused button

@@ -355,8 +355,7 @@ bool TDBGrid::OnUntouchedNewRow() const {
 }
 
 void TDBGrid::DropNewRow() {
-    DataSet()->Cancel();
-    line_.ClearChange();
+    line_.Leave(LineExit::Escape);
 }
 
 // The new row is the last one (appended, or the only row).
@@ -501,20 +500,16 @@ void TDBGrid::DefaultKeyDown(WORD key, TShiftState shift) {
         }
         break;
     case VK_ESCAPE:
-        if (editorModified_) {
+        if (editorModified_)
             LoadEditor();
-        } else {
-            ds->Cancel();
-            line_.ClearChange();
-        }
+        else
+            line_.Leave(LineExit::Escape);
         editorMode_ = false;
         break;
     case VK_DELETE:
         if (ctrl && Editable() && !ds->IsEmpty() &&
-            Application->MessageBox(kDeleteRowQuestion, kDeleteRowCaption, MB_OKCANCEL | MB_ICONQUESTION) == IDOK) {
-            line_.Open();
-            ds->Delete();
-        }
+            Application->MessageBox(kDeleteRowQuestion, kDeleteRowCaption, MB_OKCANCEL | MB_ICONQUESTION) == IDOK)
+            LeaveLine(LineExit::CtrlDelete);
         break;
     default: // a key the grid does not act on (Shift held for Shift+Tab, Enter standing for Tab) enters no cell
         return;

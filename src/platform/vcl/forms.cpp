@@ -6,6 +6,7 @@
 #include "platform/db/db_error.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/backend.h"
+#include "platform/vcl/dbgrid.h"
 #include "platform/vcl/menus.h"
 
 static TScreen screenInstance;
@@ -20,6 +21,16 @@ void CollectTabStops(const TWinControl* parent, std::vector<TWinControl*>& out) 
         if (c->TabStop && c->CanFocus()) out.push_back(c);
         CollectTabStops(c, out);
     }
+}
+
+// A close whose writes the moved folder refused: the lines being entered in the window's grids go
+// unstored, so that nothing of them is written later.
+void DropRefusedLines(const TWinControl* parent) {
+    for (int i = 0; i < parent->ControlCount(); ++i)
+        if (auto* grid = dynamic_cast<TDBGrid*>(parent->Controls(i)))
+            grid->Line().Drop();
+        else if (auto* inner = dynamic_cast<TWinControl*>(parent->Controls(i)))
+            DropRefusedLines(inner);
 }
 
 TButton* FindButton(const TWinControl* parent, bool cancel) {
@@ -237,7 +248,10 @@ void TForm::Close() {
         else if (OnClose)
             OnClose(this, action);
     });
-    if (!written) action = caHide;
+    if (!written) {
+        DropRefusedLines(this);
+        action = caHide;
+    }
     if (action == caNone) return;
     if (Application && Application->MainForm() == this) {
         Application->Terminate();
@@ -247,6 +261,17 @@ void TForm::Close() {
         SetWindowState(wsMinimized);
     else
         Hide(); // caFree too: every window lives for the whole run
+}
+
+void TForm::CloseByButton(const std::function<void()>& command) {
+    const bool written = WriteOnClose([&] {
+        auto* grid = dynamic_cast<TDBGrid*>(focusedControl_);
+        if (grid && grid->Line().Leave(LineExit::Close) == LineEnd::Refused) Abort();
+        command();
+    });
+    if (written) return;
+    DropRefusedLines(this);
+    Close(); // what the close writes is refused too, and said no more
 }
 
 void TForm::SetModalResult(TModalResult value) {
@@ -303,7 +328,10 @@ bool TForm::ModalEnded() {
                     if (OnClose) OnClose(this, action);
                 }
             });
-            if (!written) action = caHide;
+            if (!written) {
+                DropRefusedLines(this);
+                action = caHide;
+            }
         } catch (...) { // a close that fails keeps the window open, as a refused one does
             modalResult_ = mrNone;
             throw;

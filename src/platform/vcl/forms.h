@@ -20,8 +20,8 @@ enum TWindowState { wsNormal, wsMinimized, wsMaximized };
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
 
 // Runs the writes of a window's close. With the program folder moved away nothing can be written: that is
-// said (once) and the answer is false, so the window closes all the same, its pending change dropped. Any
-// other failure propagates and keeps the window open.
+// said (once for the user's action) and the answer is false, so the window closes all the same, the lines
+// being entered in its grids dropped. Any other failure propagates and keeps the window open.
 bool WriteOnClose(const std::function<void()>& write);
 
 using TCloseEvent = std::function<void(TObject* sender, TCloseAction& action)>;
@@ -82,6 +82,10 @@ public:
     bool Active() const;
     // Close hides the window after OnCloseQuery and OnClose agree; on a modal window it ends the showing.
     void Close();
+    // Runs the command of the window's own close button as a close: the line being entered in the
+    // focused grid is left as closing leaves it, then the command runs. When the folder refuses a write
+    // on the way (WriteOnClose), the pending lines are dropped and the window closes all the same.
+    void CloseByButton(const std::function<void()>& command);
     bool CloseQuery();
     TModalResult ShowModal();
     TModalResult ModalResult() const { return modalResult_; }

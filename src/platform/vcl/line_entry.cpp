@@ -44,6 +44,7 @@ LineEnd LineEntry::Leave(LineExit way) {
     TDataSet* ds = grid_.DataSet();
     if (!ds || !ds->Active()) return LineEnd::Nothing;
     try {
+        if (way == LineExit::CtrlDelete || way == LineExit::Escape) return Discard(way);
         const bool pending = ds->State() == dsEdit || ds->State() == dsInsert;
         LineEnd end = LineEnd::Nothing;
         if (pending) {
@@ -71,4 +72,29 @@ LineEnd LineEntry::Leave(LineExit way) {
     } catch (const EAbort&) {
         return LineEnd::Refused;
     }
+}
+
+// What was typed goes with the line: a new line is dropped, a stored one's change taken back; the line the
+// cursor comes to awaits no completion for it.
+LineEnd LineEntry::Discard(LineExit way) {
+    TDataSet& ds = *grid_.DataSet();
+    const bool isNew = ds.State() == dsInsert;
+    ds.Cancel();
+    ClearChange();
+    if (isNew) {
+        if (rules_.dropped) rules_.dropped();
+        return LineEnd::Dropped;
+    }
+    if (way != LineExit::CtrlDelete || ds.IsEmpty()) return LineEnd::Nothing;
+    Open();
+    ds.Delete();
+    ClearChange();
+    return LineEnd::Deleted;
+}
+
+void LineEntry::Drop() {
+    TDataSet* ds = grid_.DataSet();
+    if (!ds || !ds->Active() || (ds->State() != dsEdit && ds->State() != dsInsert)) return;
+    // A taken-back edit forgets the window's marks of it too.
+    if (Discard(LineExit::Close) != LineEnd::Dropped && rules_.dropped) rules_.dropped();
 }

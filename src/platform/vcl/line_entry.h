@@ -27,11 +27,17 @@ enum class LineExit {
     Key,           // ↑, ↓, Tab past the last column, Page Up/Down, Ctrl+Home/End
     Command,       // a window's button: 添加, 插入, 删除, 撤销, 前单, 后单, 增单, a date button
     InsertKey,     // the Insert key, acting as the window's 插入 or 添加
-    CtrlDelete,    // the grid's own deletion of the line
+    CtrlDelete,    // the line deleted: the grid's Ctrl+Delete, once asked, or a window's 删除
+    Escape,        // Esc with nothing left in the cell editor to take back: the line's change is taken back
     OtherDocument, // another document or another display mode shown
     OtherContract, // 选择合同: the window closes for the register
     Close,         // 关闭, 取消 or the close box
 };
+
+// The ways that store a changed line: every way but a deletion and Esc.
+inline const std::set<LineExit> kStoringWays = {LineExit::Click,         LineExit::Key,           LineExit::Command,
+                                                LineExit::InsertKey,     LineExit::OtherDocument, LineExit::OtherContract,
+                                                LineExit::Close};
 
 // How a line ended when it was left.
 enum class LineEnd {
@@ -39,6 +45,7 @@ enum class LineEnd {
     Stored,    // the line was stored as typed
     Dropped,   // the line was new and untouched, or its change came to nothing: it went
     Completed, // the line was stored and then completed by the window's rule
+    Deleted,   // the stored line was deleted
     Refused,   // a gate or the window's rule refused: the line stays being entered
 };
 
@@ -108,11 +115,17 @@ public:
     // The one transition: the line being entered is left in this way. The typed text goes into its cell;
     // a new untouched line, or an edit that changed nothing, is dropped; a changed line is stored and,
     // when the window's rule says so for this way, completed. A gate or rule that refuses (an abort)
-    // gives Refused with the line still being entered; any other failure is passed on.
+    // gives Refused with the line still being entered; any other failure is passed on. Deleting and Esc
+    // store nothing: a new line goes, an edit is taken back, and a deletion then deletes the stored line.
     LineEnd Leave(LineExit way);
+    // The line being entered goes as it stands, nothing of it stored: a new line is dropped, an edit taken
+    // back (a write the folder refused, a line the window's 删除 marks or a fee replaces).
+    void Drop();
 
 private:
     TDataSet* DataSet() const;
+    LineEnd Discard(LineExit way);
+
     TDBGrid& grid_;
     bool changed_ = false;
     std::optional<Cell> last_;

@@ -21,8 +21,9 @@ struct InjectedKey {
 std::deque<InjectedKey> injected;
 bool draining = false;
 unsigned long actionNumber = 0;
-// The actions being run, nested ones included, each with the number of modal windows open when it began:
-// while a modal window it opened runs its own loop, an action waits and is not under way.
+// The modal windows open as each dispatch running began, innermost last. A dispatch inside another (a
+// display event handled while a message box waits) belongs to its action, unless a modal window opened
+// in between: what the person does in that window is an action of its own.
 std::vector<size_t> running;
 
 size_t ModalDepth() {
@@ -32,10 +33,6 @@ size_t ModalDepth() {
 // One message of the loop: an escaping exception goes to the exception box, then the innermost modal
 // window ends if its modal result was set.
 void RunMessage(const std::function<void()>& action) {
-    struct Running {
-        Running() { running.push_back(ModalDepth()); }
-        ~Running() { running.pop_back(); }
-    } run;
     try {
         action();
         if (Application && !Application->ModalStack().empty()) Application->ModalStack().back()->ModalEnded();
@@ -108,7 +105,12 @@ bool UserInput::ActionUnderWay() {
 }
 
 void UserInput::Dispatch(const std::function<void()>& action) {
-    if (!draining) ++actionNumber;
+    const size_t modal = ModalDepth();
+    if (!draining && (running.empty() || running.back() != modal)) ++actionNumber;
+    running.push_back(modal);
+    struct Running {
+        ~Running() { running.pop_back(); }
+    } ran;
     RunMessage(action);
     if (draining) return; // an outer dispatch delivers them, in the order they were injected
     struct Draining {

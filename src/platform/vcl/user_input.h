@@ -54,7 +54,8 @@ public:
 
     // Any action run as the message loop runs a message.
     static void Dispatch(const std::function<void()>& action);
-    // Counts the user's actions; the keys an action injects are delivered within it.
+    // Counts the user's actions; the keys an action injects, and a dispatch run inside it outside a modal
+    // window it opened, belong to it.
     static unsigned long ActionNumber();
     // An action of the loop is being run (its handlers, and the keys it injected); one waiting for a modal
     // window it opened is not, while that window's own actions run.

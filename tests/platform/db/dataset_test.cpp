@@ -423,6 +423,36 @@ TEST_F(DataSetTest, UnfilteredDataSetsOfOneFileSeeEachOthersWrites) {
     EXPECT_EQ(opened(), (Strings{"X", "C", "D", "E", "F", "G"}));
 }
 
+// An open table reads its rows again at its next First once another program committed to its file, and
+// only then: a look while nothing was committed keeps the rows as read.
+TEST_F(DataSetTest, AnOpenTableShowsAnotherProgramsCommitsAtItsNextFirst) {
+    TTable t;
+    OpenTable(t, "lines.DB");
+    TDatabase other(dir.Path()); // another program's connection
+    const std::string path = other.FindFile("lines.DB");
+    auto add = [&](const std::string& m1) {
+        other.Execute("INSERT INTO " + other.QualifiedTable(path) + " (M1) VALUES (?)", {m1}, {path});
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> write;
+        Strings rows;
+        bool readAgain;
+    } cases[] = {
+        {"nothing committed", [] {}, {"A", "B", "C", "D"}, false},
+        {"a row added by another program", [&] { add("E"); }, {"A", "B", "C", "D", "E"}, true},
+        {"nothing committed since", [] {}, {"A", "B", "C", "D", "E"}, false},
+        {"another row added", [&] { add("F"); }, {"A", "B", "C", "D", "E", "F"}, true},
+    };
+    for (const auto& c : cases) {
+        c.write();
+        const long long before = t.RowsChangeCount();
+        t.First();
+        EXPECT_EQ(t.RowsChangeCount() != before, c.readAgain) << c.name;
+        EXPECT_EQ(Column(t, "M1"), c.rows) << c.name;
+    }
+}
+
 TEST_F(DataSetTest, RecreateEmptyKeepsTheColumnsTheFileHad) {
     TQuery q;
     q.SetDatabaseName(dir.Path());

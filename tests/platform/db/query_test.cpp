@@ -170,3 +170,40 @@ TEST_F(QueryTest, RowInsertRunAgainBindsEachRowAnew) {
     EXPECT_EQ(Run("select m1, m2 from tavo3 where m1 in ('C7', 'C8') order by m1", "m2"), (Strings{"丙公司", ""}));
     EXPECT_TRUE(q.FieldByName("m2")->IsNull());
 }
+
+// The order the GBK collation gives SQLite's sorter, over texts of every kind a table file can hold:
+// GBK byte order, texts without a GBK form after the ones they equal by their bytes, other programs' broken
+// UTF-8 included. Each text is named by its place in the list (from 1); the sort lists them by these.
+TEST_F(QueryTest, GbkOrderOfMixedTexts) {
+    Make({"names.DB", {{"M1", TFieldType::ftInteger, 0}, {"M2", TFieldType::ftString, 60}}, {}, {}});
+    // clang-format off
+    const std::vector<std::string> texts = {
+        "'钢管'", "'扣件'", "'模板'", "'钢管10'", "'钢管2'", "'钢管A'",
+        "'钢管a'", "'钢管 '", "'钢'", "''", "' '", "'0'",
+        "'09'", "'1'", "'10'", "'2'", "'ABC'", "'Abc'",
+        "'abc'", "'a'", "'Z'", "'z'", "'?'", "'~'",
+        "'甲公司'", "'乙公司'", "'丂'", "'龥'", "'兀'", "'〇'",
+        "'①'", "'Ａ'", "'é'", "'㐀'", "'☃'", "'한'",
+        "'𠀀'", "'😀'", "'钢☃a'", "'钢한b'", "'钢☃b'", "'钢?'",
+        "'钢😀'", "'€'", "'·'", "'—'", "'钢管钢管钢管钢管钢管钢管乙'", "'钢管钢管钢管钢管钢管钢管甲'",
+        "'冇'", "'鍩'", "'ＡB'",
+        "CAST(X'C3' AS TEXT)", "CAST(X'FF' AS TEXT)", "CAST(X'E992' AS TEXT)", "CAST(X'C0AF' AS TEXT)",
+        "CAST(X'EDA080' AS TEXT)", "CAST(X'E99241' AS TEXT)", "CAST(X'E992A280' AS TEXT)",
+        "CAST(X'E992A2C3' AS TEXT)", "CAST(X'E992A2FF41' AS TEXT)", "CAST(X'E992A2E99241' AS TEXT)",
+        "CAST(X'F4908080' AS TEXT)", "CAST(X'80' AS TEXT)", "CAST(X'E992A2E2989342' AS TEXT)",
+        "'钢\U000E0041管'", "'钢管\U000E0041'", // a tag character, which the GBK converter drops
+    };
+    const std::vector<int> order = {
+        10, 11, 12, 13, 14, 15, 16, 23, 17, 18, 21, 20, 19, 22, 24, 63, 52, 35, 34, 54, 36, 56,
+        38, 37, 62, 53, 55, 57, 44, 27, 49, 45, 46, 31, 32, 51, 33, 30, 9, 42, 58, 59, 43, 61,
+        60, 64, 39, 41, 40, 1, 8, 4, 5, 6, 7, 66, 65, 48, 47, 25, 2, 3, 26, 29, 50, 28};
+    // clang-format on
+    std::string insert = "INSERT INTO names (M1, M2) VALUES ";
+    for (size_t i = 0; i < texts.size(); ++i)
+        insert += (i ? ", (" : "(") + std::to_string(i + 1) + ", " + texts[i] + ")";
+    RunElsewhere(dir.File("names.DB"), insert);
+    Strings expected;
+    for (int place : order)
+        expected.push_back(std::to_string(place));
+    EXPECT_EQ(Run("select m1 from names order by m2", "m1"), expected);
+}
