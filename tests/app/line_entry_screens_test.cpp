@@ -695,7 +695,7 @@ std::vector<Case> Cases() {
          [](Clerk& c) {
              c.Press(Form18->SpeedButton1);
              c.Key(Qt::Key_F2);
-             c.PickCode("GG3");
+             c.Pick("GG3");
              c.Key(Qt::Key_Backspace);
          },
          Ends::Dropped},
