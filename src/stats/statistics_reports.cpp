@@ -32,7 +32,7 @@ struct StatisticsReportKind {
     bool apportion;        // v2 = v1 ÷ c9 × c10 rather than from the query
     ClassPair classes[3];  // tested in this order
     std::vector<const char*> totalled;
-    const char* groupedView; // 纵向排列 writes its rows in contract and item order: their row ids are that order
+    const char* groupedView; // 纵向排列's rows by row id: they are written in contract and item order
     bool nameTotal;        // 汇总统计 ends with a 合计 row
 };
 

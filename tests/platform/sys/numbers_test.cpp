@@ -146,8 +146,9 @@ TEST(Numbers, Rounding) {
 // The amount a money text stands for, as a number: the same bits as reading MoneyText back, over
 // half cents, amounts just either side of them, fractions of a cent, negatives, zero and large sums.
 TEST(Numbers, MoneyValueIsTheMoneyTextReadBack) {
-    std::vector<double> values = {0, -0.0, 1.005, 0.005, 0.004999, 0.0049999, 0.00499999, -0.005, -1.005, 2.675,
-                                  1e-7, -1e-7, 1234567.8949999, 999999999.995, 1e9, 1e12 + 0.125, -1234.565, 0.125};
+    std::vector<double> values = {
+        0,     -0.0, 1.005, 0.005,           0.004999,      0.0049999, 0.00499999,   -0.005,    -1.005,
+        2.675, 1e-7, -1e-7, 1234567.8949999, 999999999.995, 1e9,       1e12 + 0.125, -1234.565, 0.125};
     for (int i = 0; i < 200000; ++i) {
         values.push_back(i / 1000.0);
         values.push_back(i * 0.0123456789);
