@@ -160,19 +160,27 @@ void SideBySide(benchmark::State& state, const std::function<double(int)>& ours,
     int i = 0;
     for (auto _ : state) {
         ++i;
-        auto run = [&](const std::function<double(int)>& f) {
+        auto run = [&](const std::function<double(int)>& f, double& result) {
             auto start = Clock::now();
-            sum += f(i);
+            result = f(i);
             return std::chrono::duration<double>(Clock::now() - start).count();
         };
-        double a = 0, b = 0;
+        double a = 0, b = 0, oursResult = 0, rawResult = 0;
         if (i % 2) {
-            b = run(raw);
-            a = run(ours);
+            b = run(raw, rawResult);
+            a = run(ours, oursResult);
         } else {
-            a = run(ours);
-            b = run(raw);
+            a = run(ours, oursResult);
+            b = run(raw, rawResult);
         }
+        // Both walk the same rows and add the same values: a walk that missed or misread a row differs.
+        if (oursResult != rawResult) {
+            state.SkipWithError(("the walk and its raw peer differ: " + std::to_string(oursResult) + " against " +
+                                 std::to_string(rawResult))
+                                    .c_str());
+            break;
+        }
+        sum += oursResult;
         rawTotal += b;
         ratios.push_back(a / b);
         state.SetIterationTime(a);
