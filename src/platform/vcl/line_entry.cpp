@@ -9,7 +9,7 @@ TDataSet* LineEntry::DataSet() const {
 }
 
 void LineEntry::Open() {
-    TDataSet* ds = grid_.DataSet();
+    TDataSet* ds = DataSet();
     if (ds && ds->Active()) ds->OpenLine();
 }
 
@@ -88,7 +88,6 @@ LineEnd LineEntry::Discard(LineExit way) {
     if (way != LineExit::CtrlDelete || ds.IsEmpty()) return LineEnd::Nothing;
     Open();
     ds.Delete();
-    ClearChange();
     return LineEnd::Deleted;
 }
 
