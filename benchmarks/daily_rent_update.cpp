@@ -68,8 +68,8 @@ void KeyedUpdate() {
 void DailyRentUpdate(benchmark::State& state) {
     BenchProgram program("tavo-bench-rent", Fill);
     Form1->Edit3->SetText("C1");
-    Form1->Table1->SetFilter("m2<>'*' and m13='-1'");
-    Form1->Table1->SetFiltered(true);
+    LineTables->Catalogue().SetFilter("m2<>'*' and m13='-1'");
+    LineTables->Catalogue().SetFiltered(true);
     const auto reset = [] { Execute("update tavo21 set m6 = 0"); };
     // The two sides write the same rents to the same lines.
     const auto written = [] {

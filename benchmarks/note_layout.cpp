@@ -37,7 +37,7 @@ void FillRentOutLines(TTable& lines) {
 // fastest's, `faults` the page faults of one layout (mean) and `faults_max` of the worst.
 void RentOutNoteLayout(benchmark::State& state) {
     BenchProgram program("tavo-bench-note", [](const std::string&) {});
-    FillRentOutLines(*Form1->Table2);
+    FillRentOutLines(LineTables->RentOutLines());
     benchmark::DoNotOptimize(Form6->QuickRep1->Layout()); // the rows read once, as a preview does
     LetGoOfManySmallBlocks();
     size_t pages = 0;

@@ -2,7 +2,7 @@
 #include "billing/bill_layouts.h"
 
 #include "contracts/note_layout.h"
-#include "settlement/settlement_window.h"
+#include "contracts/shared_line_tables.h"
 
 TForm17* Form17 = nullptr;
 TForm38* Form38 = nullptr;
@@ -16,7 +16,7 @@ TForm17::TForm17(TComponent* owner) : TForm(owner) {
     QuickRep2 = BuildBillReport(this, "QuickRep2", BillReport::Form17Rep2, pageCount);
     QuickRep4 = BuildBillReport(this, "QuickRep4", BillReport::Form17Rep4, pageCount);
     QuickRep3 = NewNoteReport(this, "QuickRep3", {30, 24.87, 12, 10}, "租赁退库单");
-    QuickRep3->DataSet = Form1->Table5.get();
+    QuickRep3->DataSet = &LineTables->ReturnLines();
     BuildRuledTable(*QuickRep3, ReturnNoteColumns("单价"), 24, kNoteRowHeight);
     QRLabel35 = NoteTitle(QuickRep3, "QRLabel35", 36, "租赁退库单");
     QRLabel81 = NoteText(QuickRep3, "QRLabel81", 45, 72, 70, "客户名称：");

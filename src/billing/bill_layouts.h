@@ -15,7 +15,7 @@ public:
     // The bill: deduction (QuickRep1), cumulative with pieces (QuickRep2, landscape), cumulative (QuickRep4).
     BillReportParts QuickRep1, QuickRep2, QuickRep4;
 
-    TQuickRep* QuickRep3;  // return note, rows TForm1::Table5
+    TQuickRep* QuickRep3;  // return note, rows the shared return lines (Table5)
     TQRLabel* QRLabel35;   // title (caller)
     TQRLabel* QRLabel81;   // "客户名称："
     TQRLabel* QRLabel1;    // customer (caller)

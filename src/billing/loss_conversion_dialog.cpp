@@ -4,6 +4,7 @@
 #include "billing/return_status_window.h"
 #include "common/optional_fields.h"
 #include "common/pieces_quantity.h"
+#include "contracts/shared_line_tables.h"
 #include "platform/sys/numbers.h"
 #include "platform/vcl/keys.h"
 #include "platform/vcl/layout.h"
@@ -35,7 +36,7 @@ SelectedItem CurrentItem() {
 // Walks the catalogue data set from its first row to the first row of the code; the cursor stays there
 // (or at the end when there is none).
 bool FindCatalogueRow(const std::string& code) {
-    TTable& catalogue = *Form1->Table1;
+    TTable& catalogue = LineTables->Catalogue();
     for (catalogue.First(); !catalogue.Eof(); catalogue.Next())
         if (catalogue.FieldByName("M2")->AsString() == code) return true;
     return false;
@@ -49,7 +50,8 @@ long long PiecesOf(const TEdit* box) {
 // Pieces × the factor of the unit's class; nothing for a unit without class or an empty factor.
 std::optional<double> QuantityOfPieces(const std::string& unit, long long pieces) {
     const auto line = piecesQuantityConversion(ConversionDirection::PiecesToQuantity, kSheetConversion, unit,
-                                               CatalogueItemFactors(*Form1->Table1), {double(pieces), std::nullopt});
+                                               CatalogueItemFactors(LineTables->Catalogue()),
+                                               {double(pieces), std::nullopt});
     return line ? line->quantity : std::nullopt;
 }
 
@@ -107,7 +109,7 @@ void TLossConversionDialog::FillFromCatalogue() {
     const SelectedItem item = CurrentItem();
     if (!FindCatalogueRow(item.code)) return;
     if (const auto quantity = QuantityOfPieces(item.unit, pieces)) Edit4->SetText(FloatToStr(*quantity));
-    Edit5->SetText(Form1->Table1->FieldByName("M11")->AsString());
+    Edit5->SetText(LineTables->Catalogue().FieldByName("M11")->AsString());
 }
 
 void TLossConversionDialog::FormShow(TObject*) {
@@ -137,7 +139,7 @@ void TLossConversionDialog::BitBtn4Click(TObject*) {
     const bool found = FindCatalogueRow(item.code);
     std::optional<double> rent, price, booked, amount;
     if (found) {
-        TTable& catalogue = *Form1->Table1;
+        TTable& catalogue = LineTables->Catalogue();
         rent = OptionalNumber(catalogue.FieldByName("M5"));
         price = OptionalNumber(catalogue.FieldByName("M11"));
         if (const auto fromPieces = QuantityOfPieces(item.unit, pieces)) {

@@ -10,6 +10,7 @@
 #include "common/pieces_quantity.h"
 #include "common/please_wait.h"
 #include "contracts/document_window.h"
+#include "contracts/shared_line_tables.h"
 #include "platform/db/database.h"
 #include "platform/db/filter.h"
 #include "platform/sys/text.h"
@@ -66,10 +67,10 @@ void Reprice(TDataSet& line, const CatalogueItem& item) {
 
 void UpdateDailyRents() {
     PleaseWait("  正在更新，请稍等...", [] {
-        TTable& lines = *Form1->Table2;
+        TTable& lines = LineTables->RentOutLines();
         lines.SetFilter("m10=" + QuotedStr(Form1->Edit3->Text()));
         lines.SetFiltered(true);
-        const auto items = FirstRowPerCode(*Form1->Table1);
+        const auto items = FirstRowPerCode(LineTables->Catalogue());
         // The rent-out window's date guard stays out of the way of these program writes.
         FlagDuring dates(Form18->dateEditAllowed, 1, 0);
         // One commit for all lines; a failure keeps the lines written before it.

@@ -2,6 +2,6 @@
 // changed, the unit and quantities) of its item in the contract's price list.
 #pragma once
 
-// Runs behind the please-wait popup over TForm1::Table2 (left filtered to the contract, after its last
-// line) and the catalogue as TForm1::Table1 shows it.
+// Runs behind the please-wait popup over the shared rent-out lines (left filtered to the contract, after
+// its last line) and the shared catalogue as it is filtered.
 void UpdateDailyRents();

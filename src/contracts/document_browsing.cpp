@@ -5,6 +5,7 @@
 #include "common/flag_during.h"
 #include "contracts/contract_details_window.h"
 #include "contracts/document_window.h"
+#include "contracts/shared_line_tables.h"
 #include "platform/sys/text.h"
 #include "platform/vcl/user_input.h"
 #include "settlement/settlement_window.h"
@@ -186,7 +187,7 @@ void TDocumentWindow::FormCloseQuery(TObject*, bool& canClose) {
     // A value typed that its cell cannot take is said now, and the window stays; a line a gate refused
     // goes, so that nothing of it is stored by the next opening.
     Form1->gridEditing = 0;
-    if (!CheckBox1->Checked() && lineGrid->Line().Leave(LineExit::Close) == LineEnd::Refused) Lines().Cancel();
+    LineTables->CloseLine(rules.lineTable);
     Form1->gridEditing = 0;
     undoKind = 0;
     canClose = true;

@@ -76,7 +76,7 @@ void TDocumentWindow::ShowCombinedLines(const DateTextRange& range) {
 }
 
 void TDocumentWindow::CheckBox1Click(TObject*) {
-    TDataSource& source = *(Form1->*rules.lineSource);
+    TDataSource& source = *lineSource;
     typedIntoSubtotal = 0;
     if (CheckBox1->Checked()) {
         BuildSubtotalView();

@@ -2,6 +2,7 @@
 // and the line grid's pick lists.
 #include "contracts/contract_details_window.h"
 #include "contracts/document_window.h"
+#include "contracts/shared_line_tables.h"
 #include "settlement/settlement_window.h"
 
 std::string TDocumentWindow::PriceListText() {
@@ -42,7 +43,7 @@ void TDocumentWindow::FillPickLists() {
 
     TStrings& codes = lineGrid->Columns()[0]->PickList;
     codes.Clear();
-    TTable& catalogue = *Form1->Table1;
+    TTable& catalogue = LineTables->Catalogue();
     for (catalogue.First(); !catalogue.Eof(); catalogue.Next())
         codes.Add(catalogue.FieldByName("M2")->AsString());
 }

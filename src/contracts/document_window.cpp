@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "common/read_aloud.h"
+#include "contracts/shared_line_tables.h"
 #include "platform/vcl/layout.h"
 #include "settlement/settlement_window.h"
 #include "shell/main_window.h"
@@ -44,8 +45,8 @@ const DocumentRules kRentOutRules{
     .kind = lkRentOut,
     .lineGridName = "DBGrid2",
     .listGridName = "DBGrid1",
-    .lines = &TForm1::Table2,
-    .lineSource = &TForm1::DataSource2,
+    .lineTable = SharedTable::RentOut,
+    .lineSourceName = "DataSource2",
     .pieces = "M16",
     .quantity = "M17",
     .otherPieces = "M11",
@@ -74,8 +75,8 @@ const DocumentRules kReturnRules{
     .kind = lkReturn,
     .lineGridName = "DBGrid1",
     .listGridName = "DBGrid2",
-    .lines = &TForm1::Table5,
-    .lineSource = &TForm1::DataSource4,
+    .lineTable = SharedTable::Return,
+    .lineSourceName = "DataSource4",
     .pieces = "M11",
     .quantity = "M5",
     .otherPieces = "M16",
@@ -167,6 +168,7 @@ TDocumentWindow::TDocumentWindow(TComponent* owner, const char* name, const char
     MakeButtons();
     MakeHelpPanel();
     lineGrid->Line().SetRules(LineRulesOfWindow());
+    LineTables->Hold(rules.lineTable, *this);
     Query2 = std::make_unique<TQuery>("Query2");
     Table1 = std::make_unique<TTable>("Table1", "tavo21t.DB");
 
@@ -274,7 +276,7 @@ void TDocumentWindow::FormCreate(TObject*) {
 }
 
 TTable& TDocumentWindow::Lines() const {
-    return *(Form1->*rules.lines);
+    return LineTables->Table(rules.lineTable);
 }
 
 TDBGrid* TDocumentWindow::MakeDocumentList() {
@@ -313,7 +315,9 @@ TDBGrid* TDocumentWindow::MakeLineGrid() {
     } else {
         remark->PickList.Assign({"运费", "装车费", "清理上油", "袋子费", "打包带", "其它"});
     }
-    grid->SetDataSource((Form1->*rules.lineSource).get());
+    lineSource = std::make_unique<TDataSource>(rules.lineSourceName);
+    lineSource->SetDataSet(&Lines());
+    grid->SetDataSource(lineSource.get());
     return grid;
 }
 

@@ -1,5 +1,5 @@
 // The rent-out window TForm18 and the return window TForm19: the movement documents of the current
-// contract, their lines typed into a line grid over the settlement window's line tables.
+// contract, their lines typed into a line grid over a borrowed shared line table.
 #pragma once
 
 #include <memory>
@@ -12,6 +12,7 @@
 #include "common/grid_enter_key.h"
 #include "common/pieces_quantity.h"
 #include "contracts/movement_lines.h"
+#include "contracts/shared_line_tables.h"
 #include "platform/db/data_source.h"
 #include "platform/db/query.h"
 #include "platform/db/table.h"
@@ -19,7 +20,6 @@
 #include "platform/vcl/vcl.h"
 
 class TFeeDialog;
-class TForm1;
 class CompletedLine;
 
 // Items of RadioGroup1.
@@ -32,8 +32,8 @@ struct DocumentRules {
     LineKind kind;
     const char* lineGridName;
     const char* listGridName;
-    std::unique_ptr<TTable> TForm1::*lines;
-    std::unique_ptr<TDataSource> TForm1::*lineSource;
+    SharedTable lineTable;
+    const char* lineSourceName;
     const char* pieces;      // M16 / M11
     const char* quantity;    // M17 / M5
     const char* otherPieces; // the opposite direction's, zeroed by the completion
@@ -60,7 +60,7 @@ struct DocumentRules {
 
 // What the two document windows share: the header, the date triples, the document list, the line grid
 // with its key handling, read-aloud and the line completion.
-class TDocumentWindow : public TForm {
+class TDocumentWindow : public TForm, public LineTableHolder {
 public:
     TLabel* Label1;  // title: 出租单 / 借入单, 退租单 / 返还单
     TSpeedButton* SpeedButton13; // 选择合同
@@ -112,6 +112,7 @@ public:
 
     std::unique_ptr<TQuery> Query1; // the document list
     std::unique_ptr<TDataSource> DataSource1;
+    std::unique_ptr<TDataSource> lineSource; // DataSource2 / DataSource4: the lines, or the subtotal view
     std::unique_ptr<TQuery> Query2; // source lines of the subtotal view
     std::unique_ptr<TTable> Table1; // the subtotal view, over tavo21t.DB
     std::unique_ptr<DateCalendar> calendar;
@@ -193,6 +194,15 @@ public:
     // 更改本单全部日期: TForm18::SpeedButton10, TForm19::SpeedButton11.
     void ChangeAllDates();
 
+    // The line table's events as its holder (document_line_table_events.cpp): the add gate, the date guard
+    // and the edit gate, a new line kept in the shown document, and after a move the document number in
+    // 合并显示.
+    TDBGrid& HeldGrid() override { return *lineGrid; }
+    void HeldNewRecord(TDataSet& lines) override;
+    void HeldAfterEdit(TDataSet& lines) override;
+    void HeldBeforePost(TDataSet& lines) override;
+    void HeldAfterScroll(TDataSet& lines) override;
+
 protected:
     TDocumentWindow(TComponent* owner, const char* name, const char* caption, const DocumentRules& rules);
     GridKeyFlags KeyFlags() { return {&movedByKey, &skipNextEnter}; }
@@ -268,7 +278,7 @@ public:
     explicit TForm18(TComponent* owner);
 
     TDBGrid* DBGrid1; // document list
-    TDBGrid* DBGrid2; // rent-out lines, over TForm1::DataSource2
+    TDBGrid* DBGrid2; // rent-out lines, over DataSource2
 
     void DBGrid1DblClick(TObject* sender);
 
@@ -286,7 +296,7 @@ class TForm19 : public TDocumentWindow {
 public:
     explicit TForm19(TComponent* owner);
 
-    TDBGrid* DBGrid1; // return lines, over TForm1::DataSource4
+    TDBGrid* DBGrid1; // return lines, over DataSource4
     TDBGrid* DBGrid2; // document list
 
     void DBGrid2DblClick(TObject* sender);

@@ -10,6 +10,7 @@
 #include "common/pieces_quantity.h"
 #include "contracts/contract_details_window.h"
 #include "contracts/document_window.h"
+#include "contracts/shared_line_tables.h"
 #include "platform/sys/datetime.h"
 #include "platform/sys/numbers.h"
 #include "platform/sys/text.h"
@@ -63,11 +64,11 @@ const std::vector<std::string> kHelpText = {
 };
 
 TTable& Catalogue() {
-    return *Form1->Table1;
+    return LineTables->Catalogue();
 }
 
 TTable& LinesOf(const TDocumentWindow& window) {
-    return *(Form1->*window.rules.lines);
+    return LineTables->Table(window.rules.lineTable);
 }
 
 // Digits are the single-byte "0" to "9" only; a multi-byte character never holds one of these bytes,

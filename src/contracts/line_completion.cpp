@@ -4,6 +4,7 @@
 #include "common/flag_during.h"
 #include "common/optional_fields.h"
 #include "contracts/document_window.h"
+#include "contracts/shared_line_tables.h"
 #include "settlement/settlement_window.h"
 
 namespace {
@@ -79,7 +80,7 @@ void TDocumentWindow::CompleteLine() {
 bool TDocumentWindow::FoundCode() const {
     if (Lines().IsEmpty()) return false;
     const std::string code = Lines().FieldByName("M1")->AsString();
-    return !code.empty() && Form1->Table1->Locate("M2", {Variant(code)}, loCaseInsensitive);
+    return !code.empty() && LineTables->Catalogue().Locate("M2", {Variant(code)}, loCaseInsensitive);
 }
 
 void TDocumentWindow::RebuildCodeList() {
@@ -106,7 +107,7 @@ void TDocumentWindow::CopyGuarded(const char* to, TField* from) {
 
 void TDocumentWindow::LookUpCode(CompletedLine& completed) {
     TTable& lines = Lines();
-    TTable& catalogue = *Form1->Table1;
+    TTable& catalogue = LineTables->Catalogue();
     auto line = [&](const char* field) { return lines.FieldByName(field); };
     auto item = [&](const char* field) { return catalogue.FieldByName(field); };
 
@@ -195,7 +196,7 @@ void TDocumentWindow::KeepNewLineInShownDocument() {
 
 void TDocumentWindow::ConvertAndFillFee(CompletedLine& completed, int column) {
     TTable& lines = Lines();
-    TTable& catalogue = *Form1->Table1;
+    TTable& catalogue = LineTables->Catalogue();
     auto line = [&](const char* field) { return lines.FieldByName(field); };
     auto item = [&](const char* field) { return catalogue.FieldByName(field); };
 

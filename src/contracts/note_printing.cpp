@@ -7,6 +7,7 @@
 #include "contracts/rent_out_note_layout.h"
 #include "contracts/rent_out_subtotal_layout.h"
 #include "contracts/return_subtotal_layout.h"
+#include "contracts/shared_line_tables.h"
 #include "settlement/settlement_window.h"
 #include "shell/settings_window.h"
 
@@ -30,18 +31,19 @@ NoteLayout ChooseLayout(Note note, bool subtotals) {
         return subtotals
                    ? NoteLayout{Form39->QuickRep1, &Form39->pageCount, Form39->QRLabel1, Form39->QRLabel40,
                                 Form39->QRLabel14, Form39->QRLabel34,  nullptr}
-                   : NoteLayout{Form6->QuickRep1, &Form6->pageCount, Form6->QRLabel1,    Form6->QRLabel40,
-                                Form6->QRLabel14, Form6->QRLabel34,  Form1->Table2.get()};
-    return subtotals
-               ? NoteLayout{Form40->QuickRep3,
-                            &Form40->pageCount,
-                            Form40->QRLabel35,
-                            Form40->QRLabel5,
-                            Form40->QRLabel1,
-                            Form40->QRLabel80,
-                            nullptr}
-               : NoteLayout{Form17->QuickRep3, &Form17->pageCount, Form17->QRLabel35,  Form17->QRLabel86,
-                            Form17->QRLabel1,  Form17->QRLabel80,  Form1->Table5.get()};
+                   : NoteLayout{Form6->QuickRep1,           &Form6->pageCount, Form6->QRLabel1,
+                                Form6->QRLabel40,           Form6->QRLabel14,  Form6->QRLabel34,
+                                &LineTables->RentOutLines()};
+    return subtotals ? NoteLayout{Form40->QuickRep3,
+                                  &Form40->pageCount,
+                                  Form40->QRLabel35,
+                                  Form40->QRLabel5,
+                                  Form40->QRLabel1,
+                                  Form40->QRLabel80,
+                                  nullptr}
+                     : NoteLayout{Form17->QuickRep3,         &Form17->pageCount, Form17->QRLabel35,
+                                  Form17->QRLabel86,         Form17->QRLabel1,   Form17->QRLabel80,
+                                  &LineTables->ReturnLines()};
 }
 
 std::string NoteKind(Note note, const std::string& caption) {

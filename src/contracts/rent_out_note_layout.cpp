@@ -2,7 +2,7 @@
 #include "contracts/rent_out_note_layout.h"
 
 #include "contracts/note_layout.h"
-#include "settlement/settlement_window.h"
+#include "contracts/shared_line_tables.h"
 
 TForm6* Form6 = nullptr;
 
@@ -27,7 +27,7 @@ TForm6::TForm6(TComponent* owner) : TForm(owner) {
     SetCaption("Form6");
 
     QuickRep1 = NewNoteReport(this, "QuickRep1", {30, 24.87, 8, 6}, "租赁出库单");
-    QuickRep1->DataSet = Form1->Table2.get();
+    QuickRep1->DataSet = &LineTables->RentOutLines();
     BuildRuledTable(*QuickRep1, RentOutNoteColumns(), kNoteRowHeight, kNoteRowHeight);
     QRLabel1 = NoteTitle(QuickRep1, "QRLabel1", 45, "租赁出库单");
     QRLabel4 = NoteText(QuickRep1, "QRLabel4", 30, 72, 70, "客户名称：");

@@ -11,7 +11,7 @@ public:
 
     int pageCount = 0; // pages of the current run, shared by both reports
 
-    TQuickRep* QuickRep1;  // rent-out note, rows TForm1::Table2
+    TQuickRep* QuickRep1;  // rent-out note, rows the shared rent-out lines (Table2)
     TQRLabel* QRLabel1;    // title (caller)
     TQRLabel* QRLabel4;    // "客户名称："
     TQRLabel* QRLabel14;   // customer (caller)

@@ -4,6 +4,7 @@
 #include "contracts/contract_details_window.h"
 #include "contracts/contract_rules.h"
 #include "contracts/movement_lines.h"
+#include "contracts/shared_line_tables.h"
 #include "platform/db/filter.h"
 #include "platform/vcl/layout.h"
 #include "settlement/settlement_window.h"
@@ -136,9 +137,9 @@ void TForm31::PrepareFirstSettlement(const std::string& number) {
     settlement.Edit3->SetText(Form2->Edit1->Text());
     settlement.Edit2->SetText(text("M3"));
     const std::string contract = Form2->Edit1->Text();
-    settlement.Table2->SetFilter(ContractLinesFilter(contract, lkRentOut));
-    settlement.Table3->SetFilter("m10=" + QuotedStr(contract));
-    settlement.Table5->SetFilter(ContractLinesFilter(contract, lkReturn));
+    LineTables->RentOutLines().SetFilter(ContractLinesFilter(contract, lkRentOut));
+    LineTables->SheetLines().SetFilter("m10=" + QuotedStr(contract));
+    LineTables->ReturnLines().SetFilter(ContractLinesFilter(contract, lkReturn));
     Form2->ShowContractInformation(contracts);
     settlement.Show();
 }

@@ -49,13 +49,13 @@ bool AddMissingColumn(TDataSet& probe, const std::string& column, const std::str
 // The data sets over tavo.DB: the catalogue (tested) and the settlement window's catalogue.
 struct CatalogueDataSets {
     TDataSet& catalogue;           // TForm3::Table1
-    TDataSet& settlementCatalogue; // TForm1::Table1
+    TDataSet& settlementCatalogue; // the shared catalogue (Table1)
 };
 
 // The data sets over tavo21.DB.
 struct MovementDataSets {
-    TDataSet& lines;     // TForm1::Table2, tested for mz
-    TDataSet& linesView; // TForm1::Table5
+    TDataSet& lines;     // the shared rent-out lines (Table2), tested for mz
+    TDataSet& linesView; // the shared return lines (Table5)
     TDataSet& lossLines; // TForm13::Table2, tested for mds and mzs
 };
 

@@ -9,6 +9,7 @@
 #include "common/optional_fields.h"
 #include "common/pieces_quantity.h"
 #include "contracts/contract_details_window.h"
+#include "contracts/shared_line_tables.h"
 #include "platform/db/filter.h"
 #include "platform/sys/numbers.h"
 #include "settlement/settlement_window.h"
@@ -59,8 +60,6 @@ void TForm1::ConnectSheetEvents() {
     DBGrid3->OnKeyDown = [this](TObject* s, WORD& k, TShiftState sh) { DBGrid3KeyDown(s, k, sh); };
     DBGrid3->OnKeyPress = [this](TObject* s, char32_t& k) { DBGrid3KeyPress(s, k); };
     DBGrid3->OnCellClick = [this](TColumn* c) { DBGrid3CellClick(c); };
-    Table3->BeforeScroll = [this](TDataSet* d) { Table3BeforeScroll(d); };
-    Table3->BeforePost = [this](TDataSet* d) { Table3BeforePost(d); };
     Button1->OnClick = [this](TObject* s) { Button1Click(s); };
     Button3->OnClick = [this](TObject* s) { Button3Click(s); };
     Button4->OnClick = [this](TObject* s) { Button4Click(s); };
@@ -77,8 +76,8 @@ void TForm1::DBGrid3ColExit(TObject*) {
     gridEditing = 0;
     if (!DBGrid3->RowChangedByUser()) return;
     DBGrid3->RowCompleted();
-    TTable& sheet = *Table3;
-    TTable& catalogue = *Table1;
+    TTable& sheet = LineTables->SheetLines();
+    TTable& catalogue = LineTables->Catalogue();
     auto line = [&sheet](const char* field) { return sheet.FieldByName(field); };
     auto item = [&catalogue](const char* field) { return catalogue.FieldByName(field); };
     const int column = DBGrid3->SelectedIndex();
@@ -145,8 +144,9 @@ void TForm1::Table3BeforeScroll(TDataSet*) {
 // A new line belongs to the contract whose sheet is shown, whatever column it was typed into: stored
 // without one, it would lie where no sheet shows it.
 void TForm1::Table3BeforePost(TDataSet*) {
-    TField* contract = Table3->FieldByName("M10");
-    if (Table3->State() == dsInsert && contract->AsString().empty()) contract->SetAsString(Edit3->Text());
+    TField* contract = LineTables->SheetLines().FieldByName("M10");
+    if (LineTables->SheetLines().State() == dsInsert && contract->AsString().empty())
+        contract->SetAsString(Edit3->Text());
 }
 
 void TForm1::DBGrid3KeyDown(TObject*, WORD& key, TShiftState shift) {
@@ -154,8 +154,8 @@ void TForm1::DBGrid3KeyDown(TObject*, WORD& key, TShiftState shift) {
     gridEnterKey(kSheetGridKeys, {}, 0, DBGrid3->SelectedIndex(), key, shift);
     if (contractStampGuard != 0) return;
     contractStampGuard = 1;
-    Table3->Edit();
-    Table3->FieldByName("M10")->SetAsString(Edit3->Text());
+    LineTables->SheetLines().Edit();
+    LineTables->SheetLines().FieldByName("M10")->SetAsString(Edit3->Text());
 }
 
 void TForm1::DBGrid3KeyPress(TObject*, char32_t&) {
@@ -167,8 +167,8 @@ void TForm1::DBGrid3CellClick(TColumn*) {
 }
 
 void TForm1::TotalSheet() {
-    Table3->CheckBrowseMode();
-    Edit2->SetText(MoneyText(SheetTotal(*Table3)));
+    LineTables->SheetLines().CheckBrowseMode();
+    Edit2->SetText(MoneyText(SheetTotal(LineTables->SheetLines())));
     TTable& contract = *Form15->Table1;
     contract.Edit();
     contract.FieldByName("M3")->SetAsString(Edit2->Text());
@@ -199,7 +199,7 @@ void TForm1::ShowSheet() {
     TNotifyEvent columnExit = std::exchange(DBGrid3->OnColExit, nullptr);
     DBGrid3->SetSelectedIndex(0);
     DBGrid3->OnColExit = std::move(columnExit);
-    Table3->SetFilter("m10=" + QuotedStr(Edit3->Text()));
+    LineTables->SheetLines().SetFilter("m10=" + QuotedStr(Edit3->Text()));
     Edit2->SetText(Form15->Table1->FieldByName("M3")->AsString());
     Panel1->Show();
     Panel2->Hide();
@@ -212,7 +212,7 @@ void TForm1::RadioButton1Click(TObject*) {
 void TForm1::SaveSheetAndHide() {
     DBGrid3ColExit(this);
     // A new line nothing was typed into is dropped, not stored blank.
-    Table3->CheckBrowseMode();
+    LineTables->CloseLine(SharedTable::Sheet);
     gridEditing = 0;
     Hide();
 }

@@ -9,6 +9,7 @@
 #include "contracts/contract_details_window.h"
 #include "contracts/contract_rules.h"
 #include "contracts/movement_lines.h"
+#include "contracts/shared_line_tables.h"
 #include "data/schema_upgrade.h"
 #include "platform/db/database.h"
 #include "platform/db/field.h"
@@ -75,7 +76,8 @@ void TForm1::BitBtn1Click(TObject* sender) {
 }
 
 void TForm1::Settle(SettlementAlgorithm algorithm) {
-    UpgradeMovementFeeMark({*Table2, *Table5, *Form13->Table2}, *Form27->Query1);
+    UpgradeMovementFeeMark({LineTables->RentOutLines(), LineTables->ReturnLines(), *Form13->Table2},
+                           *Form27->Query1);
     const TDateTime start = DateTimePicker2->Date();
     const TDateTime end = DateTimePicker1->Date();
     if (end < start) {

@@ -3,6 +3,7 @@
 #include "settlement/settlement_window.h"
 
 #include "common/flag_during.h"
+#include "contracts/shared_line_tables.h"
 #include "platform/sys/datetime.h"
 #include "platform/sys/files.h"
 #include "platform/vcl/layout.h"
@@ -38,14 +39,6 @@ void AddSheetColumns(TDBGrid* grid) {
     grid->Columns()[kSheetRemark]->SetReadOnly(true);
     grid->Columns()[kSheetAmount]->SetMoney(true);
     grid->Columns()[kSheetCompensation]->SetMoney(true);
-}
-
-std::unique_ptr<TTable> OpenTable(const char* name, const char* file, const char* filter) {
-    auto table = std::make_unique<TTable>(name, file);
-    table->SetFilter(filter);
-    table->SetFiltered(true);
-    table->Open();
-    return table;
 }
 
 } // namespace
@@ -154,21 +147,12 @@ TForm1::TForm1(TComponent* owner) : TForm(owner) {
 
     RadioButton5->SetChecked(true);
 
-    // The shared data sets, open from the start: a table that cannot be opened stops the start-up.
-    Table1 = OpenTable("Table1", "tavo.DB", "m2<>'*'");
-    Table2 = OpenTable("Table2", "tavo21.DB", "");
-    Table5 = OpenTable("Table5", "tavo21.DB", "");
-    Table3 = OpenTable("Table3", "tavo2.DB", "m10='000001'");
     Query1 = std::make_unique<TQuery>("Query1");
-    DataSource2 = std::make_unique<TDataSource>("DataSource2");
-    DataSource2->SetDataSet(Table2.get());
-    DataSource4 = std::make_unique<TDataSource>("DataSource4");
-    DataSource4->SetDataSet(Table5.get());
     DataSource3 = std::make_unique<TDataSource>("DataSource3");
-    DataSource3->SetDataSet(Table3.get());
+    DataSource3->SetDataSet(&LineTables->SheetLines());
     AddSheetColumns(DBGrid3);
     DBGrid3->SetDataSource(DataSource3.get());
-    ConnectSharedDataSetEvents();
+    LineTables->Hold(SharedTable::Sheet, *this);
     ConnectSheetEvents();
 
     OnCreate = [this](TObject* s) { FormCreate(s); };

@@ -1,5 +1,5 @@
-// The settlement window TForm1: the settlement of the current contract, and the shared data sets, contract
-// boxes, locks and flags through which the shell and the contract and document windows work.
+// The settlement window TForm1: the settlement of the current contract with its manual sheet, and the
+// contract boxes, locks and flags through which the shell and the contract and document windows work.
 #pragma once
 
 #include <memory>
@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/date_entry_triple.h"
+#include "contracts/shared_line_tables.h"
 #include "platform/db/data_source.h"
 #include "platform/db/query.h"
 #include "platform/db/table.h"
@@ -15,9 +16,7 @@
 #include "settlement/settlement_formula.h"
 #include "settlement/statement_engine.h"
 
-class TDocumentWindow;
-
-class TForm1 : public TForm {
+class TForm1 : public TForm, public LineTableHolder {
 public:
     explicit TForm1(TComponent* owner);
 
@@ -77,14 +76,8 @@ public:
 
     TBitBtn* BitBtn1; // the bottom button
 
-    std::unique_ptr<TTable> Table1; // the catalogue
-    std::unique_ptr<TTable> Table2; // rent-out lines
-    std::unique_ptr<TTable> Table5; // return lines
-    std::unique_ptr<TTable> Table3; // manual sheet lines
     std::unique_ptr<TQuery> Query1; // scratch query of every window
-    std::unique_ptr<TDataSource> DataSource2;
-    std::unique_ptr<TDataSource> DataSource4;
-    std::unique_ptr<TDataSource> DataSource3;
+    std::unique_ptr<TDataSource> DataSource3; // the sheet lines, borrowed
 
     std::string totalInCapitals;
     std::string programFolder; // the program's folder, with a trailing separator
@@ -147,22 +140,14 @@ public:
     void Button3Click(TObject* sender);
     void Button5Click(TObject* sender);
 
-    // The events of the shared data sets: the initial-stock grid's completion before the cursor leaves a
-    // row, the gates of the edit password, the date guard, a new line kept in the shown document and the
-    // shown document number in 合并显示.
-    void Table1BeforeScroll(TDataSet* dataSet);
-    void Table1NewRecord(TDataSet* dataSet);
-    void Table2AfterEdit(TDataSet* dataSet);
-    void Table5AfterEdit(TDataSet* dataSet);
-    void Table2NewRecord(TDataSet* dataSet);
-    void Table5NewRecord(TDataSet* dataSet);
-    void Table3NewRecord(TDataSet* dataSet);
-    void Table3BeforeEdit(TDataSet* dataSet);
-    void Table3BeforeDelete(TDataSet* dataSet);
-    void Table2BeforePost(TDataSet* dataSet);
-    void Table5BeforePost(TDataSet* dataSet);
-    void Table2AfterScroll(TDataSet* dataSet);
-    void Table5AfterScroll(TDataSet* dataSet);
+    // The sheet lines' events as their holder (sheet_line_events.cpp): the completion before the cursor
+    // leaves a line and before a post, and the gates of the edit password.
+    TDBGrid& HeldGrid() override { return *DBGrid3; }
+    void HeldBeforeScroll(TDataSet& dataSet) override { Table3BeforeScroll(&dataSet); }
+    void HeldBeforePost(TDataSet& dataSet) override { Table3BeforePost(&dataSet); }
+    void HeldNewRecord(TDataSet& dataSet) override;
+    void HeldBeforeEdit(TDataSet& dataSet) override;
+    void HeldBeforeDelete(TDataSet& dataSet) override;
 
 private:
     void ShowParameters();
@@ -180,10 +165,6 @@ private:
     // Both boxes to the month of `last`, from its first day to `last`, and both pickers from the boxes.
     void SetPeriodToMonthOf(TDateTime last);
     void ClearRules();
-    void ConnectSharedDataSetEvents();
-    // What the rent-out and return twins share; the window is null until it has been created.
-    void GuardLineEdit(TDocumentWindow* window, TDBGrid* grid, TDataSet& lines);
-    void LineTableScrolled(TDocumentWindow* window, TDataSet& lines);
 };
 
 extern TForm1* Form1;

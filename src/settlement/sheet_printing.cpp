@@ -3,6 +3,7 @@
 #include "common/amount_in_capitals.h"
 #include "common/report_title.h"
 #include "common/stay_on_top_pause.h"
+#include "contracts/shared_line_tables.h"
 #include "platform/db/filter.h"
 #include "platform/sys/numbers.h"
 #include "platform/vcl/dialogs.h"
@@ -29,7 +30,7 @@ void TForm1::PrintSheet(bool preview) {
     lines.SetFilter("m10=" + QuotedStr(contract));
     lines.Refresh();
     TotalSheet();
-    const int count = Table3->RecordCount();
+    const int count = LineTables->SheetLines().RecordCount();
     if (preview && count > kSheetPreviewLineLimit) {
         ShowMessage("超过页数限制！");
         return;

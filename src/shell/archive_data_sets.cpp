@@ -10,9 +10,9 @@
 #include "contracts/contract_details_window.h"
 #include "contracts/contract_register_window.h"
 #include "contracts/price_list_window.h"
+#include "contracts/shared_line_tables.h"
 #include "contracts/termination_window.h"
 #include "settlement/holiday_window.h"
-#include "settlement/settlement_window.h"
 #include "settlement/sheet_print_layout.h"
 #include "shell/deleted_contracts_window.h"
 #include "shell/login_window.h"
@@ -35,10 +35,10 @@ void Add(std::vector<ArchiveDataSet>& sets, Form* form, std::unique_ptr<DataSet>
 std::vector<ArchiveDataSet> ArchiveDataSets(bool backup) {
     using enum ArchiveReopen;
     std::vector<ArchiveDataSet> sets;
-    Add(sets, Form1, &TForm1::Table1, Reopened);
-    Add(sets, Form1, &TForm1::Table2, Reopened);
-    Add(sets, Form1, &TForm1::Table5, Reopened);
-    Add(sets, Form1, &TForm1::Table3, Reopened);
+    if (LineTables)
+        for (SharedTable table :
+             {SharedTable::Catalogue, SharedTable::RentOut, SharedTable::Return, SharedTable::Sheet})
+            sets.push_back({&LineTables->Table(table), Reopened});
     Add(sets, Form3, &TForm3::Table1, Reopened);
     Add(sets, Form4, &TForm4::Table1, ReopenedWhenNoFile);
     Add(sets, Form4, &TForm4::Table2, ReopenedWhenNoFile);

@@ -5,6 +5,7 @@
 #include "contracts/contract_register_window.h"
 #include "contracts/contract_rules.h"
 #include "contracts/document_window.h"
+#include "contracts/shared_line_tables.h"
 #include "data/schema_upgrade.h"
 #include "settlement/settlement_window.h"
 #include "shell/main_window.h"
@@ -68,7 +69,7 @@ void TForm2::PanelC() {
 
     ShowContractInformation(contracts);
 
-    Form1->Table1->SetFilter(CurrentContractCatalogueFilter());
+    LineTables->Catalogue().SetFilter(CurrentContractCatalogueFilter());
 }
 
 void TForm2::ShowContractInformation(TDataSet& contract) {

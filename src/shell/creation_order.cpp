@@ -19,6 +19,7 @@
 #include "contracts/rent_out_note_layout.h"
 #include "contracts/rent_out_subtotal_layout.h"
 #include "contracts/return_subtotal_layout.h"
+#include "contracts/shared_line_tables.h"
 #include "contracts/termination_window.h"
 #include "platform/db/row_prefetch.h"
 #include "platform/db/table.h"
@@ -69,6 +70,9 @@ void CreateWindows() {
     // TForm36, TForm37, TForm38, TForm39, TForm40, TForm41, TForm43, TForm14, TForm44, TForm45, TForm46,
     // TForm47, TForm48, TForm49, TForm50, TForm52, TForm54, TForm55, TForm53.
     Application->CreateForm(Form2);
+    // The line tables that the settlement, document and initial-stock windows borrow, opened before the
+    // first of them: a table that cannot be opened stops the start-up. They go after every window.
+    LineTables = new SharedLineTables(Application);
     Application->CreateForm(Form1);
     Application->CreateForm(Form3);
     Application->CreateForm(Form4);
@@ -120,7 +124,7 @@ void CreateWindows() {
 }
 
 void ReadAheadLargeTables(TRowIdPrefetch& prefetch) {
-    TTable lines("", "tavo21.DB"); // the settlement window's
+    TTable lines("", "tavo21.DB"); // the shared rent-out and return lines
     prefetch.Add(lines);
     TTable contracts("", "tavo3.DB"); // the contract details window's
     contracts.SetFilter(kLiveContractsFilter);

@@ -6,6 +6,7 @@
 #include "contracts/contract_details_window.h"
 #include "contracts/document_window.h"
 #include "contracts/movement_lines.h"
+#include "contracts/shared_line_tables.h"
 #include "platform/sys/numbers.h"
 #include "settlement/settlement_window.h"
 #include "shell/main_window.h"
@@ -58,7 +59,7 @@ void TForm2::SpeedButton6Click(TObject*) {
     const std::string contract = Form1->Edit3->Text();
     // What fails here is left as it is; the window opens all the same.
     try {
-        Form1->Table5->SetFilter(ContractLinesFilter(contract, lkReturn));
+        LineTables->ReturnLines().SetFilter(ContractLinesFilter(contract, lkReturn));
         Form1->Edit4->SetText("");
         ShowSettlementMarks(contracts);
         if (Form1->startMode == -2) Form1->startMode = -1;

@@ -4,6 +4,7 @@
 #include "billing/return_status_window.h"
 #include "contracts/catalogue_window.h"
 #include "contracts/contract_details_window.h"
+#include "contracts/shared_line_tables.h"
 #include "platform/sys/files.h"
 #include "platform/sys/process.h"
 #include "platform/vcl/layout.h"
@@ -41,7 +42,8 @@ TForm54::TForm54(TComponent* owner) : TForm(owner) {
 
 void TForm54::Button1Click(TObject*) {
     try {
-        UpgradeAllColumns({*Form3->Table1, *Form1->Table1}, {*Form1->Table2, *Form1->Table5, *Form13->Table2},
+        UpgradeAllColumns({*Form3->Table1, LineTables->Catalogue()},
+                          {LineTables->RentOutLines(), LineTables->ReturnLines(), *Form13->Table2},
                           *Form15->Table1, *Form27->Query1);
     } catch (...) {
         ShowMessage("未知错误！");
@@ -52,9 +54,9 @@ void TForm54::Button1Click(TObject*) {
 
 void TForm54::Button2Click(TObject*) {
     // The catalogue is closed as well: tavo.DB is one of the files the tool repairs.
-    const std::initializer_list<TDataSet*> repaired = {Form1->Table2.get(), Form1->Table5.get(),
-                                                       Form15->Table1.get(), Form1->Table1.get(),
-                                                       Form3->Table1.get()};
+    const std::initializer_list<TDataSet*> repaired = {&LineTables->RentOutLines(),
+                                                       &LineTables->ReturnLines(), Form15->Table1.get(),
+                                                       &LineTables->Catalogue(), Form3->Table1.get()};
     for (TDataSet* dataSet : repaired)
         repairing_.Close(dataSet);
     StartRepairTool(Form1->programFolder);

@@ -6,9 +6,10 @@
 #include "common/optional_fields.h"
 #include "common/pieces_quantity.h"
 #include "contracts/price_list_window.h"
+#include "contracts/shared_line_tables.h"
+#include "platform/sys/exception.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/layout.h"
-#include "settlement/settlement_window.h"
 #include "shell/program_pictures.h"
 #include "shell/settings_window.h"
 #include "stock/stock_window.h"
@@ -71,9 +72,10 @@ TForm46::TForm46(TComponent* owner) : TForm(owner) {
     DBGrid1->Columns()[kPiecesColumn]->Title.SetColor(clYellow);
     DBGrid1->Columns()[kQuantityColumn]->Title.SetColor(clYellow);
     DataSource1 = std::make_unique<TDataSource>("DataSource1");
-    DataSource1->SetDataSet(Form1->Table1.get());
+    DataSource1->SetDataSet(&LineTables->Catalogue());
     DBGrid1->SetDataSource(DataSource1.get());
     DBGrid1->Line().SetRules({}); // no command adds a line here: Insert adds none either
+    LineTables->Hold(SharedTable::Catalogue, *this);
 
     BitBtn4 = NewControl<TBitBtn>(this, this, "BitBtn4", (744 - 75) / 2, 524, 75, 28);
     BitBtn4->SetGlyph(ProgramPicture("button_close.png"));
@@ -100,7 +102,7 @@ TForm46::TForm46(TComponent* owner) : TForm(owner) {
 
 // The row's own unit and factors; the selected column says which of the two values was typed.
 void TForm46::DBGrid1ColExit(TObject*) {
-    TTable& catalogue = *Form1->Table1;
+    TTable& catalogue = LineTables->Catalogue();
     auto item = [&](const char* field) { return catalogue.FieldByName(field); };
     // Only a value the user changed is completed: a row left as it was keeps what is stored.
     if (!DBGrid1->RowChangedByUser() || item("Mcs")->IsNull()) return;
@@ -127,7 +129,8 @@ void TForm46::DBGrid1KeyDown(TObject*, WORD& key, TShiftState shift) {
 
 void TForm46::SpeedButton1Click(TObject*) {
     if (Application->MessageBox(kToCatalogueEditor, "提示", MB_YESNO) != IDYES) return;
-    Form1->Table1->CheckBrowseMode(); // a value the row cannot take is said here, and the window stays
+    LineTables->Catalogue()
+        .CheckBrowseMode(); // a value the row cannot take is said here, and the window stays
     Close();
     Form44->Close();
     Form41->Table1->First(); // the general list
@@ -148,9 +151,17 @@ void TForm46::BitBtn4Click(TObject*) {
 
 // A pending edit is stored, then completed as leaving its column would.
 void TForm46::FormCloseQuery(TObject*, bool&) {
-    TTable& catalogue = *Form1->Table1;
-    if (catalogue.IsEmpty()) return;
-    catalogue.Edit();
-    catalogue.Post();
+    if (LineTables->Catalogue().IsEmpty()) return;
+    LineTables->CloseLine(SharedTable::Catalogue);
     DBGrid1ColExit(this);
+}
+
+// The catalogue's events while this window holds it: the completion before the cursor leaves a row, and
+// no new catalogue row, which the catalogue editor alone adds.
+void TForm46::HeldBeforeScroll(TDataSet&) {
+    if (Visible()) DBGrid1ColExit(this);
+}
+
+void TForm46::HeldNewRecord(TDataSet&) {
+    if (Visible()) Abort();
 }

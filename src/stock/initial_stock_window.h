@@ -4,11 +4,12 @@
 
 #include <memory>
 
+#include "contracts/shared_line_tables.h"
 #include "platform/db/data_source.h"
 #include "platform/vcl/dbgrid.h"
 #include "platform/vcl/vcl.h"
 
-class TForm46 : public TForm {
+class TForm46 : public TForm, public LineTableHolder {
 public:
     explicit TForm46(TComponent* owner);
 
@@ -20,9 +21,9 @@ public:
     TMemo* Memo1;
     TButton* Button1; // 关闭
 
-    std::unique_ptr<TDataSource> DataSource1; // the settlement window's catalogue
+    std::unique_ptr<TDataSource> DataSource1; // the shared catalogue, borrowed
 
-    // Completes the catalogue row being left; the settlement window's catalogue runs it before each move.
+    // Completes the catalogue row being left; the catalogue runs it before each move while this window shows.
     void DBGrid1ColExit(TObject* sender);
     void DBGrid1KeyDown(TObject* sender, WORD& key, TShiftState shift);
     void SpeedButton1Click(TObject* sender);
@@ -30,6 +31,10 @@ public:
     void Button1Click(TObject* sender);
     void BitBtn4Click(TObject* sender);
     void FormCloseQuery(TObject* sender, bool& canClose);
+
+    TDBGrid& HeldGrid() override { return *DBGrid1; }
+    void HeldBeforeScroll(TDataSet& catalogue) override;
+    void HeldNewRecord(TDataSet& catalogue) override;
 };
 
 extern TForm46* Form46;

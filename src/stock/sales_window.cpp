@@ -7,6 +7,7 @@
 #include "common/grid_enter_key.h"
 #include "common/optional_fields.h"
 #include "common/pieces_quantity.h"
+#include "contracts/shared_line_tables.h"
 #include "platform/sys/datetime.h"
 #include "platform/sys/numbers.h"
 #include "platform/sys/text.h"
@@ -186,7 +187,7 @@ void TForm5::CompleteLine(bool leavingLine) {
     // Only a value the user changed is completed: a line left as it was keeps what is stored.
     if (!DBGrid1->RowChangedByUser()) {
         const CodeColumnExit exit{kCodeColumn, kPiecesColumn, "M7", &kPricedFields};
-        if (LeaveUntouchedCode(*DBGrid1, *Table1, *Form1->Table1, exit))
+        if (LeaveUntouchedCode(*DBGrid1, *Table1, LineTables->Catalogue(), exit))
             RecomputeTotal(TotalRule::PositiveAmounts);
         return;
     }
@@ -210,7 +211,7 @@ void TForm5::LookUpCode(bool toPieces) {
     lines.Edit();
     const std::string code = line("M7")->AsString();
     if (!code.empty()) {
-        TTable& catalogue = *Form1->Table1;
+        TTable& catalogue = LineTables->Catalogue();
         if (WalkToItem(catalogue, code, true)) {
             auto item = [&](const char* field) { return catalogue.FieldByName(field); };
             line("M7")->SetAsString(item("M2")->AsString());
@@ -229,7 +230,7 @@ void TForm5::LookUpCode(bool toPieces) {
 
 void TForm5::ConvertLine(bool fromQuantity) {
     TTable& lines = *Table1;
-    TTable& catalogue = *Form1->Table1;
+    TTable& catalogue = LineTables->Catalogue();
     auto line = [&](const char* field) { return lines.FieldByName(field); };
     if (!WalkToItem(catalogue, line("M7")->AsString(), false)) return;
 

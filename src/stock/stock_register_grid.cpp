@@ -4,11 +4,11 @@
 #include "common/flag_during.h"
 #include "common/grid_enter_key.h"
 #include "common/optional_fields.h"
+#include "contracts/shared_line_tables.h"
 #include "platform/sys/datetime.h"
 #include "platform/sys/numbers.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/layout.h"
-#include "settlement/settlement_window.h"
 #include "shell/settings_window.h"
 #include "stock/stock_lines.h"
 
@@ -101,7 +101,7 @@ void StockRegisterForm::CompleteLine(bool leavingLine) {
     if (!DBGrid1->RowChangedByUser()) {
         const CodeColumnExit exit{kCodeColumn, kPiecesColumn, "Bh",
                                   layout_.priced ? &kPricedFields : nullptr};
-        if (LeaveUntouchedCode(*DBGrid1, *Table1, *Form1->Table1, exit))
+        if (LeaveUntouchedCode(*DBGrid1, *Table1, LineTables->Catalogue(), exit))
             RecomputeTotal(TotalRule::PositiveAmounts);
         return;
     }
@@ -129,7 +129,7 @@ void StockRegisterForm::LookUpCode(bool toPieces) {
     auto line = [&](const char* field) { return lines.FieldByName(field); };
     const std::string code = line("Bh")->AsString();
     if (code.empty()) return;
-    TTable& catalogue = *Form1->Table1;
+    TTable& catalogue = LineTables->Catalogue();
     auto item = [&](const char* field) { return catalogue.FieldByName(field); };
     if (!WalkToItem(catalogue, code, true)) return;
     lines.Edit();
@@ -147,7 +147,7 @@ void StockRegisterForm::LookUpCode(bool toPieces) {
 
 void StockRegisterForm::ConvertLine(bool fromQuantity) {
     TTable& lines = *Table1;
-    TTable& catalogue = *Form1->Table1;
+    TTable& catalogue = LineTables->Catalogue();
     auto line = [&](const char* field) { return lines.FieldByName(field); };
     if (!WalkToItem(catalogue, line("Bh")->AsString(), false)) return;
 

@@ -2,8 +2,8 @@
 // with the general price list, and kc.DB refilled with the rows and subtotals in one commit.
 #include "common/optional_fields.h"
 #include "common/please_wait.h"
+#include "contracts/shared_line_tables.h"
 #include "platform/db/database.h"
-#include "settlement/settlement_window.h"
 #include "stock/stock_totals.h"
 #include "stock/stock_window.h"
 
@@ -122,7 +122,7 @@ void TForm44::BitBtn1Click(TObject*) {
     Table1->SetFilter("");
     PleaseWait("  正在汇总，请稍等...", [this] {
         const std::vector<StockTotal> totals = ReadTotals(*Query1);
-        const StockCatalogue catalogue = ReadGeneralList(*Form1->Table1);
+        const StockCatalogue catalogue = ReadGeneralList(LineTables->Catalogue());
         {
             TWriteBatch batch(Table1->Database());
             WriteRows(*Table1, StockRows(totals, catalogue));

@@ -1,9 +1,9 @@
 // The stock window: its layout, the catalogue filter while it is open, the name list and its buttons.
 #include "stock/stock_window.h"
 
+#include "contracts/shared_line_tables.h"
 #include "platform/db/filter.h"
 #include "platform/vcl/layout.h"
-#include "settlement/settlement_window.h"
 #include "shell/main_window.h"
 #include "stock/initial_stock_window.h"
 #include "stock/purchases_window.h"
@@ -93,13 +93,13 @@ TForm44::TForm44(TComponent* owner) : TForm(owner) {
 }
 
 void TForm44::FormShow(TObject*) {
-    Form1->Table1->SetFilter(kStockCatalogueFilter);
+    LineTables->Catalogue().SetFilter(kStockCatalogueFilter);
 }
 
 // The catalogue goes back to the current contract's price list, also when a contract was picked while
 // the window was open.
 void TForm44::FormCloseQuery(TObject*, bool&) {
-    Form1->Table1->SetFilter(CurrentContractCatalogueFilter());
+    LineTables->Catalogue().SetFilter(CurrentContractCatalogueFilter());
 }
 
 void TForm44::DBLookupListBox1Click(TObject*) {
@@ -109,7 +109,7 @@ void TForm44::DBLookupListBox1Click(TObject*) {
 // The opening stock is typed into the general list's equipment rows; closing this window puts the
 // catalogue's filter back.
 void TForm44::BitBtn2Click(TObject*) {
-    Form1->Table1->SetFilter(kStockCatalogueFilter);
+    LineTables->Catalogue().SetFilter(kStockCatalogueFilter);
     Form46->ShowModal();
 }
 

@@ -27,10 +27,10 @@ struct DocumentWindow {
 };
 
 const DocumentWindow kWindows[] = {
-    {"出租单", 1, [] { return Form18; }, [] { return Form18->DBGrid1; }, [] { return Form1->Table2.get(); },
-     [] { return Form2->SpeedButton4; }},
-    {"退租单", -1, [] { return Form19; }, [] { return Form19->DBGrid2; }, [] { return Form1->Table5.get(); },
-     [] { return Form2->SpeedButton3; }},
+    {"出租单", 1, [] { return Form18; }, [] { return Form18->DBGrid1; },
+     [] { return &LineTables->RentOutLines(); }, [] { return Form2->SpeedButton4; }},
+    {"退租单", -1, [] { return Form19; }, [] { return Form19->DBGrid2; },
+     [] { return &LineTables->ReturnLines(); }, [] { return Form2->SpeedButton3; }},
 };
 
 void TwoDocumentsEach() {

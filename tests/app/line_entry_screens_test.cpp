@@ -474,7 +474,7 @@ std::vector<Case> Cases() {
              c.Type("12.5");
              UserInput::Pick(Form18->RadioGroup1, kAllDocuments);
              Pump();
-             EXPECT_EQ(Form1->Table2->State(), dsBrowse) << "the mode switch ended the line";
+             EXPECT_EQ(LineTables->RentOutLines().State(), dsBrowse) << "the mode switch ended the line";
          },
          Ends::Completed,
          [](const Changes& c) {
@@ -704,7 +704,7 @@ std::vector<Case> Cases() {
          [](Clerk& c) {
              c.ClickCell(0, 0);
              c.Key(Qt::Key_Insert);
-             EXPECT_EQ(Form1->Table2->State(), dsBrowse);
+             EXPECT_EQ(LineTables->RentOutLines().State(), dsBrowse);
          },
          Ends::Refused},
         {"出租单 分单显示, add lock: Insert, password cancelled", kRentOut, kOneDocument,
@@ -713,7 +713,7 @@ std::vector<Case> Cases() {
              c.ClickCell(0, kPieces);
              c.Key(Qt::Key_Insert);
              EXPECT_EQ(c.prompts, 1);
-             EXPECT_EQ(Form1->Table2->State(), dsBrowse);
+             EXPECT_EQ(LineTables->RentOutLines().State(), dsBrowse);
              Form1->addLock = 0;
          },
          Ends::Refused},

@@ -29,15 +29,15 @@ TEST(NotePrintScreens, RentOutNotePrintsToFileWithChineseText) {
         Form16->Edit1->SetText("华达租赁");
         Form16->Edit2->SetText("0571-88886666");
         for (int i = 1; i <= 40; ++i) {
-            Form1->Table2->Append();
-            Form1->Table2->FieldByName("M2")->SetAsString("钢管");
-            Form1->Table2->FieldByName("M3")->SetAsString("Φ48×3.5");
-            Form1->Table2->FieldByName("M8")->SetAsString("2024-05-07");
-            Form1->Table2->FieldByName("M16")->SetAsString(std::to_string(i * 10));
-            Form1->Table2->FieldByName("M17")->SetAsString(std::to_string(i * 60));
-            Form1->Table2->FieldByName("M4")->SetAsString("米");
-            Form1->Table2->FieldByName("M6")->SetAsString("0.01");
-            Form1->Table2->Post();
+            LineTables->RentOutLines().Append();
+            LineTables->RentOutLines().FieldByName("M2")->SetAsString("钢管");
+            LineTables->RentOutLines().FieldByName("M3")->SetAsString("Φ48×3.5");
+            LineTables->RentOutLines().FieldByName("M8")->SetAsString("2024-05-07");
+            LineTables->RentOutLines().FieldByName("M16")->SetAsString(std::to_string(i * 10));
+            LineTables->RentOutLines().FieldByName("M17")->SetAsString(std::to_string(i * 60));
+            LineTables->RentOutLines().FieldByName("M4")->SetAsString("米");
+            LineTables->RentOutLines().FieldByName("M6")->SetAsString("0.01");
+            LineTables->RentOutLines().Post();
         }
 
         // 打印机设置 chose the print-to-file output.

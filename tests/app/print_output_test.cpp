@@ -105,8 +105,8 @@ protected:
 };
 
 TEST_F(PrintOutputTest, NotesAndBalanceSheetReadBackWhole) {
-    AddLine(*Form1->Table2, "M17", "");
-    AddLine(*Form1->Table5, "M5", kRemark);
+    AddLine(LineTables->RentOutLines(), "M17", "");
+    AddLine(LineTables->ReturnLines(), "M5", kRemark);
 
     ChoosePdf(backend, File("rent_out.pdf"));
     NotePrintSource rentOut;
@@ -119,7 +119,7 @@ TEST_F(PrintOutputTest, NotesAndBalanceSheetReadBackWhole) {
     ChoosePdf(backend, File("return_subtotals.pdf"));
     NotePrintSource subtotals = ReturnSource();
     subtotals.subtotalView = true;
-    subtotals.subtotalRows = Form1->Table5.get();
+    subtotals.subtotalRows = &LineTables->ReturnLines();
     PrintReturnNote(subtotals);
 
     TTable balance;
@@ -155,7 +155,7 @@ TEST_F(PrintOutputTest, NotesAndBalanceSheetReadBackWhole) {
 
     // The remark fits its cell on both return notes, as the Song face draws it.
     for (TQuickRep* note : {Form17->QuickRep3, Form40->QuickRep3}) {
-        note->DataSet = Form1->Table5.get();
+        note->DataSet = &LineTables->ReturnLines();
         const ReportDocument layout = note->Layout(); // kept for the loop: its pages are looped over
         for (const ReportText& cell : layout.pages.at(0).texts)
             if (cell.text == kRemark) {
@@ -283,7 +283,7 @@ TEST_F(PrintOutputTest, EveryFigureIsPrintedWholeInItsCell) {
 
 // A failed print says why, writes nothing, and the next print to a good file works.
 TEST_F(PrintOutputTest, AFailedPrintIsToldAndTheNextOneWorks) {
-    AddLine(*Form1->Table5, "M5", kRemark);
+    AddLine(LineTables->ReturnLines(), "M5", kRemark);
     const std::string missing = File("无此文件夹/return.pdf");
     struct Case {
         PrinterChoice choice;
@@ -350,7 +350,7 @@ private:
 // leaves no file, neither the chosen one nor a temporary one, printed at once or from a preview; a file
 // there before stays as it was. With room again the same print is whole.
 TEST_F(PrintOutputTest, APrintToAFullDiskIsToldAndLeavesNoFile) {
-    AddLine(*Form1->Table5, "M5", kRemark);
+    AddLine(LineTables->ReturnLines(), "M5", kRemark);
     const QString prints = QString::fromStdString(File("prints"));
     ASSERT_TRUE(QDir().mkpath(prints));
     const std::string file = File("prints/退租单.pdf");
@@ -404,7 +404,7 @@ TEST_F(PrintOutputTest, APrintToAFullDiskIsToldAndLeavesNoFile) {
 // title in the folder printed to last, so two prints in a row leave two files; a name that exists is
 // replaced only after 是 (否 asks again), and 取消 prints nothing and says nothing.
 TEST_F(PrintOutputTest, EveryPrintToAFileAsksWhere) {
-    AddLine(*Form1->Table5, "M5", kRemark);
+    AddLine(LineTables->ReturnLines(), "M5", kRemark);
     const QString prints = QString::fromStdString(File("prints"));
     ASSERT_TRUE(QDir().mkpath(prints));
     const std::string chosen = File("设置.pdf"), first = File("prints/甲.pdf");
@@ -467,7 +467,7 @@ TEST_F(PrintOutputTest, EveryPrintToAFileAsksWhere) {
 // for the next print; 取消 leaves the preview open and prints nothing; a print that fails there is told once
 // the preview has closed, and the next print works.
 TEST_F(PrintOutputTest, PrintingFromAPreview) {
-    AddLine(*Form1->Table5, "M5", kRemark);
+    AddLine(LineTables->ReturnLines(), "M5", kRemark);
     const QString folderOfPrints = QString::fromStdString(File("prints"));
 
     std::string failure;

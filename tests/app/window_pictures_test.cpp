@@ -805,7 +805,7 @@ void InRentOutWindow(const std::function<void()>& inside) {
 void OpenReturnDocument() {
     ChooseMovementContract();
     Form19->PrepareForCurrentContract();
-    TTable& lines = *Form1->Table5;
+    TTable& lines = LineTables->ReturnLines();
     lines.Append();
     for (const auto& [field, text] : {std::pair{"M1", "GG6"}, std::pair{"M2", "钢管"}, std::pair{"M4", "米"},
                                       std::pair{"M19", "修理费|12.5米"}, std::pair{"M10", "HT'1"},
@@ -1183,18 +1183,18 @@ const WindowPicture kWindows[] = {
      [](Program& p) {
          bool completed = false;
          InRentOutWindow([&] {
-             Form1->Table2->Append();
+             LineTables->RentOutLines().Append();
              UserInput::Focus(Form18->DBGrid2);
              DBGridInput::TypeText(Form18->DBGrid2, "gg6");
              DBGridInput::PressKey(Form18->DBGrid2, VK_TAB);
              DBGridInput::TypeText(Form18->DBGrid2, "12");
              DBGridInput::PressKey(Form18->DBGrid2, VK_TAB);
-             completed = Form1->Table2->FieldByName("M17")->AsFloat() == 72;
+             completed = LineTables->RentOutLines().FieldByName("M17")->AsFloat() == 72;
              p.draw(Form18);
              ExpectFileDialogInFront(p, Form18, Form18->BitBtn3);
          });
          EXPECT_TRUE(completed);
-         EXPECT_EQ(Form1->Table2->FieldByName("M2")->AsString(), "钢管");
+         EXPECT_EQ(LineTables->RentOutLines().FieldByName("M2")->AsString(), "钢管");
      },
      {{{"Label4", "客户名称："}, {"Label5", "单 据 号："}},
       {},
@@ -1366,7 +1366,7 @@ const WindowPicture kWindows[] = {
      StockItems,
      [](Program& p) {
          Form2->Show();
-         Form1->Table1->SetFilter("m2<>'*' and m13='0' and (mz is null or mz=0)");
+         LineTables->Catalogue().SetFilter("m2<>'*' and m13='0' and (mz is null or mz=0)");
          Showing(Form46, p);
      },
      {{{"SpeedButton1", "添加"}, {"SpeedButton4", "帮助"}},

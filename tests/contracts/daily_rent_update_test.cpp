@@ -92,7 +92,9 @@ TEST_F(DailyRentUpdateTest, LinesTakeTheirListsRentsAndNewUnits) {
         {"C2", "G1", "1", "根", "0.5", "10", "10", "", ""},        // another contract
     });
     std::vector<int> dateEditAllowed;
-    Form1->Table2->AfterEdit = [&](TDataSet*) { dateEditAllowed.push_back(Form18->dateEditAllowed); };
+    LineTables->RentOutLines().AfterEdit = [&](TDataSet*) {
+        dateEditAllowed.push_back(Form18->dateEditAllowed);
+    };
     ConfirmWithUpdate(kContract);
 
     EXPECT_EQ(StoredLines(), (std::vector<std::string>{
@@ -112,10 +114,10 @@ TEST_F(DailyRentUpdateTest, LinesTakeTheirListsRentsAndNewUnits) {
     EXPECT_TRUE(Boxes().empty());
     EXPECT_EQ(Form29->Caption(), "  正在更新，请稍等...");
     EXPECT_FALSE(Form29->Visible());
-    EXPECT_TRUE(Form1->Table2->Filtered());
-    EXPECT_EQ(Form1->Table2->Filter(), "m10='C''1'");
-    EXPECT_TRUE(Form1->Table2->Eof());
-    EXPECT_EQ(Form1->Table2->RecordCount(), 8);
+    EXPECT_TRUE(LineTables->RentOutLines().Filtered());
+    EXPECT_EQ(LineTables->RentOutLines().Filter(), "m10='C''1'");
+    EXPECT_TRUE(LineTables->RentOutLines().Eof());
+    EXPECT_EQ(LineTables->RentOutLines().RecordCount(), 8);
 }
 
 TEST_F(DailyRentUpdateTest, AContractWithoutLinesChangesNothing) {

@@ -221,7 +221,7 @@ TEST_F(DocumentListTest, ClosingCompletesTheLineUnlessSubtotalOrDateColumn) {
         });
         UserInput::Pick(kRentOut.command());
         EXPECT_FALSE(Form18->Visible());
-        EXPECT_EQ(Form1->Table2->FieldByName("M2")->AsString(), c.completes ? "钢管" : "");
+        EXPECT_EQ(LineTables->RentOutLines().FieldByName("M2")->AsString(), c.completes ? "钢管" : "");
         EXPECT_EQ(Form18->DBGrid2->Line().Changed(), !c.completes);
         EXPECT_EQ(Form1->gridEditing, 0);
         EXPECT_EQ(Form18->undoKind, 0);
@@ -229,9 +229,9 @@ TEST_F(DocumentListTest, ClosingCompletesTheLineUnlessSubtotalOrDateColumn) {
         // Back to the code only for the next case, as the window's own commands write (the date
         // column may still be selected).
         Form18->dateEditAllowed = 1;
-        Form1->Table2->Edit();
-        Form1->Table2->FieldByName("M2")->SetAsString("");
-        Form1->Table2->Post();
+        LineTables->RentOutLines().Edit();
+        LineTables->RentOutLines().FieldByName("M2")->SetAsString("");
+        LineTables->RentOutLines().Post();
         Form18->dateEditAllowed = 0;
     }
     EXPECT_TRUE(Boxes().empty());

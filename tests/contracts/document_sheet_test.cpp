@@ -125,10 +125,10 @@ TEST_F(DocumentSheetTest, EmptySourceAndEmptySettings) {
 TEST_F(DocumentSheetTest, EscapesValuesAndKeepsCharactersGbkLacks) {
     Form16->Edit1->SetText("A&B<租>");
     Export(kDocumentWindows[0], Folder() / "escaped.xls", [] {
-        Form1->Table2->Last();
-        Form1->Table2->Edit();
-        Form1->Table2->FieldByName("M19")->SetAsString("\"x'y\"ả");
-        Form1->Table2->Post();
+        LineTables->RentOutLines().Last();
+        LineTables->RentOutLines().Edit();
+        LineTables->RentOutLines().FieldByName("M19")->SetAsString("\"x'y\"ả");
+        LineTables->RentOutLines().Post();
     });
     const std::string bytes = FileBytes(Folder() / "escaped.xls");
     EXPECT_NE(bytes.find(Utf8ToGbk("'font-size:20px'>A&amp;B&lt;租&gt;租赁出库单</td>")), std::string::npos);
@@ -199,10 +199,10 @@ TEST_F(DocumentSheetTest, NewLineIsCompletedBeforeTheWalkLeavesIt) {
 
 TEST_F(DocumentSheetTest, UncreatableFileIsReportedAndNothingWalked) {
     InWindow(kDocumentWindows[0], [&] {
-        Form1->Table2->First();
+        LineTables->RentOutLines().First();
         ChooseFile((Folder() / "missing" / "sheet.xls").string());
         UserInput::Click(Form18->BitBtn3);
-        EXPECT_EQ(Form1->Table2->RecNo(), 1) << "the rows are not walked";
+        EXPECT_EQ(LineTables->RentOutLines().RecNo(), 1) << "the rows are not walked";
     });
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(LastBox().caption, "提示信息");

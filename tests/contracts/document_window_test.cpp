@@ -21,9 +21,9 @@ struct Window {
 };
 const Window kWindows[] = {
     {"rent-out", []() -> TDocumentWindow* { return Form18; }, [] { return Form18->DBGrid2; },
-     [] { return Form1->Table2.get(); }},
+     [] { return &LineTables->RentOutLines(); }},
     {"return", []() -> TDocumentWindow* { return Form19; }, [] { return Form19->DBGrid1; },
-     [] { return Form1->Table5.get(); }},
+     [] { return &LineTables->ReturnLines(); }},
 };
 
 class DocumentWindowTest : public AppTest {
@@ -62,8 +62,8 @@ TEST_F(DocumentWindowTest, LineGridsShowTheElevenLineColumns) {
     };
     EXPECT_EQ(fields(Form18->DBGrid2), rentOut);
     EXPECT_EQ(fields(Form19->DBGrid1), back);
-    EXPECT_EQ(Form18->DBGrid2->DataSource(), Form1->DataSource2.get());
-    EXPECT_EQ(Form19->DBGrid1->DataSource(), Form1->DataSource4.get());
+    EXPECT_EQ(Form18->DBGrid2->DataSet(), &LineTables->RentOutLines());
+    EXPECT_EQ(Form19->DBGrid1->DataSet(), &LineTables->ReturnLines());
     EXPECT_EQ(Form18->DBGrid2->Columns()[1]->Title.Caption(), "出库日期");
     EXPECT_EQ(Form19->DBGrid1->Columns()[1]->Title.Caption(), "退库日期");
     EXPECT_EQ(Form18->DBGrid2->Columns()[10]->PickList.Values(),

@@ -139,10 +139,10 @@ TEST_F(FeeDialogTest, TypeLookupFindsTheFeeRowOfTheLinesItem) {
 }
 
 TEST_F(FeeDialogTest, EnteringTheQuantityConvertsThePieces) {
-    Form1->Table1->Locate("M2", {Variant("GG6")});
-    Form1->Table1->Edit();
-    Form1->Table1->FieldByName("M7")->SetAsFloat(0.02);
-    Form1->Table1->Post();
+    LineTables->Catalogue().Locate("M2", {Variant("GG6")});
+    LineTables->Catalogue().Edit();
+    LineTables->Catalogue().FieldByName("M7")->SetAsFloat(0.02);
+    LineTables->Catalogue().Post();
     struct Case {
         const char* unit;
         const char* pieces;
@@ -166,10 +166,10 @@ TEST_F(FeeDialogTest, EnteringTheQuantityConvertsThePieces) {
             UserInput::Focus(d.Edit2);
         }
         // An item's M6 above 0 fills the unit price.
-        Form1->Table1->Locate("M2", {Variant("GG6")});
-        Form1->Table1->Edit();
-        Form1->Table1->FieldByName("M6")->SetAsFloat(1.5);
-        Form1->Table1->Post();
+        LineTables->Catalogue().Locate("M2", {Variant("GG6")});
+        LineTables->Catalogue().Edit();
+        LineTables->Catalogue().FieldByName("M6")->SetAsFloat(1.5);
+        LineTables->Catalogue().Post();
         d.Edit1->SetText("9");
         UserInput::Type(d.Edit2, "1");
         UserInput::Focus(d.Edit4);
@@ -273,7 +273,7 @@ TEST_F(FeeDialogTest, ConfirmRefusesAndStoresNothing) {
             d.Edit1->SetText("abc");
             UserInput::Click(d.BitBtn4);
             EXPECT_EQ(Boxes().size(), boxes + 1);
-            EXPECT_EQ(Form1->Table1->State(), dsBrowse);
+            EXPECT_EQ(LineTables->Catalogue().State(), dsBrowse);
         });
         EXPECT_EQ(CatalogueRows(), rows);
         auto lines = Stored("tavo21.DB");
@@ -335,7 +335,7 @@ TEST_F(FeeDialogTest, RemarkTooLongForTheLineLeavesTheLineAsItWas) {
         EXPECT_EQ(LastBox().text,
                   "“修理费修理费修理费修理费修理费修理费修理……”太长，此处最多 60 个字节（一个汉字占 2 "
                   "个字节），请改短后再输入！");
-        EXPECT_EQ(Form1->Table5->State(), dsBrowse);
+        EXPECT_EQ(LineTables->ReturnLines().State(), dsBrowse);
         EXPECT_TRUE(d.Visible());
     });
     auto lines = Stored("tavo21.DB");

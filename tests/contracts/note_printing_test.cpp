@@ -28,16 +28,16 @@ protected:
         Form16->Edit2->SetText("0571-88886666");
         Form1->Edit3->SetText("C001");
         // Each window shows its direction's lines, as the document windows filter them.
-        Form1->Table2->SetFilter("M18 <> -1");
-        Form1->Table2->SetFiltered(true);
-        Form1->Table5->SetFilter("M18 = -1");
-        Form1->Table5->SetFiltered(true);
+        LineTables->RentOutLines().SetFilter("M18 <> -1");
+        LineTables->RentOutLines().SetFiltered(true);
+        LineTables->ReturnLines().SetFilter("M18 = -1");
+        LineTables->ReturnLines().SetFiltered(true);
     }
 
     static void AddLines(TTable& lines, int count, const std::string& name = "钢管") {
         for (int i = 1; i <= count; ++i) {
             lines.Append();
-            if (&lines == Form1->Table5.get()) lines.FieldByName("M18")->SetAsString("-1");
+            if (&lines == &LineTables->ReturnLines()) lines.FieldByName("M18")->SetAsString("-1");
             lines.FieldByName("M2")->SetAsString(name);
             lines.FieldByName("M8")->SetAsString("2024-05-07");
             lines.FieldByName("M16")->SetAsString(std::to_string(i));
@@ -63,7 +63,7 @@ protected:
 };
 
 TEST_F(NotePrintingTest, RentOutNoteOfTwoPages) {
-    AddLines(*Form1->Table2, 36);
+    AddLines(LineTables->RentOutLines(), 36);
     Form6->pageCount = 9;
     PreviewRentOutNote(Source(Form18, "出租单"));
 
@@ -102,8 +102,8 @@ TEST_F(NotePrintingTest, LayoutAndTitleFollowTheWindow) {
     subtotals.Open();
     AddLines(subtotals, 2);
     AddLines(subtotals, 1, "小计");
-    AddLines(*Form1->Table2, 1);
-    AddLines(*Form1->Table5, 1);
+    AddLines(LineTables->RentOutLines(), 1);
+    AddLines(LineTables->ReturnLines(), 1);
 
     struct Case {
         bool rentOut, subtotalView;
@@ -221,7 +221,7 @@ TEST_F(NotePrintingTest, TheLineBeingTypedIsSavedBeforeThePlainNote) {
          1,
          {"扣件", "顶托"}},
     };
-    TTable& lines = *Form1->Table2;
+    TTable& lines = LineTables->RentOutLines();
     AddLines(lines, 1);
     for (const Case& c : cases) {
         const int before = StoredLines();
@@ -238,13 +238,13 @@ TEST_F(NotePrintingTest, TheSubtotalViewCommitsNothing) {
     subtotals.SetTableName("tavo21t.DB");
     subtotals.Open();
     AddLines(subtotals, 1, "小计");
-    Form1->Table2->Append();
-    Form1->Table2->FieldByName("M2")->SetAsString("钢管");
+    LineTables->RentOutLines().Append();
+    LineTables->RentOutLines().FieldByName("M2")->SetAsString("钢管");
     NotePrintSource source = Source(Form18, "出租单");
     source.subtotalView = true;
     source.subtotalRows = &subtotals;
     PreviewRentOutNote(source);
-    EXPECT_EQ(Form1->Table2->State(), dsInsert);
+    EXPECT_EQ(LineTables->RentOutLines().State(), dsInsert);
     EXPECT_EQ(StoredLines(), 0);
     EXPECT_EQ(Texts(backend.Previews().back().pages[0], "QuickRep1.M2"), Strings{"小计"});
 }
@@ -264,24 +264,24 @@ TEST_F(NotePrintingTest, APreviewLiftsStayOnTopForItsTime) {
     EXPECT_EQ(Form19->FormStyle(), fsStayOnTop);
 
     // A failed commit ends in the exception box; the window is on top again and nothing is shown.
-    AddLines(*Form1->Table5, 1);
-    Form1->Table5->BeforePost = [&](TDataSet*) {
+    AddLines(LineTables->ReturnLines(), 1);
+    LineTables->ReturnLines().BeforePost = [&](TDataSet*) {
         EXPECT_EQ(Form19->FormStyle(), fsNormal) << "the return window steps back first";
         throw Exception("记录被锁定");
     };
-    Form1->Table5->Edit();
-    Form1->Table5->FieldByName("M2")->SetAsString("扣件");
+    LineTables->ReturnLines().Edit();
+    LineTables->ReturnLines().FieldByName("M2")->SetAsString("扣件");
     UserInput::Dispatch([] { PreviewReturnNote(Source(Form19, "退租单")); });
     EXPECT_EQ(LastBox().kind, BoxKind::Exception);
     EXPECT_EQ(LastBox().text, "记录被锁定.");
     EXPECT_EQ(Form19->FormStyle(), fsStayOnTop);
     EXPECT_EQ(backend.Previews().size(), 2u);
-    Form1->Table5->BeforePost = nullptr;
-    Form1->Table5->Cancel();
+    LineTables->ReturnLines().BeforePost = nullptr;
+    LineTables->ReturnLines().Cancel();
 }
 
 TEST_F(NotePrintingTest, PrintingFromThePreviewOrAfterItGivesTheSamePages) {
-    AddLines(*Form1->Table2, 40);
+    AddLines(LineTables->RentOutLines(), 40);
     backend.PrintFromPreview(true);
     PreviewRentOutNote(Source(Form18, "出租单"));
     backend.PrintFromPreview(false);

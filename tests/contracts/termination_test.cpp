@@ -67,8 +67,8 @@ TEST_F(TerminationTest, ANeverSettledContractOpensTheSettlementWindowOnIt) {
     EXPECT_EQ(Form1->Edit1->Text(), "乙公司");
     EXPECT_EQ(Form1->Edit3->Text(), "HT-002");
     EXPECT_EQ(Form1->Edit2->Text(), "12.00");
-    EXPECT_EQ(Form1->Table2->RecordCount(), 1);
-    EXPECT_EQ(Form1->Table5->RecordCount(), 1);
+    EXPECT_EQ(LineTables->RentOutLines().RecordCount(), 1);
+    EXPECT_EQ(LineTables->ReturnLines().RecordCount(), 1);
     EXPECT_EQ(Form2->Edit1->Text(), "HT-002");
     EXPECT_EQ(Form15->Table1->FieldByName("M1")->AsString(), "HT-002");
     std::vector<std::string> shown;

@@ -2,6 +2,7 @@
 // sets and the switch back to the parameters panel.
 #include <gtest/gtest.h>
 
+#include "contracts/document_window.h"
 #include "platform/sys/files.h"
 #include "settlement/settlement_window.h"
 #include "support/app_fixture.h"
@@ -107,15 +108,15 @@ TEST_F(SettlementWindowTest, PeriodRowsShareOneCalendarByItsHeight) {
 }
 
 TEST_F(SettlementWindowTest, SharedDataSetsAreOpen) {
-    for (TTable* table :
-         {Form1->Table1.get(), Form1->Table2.get(), Form1->Table5.get(), Form1->Table3.get()}) {
+    for (TTable* table : {&LineTables->Catalogue(), &LineTables->RentOutLines(), &LineTables->ReturnLines(),
+                          &LineTables->SheetLines()}) {
         EXPECT_TRUE(table->Active()) << table->Name;
         EXPECT_TRUE(table->Filtered()) << table->Name;
     }
-    EXPECT_EQ(Form1->Table1->Filter(), "m2<>'*'");
-    EXPECT_EQ(Form1->Table3->Filter(), "m10='000001'");
-    EXPECT_EQ(Form1->DataSource2->DataSet(), Form1->Table2.get());
-    EXPECT_EQ(Form1->DataSource4->DataSet(), Form1->Table5.get());
+    EXPECT_EQ(LineTables->Catalogue().Filter(), "m2<>'*'");
+    EXPECT_EQ(LineTables->SheetLines().Filter(), "m10='000001'");
+    EXPECT_EQ(Form18->lineSource->DataSet(), &LineTables->RentOutLines());
+    EXPECT_EQ(Form19->lineSource->DataSet(), &LineTables->ReturnLines());
     EXPECT_FALSE(Form1->Query1->Active());
     EXPECT_TRUE(Form1->Query1->SQL().empty());
 }
@@ -148,7 +149,7 @@ TEST_F(SettlementWindowTest, ManualSheetGridColumns) {
         EXPECT_NE(grid->Columns()[i]->Field(), nullptr) << expected[i].first << " is a field of tavo2.DB";
     }
     EXPECT_EQ(grid->Columns()[5]->FieldName(), "M11") << "the pieces column";
-    EXPECT_EQ(grid->DataSet(), Form1->Table3.get());
+    EXPECT_EQ(grid->DataSet(), &LineTables->SheetLines());
 }
 
 } // namespace

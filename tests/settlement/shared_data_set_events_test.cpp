@@ -1,4 +1,4 @@
-// The settlement window's shared data sets as the document windows and the manual sheet edit them: the
+// The shared line tables as the document windows and the manual sheet edit them: the
 // completion as the clerk leaves a line, the date guard, the edit, add and delete gates, the document number in
 // 合并显示 and the modified mark.
 #include <gtest/gtest.h>
@@ -76,7 +76,7 @@ TEST_F(SharedDataSetEventsTest, ALineIsCompletedAsTheClerkLeavesItNotByAMoveOfTh
                           Case{"window hidden", false, 1, false, false}}) {
         SCOPED_TRACE(c.name);
         auto typeAndMove = [&] {
-            TTable& lines = *Form1->Table2;
+            TTable& lines = LineTables->RentOutLines();
             lines.Append();
             if (c.byClerk) {
                 UserInput::Focus(kRentOut.grid());
@@ -145,9 +145,9 @@ TEST_F(SharedDataSetEventsTest, EditLockAsksBeforeAStoredLineWithPiecesChanges) 
         InWindow(kRentOut, [&] {
             Reach(kRentOut, 3); // 规格
             if (c.piecesEmpty) {
-                Form1->Table2->Edit();
-                Form1->Table2->FieldByName("M16")->Clear();
-                Form1->Table2->Post();
+                LineTables->RentOutLines().Edit();
+                LineTables->RentOutLines().FieldByName("M16")->Clear();
+                LineTables->RentOutLines().Post();
             }
             Form1->editLock = 1;
             Form1->gridEditing = 1;
@@ -156,18 +156,18 @@ TEST_F(SharedDataSetEventsTest, EditLockAsksBeforeAStoredLineWithPiecesChanges) 
             if (!c.piecesEmpty) AnswerPassword(c.answer);
             DBGridInput::TypeText(kRentOut.grid(), "x");
             EXPECT_EQ(Prompts(), prompts + (c.piecesEmpty ? 0 : 1));
-            EXPECT_EQ(Form1->Table2->State(), c.edits ? dsEdit : dsBrowse);
+            EXPECT_EQ(LineTables->RentOutLines().State(), c.edits ? dsEdit : dsBrowse);
             EXPECT_EQ(Form18->DBGrid2->Line().State(), c.edits ? LineState::Editing : LineState::Browsed);
             if (c.box)
                 EXPECT_EQ(LastBox().text, c.box);
             else
                 EXPECT_EQ(Boxes().size(), boxes);
-            Form1->Table2->Cancel();
+            LineTables->RentOutLines().Cancel();
             Form1->editLock = 0;
             if (c.piecesEmpty) {
-                Form1->Table2->Edit();
-                Form1->Table2->FieldByName("M16")->SetAsFloat(10);
-                Form1->Table2->Post();
+                LineTables->RentOutLines().Edit();
+                LineTables->RentOutLines().FieldByName("M16")->SetAsFloat(10);
+                LineTables->RentOutLines().Post();
             }
         });
         EXPECT_EQ(Stored("M3"), "") << "as stored: the way to the cell completes nothing";
@@ -181,13 +181,13 @@ TEST_F(SharedDataSetEventsTest, RefusedAddAfterNewDocumentLeavesItWithoutALine) 
         AnswerPassword(std::nullopt);
         UserInput::Click(Form18->SpeedButton9);
         EXPECT_EQ(Form18->Label7->Caption(), "HT'1-2");
-        EXPECT_EQ(Form1->Table2->State(), dsBrowse);
+        EXPECT_EQ(LineTables->RentOutLines().State(), dsBrowse);
         EXPECT_TRUE(Rows(kRentOut.grid()).empty());
 
         AnswerPassword("pw");
         UserInput::Click(Form18->SpeedButton9);
-        EXPECT_EQ(Form1->Table2->State(), dsInsert) << "granted";
-        Form1->Table2->Cancel();
+        EXPECT_EQ(LineTables->RentOutLines().State(), dsInsert) << "granted";
+        LineTables->RentOutLines().Cancel();
         Form1->addLock = 0;
     });
     EXPECT_EQ(StoredLines(), stored);
@@ -195,7 +195,7 @@ TEST_F(SharedDataSetEventsTest, RefusedAddAfterNewDocumentLeavesItWithoutALine) 
 }
 
 TEST_F(SharedDataSetEventsTest, RefusedSheetChangesLeaveTheLineAndTheSheetWritable) {
-    TTable& sheet = *Form1->Table3;
+    TTable& sheet = LineTables->SheetLines();
     sheet.First();
     Form1->gridEditing = 1;
     Form1->editLock = 1;
@@ -238,7 +238,7 @@ TEST_F(SharedDataSetEventsTest, OnlyAValueChangedInTheGridMarksTheLine) {
     WriteMovementLine("HT'1", 1, 1, "2024-04-02");
     InWindow(kRentOut, [&] {
         UserInput::Focus(kRentOut.grid());
-        TTable& lines = *Form1->Table2;
+        TTable& lines = LineTables->RentOutLines();
         for (const int column : {0, 10}) { // code, remark: both have a pick list
             SCOPED_TRACE(column);
             kRentOut.grid()->SetSelectedIndex(column);

@@ -60,7 +60,7 @@ protected:
     }
 
     static TDBGrid* Grid() { return Form1->DBGrid3; }
-    static TTable& Sheet() { return *Form1->Table3; }
+    static TTable& Sheet() { return LineTables->SheetLines(); }
     // A cell of the current line as a user fills it: clicked, typed, left with Enter.
     static void TypeCell(int column, const std::string& text) {
         DBGridInput::ClickCell(Grid(), std::max(0, Sheet().DisplayIndex()), column);

@@ -139,7 +139,7 @@ TEST_F(BackupTest, UnwritableFolderIsRefusedBeforeAnythingCloses) {
     Run(true, Data("占用/tavo.de"));
     EXPECT_EQ(LastBox().text, "写入失败，请更换备份文件位置！");
     EXPECT_TRUE(Form20->Visible());
-    EXPECT_TRUE(Form1->Table2->Active());
+    EXPECT_TRUE(LineTables->RentOutLines().Active());
     EXPECT_TRUE(processes.programs.empty());
 }
 
@@ -158,7 +158,7 @@ TEST_F(BackupTest, MenuBackupPacksChecksTheMarkerAndReopens) {
     EXPECT_FALSE(FindFileNoCase(Folder().string(), "wetcn.db").empty()); // copied from the help folder
     EXPECT_FALSE(fs::exists(Data("backup.db")));
     EXPECT_FALSE(fs::exists(Data("com/wetcn.db")));
-    EXPECT_FALSE(Form1->Table2->Active());
+    EXPECT_FALSE(LineTables->RentOutLines().Active());
     EXPECT_FALSE(Form11->Table2->Active());
     EXPECT_FALSE(Form7->Table1->Active()); // until the next print opens it
     EXPECT_EQ(Form20->runIsBackup, 1);
@@ -184,9 +184,9 @@ TEST_F(BackupTest, MenuBackupPacksChecksTheMarkerAndReopens) {
     EXPECT_EQ(LastBox().caption, "数据备份");
     EXPECT_FALSE(Form29->Visible());
     EXPECT_FALSE(Form20->Timer1->Enabled());
-    for (TDataSet* reopened :
-         std::initializer_list<TDataSet*>{Form1->Table1.get(), Form1->Table2.get(), Form13->Table2.get(),
-                                          Form14->Table2.get(), Form15->Table1.get(), Form51->Table1.get()})
+    for (TDataSet* reopened : std::initializer_list<TDataSet*>{
+             &LineTables->Catalogue(), &LineTables->RentOutLines(), Form13->Table2.get(),
+             Form14->Table2.get(), Form15->Table1.get(), Form51->Table1.get()})
         EXPECT_TRUE(reopened->Active());
     EXPECT_FALSE(Form23->Query1->Active()); // until the register lists again
     EXPECT_FALSE(Form11->Table2->Active());
@@ -225,7 +225,7 @@ TEST_F(BackupTest, FailedRunsReopenAndSayWhy) {
         EXPECT_EQ(LastBox().text, c.message);
         EXPECT_FALSE(Form29->Visible());
         EXPECT_FALSE(Form20->Timer1->Enabled());
-        EXPECT_TRUE(Form1->Table2->Active());
+        EXPECT_TRUE(LineTables->RentOutLines().Active());
         EXPECT_EQ(LoggedInUser(), "张三");
         EXPECT_EQ(CurrentContract(), "HT-001");
         EXPECT_FALSE(Application->Terminated());
@@ -240,7 +240,7 @@ TEST_F(BackupTest, MissingRestoreFileReopensAndSaysSo) {
     EXPECT_TRUE(processes.programs.empty());
     EXPECT_FALSE(Form29->Visible());
     EXPECT_FALSE(Form20->Visible());
-    EXPECT_TRUE(Form1->Table1->Active());
+    EXPECT_TRUE(LineTables->Catalogue().Active());
     EXPECT_TRUE(Form36->Table1->Active());
     EXPECT_TRUE(Form4->Table1->Active() && Form4->Table2->Active());
     EXPECT_EQ(LoggedInUser(), "张三");
@@ -321,7 +321,7 @@ TEST_F(BackupTest, HostileArchivesAreRefusedBeforeAnythingMoves) {
         before[kSettingsFile] = Snapshot(Folder())[kSettingsFile]; // 确定 writes the path there
         EXPECT_EQ(LastBox().text, c.message);
         EXPECT_FALSE(Application->Terminated());
-        EXPECT_TRUE(Form1->Table2->Active());
+        EXPECT_TRUE(LineTables->RentOutLines().Active());
         EXPECT_EQ(CurrentContract(), "HT-001");
         EXPECT_EQ(Snapshot(Folder()), before);
     }

@@ -87,7 +87,7 @@ TEST_F(ContractSelectionTest, OtherLetterCaseSelectsTheContractAsStored) {
     EXPECT_FALSE(RentInButtons());                 // empty direction: rent-out
     EXPECT_EQ(InformationList(),
               (std::vector<std::string>{"HT-001", "甲公司", "甲公司地址", "5551234", "2024-03-05"}));
-    EXPECT_EQ(Form1->Table1->Filter(), "m2<>'*' and m13='0'");
+    EXPECT_EQ(LineTables->Catalogue().Filter(), "m2<>'*' and m13='0'");
     EXPECT_EQ(Form1->contractStampGuard, 1);
     EXPECT_EQ(Form15->Table1->FieldByName("M1")->AsString(), "HT-001");
 }
@@ -104,11 +104,11 @@ TEST_F(ContractSelectionTest, RentInContractSwapsTheButtonsOnce) {
     EXPECT_TRUE(RentInButtons());
     EXPECT_TRUE(Form1->RadioButton3->Checked());
     EXPECT_EQ(Form1->RadioGroup2->ItemIndex(), 2);
-    EXPECT_EQ(Form1->Table1->Filter(), "m2<>'*' and m13='-2'");
+    EXPECT_EQ(LineTables->Catalogue().Filter(), "m2<>'*' and m13='-2'");
     Select("HT-005");
     EXPECT_TRUE(RentInButtons());
     EXPECT_EQ(Form1->RadioGroup2->ItemIndex(), 0);
-    EXPECT_EQ(Form1->Table1->Filter(), "m2<>'*' and m13='-1'");
+    EXPECT_EQ(LineTables->Catalogue().Filter(), "m2<>'*' and m13='-1'");
     Select("HT-001");
     EXPECT_FALSE(RentInButtons());
 }

@@ -96,8 +96,8 @@ TEST_F(DocumentLaunchersTest, ContractWithoutDocumentsOpensOnItsFirstNumber) {
             EXPECT_EQ(window->Edit2->Text(), "");
             EXPECT_TRUE(window->Query1->IsEmpty());
         });
-        EXPECT_TRUE(Form1->Table2->IsEmpty());
-        EXPECT_TRUE(Form1->Table5->IsEmpty());
+        EXPECT_TRUE(LineTables->RentOutLines().IsEmpty());
+        EXPECT_TRUE(LineTables->ReturnLines().IsEmpty());
     }
     EXPECT_EQ(Form1->documentLoaded + Form1->documentNumberMode, 2);
     EXPECT_EQ(Form1->gridEditing, 0) << "closing the window ends the grid's editing";
@@ -125,15 +125,15 @@ TEST_F(ManyDocumentsTest, LastDocumentInSequenceOrder) {
         EXPECT_EQ(Form18->documentSequence, 12);
         EXPECT_EQ(Form18->Query1->RecordCount(), 12);
         EXPECT_EQ(Form18->rangeStart->JoinedText(), "2024-4-11");
-        EXPECT_EQ(Form1->Table2->RecordCount(), 1);
-        EXPECT_EQ(Form1->Table2->FieldByName("M20")->AsString(), "HT-2-12");
+        EXPECT_EQ(LineTables->RentOutLines().RecordCount(), 1);
+        EXPECT_EQ(LineTables->RentOutLines().FieldByName("M20")->AsString(), "HT-2-12");
     });
     OpenDocument(Form2->N14, Form19, [] {
         EXPECT_EQ(Form19->Label7->Caption(), "HT-2-2");
         EXPECT_EQ(Form19->documentSequence, 2);
         EXPECT_EQ(Form19->Query1->RecordCount(), 2);
         EXPECT_EQ(Form19->rangeStart->JoinedText(), "2024-4-20");
-        EXPECT_EQ(Form1->Table5->RecordCount(), 2);
+        EXPECT_EQ(LineTables->ReturnLines().RecordCount(), 2);
     });
     EXPECT_TRUE(Boxes().empty());
 }
@@ -143,7 +143,7 @@ TEST_F(ManyDocumentsTest, NumberWithoutSequenceOpensWithSequence0) {
     OpenDocument(Form2->N14, Form19, [] {
         EXPECT_EQ(Form19->Label7->Caption(), "HT'1-x");
         EXPECT_EQ(Form19->documentSequence, 0);
-        EXPECT_EQ(Form1->Table5->RecordCount(), 1);
+        EXPECT_EQ(LineTables->ReturnLines().RecordCount(), 1);
     });
     EXPECT_TRUE(Boxes().empty());
 }
@@ -157,7 +157,7 @@ TEST_F(DocumentLaunchersTest, PickListsHoldEachEntryOnceAcrossOpenings) {
         OpenDocument(Form2->N15, Form18, [&] {
             EXPECT_EQ(Form18->DBGrid2->Columns()[2]->PickList.Values(), names);
             EXPECT_EQ(Form18->DBGrid2->Columns()[0]->PickList.Values(), codes);
-            EXPECT_TRUE(Form1->Table1->Eof());
+            EXPECT_TRUE(LineTables->Catalogue().Eof());
             EXPECT_EQ(Form1->Query1->FieldByName("m1")->AsString(), "扣件"); // the name list's last row
         });
     }
@@ -238,7 +238,7 @@ TEST_F(DocumentLaunchersTest, SettlementWindowIsPreparedAndShownModeless) {
     EXPECT_EQ(Form1->Edit4->Text(), "");
     EXPECT_EQ(Form1->startMode, -1);
     EXPECT_EQ(Form1->RadioGroup1->ItemIndex(), -1);
-    EXPECT_EQ(Form1->Table5->Filter(), "m10='HT''1' and m18=-1");
+    EXPECT_EQ(LineTables->ReturnLines().Filter(), "m10='HT''1' and m18=-1");
     EXPECT_TRUE(Form1->Panel2->Visible());
 
     Form1->Hide();
@@ -248,7 +248,7 @@ TEST_F(DocumentLaunchersTest, SettlementWindowIsPreparedAndShownModeless) {
     EXPECT_TRUE(Form1->Visible());
     EXPECT_EQ(Form1->RadioGroup2->ItemIndex(), 2);
     EXPECT_TRUE(Form1->RadioButton3->Checked());
-    EXPECT_EQ(Form1->Table3->Filter(), "m10='HT-2'");
+    EXPECT_EQ(LineTables->SheetLines().Filter(), "m10='HT-2'");
     EXPECT_EQ(Form1->Edit2->Text(), "250.00");
     EXPECT_TRUE(Form1->Panel1->Visible());
     EXPECT_FALSE(Form1->Panel2->Visible());

@@ -125,5 +125,5 @@ TEST_F(ExitFlowTest, FailedExitBackupKeepsTheProgramRunning) {
     Advance(2000);
     EXPECT_EQ(LastBox().text, "数据备份失败！");
     EXPECT_FALSE(Application->Terminated());
-    EXPECT_TRUE(Form1->Table1->Active());
+    EXPECT_TRUE(LineTables->Catalogue().Active());
 }

@@ -38,8 +38,8 @@ protected:
     }
 
     std::vector<TDataSet*> DataSets() const {
-        return {Form3->Table1.get(), Form1->Table1.get(), Form1->Table2.get(), Form1->Table5.get(),
-                Form15->Table1.get()};
+        return {Form3->Table1.get(), &LineTables->Catalogue(), &LineTables->RentOutLines(),
+                &LineTables->ReturnLines(), Form15->Table1.get()};
     }
 
     // Opens the window through the main window's 数据优化; the body acts on it, then its close box closes it.
@@ -91,7 +91,7 @@ TEST_F(OptimiseWindowTest, UpgradeAddsTheMissingColumnsOnceAndKeepsEverything) {
         EXPECT_TRUE(dataSet->Active()) << dataSet->Name;
         EXPECT_EQ(dataSet->RecordCount(), 3) << dataSet->Name;
     }
-    EXPECT_NE(Form1->Table2->FindField("mzs"), nullptr);
+    EXPECT_NE(LineTables->RentOutLines().FindField("mzs"), nullptr);
     EXPECT_NE(Form3->Table1->FindField("Msl"), nullptr);
     EXPECT_EQ(Form15->Table1->FieldByName("M1")->AsString(), "Z002") << "the current contract stays";
 }

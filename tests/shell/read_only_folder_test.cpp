@@ -41,7 +41,7 @@ TEST_F(ReadOnlyFolderTest, BackupRestoreAndCleanDataAreRefusedUpFront) {
         EXPECT_EQ(Read(Folder() / kSettingsFile), settings) << "not even the archive path is written";
         EXPECT_FALSE(Form29->Visible()) << "no wait notice";
         EXPECT_EQ(Form2->Edit1->Text(), "HT-001");
-        EXPECT_TRUE(Form1->Table1->Active());
+        EXPECT_TRUE(LineTables->Catalogue().Active());
         Form20->Hide();
     }
 }

@@ -125,7 +125,7 @@ TEST_F(InitialStockTest, LeavingAColumnConvertsTheTypedValue) {
                 DBGridInput::PressKey(Grid(), VK_RETURN);
             else
                 DBGridInput::PressKey(Grid(), VK_TAB, ssShift);
-            EXPECT_EQ(Form1->Table1->State(), dsBrowse);
+            EXPECT_EQ(LineTables->Catalogue().State(), dsBrowse);
             EXPECT_EQ(Grid()->SelectedIndex(), c.column == kPieces ? kQuantity : kPieces);
             EXPECT_EQ(Stored(c.code, "Mcs"), c.storedPieces);
             EXPECT_EQ(Stored(c.code, "Msl"), c.storedQuantity);
@@ -144,7 +144,7 @@ TEST_F(InitialStockTest, MovingToAnotherRowCompletesTheRowLeftFirst) {
         DBGridInput::PressKey(Grid(), VK_DOWN);
         EXPECT_EQ(Stored("P1", "Mcs"), "6");
         EXPECT_EQ(Stored("P1", "Msl"), "9");
-        EXPECT_EQ(Form1->Table1->FieldByName("M2")->AsString(), "K1");
+        EXPECT_EQ(LineTables->Catalogue().FieldByName("M2")->AsString(), "K1");
         EXPECT_EQ(Stored("K1", "Mcs"), "5"); // the row reached is left alone
         EXPECT_EQ(Stored("K1", "Msl"), "7");
         UserInput::Click(Form46->BitBtn4);
@@ -180,8 +180,8 @@ TEST_F(InitialStockTest, WithoutPiecesLeavingTheQuantityConvertsNothing) {
     InWindow([&] {
         TypeInto(kPanel, kQuantity, "7");
         DBGridInput::PressKey(Grid(), VK_TAB, ssShift);
-        EXPECT_TRUE(Form1->Table1->FieldByName("Mcs")->IsNull());
-        EXPECT_EQ(Form1->Table1->FieldByName("Msl")->AsString(), "7");
+        EXPECT_TRUE(LineTables->Catalogue().FieldByName("Mcs")->IsNull());
+        EXPECT_EQ(LineTables->Catalogue().FieldByName("Msl")->AsString(), "7");
         UserInput::Click(Form46->BitBtn4);
     });
 }
@@ -210,7 +210,7 @@ TEST_F(InitialStockTest, TheGridNeitherAddsNorDeletesCatalogueRows) {
         for (const auto& press : keys) {
             DBGridInput::ClickCell(Grid(), kRebar, kQuantity);
             press();
-            EXPECT_EQ(Form1->Table1->State(), dsBrowse);
+            EXPECT_EQ(LineTables->Catalogue().State(), dsBrowse);
             EXPECT_EQ(Listed(Grid()), (std::vector<std::string>{"P1", "K1", "T1"}));
         }
         UserInput::Click(Form46->BitBtn4);

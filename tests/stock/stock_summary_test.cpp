@@ -144,7 +144,7 @@ TEST_F(StockSummaryTest, CountsEverySourceOfEveryItemOfTheGeneralList) {
     EXPECT_EQ(ShownRows(), kStock);
     EXPECT_FALSE(Form29->Visible());
     EXPECT_EQ(Form29->Caption(), "  正在汇总，请稍等...");
-    EXPECT_EQ(Form1->Table1->Filter(), kStockCatalogueFilter);
+    EXPECT_EQ(LineTables->Catalogue().Filter(), kStockCatalogueFilter);
     EXPECT_EQ(Form44->DBLookupListBox1->Items(),
               (std::vector<std::string>{"顶托", "方木", "钢板", "钢管", "扣件", "模板"}));
 }
@@ -234,7 +234,7 @@ TEST_F(StockSummaryTest, AFailedSummaryHidesThePopupAndGivesTheCatalogueItsFilte
     Summarise();
     EXPECT_NE(LastBox().text.find("kc.DB"), std::string::npos) << LastBox().text;
     EXPECT_FALSE(Form29->Visible());
-    EXPECT_EQ(Form1->Table1->Filter(), kStockCatalogueFilter);
+    EXPECT_EQ(LineTables->Catalogue().Filter(), kStockCatalogueFilter);
 }
 
 class StockWithoutItemsTest : public AppTest {};
@@ -270,12 +270,12 @@ TEST_F(StockCatalogueFilterTest, ClosingGivesTheCatalogueTheCurrentContractsPric
                           Case{"HT-2", "HT'1", true, "m2<>'*' and m13='0'"}}) {
         if (*c.before) MakeCurrent(c.before);
         UserInput::Click(Form2->SpeedButton15);
-        EXPECT_EQ(Form1->Table1->Filter(), kStockCatalogueFilter);
+        EXPECT_EQ(LineTables->Catalogue().Filter(), kStockCatalogueFilter);
         if (*c.meanwhile) MakeCurrent(c.meanwhile);
         if (c.summarised) UserInput::Click(Form44->BitBtn1);
         UserInput::Click(Form44->BitBtn3);
         EXPECT_FALSE(Form44->Visible());
-        EXPECT_EQ(Form1->Table1->Filter(), c.after) << c.before << " " << c.meanwhile;
+        EXPECT_EQ(LineTables->Catalogue().Filter(), c.after) << c.before << " " << c.meanwhile;
     }
 }
 

@@ -34,13 +34,15 @@ struct DocumentWindowCase {
 
 inline const DocumentWindowCase kDocumentWindows[] = {
     {"rent-out", [] { return Form2->N15; }, []() -> TDocumentWindow* { return Form18; },
-     [] { return Form18->DBGrid2; }, [] { return Form18->DBGrid1; }, [] { return Form1->Table2.get(); }, 1,
-     [] { return Form1->DataSource2.get(); }, [] { return Form18->SpeedButton10; }, "M16", "M17",
-     "请取消显示小计后再进行编辑！", []() -> TFeeDialog* { return Form52; }, [] { return Form18->SpeedButton11; }},
+     [] { return Form18->DBGrid2; }, [] { return Form18->DBGrid1; },
+     [] { return &LineTables->RentOutLines(); }, 1, [] { return Form18->lineSource.get(); },
+     [] { return Form18->SpeedButton10; }, "M16", "M17", "请取消显示小计后再进行编辑！",
+     []() -> TFeeDialog* { return Form52; }, [] { return Form18->SpeedButton11; }},
     {"return", [] { return Form2->N14; }, []() -> TDocumentWindow* { return Form19; },
-     [] { return Form19->DBGrid1; }, [] { return Form19->DBGrid2; }, [] { return Form1->Table5.get(); }, -1,
-     [] { return Form1->DataSource4.get(); }, [] { return Form19->SpeedButton11; }, "M11", "M5",
-     "请取消小计后再进行编辑！", []() -> TFeeDialog* { return Form37; }, [] { return Form19->SpeedButton10; }},
+     [] { return Form19->DBGrid1; }, [] { return Form19->DBGrid2; },
+     [] { return &LineTables->ReturnLines(); }, -1, [] { return Form19->lineSource.get(); },
+     [] { return Form19->SpeedButton11; }, "M11", "M5", "请取消小计后再进行编辑！",
+     []() -> TFeeDialog* { return Form37; }, [] { return Form19->SpeedButton10; }},
 };
 
 // A stored line of a window's kind.

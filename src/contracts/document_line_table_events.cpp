@@ -1,0 +1,45 @@
+// The events of a document window's line table, which the window holds: the add gate, the date guard and
+// the edit gate, a new line kept in the shown document, and after a move the document number in 合并显示.
+// The lines are completed by their owner as they are left, never by a move of the cursor.
+#include "common/edit_password_gate.h"
+#include "contracts/document_window.h"
+#include "platform/sys/exception.h"
+#include "settlement/settlement_window.h"
+
+namespace {
+const char* const kDateByCommands = "请用上面的日期控件选择日期，然后点右侧箭头！";
+} // namespace
+
+void TDocumentWindow::HeldNewRecord(TDataSet&) {
+    editPasswordGateOrAbort(Form1->addLock);
+}
+
+// Refusals cancel the edit and stop silently: a key typed into the grid is dropped, a command stops.
+void TDocumentWindow::HeldAfterEdit(TDataSet& lines) {
+    if (lineGrid->SelectedIndex() == kDateColumn && dateEditAllowed < 1) {
+        ShowMessage(kDateByCommands);
+        lines.Cancel();
+        Abort();
+    }
+    if (Form1->editLock == 1 && Form1->gridEditing > 0 &&
+        !lines.FieldByName(rules.pieces)->AsString().empty()) {
+        if (!editPasswordGate(Form1->editLock, GateKind::FullCheck)) {
+            lines.Cancel();
+            lineGrid->Line().ClearChange();
+            Abort();
+        }
+    }
+}
+
+// Leaving a new line stores it before its completion runs; it must not leave the shown document's filter
+// on the way.
+void TDocumentWindow::HeldBeforePost(TDataSet&) {
+    KeepNewLineInShownDocument();
+}
+
+// A move forgets how the last column was left.
+void TDocumentWindow::HeldAfterScroll(TDataSet& lines) {
+    movedByKey = 0;
+    if (Form1->documentNumberMode != 1 || RadioGroup1->ItemIndex() != kCombined) return;
+    ShowDocumentNumber(lines.IsEmpty() ? "" : lines.FieldByName("M20")->AsString());
+}
