@@ -1,12 +1,14 @@
 // The shared line tables as their holders close: whatever line the clerk is typing in 出租单, 退租单, the
 // settlement window's manual sheet or 初始库存, closing the window by its close box leaves no shared table
-// with a pending line, and the stored rows are as the line-entry rules say: a changed line stored and
-// completed, a new line nothing was typed into dropped.
+// with a pending line, and the stored rows are as the line-entry rules say: a changed line stored (and
+// completed where the grid's rules complete it), a new line nothing was typed into dropped.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <map>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "contracts/shared_line_tables.h"
 #include "settlement/manual_sheet.h"
@@ -19,8 +21,9 @@
 namespace {
 
 // What a close did to a table file: the rows it added and the rows it changed, each by field as stored.
+using Row = std::map<std::string, std::string>;
 struct Changes {
-    std::vector<std::map<std::string, std::string>> added, changed;
+    std::vector<Row> added, changed;
 };
 
 Changes Compare(const std::map<long long, ExactRow>& before, const std::map<long long, ExactRow>& after) {
@@ -54,7 +57,7 @@ const HolderWindow kInitialStockWindow{"初始库存", []() -> TForm* { return F
                                        [] { return Form46->DBGrid1; }, "tavo.DB"};
 
 struct Case {
-    const char* name;
+    std::string name;
     const HolderWindow& window;
     std::function<void(TDBGrid*)> type; // what the clerk types before the close box
     std::function<void(const Changes&)> expect;
@@ -74,7 +77,6 @@ void Nothing(const Changes& c) {
     EXPECT_TRUE(c.changed.empty());
 }
 
-using Row = std::map<std::string, std::string>;
 using Expected = std::vector<std::pair<const char*, std::string>>;
 
 void ExpectFields(const Row& row, const Expected& fields) {
@@ -140,62 +142,46 @@ TEST_F(SharedLineTablesTest, ClosingAHolderLeavesNoPendingLineAndStoresAsTheLine
     const auto pieces = [](const char* typed) {
         return [=](TDBGrid* grid) { TypeInto(grid, 0, kPiecesColumn, typed); };
     };
-    const Case cases[] = {
-        {"出租单: 添加, GG3", kRentOutWindow,
-         [](TDBGrid* g) {
-             AddLine(g);
-             DBGridInput::TypeText(g, "GG3");
-         },
-         Added({{"M1", "GG3"},
-                {"M2", "钢管"},
-                {"M3", "3米"},
-                {"M10", "HT'1"},
-                {"M18", "1.0"},
-                {"M20", "HT'1-1"}})},
-        {"出租单: 件数 7 on the stored line", kRentOutWindow, pieces("7"), Changed({{"M16", "7.0"}})},
-        {"出租单: 添加, nothing typed", kRentOutWindow, AddLine, Nothing},
-        {"出租单: 添加, G typed and erased", kRentOutWindow,
-         [](TDBGrid* g) {
-             AddLine(g);
-             DBGridInput::TypeText(g, "G");
-             DBGridInput::PressKey(g, VK_BACK);
-         },
-         Nothing},
-        {"退租单: 添加, GG3", kReturnWindow,
-         [](TDBGrid* g) {
-             AddLine(g);
-             DBGridInput::TypeText(g, "GG3");
-         },
-         Added({{"M1", "GG3"},
-                {"M2", "钢管"},
-                {"M3", "3米"},
-                {"M10", "HT'1"},
-                {"M18", "-1.0"},
-                {"M20", "HT'1-1"}})},
-        {"退租单: 件数 7 on the stored line", kReturnWindow, pieces("7"), Changed({{"M11", "7.0"}})},
-        {"退租单: 添加, nothing typed", kReturnWindow, AddLine, Nothing},
-        // The sheet has no line model yet: the cell being typed is stored as it stands.
-        {"手动直列: a new line, nothing typed", kSheetWindow,
-         [](TDBGrid* g) {
-             DBGridInput::ClickCell(g, 0, kSheetCode);
-             DBGridInput::PressKey(g, VK_DOWN);
-         },
-         Nothing},
-        {"手动直列: GG3 on a new line", kSheetWindow,
-         [](TDBGrid* g) {
-             DBGridInput::ClickCell(g, 0, kSheetCode);
-             DBGridInput::PressKey(g, VK_DOWN);
-             DBGridInput::TypeText(g, "GG3");
-         },
-         Added({{"M1", "GG3"}, {"M10", "HT'1"}})},
-        {"手动直列: 件数 7 on the stored line", kSheetWindow,
-         [](TDBGrid* g) { TypeInto(g, 0, kSheetPieces, "7"); }, Changed({{"M11", "7.0"}})},
-        // 初始件数 is the fifth column there too.
-        {"初始库存: 初始件数 4 of GG6", kInitialStockWindow, pieces("4"),
-         Changed({{"Mcs", "4.0"}, {"Msl", "24.0"}})},
-        {"初始库存: a row clicked, nothing typed", kInitialStockWindow,
-         [](TDBGrid* g) { DBGridInput::ClickCell(g, 1, kPiecesColumn); }, Nothing},
+    const auto addGG3 = [](TDBGrid* g) {
+        AddLine(g);
+        DBGridInput::TypeText(g, "GG3");
     };
+    const auto addAndErase = [](TDBGrid* g) {
+        AddLine(g);
+        DBGridInput::TypeText(g, "G");
+        DBGridInput::PressKey(g, VK_BACK);
+    };
+    std::vector<Case> cases;
+    for (const auto& [w, kind, piecesField] :
+         {std::tuple{&kRentOutWindow, "1.0", "M16"}, std::tuple{&kReturnWindow, "-1.0", "M11"}}) {
+        const std::string name = w->name;
+        const Expected added{{"M1", "GG3"},   {"M2", "钢管"}, {"M3", "3米"},
+                             {"M10", "HT'1"}, {"M18", kind},  {"M20", "HT'1-1"}};
+        cases.push_back({name + ": 添加, GG3", *w, addGG3, Added(added)});
+        cases.push_back(
+            {name + ": 件数 7 on the stored line", *w, pieces("7"), Changed({{piecesField, "7.0"}})});
+        cases.push_back({name + ": 添加, nothing typed", *w, AddLine, Nothing});
+        cases.push_back({name + ": 添加, G typed and erased", *w, addAndErase, Nothing});
+    }
+    const auto newSheetLine = [](TDBGrid* g) {
+        DBGridInput::ClickCell(g, 0, kSheetCode);
+        DBGridInput::PressKey(g, VK_DOWN);
+    };
+    // The sheet has no line model yet: the cell being typed is stored as it stands.
+    cases.push_back({"手动直列: a new line, nothing typed", kSheetWindow, newSheetLine, Nothing});
+    cases.push_back({"手动直列: GG3 on a new line", kSheetWindow,
+                     [=](TDBGrid* g) {
+                         newSheetLine(g);
+                         DBGridInput::TypeText(g, "GG3");
+                     },
+                     Added({{"M1", "GG3"}, {"M10", "HT'1"}})});
+    cases.push_back({"手动直列: 件数 7 on the stored line", kSheetWindow,
+                     [](TDBGrid* g) { TypeInto(g, 0, kSheetPieces, "7"); }, Changed({{"M11", "7.0"}})});
+    // 初始件数 is the fifth column there too.
+    cases.push_back({"初始库存: 初始件数 4 of GG6", kInitialStockWindow, pieces("4"),
+                     Changed({{"Mcs", "4.0"}, {"Msl", "24.0"}})});
+    cases.push_back({"初始库存: a row clicked, nothing typed", kInitialStockWindow,
+                     [](TDBGrid* g) { DBGridInput::ClickCell(g, 1, kPiecesColumn); }, Nothing});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto before = ExactRowsById(c.window.file);
