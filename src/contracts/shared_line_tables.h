@@ -53,8 +53,8 @@ public:
     void Release(const LineTableHolder& holder);
 
     // The one way a holder's close ends the line being entered in its grid: left as closing leaves it
-    // (stored, completed or dropped by the grid's rules); a line that a gate or rule refused goes unstored.
-    // The table is left with no pending line either way.
+    // (stored, completed or dropped by the grid's rules); what a gate or rule refused is taken back, so the
+    // table is left with no pending line either way.
     LineEnd CloseLine(SharedTable which);
 
 private:

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "contracts/shared_line_tables.h"
+#include "platform/sys/exception.h"
 #include "settlement/manual_sheet.h"
 #include "stock/initial_stock_window.h"
 #include "stock/stock_window.h"
@@ -116,6 +117,12 @@ protected:
                             {"M10", "HT'1"}});
     }
 
+    static void ExpectNoPendingLine() {
+        for (SharedTable table :
+             {SharedTable::Catalogue, SharedTable::RentOut, SharedTable::Return, SharedTable::Sheet})
+            EXPECT_EQ(LineTables->Table(table).State(), dsBrowse) << LineTables->Table(table).Name;
+    }
+
     // Opens the window as the clerk does, lets the body type, and closes it by its close box.
     void TypeAndClose(const HolderWindow& w, const std::function<void(TDBGrid*)>& type) {
         auto typeAndClose = [&] {
@@ -187,12 +194,53 @@ TEST_F(SharedLineTablesTest, ClosingAHolderLeavesNoPendingLineAndStoresAsTheLine
         const auto before = ExactRowsById(c.window.file);
         TypeAndClose(c.window, c.type);
         EXPECT_FALSE(c.window.form()->Visible());
-        for (SharedTable table :
-             {SharedTable::Catalogue, SharedTable::RentOut, SharedTable::Return, SharedTable::Sheet})
-            EXPECT_EQ(LineTables->Table(table).State(), dsBrowse) << LineTables->Table(table).Name;
+        ExpectNoPendingLine();
         c.expect(Compare(before, ExactRowsById(c.window.file)));
     }
     EXPECT_TRUE(Boxes().empty());
+}
+
+// The fault a completion may meet: a gate that refuses once the line is in edit and leaves it so. The
+// holder passes every event to the window and then refuses each edit.
+class RefusingHolder : public LineTableHolder {
+public:
+    explicit RefusingHolder(LineTableHolder& window) : window_(window) {}
+    TDBGrid& HeldGrid() override { return window_.HeldGrid(); }
+    void HeldBeforeScroll(TDataSet& lines) override { window_.HeldBeforeScroll(lines); }
+    void HeldAfterScroll(TDataSet& lines) override { window_.HeldAfterScroll(lines); }
+    void HeldNewRecord(TDataSet& lines) override { window_.HeldNewRecord(lines); }
+    void HeldBeforeEdit(TDataSet& lines) override { window_.HeldBeforeEdit(lines); }
+    void HeldAfterEdit(TDataSet& lines) override {
+        window_.HeldAfterEdit(lines);
+        Abort();
+    }
+    void HeldBeforePost(TDataSet& lines) override { window_.HeldBeforePost(lines); }
+    void HeldBeforeDelete(TDataSet& lines) override { window_.HeldBeforeDelete(lines); }
+
+private:
+    LineTableHolder& window_;
+};
+
+// The line typed is stored as closing stores it; the completion that follows is refused, and nothing of it
+// stays pending or is stored.
+TEST_F(SharedLineTablesTest, ACompletionRefusedAsItsWindowClosesLeavesNoPendingLine) {
+    for (const auto& [w, table, holder, piecesField] :
+         {std::tuple<const HolderWindow*, SharedTable, LineTableHolder*, const char*>{
+              &kRentOutWindow, SharedTable::RentOut, Form18, "M16"},
+          {&kReturnWindow, SharedTable::Return, Form19, "M11"}}) {
+        SCOPED_TRACE(w->name);
+        const auto before = ExactRowsById(w->file);
+        RefusingHolder refusing(*holder);
+        TypeAndClose(*w, [&](TDBGrid* g) {
+            AddLine(g);
+            DBGridInput::TypeText(g, "GG3");
+            LineTables->Hold(table, refusing);
+        });
+        LineTables->Hold(table, *holder);
+        EXPECT_FALSE(w->form()->Visible());
+        ExpectNoPendingLine();
+        Added({{"M1", "GG3"}, {"M2", ""}})(Compare(before, ExactRowsById(w->file)));
+    }
 }
 
 } // namespace
