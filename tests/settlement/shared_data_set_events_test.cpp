@@ -1,6 +1,6 @@
-// The shared line tables as the document windows and the manual sheet edit them: the
-// completion as the clerk leaves a line, the date guard, the edit, add and delete gates, the document number in
-// 合并显示 and the modified mark.
+// The shared line tables as the document windows and the manual sheet edit them: the completion as the clerk
+// leaves a line, the date guard, the edit, add and delete gates, the document number in 合并显示 and the
+// modified mark.
 #include <gtest/gtest.h>
 
 #include "platform/sys/exception.h"
