@@ -212,6 +212,7 @@ private:
     struct OpenCell {
         long long line;
         std::string field, entered, held;
+        bool keyed = false; // the clerk's keys changed its text, though it may hold what it came with again
     };
     // The fields of a line the clerk changed, by upper-case name: what he left in each, or nothing for a
     // value he chose elsewhere.
@@ -286,6 +287,7 @@ private:
         opening_ = true;
         cell_.reset();
         typed_.clear(); // a visit starts with nothing typed
+        held_.clear();
         FollowCell();
         Check(); // opening the window changes nothing but what it clears
         opening_ = false;
@@ -326,7 +328,7 @@ private:
         undone_ = false;
         deleting_ = false;
         escaped_ = false;
-        takenBack_ = false;
+        keyed_ = false;
         lineBefore_ = CurrentKey();
         shownCell_ = {lineBefore_, OverLines() ? SelectedField() : ""};
         shownText_ = CellText();
@@ -384,6 +386,7 @@ private:
         const long long now = CurrentKey();
         for (auto it = typed_.begin(); it != typed_.end();)
             it = it->first == now ? std::next(it) : typed_.erase(it);
+        std::erase_if(held_, [&](const auto& held) { return !typed_.count(held.first.first); });
     }
 
     bool LineStored(long long line) const {
@@ -415,29 +418,38 @@ private:
             OnScreen() && OverLines() && !Closing() && keys ? EditorText() : std::nullopt;
         const long long line = text ? CurrentKey() : 0;
         const std::string field = text ? SelectedField() : "";
-        if ((escaped_ && (!cell_ || cell_->held == cell_->entered)) || takenBack_) typed_.erase(lineBefore_);
-        if (takenBack_) cell_.reset();
+        if (escaped_ && (!cell_ || !Typed(*cell_))) typed_.erase(lineBefore_);
         // A new line stored by the step was left, though the next new line is in its place.
         const bool stored = cell_ && cell_->line == -1 && NewRowStored();
         if (cell_ && !stored && text && cell_->line == line && cell_->field == field) {
+            cell_->keyed = cell_->keyed || keyed_;
             // The line was stored with what the clerk left in the cell, and he stays in it.
-            if (cell_->held != cell_->entered && LineStored(line)) {
-                typed_[line][Upper(field)] = cell_->held;
+            if (Typed(*cell_) && LineStored(line)) {
+                NoteLeft(line, field, cell_->held);
                 cell_->entered = *text;
+                cell_->keyed = false;
             }
             cell_->held = *text;
             return;
         }
-        if (cell_ && !escaped_ && cell_->held != cell_->entered)
-            typed_[cell_->line][Upper(cell_->field)] = cell_->held;
+        if (cell_ && !escaped_ && Typed(*cell_))
+            NoteLeft(cell_->line, cell_->field, cell_->held);
         cell_.reset();
         if (!text || field.empty()) return;
         // A cell the step came into with its editor open holds what it came with; a line the step began
         // came empty.
-        const std::string entered = std::pair{line, field} == shownCell_ && !stored && !takenBack_ ? shownText_
+        const std::string entered = std::pair{line, field} == shownCell_ && !stored ? shownText_
                                     : line == -1 && shownCell_.first != -1      ? std::string()
                                                                                : *text;
-        cell_ = OpenCell{line, field, entered, *text};
+        cell_ = OpenCell{line, field, entered, *text, keyed_};
+    }
+    // The cell was typed into: its text changed, or the clerk's keys replaced it, with the same text too
+    // (the window completes a text typed again as a new one).
+    static bool Typed(const OpenCell& cell) { return cell.held != cell.entered || cell.keyed; }
+    // The clerk left a text in a cell of the line: it is checked anew once stored.
+    void NoteLeft(long long line, const std::string& field, const std::string& text) {
+        typed_[line][Upper(field)] = text;
+        held_.erase({line, Upper(field)});
     }
 
     void ClickCell(unsigned a, unsigned b, bool twice) {
@@ -550,7 +562,8 @@ private:
         if (listed && press.key == Qt::Key_Escape && boxes_.empty())
             if (const std::optional<std::string> after = EditorText(); after && *after != *listed)
                 return Fail("(b) Esc in the open list changed the cell from “" + *listed + "” to “" + *after + "”");
-        if (InCodeColumn() && EditorText()) codeEntered_.insert(CurrentKey());
+        if (InCodeColumn() && (EditorText() || (w_.keyEntersCode && !inList && OverLines())))
+            codeEntered_.insert(CurrentKey());
         if (offered && boxes_.empty() && windows_.empty() && !Closing()) CheckNewLineOpened(*insert);
     }
 
@@ -580,8 +593,10 @@ private:
         if (code) // Backspace may take the end of it away again.
             for (size_t length = 1; length <= text.size(); ++length)
                 typedCodes_.insert(Upper(text.substr(0, length)));
+        const bool inList = QApplication::activePopupWidget() != nullptr;
         TypeText(KeyTarget(), text);
         Pump();
+        keyed_ = !inList && EditorText().has_value();
         // Only a key that reached an editor enters the code (a read-only grid opens none).
         if (code && EditorText()) {
             codeEntered_.insert(line);
@@ -625,7 +640,7 @@ private:
         if (code && chose) codeEntered_.insert(CurrentKey());
         // A pick that changed the cell is what the clerk left in it, wherever the focus is.
         if (const std::optional<std::string> after = EditorText(); chose && after && *after != before) {
-            typed_[CurrentKey()][Upper(SelectedField())] = *after;
+            NoteLeft(CurrentKey(), SelectedField(), *after);
             if (cell_ && cell_->line == CurrentKey() && cell_->field == SelectedField()) cell_->entered = *after;
         }
         if (!chose && boxes_.empty() && CurrentKey() == line && Grid()->SelectedIndex() >= 0) {
@@ -642,6 +657,7 @@ private:
             for (const auto& [id, row] : prev_)
                 if (w_.closeChanges([&](const char* field) { return Unquoted(row.quoted.at(field)); }))
                     changedByCommand_.insert(id);
+        if (w_.closeLeavesCode && OverLines() && InCodeColumn()) codeEntered_.insert(CurrentKey());
         if (w_.form()->BorderIcons() & biSystemMenu) {
             log_.push_back("close box");
             WidgetOf(w_.form())->close();
@@ -679,7 +695,6 @@ private:
         if (*button.sets) typed_[line][Upper(button.sets)] = std::nullopt;
         creates_ = button.creates;
         undone_ = text == "撤销" || text == "撤消";
-        takenBack_ = button.takesBack;
         deleting_ = deletes;
         QTest::mouseClick(widget, Qt::LeftButton);
     }
@@ -790,6 +805,7 @@ private:
         for (const auto& [id, row] : now)
             ids.insert(id);
         int stored = 0;
+        long long storedLine = lineAfter > 0 && !prev_.count(lineAfter) ? lineAfter : 0; // the new line stored
         for (long long id : ids) {
             const auto was = std::as_const(prev_).find(id);
             const auto is = now.find(id);
@@ -811,6 +827,7 @@ private:
                 const bool pending = lineBefore_ == -1 || named.count(-1) || id == lineAfter || creates_;
                 if (!pending) return Fail("(a) a line was stored that the clerk was not on: " + is->second.exact);
                 if (!creates_ && ++stored > 1) return Fail("(a) one new line was stored twice: " + is->second.exact);
+                if (!creates_) storedLine = id;
                 if (!creates_) CheckNewLine(id, is->second);
                 if (fault_.step >= 0) return;
                 continue;
@@ -854,6 +871,7 @@ private:
                                     it->second.exact + " → " + is->second.exact);
                 it = deletedRows_.erase(it);
             }
+        if (deleting_) ForgetRefusedDeletion(now);
         if (deleting_)
             for (const auto& [id, row] : deletedRows_)
                 if (changedByCommand_.count(id))
@@ -865,12 +883,25 @@ private:
             if (ExactRows(file.c_str()) != rows) return Fail("(e) line entry changed " + file);
         if (w_.consistent)
             if (const std::string wrong = w_.consistent(prev_, now); !wrong.empty()) return Fail("(e) " + wrong);
-        // A new line stored from the typing of the pending one keeps what was typed into it.
-        if (lineBefore_ == -1 && lineAfter > 0 && !prev_.count(lineAfter) && typed_.count(-1)) {
-            typed_[lineAfter].insert(typed_[-1].begin(), typed_[-1].end());
+        // A new line stored from the typing of the pending one keeps what was typed into it, also when the
+        // step went on to a next new line (添加 stores the line typed and opens another).
+        if (lineBefore_ == -1 && storedLine > 0 && typed_.count(-1)) {
+            typed_[storedLine].insert(typed_[-1].begin(), typed_[-1].end());
             typed_.erase(-1);
         }
         prev_ = now;
+    }
+
+    // 删除 refused (the clerk's line holds a text its field cannot take) left its line as it was: there is
+    // nothing for 撤消 to bring back.
+    void ForgetRefusedDeletion(const StoredRows& now) {
+        for (auto it = deletedRows_.begin(); it != deletedRows_.end();) {
+            const auto is = now.find(it->first);
+            const bool kept =
+                changedByCommand_.count(it->first) && is != now.end() && is->second.exact == it->second.exact;
+            if (kept) deleted_.erase(it->first);
+            it = kept ? deletedRows_.erase(it) : std::next(it);
+        }
     }
 
     // The window just opened emptied the field it clears in this row, and changed nothing else.
@@ -893,17 +924,25 @@ private:
             return Fail("(b) the line's " + field + " changed though the clerk typed nothing there" +
                         (typed.empty() ? " nor anywhere in the line" : "") + ": " + was.exact + " → " + is.exact);
         }
-        CheckLeftValues(typed, is);
+        CheckLeftValues(id, typed, is);
     }
 
     // (g) Every cell the clerk left a text in holds it, as its field converts it: numbers by value (amounts
     // to the cent), texts whole, codes in any letter case.
-    void CheckLeftValues(const Left& typed, const ExactRow& row) {
+    // A value found holding the text stays so while it is stored: a conversion that took the line's code
+    // then is not undone by a code typed later.
+    void CheckLeftValues(long long id, const Left& typed, const ExactRow& row) {
         for (const auto& [field, text] : typed) {
             if (!text) continue;
             const auto stored = std::find_if(row.quoted.begin(), row.quoted.end(),
                                              [&](const auto& f) { return Upper(f.first) == field; });
-            if (stored == row.quoted.end() || Holds(stored->first, *text, stored->second, row)) continue;
+            if (stored == row.quoted.end()) continue;
+            const std::pair<std::string, std::string> left{*text, stored->second};
+            if (const auto held = held_.find({id, field}); held != held_.end() && held->second == left) continue;
+            if (Holds(stored->first, *text, stored->second, row)) {
+                held_[{id, field}] = left;
+                continue;
+            }
             return Fail("(g) the line's " + stored->first + " holds " + stored->second + ", the clerk left “" + *text +
                         "” in it: " + row.exact);
         }
@@ -981,7 +1020,7 @@ private:
                 continue;
             return Fail("(b) a new line holds " + field + " the clerk did not type: " + row.exact);
         }
-        CheckLeftValues(typed, row);
+        CheckLeftValues(id, typed, row);
     }
 
     const ClerkWindow& w_;
@@ -996,7 +1035,7 @@ private:
     bool deleting_ = false;  // the step's command deletes the clerk's line: nothing may be asked about it
     bool opening_ = false;   // the window has just been opened
     bool escaped_ = false;   // the step was Esc in the grid
-    bool takenBack_ = false; // the step's command took back what was typed into the clerk's line
+    bool keyed_ = false;     // the step typed into the cell editor the clerk is in
     StoredRows written_; // the table the window writes into elsewhere, as it was
     std::map<std::string, TFieldType> kinds_; // the line table's fields by upper-case name
     long long lineBefore_ = 0;
@@ -1015,6 +1054,8 @@ private:
     std::map<long long, std::set<std::string>> deletedTyped_; // and the fields typed into them as they went
     std::set<long long> codeEntered_, deleted_, changedByCommand_;
     std::set<std::string> typedCodes_;
+    // By line and field, a text the clerk left and the stored value found holding it.
+    std::map<std::pair<long long, std::string>, std::pair<std::string, std::string>> held_;
 };
 
 std::string Kind(const ClerkFault& fault) {

@@ -29,7 +29,6 @@ struct ClerkButton {
     std::function<bool(const RowField& field)> alsoChanges = {};
     bool creates = false;  // it stores rows of its own (a fee line, 添加 where it stores at once)
     const char* sets = ""; // a field it sets in the clerk's line, as the clerk chose (the line's date)
-    bool takesBack = false; // it first takes back what was typed into the clerk's line (sales' 撤消)
 };
 
 // A box above the grid the clerk types into or picks from; a date box takes the texts a date part takes.
@@ -100,6 +99,10 @@ struct ClerkWindow {
     std::function<void(unsigned pick)> pick = {};
     bool liveList = false;     // the grid's data set is a query whose rows are the file's own
     const char* clickField = ""; // a field a click on any cell of a line sets (a tick)
+    // Leaving 编号 runs its lookup again, with the price question, though the clerk typed nothing there:
+    // when a key left him in it, and when the window closes with him in it.
+    bool keyEntersCode = false;
+    bool closeLeavesCode = false;
 };
 
 // One step, drawn before it is played: its numbers pick among what is on screen when it comes.

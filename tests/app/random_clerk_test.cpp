@@ -267,6 +267,9 @@ ClerkWindow RegisterWindow(const char* name, TControl* (*button)(), StockRegiste
         .converts = [](const char* field, double typed, double stored, const RowField& row) {
             return WholePieces({"Sl", "Dw", "Bh"}, field, typed, stored, row);
         },
+        // A key on a line's 编号, or closing there, and leaving it looks the code up again.
+        .keyEntersCode = true,
+        .closeLeavesCode = true,
     };
 }
 
@@ -368,7 +371,7 @@ std::vector<ClerkWindow> Windows() {
         .buttons = {{"添加", []() -> TControl* { return Form5->SpeedButton1; }},
                     {"插入", []() -> TControl* { return Form5->SpeedButton3; }},
                     {"删除", []() -> TControl* { return Form5->SpeedButton2; }},
-                    {"撤消", []() -> TControl* { return Form5->SpeedButton5; }, {}, false, "", true}},
+                    {"撤消", []() -> TControl* { return Form5->SpeedButton5; }}},
         .insertCommand = "插入",
         .messages = kGridMessages,
         .computed = {"M1", "M2", "M3", "M4", "M5", "M6", "M10"},
@@ -381,6 +384,8 @@ std::vector<ClerkWindow> Windows() {
         },
         .consistent = SalesTotalHeld,
         .fields = {{"客户", []() -> TWinControl* { return Form5->Edit3; }, {"乙公司", "新客户"}}},
+        // A key on a line's 编号 and leaving it looks the code up again.
+        .keyEntersCode = true,
     });
     windows.push_back(RegisterWindow("purchases", []() -> TControl* { return Form44->BitBtn4; },
                                      []() -> StockRegisterForm* { return Form47; }, "tavogj.DB",
