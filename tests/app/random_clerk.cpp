@@ -212,6 +212,7 @@ private:
     struct OpenCell {
         long long line;
         std::string field, entered, held;
+        bool keyed = false; // the clerk's keys changed its text, though it may hold what it came with again
     };
     // The fields of a line the clerk changed, by upper-case name: what he left in each, or nothing for a
     // value he chose elsewhere.
@@ -327,6 +328,7 @@ private:
         deleting_ = false;
         escaped_ = false;
         takenBack_ = false;
+        keyed_.reset();
         lineBefore_ = CurrentKey();
         shownCell_ = {lineBefore_, OverLines() ? SelectedField() : ""};
         shownText_ = CellText();
@@ -415,20 +417,25 @@ private:
             OnScreen() && OverLines() && !Closing() && keys ? EditorText() : std::nullopt;
         const long long line = text ? CurrentKey() : 0;
         const std::string field = text ? SelectedField() : "";
-        if ((escaped_ && (!cell_ || cell_->held == cell_->entered)) || takenBack_) typed_.erase(lineBefore_);
+        if ((escaped_ && (!cell_ || (cell_->held == cell_->entered && !cell_->keyed))) || takenBack_)
+            typed_.erase(lineBefore_);
         if (takenBack_) cell_.reset();
+        if (escaped_ && cell_) cell_->keyed = false; // Esc took back what the keys typed into the cell
+        const bool keyed = keyed_ && *keyed_ == std::pair{line, field};
         // A new line stored by the step was left, though the next new line is in its place.
         const bool stored = cell_ && cell_->line == -1 && NewRowStored();
         if (cell_ && !stored && text && cell_->line == line && cell_->field == field) {
             // The line was stored with what the clerk left in the cell, and he stays in it.
-            if (cell_->held != cell_->entered && LineStored(line)) {
+            cell_->keyed = cell_->keyed || keyed;
+            if ((cell_->held != cell_->entered || cell_->keyed) && LineStored(line)) {
                 typed_[line][Upper(field)] = cell_->held;
                 cell_->entered = *text;
+                cell_->keyed = false;
             }
             cell_->held = *text;
             return;
         }
-        if (cell_ && !escaped_ && cell_->held != cell_->entered)
+        if (cell_ && !escaped_ && (cell_->held != cell_->entered || cell_->keyed))
             typed_[cell_->line][Upper(cell_->field)] = cell_->held;
         cell_.reset();
         if (!text || field.empty()) return;
@@ -437,7 +444,7 @@ private:
         const std::string entered = std::pair{line, field} == shownCell_ && !stored && !takenBack_ ? shownText_
                                     : line == -1 && shownCell_.first != -1      ? std::string()
                                                                                : *text;
-        cell_ = OpenCell{line, field, entered, *text};
+        cell_ = OpenCell{line, field, entered, *text, keyed};
     }
 
     void ClickCell(unsigned a, unsigned b, bool twice) {
@@ -580,13 +587,33 @@ private:
         if (code) // Backspace may take the end of it away again.
             for (size_t length = 1; length <= text.size(); ++length)
                 typedCodes_.insert(Upper(text.substr(0, length)));
-        TypeText(KeyTarget(), text);
+        TypeAndFollow(text);
         Pump();
         // Only a key that reached an editor enters the code (a read-only grid opens none).
         if (code && EditorText()) {
             codeEntered_.insert(line);
             codeEntered_.insert(CurrentKey());
         }
+    }
+
+    // Types as TypeText does, noting the cell whose editor's text a key changed: typed, even when the text
+    // it ends with is the one it came with (a code typed again over itself).
+    void TypeAndFollow(const std::string& text) {
+        QWidget* target = KeyTarget();
+        if (static_cast<unsigned char>(text[0]) >= 0x80) {
+            TypeText(target, text);
+            return;
+        }
+        std::string last = CellText();
+        bool changed = false;
+        for (char key : text) {
+            QTest::keyClick(target, key);
+            if (const std::optional<std::string> now = EditorText()) {
+                changed = changed || *now != last;
+                last = *now;
+            }
+        }
+        if (changed && OverLines()) keyed_ = std::pair{CurrentKey(), SelectedField()};
     }
 
     // The cell's drop-down, when one is open on the cell: opened, then left by Esc or Enter or a choice
@@ -790,6 +817,7 @@ private:
         for (const auto& [id, row] : now)
             ids.insert(id);
         int stored = 0;
+        long long storedNew = 0; // the new line stored from the pending one
         for (long long id : ids) {
             const auto was = std::as_const(prev_).find(id);
             const auto is = now.find(id);
@@ -812,6 +840,7 @@ private:
                 if (!pending) return Fail("(a) a line was stored that the clerk was not on: " + is->second.exact);
                 if (!creates_ && ++stored > 1) return Fail("(a) one new line was stored twice: " + is->second.exact);
                 if (!creates_) CheckNewLine(id, is->second);
+                if (!creates_) storedNew = id;
                 if (fault_.step >= 0) return;
                 continue;
             }
@@ -865,9 +894,12 @@ private:
             if (ExactRows(file.c_str()) != rows) return Fail("(e) line entry changed " + file);
         if (w_.consistent)
             if (const std::string wrong = w_.consistent(prev_, now); !wrong.empty()) return Fail("(e) " + wrong);
-        // A new line stored from the typing of the pending one keeps what was typed into it.
+        // A new line stored from the typing of the pending one keeps what was typed into it; a new line
+        // opened in its place (插入, 添加, 增单, ↓ past the last) comes with nothing typed.
         if (lineBefore_ == -1 && lineAfter > 0 && !prev_.count(lineAfter) && typed_.count(-1)) {
             typed_[lineAfter].insert(typed_[-1].begin(), typed_[-1].end());
+            typed_.erase(-1);
+        } else if (lineBefore_ == -1 && lineAfter == -1 && storedNew) {
             typed_.erase(-1);
         }
         prev_ = now;
@@ -903,15 +935,19 @@ private:
             if (!text) continue;
             const auto stored = std::find_if(row.quoted.begin(), row.quoted.end(),
                                              [&](const auto& f) { return Upper(f.first) == field; });
-            if (stored == row.quoted.end() || Holds(stored->first, *text, stored->second, row)) continue;
+            if (stored == row.quoted.end() || Holds(stored->first, *text, stored->second, row, typed)) continue;
             return Fail("(g) the line's " + stored->first + " holds " + stored->second + ", the clerk left “" + *text +
                         "” in it: " + row.exact);
         }
     }
 
-    bool Holds(const std::string& field, const std::string& text, const std::string& quoted, const ExactRow& row) const {
+    bool Holds(const std::string& field, const std::string& text, const std::string& quoted, const ExactRow& row,
+               const Left& typed) const {
         const std::string stored = Unquoted(quoted);
         if (SameText(field, w_.codeField)) return Upper(stored) == Upper(text);
+        if (w_.fills && w_.fills(field.c_str(), stored, [&](const char* name) { return Unquoted(row.quoted.at(name)); },
+                                 [&](const char* name) { return typed.count(Upper(name)) > 0; }))
+            return true;
         if (Listed(w_.brought, field) && *w_.codeField &&
             !CataloguePrices(Unquoted(row.quoted.at(w_.codeField))).empty())
             return true;
@@ -997,6 +1033,7 @@ private:
     bool opening_ = false;   // the window has just been opened
     bool escaped_ = false;   // the step was Esc in the grid
     bool takenBack_ = false; // the step's command took back what was typed into the clerk's line
+    std::optional<std::pair<long long, std::string>> keyed_; // the cell whose text the step's keys changed
     StoredRows written_; // the table the window writes into elsewhere, as it was
     std::map<std::string, TFieldType> kinds_; // the line table's fields by upper-case name
     long long lineBefore_ = 0;

@@ -73,6 +73,11 @@ struct ClerkWindow {
     // A number the window converts as it stores it (a refund's sign): whether `stored` is `typed` converted
     // in the stored row.
     std::function<bool(const char* field, double typed, double stored, const RowField& row)> converts = {};
+    // What the window writes over a cell the clerk left a text in, as it completes the line for another
+    // field he changed (`typed` tells which): whether `stored` is that.
+    std::function<bool(const char* field, const std::string& stored, const RowField& row,
+                       const std::function<bool(const char*)>& typed)>
+        fills = {};
     // A table the window writes into besides its lines (what closing it adds up): the fields it writes, and
     // what must hold of them once the window is closed ("" when it does).
     struct Writes {
