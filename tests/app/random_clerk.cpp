@@ -922,6 +922,7 @@ private:
         for (const auto& [field, value] : is.quoted) {
             if (was.quoted.at(field) == value || typed.count(Upper(field))) continue;
             if (!typed.empty() && (Listed(w_.computed, field) || Listed(w_.stamped, field))) continue;
+            if (!typed.empty() && Listed(w_.defaults, field) && Blank(was.quoted.at(field), true)) continue;
             return Fail("(b) the line's " + field + " changed though the clerk typed nothing there" +
                         (typed.empty() ? " nor anywhere in the line" : "") + ": " + was.exact + " → " + is.exact);
         }
@@ -935,18 +936,20 @@ private:
             if (!text) continue;
             const auto stored = std::find_if(row.quoted.begin(), row.quoted.end(),
                                              [&](const auto& f) { return Upper(f.first) == field; });
-            if (stored == row.quoted.end() || Holds(stored->first, *text, stored->second, row, typed)) continue;
+            if (stored == row.quoted.end() || Holds(stored->first, *text, stored->second, row, typed))
+                continue;
             return Fail("(g) the line's " + stored->first + " holds " + stored->second + ", the clerk left “" + *text +
                         "” in it: " + row.exact);
         }
     }
 
-    bool Holds(const std::string& field, const std::string& text, const std::string& quoted, const ExactRow& row,
-               const Left& typed) const {
+    bool Holds(const std::string& field, const std::string& text, const std::string& quoted,
+               const ExactRow& row, const Left& changed) const {
         const std::string stored = Unquoted(quoted);
         if (SameText(field, w_.codeField)) return Upper(stored) == Upper(text);
-        if (w_.fills && w_.fills(field.c_str(), stored, [&](const char* name) { return Unquoted(row.quoted.at(name)); },
-                                 [&](const char* name) { return typed.count(Upper(name)) > 0; }))
+        const RowField rowField = [&](const char* name) { return Unquoted(row.quoted.at(name)); };
+        if (w_.fills && w_.fills(field.c_str(), stored, rowField,
+                                 [&](const char* name) { return changed.count(Upper(name)) > 0; }))
             return true;
         if (Listed(w_.brought, field) && *w_.codeField &&
             !CataloguePrices(Unquoted(row.quoted.at(w_.codeField))).empty())
@@ -965,8 +968,7 @@ private:
             if (stored.empty()) return false;
             const double value = std::strtod(stored.c_str(), nullptr);
             if (std::abs(value - typed) <= (Listed(w_.amounts, field) ? 0.005 : 0)) return true;
-            return w_.converts && w_.converts(field.c_str(), typed, value,
-                                              [&](const char* name) { return Unquoted(row.quoted.at(name)); });
+            return w_.converts && w_.converts(field.c_str(), typed, value, rowField);
         }
         default: // dates come from the boxes and the calendar
             return true;
@@ -1012,7 +1014,8 @@ private:
         if (*w_.codeField && !TypedCode(code))
             return Fail("(b) a new line holds a code the clerk did not type or pick: " + row.exact);
         for (const auto& [field, value] : row.quoted) {
-            if (Blank(value, true) || typed.count(Upper(field)) || Listed(w_.computed, field) || Listed(w_.stamped, field) ||
+            if (Blank(value, true) || typed.count(Upper(field)) || Listed(w_.computed, field) ||
+                Listed(w_.stamped, field) || Listed(w_.defaults, field) ||
                 std::any_of(placement_.begin(), placement_.end(), [&](const auto& p) { return field == p.first; }))
                 continue;
             return Fail("(b) a new line holds " + field + " the clerk did not type: " + row.exact);

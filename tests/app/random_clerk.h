@@ -65,6 +65,8 @@ struct ClerkWindow {
     std::vector<const char*> computed = {};
     // Fields the window fills in a line it stores (numbering, kind, dates, defaults).
     std::vector<const char*> stamped = {};
+    // Fields it fills only where they are empty, in a line the clerk changed.
+    std::vector<const char*> defaults = {};
     const char* priceField = ""; // the price the price question offers the catalogue's for
     std::vector<const char*> amounts = {}; // fields holding money: stored to the cent
     // Fields a code found in the catalogue brings (name, size, unit, rent, price): what the clerk typed there

@@ -183,7 +183,8 @@ bool FeeFilled(bool out, const char* field, const std::string& stored, const Row
     if (!typed("M1") && !typed(out ? "M16" : "M11") && !typed(quantity)) return false;
     for (const char* mark : {out ? "1" : "2", "3"})
         for (const auto& [id, item] : ExactRowsById("tavo.DB")) {
-            if (!SameText(Unquoted(item.quoted.at("M1")), row("M2")) || Unquoted(item.quoted.at("M12")) != mark)
+            if (!SameText(Unquoted(item.quoted.at("M1")), row("M2")) ||
+                Unquoted(item.quoted.at("M12")) != mark)
                 continue;
             const std::string price = Unquoted(item.quoted.at("M11"));
             const double each = price.empty() ? 0 : std::stod(price);
@@ -521,7 +522,8 @@ std::vector<ClerkWindow> Windows() {
                      [](const RowField& field) { return field("M10") == Form1->Edit3->Text(); }}},
         .messages = kDocumentMessages,
         .computed = {"M2", "M3", "M4", "M6", "M7", "M9", "M12"},
-        .stamped = {"M10", "M9", "M5", "M8", "M14"}, // a code left fills an empty quantity and dates in
+        .stamped = {"M10", "M9"},
+        .defaults = {"M5", "M8", "M14"}, // a code left fills in the quantity and the dates
         .steady = {"tavo21.DB"},
     });
     windows.push_back({
