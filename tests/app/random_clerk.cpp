@@ -328,7 +328,7 @@ private:
         undone_ = false;
         deleting_ = false;
         escaped_ = false;
-        keyed_ = false;
+        keyed_.reset();
         lineBefore_ = CurrentKey();
         shownCell_ = {lineBefore_, OverLines() ? SelectedField() : ""};
         shownText_ = CellText();
@@ -419,10 +419,12 @@ private:
         const long long line = text ? CurrentKey() : 0;
         const std::string field = text ? SelectedField() : "";
         if (escaped_ && (!cell_ || !Typed(*cell_))) typed_.erase(lineBefore_);
+        if (escaped_ && cell_) cell_->keyed = false; // Esc took back what the keys typed into the cell
+        const bool keyed = keyed_ && *keyed_ == std::pair{line, field};
         // A new line stored by the step was left, though the next new line is in its place.
         const bool stored = cell_ && cell_->line == -1 && NewRowStored();
         if (cell_ && !stored && text && cell_->line == line && cell_->field == field) {
-            cell_->keyed = cell_->keyed || keyed_;
+            cell_->keyed = cell_->keyed || keyed;
             // The line was stored with what the clerk left in the cell, and he stays in it.
             if (Typed(*cell_) && LineStored(line)) {
                 NoteLeft(line, field, cell_->held);
@@ -441,7 +443,7 @@ private:
         const std::string entered = std::pair{line, field} == shownCell_ && !stored ? shownText_
                                     : line == -1 && shownCell_.first != -1      ? std::string()
                                                                                : *text;
-        cell_ = OpenCell{line, field, entered, *text, keyed_};
+        cell_ = OpenCell{line, field, entered, *text, keyed};
     }
     // The cell was typed into: its text changed, or the clerk's keys replaced it, with the same text too
     // (the window completes a text typed again as a new one).
@@ -593,15 +595,38 @@ private:
         if (code) // Backspace may take the end of it away again.
             for (size_t length = 1; length <= text.size(); ++length)
                 typedCodes_.insert(Upper(text.substr(0, length)));
-        const bool inList = QApplication::activePopupWidget() != nullptr;
-        TypeText(KeyTarget(), text);
+        // Keys into an open list search it; they type into no cell.
+        if (QApplication::activePopupWidget())
+            TypeText(KeyTarget(), text);
+        else
+            TypeAndFollow(text);
         Pump();
-        keyed_ = !inList && EditorText().has_value();
         // Only a key that reached an editor enters the code (a read-only grid opens none).
         if (code && EditorText()) {
             codeEntered_.insert(line);
             codeEntered_.insert(CurrentKey());
         }
+    }
+
+    // Types as TypeText does, noting the cell whose editor's text a key changed: typed, even when the text
+    // it ends with is the one it came with (a code typed again over itself).
+    void TypeAndFollow(const std::string& text) {
+        QWidget* target = KeyTarget();
+        if (static_cast<unsigned char>(text[0]) >= 0x80) { // one input-method commit replaces the cell's text
+            TypeText(target, text);
+            if (EditorText() && OverLines()) keyed_ = std::pair{CurrentKey(), SelectedField()};
+            return;
+        }
+        std::string last = CellText();
+        bool changed = false;
+        for (char key : text) {
+            QTest::keyClick(target, key);
+            if (const std::optional<std::string> now = EditorText()) {
+                changed = changed || *now != last;
+                last = *now;
+            }
+        }
+        if (changed && OverLines()) keyed_ = std::pair{CurrentKey(), SelectedField()};
     }
 
     // The cell's drop-down, when one is open on the cell: opened, then left by Esc or Enter or a choice
@@ -884,7 +909,7 @@ private:
         if (w_.consistent)
             if (const std::string wrong = w_.consistent(prev_, now); !wrong.empty()) return Fail("(e) " + wrong);
         // A new line stored from the typing of the pending one keeps what was typed into it, also when the
-        // step went on to a next new line (添加 stores the line typed and opens another).
+        // step went on to a next new line (插入, 添加, 增单, ↓ past the last), which comes with nothing typed.
         if (lineBefore_ == -1 && storedLine > 0 && typed_.count(-1)) {
             typed_[storedLine].insert(typed_[-1].begin(), typed_[-1].end());
             typed_.erase(-1);
@@ -921,6 +946,7 @@ private:
         for (const auto& [field, value] : is.quoted) {
             if (was.quoted.at(field) == value || typed.count(Upper(field))) continue;
             if (!typed.empty() && (Listed(w_.computed, field) || Listed(w_.stamped, field))) continue;
+            if (!typed.empty() && Listed(w_.defaults, field) && Blank(was.quoted.at(field), true)) continue;
             return Fail("(b) the line's " + field + " changed though the clerk typed nothing there" +
                         (typed.empty() ? " nor anywhere in the line" : "") + ": " + was.exact + " → " + is.exact);
         }
@@ -939,7 +965,7 @@ private:
             if (stored == row.quoted.end()) continue;
             const std::pair<std::string, std::string> left{*text, stored->second};
             if (const auto held = held_.find({id, field}); held != held_.end() && held->second == left) continue;
-            if (Holds(stored->first, *text, stored->second, row)) {
+            if (Holds(stored->first, *text, stored->second, row, typed)) {
                 held_[{id, field}] = left;
                 continue;
             }
@@ -948,9 +974,14 @@ private:
         }
     }
 
-    bool Holds(const std::string& field, const std::string& text, const std::string& quoted, const ExactRow& row) const {
+    bool Holds(const std::string& field, const std::string& text, const std::string& quoted,
+               const ExactRow& row, const Left& changed) const {
         const std::string stored = Unquoted(quoted);
         if (SameText(field, w_.codeField)) return Upper(stored) == Upper(text);
+        const RowField rowField = [&](const char* name) { return Unquoted(row.quoted.at(name)); };
+        if (w_.fills && w_.fills(field.c_str(), stored, rowField,
+                                 [&](const char* name) { return changed.count(Upper(name)) > 0; }))
+            return true;
         if (Listed(w_.brought, field) && *w_.codeField &&
             !CataloguePrices(Unquoted(row.quoted.at(w_.codeField))).empty())
             return true;
@@ -968,8 +999,7 @@ private:
             if (stored.empty()) return false;
             const double value = std::strtod(stored.c_str(), nullptr);
             if (std::abs(value - typed) <= (Listed(w_.amounts, field) ? 0.005 : 0)) return true;
-            return w_.converts && w_.converts(field.c_str(), typed, value,
-                                              [&](const char* name) { return Unquoted(row.quoted.at(name)); });
+            return w_.converts && w_.converts(field.c_str(), typed, value, rowField);
         }
         default: // dates come from the boxes and the calendar
             return true;
@@ -1015,7 +1045,8 @@ private:
         if (*w_.codeField && !TypedCode(code))
             return Fail("(b) a new line holds a code the clerk did not type or pick: " + row.exact);
         for (const auto& [field, value] : row.quoted) {
-            if (Blank(value, true) || typed.count(Upper(field)) || Listed(w_.computed, field) || Listed(w_.stamped, field) ||
+            if (Blank(value, true) || typed.count(Upper(field)) || Listed(w_.computed, field) ||
+                Listed(w_.stamped, field) || Listed(w_.defaults, field) ||
                 std::any_of(placement_.begin(), placement_.end(), [&](const auto& p) { return field == p.first; }))
                 continue;
             return Fail("(b) a new line holds " + field + " the clerk did not type: " + row.exact);
@@ -1035,7 +1066,7 @@ private:
     bool deleting_ = false;  // the step's command deletes the clerk's line: nothing may be asked about it
     bool opening_ = false;   // the window has just been opened
     bool escaped_ = false;   // the step was Esc in the grid
-    bool keyed_ = false;     // the step typed into the cell editor the clerk is in
+    std::optional<std::pair<long long, std::string>> keyed_; // the cell whose text the step's keys changed
     StoredRows written_; // the table the window writes into elsewhere, as it was
     std::map<std::string, TFieldType> kinds_; // the line table's fields by upper-case name
     long long lineBefore_ = 0;

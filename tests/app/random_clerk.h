@@ -64,6 +64,8 @@ struct ClerkWindow {
     std::vector<const char*> computed = {};
     // Fields the window fills in a line it stores (numbering, kind, dates, defaults).
     std::vector<const char*> stamped = {};
+    // Fields it fills only where they are empty, in a line the clerk changed.
+    std::vector<const char*> defaults = {};
     const char* priceField = ""; // the price the price question offers the catalogue's for
     std::vector<const char*> amounts = {}; // fields holding money: stored to the cent
     // Fields a code found in the catalogue brings (name, size, unit, rent, price): what the clerk typed there
@@ -72,6 +74,11 @@ struct ClerkWindow {
     // A number the window converts as it stores it (a refund's sign): whether `stored` is `typed` converted
     // in the stored row.
     std::function<bool(const char* field, double typed, double stored, const RowField& row)> converts = {};
+    // What the window writes over a cell the clerk left a text in, as it completes the line for another
+    // field he changed (`typed` tells which): whether `stored` is that.
+    std::function<bool(const char* field, const std::string& stored, const RowField& row,
+                       const std::function<bool(const char*)>& typed)>
+        fills = {};
     // A table the window writes into besides its lines (what closing it adds up): the fields it writes, and
     // what must hold of them once the window is closed ("" when it does).
     struct Writes {

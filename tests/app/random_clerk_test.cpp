@@ -174,6 +174,29 @@ bool WholePieces(const QuantityFields& line, const char* field, double typed, do
     return std::abs(stored - pieces * factor) < 1e-9;
 }
 
+// Leaving a line's code, pieces or quantity fills in the fee its item's name has for the window's direction
+// (or for both): the fee's type as 备注, its price as 费用单价 and the price × the quantity as 其它应收, over
+// what the clerk typed there.
+bool FeeFilled(bool out, const char* field, const std::string& stored, const RowField& row,
+               const std::function<bool(const char*)>& typed) {
+    const char* quantity = out ? "M17" : "M5";
+    if (!typed("M1") && !typed(out ? "M16" : "M11") && !typed(quantity)) return false;
+    for (const char* mark : {out ? "1" : "2", "3"})
+        for (const auto& [id, item] : ExactRowsById("tavo.DB")) {
+            if (!SameText(Unquoted(item.quoted.at("M1")), row("M2")) ||
+                Unquoted(item.quoted.at("M12")) != mark)
+                continue;
+            const std::string price = Unquoted(item.quoted.at("M11"));
+            const double each = price.empty() ? 0 : std::stod(price);
+            if (SameText(field, "M19")) return stored == Unquoted(item.quoted.at("M3"));
+            if (SameText(field, "M9")) return !stored.empty() && std::stod(stored) == each;
+            if (SameText(field, "M13"))
+                return !stored.empty() && std::abs(std::stod(stored) - each * Number(row, quantity)) < 0.005;
+            return false;
+        }
+    return false;
+}
+
 // The line grid, or the document list shown in its place (汇总显示); the display mode, the date boxes
 // and the calendar above the grid; the contract picked through 选择合同.
 ClerkWindow DocumentWindow(const char* name, TSpeedButton* TForm2::*opener, TDocumentWindow* (*form)(),
@@ -222,6 +245,10 @@ ClerkWindow DocumentWindow(const char* name, TSpeedButton* TForm2::*opener, TDoc
         .brought = {"M2", "M3", "M4", "M6", "M9"},
         .converts = [out](const char* field, double typed, double stored, const RowField& row) {
             return WholePieces({out ? "M17" : "M5", "M4", "M1"}, field, typed, stored, row);
+        },
+        .fills = [out](const char* field, const std::string& stored, const RowField& row,
+                       const std::function<bool(const char*)>& typed) {
+            return FeeFilled(out, field, stored, row, typed);
         },
         .steady = {"tavo3.DB", "taget.db"},
         .fields = {{"显示方式", [form]() -> TWinControl* { return form()->RadioGroup1; }, {}},
@@ -501,6 +528,7 @@ std::vector<ClerkWindow> Windows() {
         .messages = kDocumentMessages,
         .computed = {"M2", "M3", "M4", "M6", "M7", "M9", "M12"},
         .stamped = {"M10", "M9"},
+        .defaults = {"M5", "M8", "M14"}, // a code left fills in the quantity and the dates
         .steady = {"tavo21.DB"},
     });
     windows.push_back({
