@@ -327,6 +327,7 @@ private:
         deleting_ = false;
         escaped_ = false;
         takenBack_ = false;
+        ticked_.reset();
         lineBefore_ = CurrentKey();
         shownCell_ = {lineBefore_, OverLines() ? SelectedField() : ""};
         shownText_ = CellText();
@@ -377,6 +378,8 @@ private:
         Pump();
         if (OverLines() && Lines()->State() != dsInsert) codeEntered_.erase(-1);
         FollowCell();
+        // A click's tick is set after the cell the clerk left was stored: it is the tick's value that stays.
+        if (ticked_) typed_[*ticked_][Upper(w_.clickField)] = std::nullopt;
         if (fault_.step < 0) Check();
         if (fault_.step < 0 && step.kind != ClerkStep::Close && step.kind != ClerkStep::Button && !Closing())
             CheckCurrentShown();
@@ -415,8 +418,11 @@ private:
             OnScreen() && OverLines() && !Closing() && keys ? EditorText() : std::nullopt;
         const long long line = text ? CurrentKey() : 0;
         const std::string field = text ? SelectedField() : "";
-        if ((escaped_ && (!cell_ || cell_->held == cell_->entered)) || takenBack_) typed_.erase(lineBefore_);
-        if (takenBack_) cell_.reset();
+        if (escaped_ && (!cell_ || cell_->held == cell_->entered)) typed_.erase(lineBefore_);
+        if (takenBack_) {
+            TakeBackTyped(lineBefore_);
+            cell_.reset();
+        }
         // A new line stored by the step was left, though the next new line is in its place.
         const bool stored = cell_ && cell_->line == -1 && NewRowStored();
         if (cell_ && !stored && text && cell_->line == line && cell_->field == field) {
@@ -438,6 +444,14 @@ private:
                                     : line == -1 && shownCell_.first != -1      ? std::string()
                                                                                : *text;
         cell_ = OpenCell{line, field, entered, *text};
+    }
+
+    // What the clerk typed into the line goes; a value he chose otherwise (a tick, a date) stays chosen.
+    void TakeBackTyped(long long line) {
+        const auto left = typed_.find(line);
+        if (left == typed_.end()) return;
+        std::erase_if(left->second, [](const auto& field) { return field.second.has_value(); });
+        if (left->second.empty()) typed_.erase(left);
     }
 
     void ClickCell(unsigned a, unsigned b, bool twice) {
@@ -480,10 +494,12 @@ private:
         const int was = lines && lines->Active() ? lines->DisplayIndex() : -1;
         if (lines && lines->Active() && row != was)
             clicked = std::pair{lines->DisplayBookmark(row), lines->DisplayValues(row)};
+        // The line a click ticks, by its identity: once ticked it may leave the list.
+        const long long target = !OverLines() ? 0 : row == was ? CurrentKey() : lines->DisplayBookmark(row);
         twice ? QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell.center())
               : QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
         Pump();
-        if (*w_.clickField) typed_[CurrentKey()][Upper(w_.clickField)] = std::nullopt;
+        if (*w_.clickField) ticked_ = target ? target : CurrentKey();
         if (Closing()) return;
         const bool onIt = lines && lines->Active() && lines->DisplayIndex() >= 0 &&
                           lines->DisplayIndex() < lines->DisplayCount();
@@ -546,6 +562,12 @@ private:
         const std::optional<std::string> listed = inList ? EditorText() : std::nullopt;
         QTest::keyClick(KeyTarget(), press.key, press.modifiers);
         Pump();
+        // The delete confirmed takes back what was typed into the line first, whether the line then goes or
+        // the window refuses the delete.
+        if (press.key == Qt::Key_Delete && press.modifiers == Qt::ControlModifier &&
+            std::any_of(boxes_.begin(), boxes_.end(),
+                        [](const Box& box) { return box.text == kDeleteRowQuestion && box.accepted; }))
+            takenBack_ = true;
         // Esc in an open list chooses nothing: the cell keeps its text.
         if (listed && press.key == Qt::Key_Escape && boxes_.empty())
             if (const std::optional<std::string> after = EditorText(); after && *after != *listed)
@@ -640,7 +662,7 @@ private:
     void Close() {
         if (w_.closeChanges)
             for (const auto& [id, row] : prev_)
-                if (w_.closeChanges([&](const char* field) { return Unquoted(row.quoted.at(field)); }))
+                if (w_.closeChanges([&](const char* field) { return AsLeft(id, row, field); }))
                     changedByCommand_.insert(id);
         if (w_.form()->BorderIcons() & biSystemMenu) {
             log_.push_back("close box");
@@ -649,6 +671,16 @@ private:
             log_.push_back("press " + w_.closeButton()->Caption());
             QTest::mouseClick(WidgetOf(w_.closeButton()), Qt::LeftButton);
         }
+    }
+
+    // A stored line's field as the clerk left it: the text in its open cell or left in the cell, else as
+    // stored. Esc took back all of it.
+    std::string AsLeft(long long id, const ExactRow& row, const char* field) const {
+        if (!escaped_ && cell_ && cell_->line == id && SameText(cell_->field, field)) return cell_->held;
+        if (const auto left = typed_.find(id); !escaped_ && left != typed_.end())
+            if (const auto text = left->second.find(Upper(field)); text != left->second.end() && text->second)
+                return *text->second;
+        return Unquoted(row.quoted.at(field));
     }
 
     void PressButton(unsigned b, long long line) {
@@ -790,6 +822,7 @@ private:
         for (const auto& [id, row] : now)
             ids.insert(id);
         int stored = 0;
+        const long long typedLine = CommandStoredTypedLine(now, lineAfter);
         for (long long id : ids) {
             const auto was = std::as_const(prev_).find(id);
             const auto is = now.find(id);
@@ -811,7 +844,7 @@ private:
                 const bool pending = lineBefore_ == -1 || named.count(-1) || id == lineAfter || creates_;
                 if (!pending) return Fail("(a) a line was stored that the clerk was not on: " + is->second.exact);
                 if (!creates_ && ++stored > 1) return Fail("(a) one new line was stored twice: " + is->second.exact);
-                if (!creates_) CheckNewLine(id, is->second);
+                if (!creates_ || id == typedLine) CheckNewLine(id, is->second);
                 if (fault_.step >= 0) return;
                 continue;
             }
@@ -866,11 +899,21 @@ private:
         if (w_.consistent)
             if (const std::string wrong = w_.consistent(prev_, now); !wrong.empty()) return Fail("(e) " + wrong);
         // A new line stored from the typing of the pending one keeps what was typed into it.
-        if (lineBefore_ == -1 && lineAfter > 0 && !prev_.count(lineAfter) && typed_.count(-1)) {
+        if (lineBefore_ == -1 && lineAfter > 0 && !prev_.count(lineAfter) && typed_.count(-1) && !typedLine) {
             typed_[lineAfter].insert(typed_[-1].begin(), typed_[-1].end());
             typed_.erase(-1);
         }
         prev_ = now;
+    }
+
+    // A command that stores a row of its own and leaves the clerk on it (payments' 添加) stores the new line
+    // he was typing first: the one other new row, stored before it. 0 when there is none such.
+    long long CommandStoredTypedLine(const StoredRows& now, long long lineAfter) const {
+        if (!creates_ || lineBefore_ != -1 || !typed_.count(-1) || lineAfter <= 0 || prev_.count(lineAfter)) return 0;
+        std::vector<long long> others;
+        for (const auto& [id, row] : now)
+            if (!prev_.count(id) && id != lineAfter) others.push_back(id);
+        return others.size() == 1 && others[0] < lineAfter ? others[0] : 0;
     }
 
     // The window just opened emptied the field it clears in this row, and changed nothing else.
@@ -997,6 +1040,7 @@ private:
     bool opening_ = false;   // the window has just been opened
     bool escaped_ = false;   // the step was Esc in the grid
     bool takenBack_ = false; // the step's command took back what was typed into the clerk's line
+    std::optional<long long> ticked_; // the line the step's click ticked
     StoredRows written_; // the table the window writes into elsewhere, as it was
     std::map<std::string, TFieldType> kinds_; // the line table's fields by upper-case name
     long long lineBefore_ = 0;

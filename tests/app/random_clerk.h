@@ -92,7 +92,7 @@ struct ClerkWindow {
     std::vector<std::string> windows = {};
     // A field opening the window empties in its stored rows (the ticks of the listed contracts).
     const char* openClears = "";
-    // Rows closing the window removes or changes besides the clerk's line (rows marked deleted).
+    // Rows closing the window removes or changes (rows marked deleted), the clerk's line as he left it.
     std::function<bool(const RowField& field)> closeChanges = {};
     // After the window closed itself for a pick elsewhere (选择合同): whether the pick waits, and the
     // pick (numbered by the step that asked for it), which brings the window back.
