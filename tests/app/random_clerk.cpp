@@ -329,6 +329,8 @@ private:
         deleting_ = false;
         escaped_ = false;
         keyed_.reset();
+        takenBack_ = false;
+        ticked_.reset();
         lineBefore_ = CurrentKey();
         shownCell_ = {lineBefore_, OverLines() ? SelectedField() : ""};
         shownText_ = CellText();
@@ -379,6 +381,8 @@ private:
         Pump();
         if (OverLines() && Lines()->State() != dsInsert) codeEntered_.erase(-1);
         FollowCell();
+        // A click's tick is set after the cell the clerk left was stored: it is the tick's value that stays.
+        if (ticked_) typed_[*ticked_][Upper(w_.clickField)] = std::nullopt;
         if (fault_.step < 0) Check();
         if (fault_.step < 0 && step.kind != ClerkStep::Close && step.kind != ClerkStep::Button && !Closing())
             CheckCurrentShown();
@@ -420,6 +424,10 @@ private:
         const std::string field = text ? SelectedField() : "";
         if (escaped_ && (!cell_ || !Typed(*cell_))) typed_.erase(lineBefore_);
         if (escaped_ && cell_) cell_->keyed = false; // Esc took back what the keys typed into the cell
+        if (takenBack_) {
+            TakeBackTyped(lineBefore_);
+            cell_.reset();
+        }
         const bool keyed = keyed_ && *keyed_ == std::pair{line, field};
         // A new line stored by the step was left, though the next new line is in its place.
         const bool stored = cell_ && cell_->line == -1 && NewRowStored();
@@ -440,7 +448,7 @@ private:
         if (!text || field.empty()) return;
         // A cell the step came into with its editor open holds what it came with; a line the step began
         // came empty.
-        const std::string entered = std::pair{line, field} == shownCell_ && !stored ? shownText_
+        const std::string entered = std::pair{line, field} == shownCell_ && !stored && !takenBack_ ? shownText_
                                     : line == -1 && shownCell_.first != -1      ? std::string()
                                                                                : *text;
         cell_ = OpenCell{line, field, entered, *text, keyed};
@@ -452,6 +460,14 @@ private:
     void NoteLeft(long long line, const std::string& field, const std::string& text) {
         typed_[line][Upper(field)] = text;
         held_.erase({line, Upper(field)});
+    }
+
+    // What the clerk typed into the line goes; a value he chose otherwise (a tick, a date) stays chosen.
+    void TakeBackTyped(long long line) {
+        const auto left = typed_.find(line);
+        if (left == typed_.end()) return;
+        std::erase_if(left->second, [](const auto& field) { return field.second.has_value(); });
+        if (left->second.empty()) typed_.erase(left);
     }
 
     void ClickCell(unsigned a, unsigned b, bool twice) {
@@ -494,10 +510,12 @@ private:
         const int was = lines && lines->Active() ? lines->DisplayIndex() : -1;
         if (lines && lines->Active() && row != was)
             clicked = std::pair{lines->DisplayBookmark(row), lines->DisplayValues(row)};
+        // The line a click ticks, by its identity: once ticked it may leave the list.
+        const long long target = !OverLines() ? 0 : row == was ? CurrentKey() : lines->DisplayBookmark(row);
         twice ? QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell.center())
               : QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
         Pump();
-        if (*w_.clickField) typed_[CurrentKey()][Upper(w_.clickField)] = std::nullopt;
+        if (*w_.clickField) ticked_ = target ? target : CurrentKey();
         if (Closing()) return;
         const bool onIt = lines && lines->Active() && lines->DisplayIndex() >= 0 &&
                           lines->DisplayIndex() < lines->DisplayCount();
@@ -560,6 +578,12 @@ private:
         const std::optional<std::string> listed = inList ? EditorText() : std::nullopt;
         QTest::keyClick(KeyTarget(), press.key, press.modifiers);
         Pump();
+        // The delete confirmed takes back what was typed into the line first, whether the line then goes or
+        // the window refuses the delete.
+        if (press.key == Qt::Key_Delete && press.modifiers == Qt::ControlModifier &&
+            std::any_of(boxes_.begin(), boxes_.end(),
+                        [](const Box& box) { return box.text == kDeleteRowQuestion && box.accepted; }))
+            takenBack_ = true;
         // Esc in an open list chooses nothing: the cell keeps its text.
         if (listed && press.key == Qt::Key_Escape && boxes_.empty())
             if (const std::optional<std::string> after = EditorText(); after && *after != *listed)
@@ -680,7 +704,7 @@ private:
     void Close() {
         if (w_.closeChanges)
             for (const auto& [id, row] : prev_)
-                if (w_.closeChanges([&](const char* field) { return Unquoted(row.quoted.at(field)); }))
+                if (w_.closeChanges([&](const char* field) { return AsLeft(id, row, field); }))
                     changedByCommand_.insert(id);
         if (w_.closeLeavesCode && OverLines() && InCodeColumn()) codeEntered_.insert(CurrentKey());
         if (w_.form()->BorderIcons() & biSystemMenu) {
@@ -690,6 +714,16 @@ private:
             log_.push_back("press " + w_.closeButton()->Caption());
             QTest::mouseClick(WidgetOf(w_.closeButton()), Qt::LeftButton);
         }
+    }
+
+    // A stored line's field as the clerk left it: the text in its open cell or left in the cell, else as
+    // stored. Esc took back all of it.
+    std::string AsLeft(long long id, const ExactRow& row, const char* field) const {
+        if (!escaped_ && cell_ && cell_->line == id && SameText(cell_->field, field)) return cell_->held;
+        if (const auto left = typed_.find(id); !escaped_ && left != typed_.end())
+            if (const auto text = left->second.find(Upper(field)); text != left->second.end() && text->second)
+                return *text->second;
+        return Unquoted(row.quoted.at(field));
     }
 
     void PressButton(unsigned b, long long line) {
@@ -719,6 +753,7 @@ private:
                 }
         if (*button.sets) typed_[line][Upper(button.sets)] = std::nullopt;
         creates_ = button.creates;
+        takenBack_ = button.takesBack;
         undone_ = text == "撤销" || text == "撤消";
         deleting_ = deletes;
         QTest::mouseClick(widget, Qt::LeftButton);
@@ -831,6 +866,7 @@ private:
             ids.insert(id);
         int stored = 0;
         long long storedLine = lineAfter > 0 && !prev_.count(lineAfter) ? lineAfter : 0; // the new line stored
+        const long long typedLine = CommandStoredTypedLine(now, lineAfter);
         for (long long id : ids) {
             const auto was = std::as_const(prev_).find(id);
             const auto is = now.find(id);
@@ -853,7 +889,7 @@ private:
                 if (!pending) return Fail("(a) a line was stored that the clerk was not on: " + is->second.exact);
                 if (!creates_ && ++stored > 1) return Fail("(a) one new line was stored twice: " + is->second.exact);
                 if (!creates_) storedLine = id;
-                if (!creates_) CheckNewLine(id, is->second);
+                if (!creates_ || id == typedLine) CheckNewLine(id, is->second);
                 if (fault_.step >= 0) return;
                 continue;
             }
@@ -910,6 +946,7 @@ private:
             if (const std::string wrong = w_.consistent(prev_, now); !wrong.empty()) return Fail("(e) " + wrong);
         // A new line stored from the typing of the pending one keeps what was typed into it, also when the
         // step went on to a next new line (插入, 添加, 增单, ↓ past the last), which comes with nothing typed.
+        if (typedLine) storedLine = typedLine;
         if (lineBefore_ == -1 && storedLine > 0 && typed_.count(-1)) {
             typed_[storedLine].insert(typed_[-1].begin(), typed_[-1].end());
             typed_.erase(-1);
@@ -927,6 +964,16 @@ private:
             if (kept) deleted_.erase(it->first);
             it = kept ? deletedRows_.erase(it) : std::next(it);
         }
+    }
+
+    // A command that stores a row of its own and leaves the clerk on it (payments' 添加) stores the new line
+    // he was typing first: the one other new row, stored before it. 0 when there is none such.
+    long long CommandStoredTypedLine(const StoredRows& now, long long lineAfter) const {
+        if (!creates_ || lineBefore_ != -1 || !typed_.count(-1) || lineAfter <= 0 || prev_.count(lineAfter)) return 0;
+        std::vector<long long> others;
+        for (const auto& [id, row] : now)
+            if (!prev_.count(id) && id != lineAfter) others.push_back(id);
+        return others.size() == 1 && others[0] < lineAfter ? others[0] : 0;
     }
 
     // The window just opened emptied the field it clears in this row, and changed nothing else.
@@ -1066,6 +1113,8 @@ private:
     bool deleting_ = false;  // the step's command deletes the clerk's line: nothing may be asked about it
     bool opening_ = false;   // the window has just been opened
     bool escaped_ = false;   // the step was Esc in the grid
+    bool takenBack_ = false; // the step's command took back what was typed into the clerk's line
+    std::optional<long long> ticked_; // the line the step's click ticked
     std::optional<std::pair<long long, std::string>> keyed_; // the cell whose text the step's keys changed
     StoredRows written_; // the table the window writes into elsewhere, as it was
     std::map<std::string, TFieldType> kinds_; // the line table's fields by upper-case name

@@ -29,6 +29,7 @@ struct ClerkButton {
     std::function<bool(const RowField& field)> alsoChanges = {};
     bool creates = false;  // it stores rows of its own (a fee line, 添加 where it stores at once)
     const char* sets = ""; // a field it sets in the clerk's line, as the clerk chose (the line's date)
+    bool takesBack = false; // it first takes back what was typed into the clerk's line (选中/取消 reads the list again)
 };
 
 // A box above the grid the clerk types into or picks from; a date box takes the texts a date part takes.
@@ -98,7 +99,7 @@ struct ClerkWindow {
     std::vector<std::string> windows = {};
     // A field opening the window empties in its stored rows (the ticks of the listed contracts).
     const char* openClears = "";
-    // Rows closing the window removes or changes besides the clerk's line (rows marked deleted).
+    // Rows closing the window removes or changes (rows marked deleted), the clerk's line as he left it.
     std::function<bool(const RowField& field)> closeChanges = {};
     // After the window closed itself for a pick elsewhere (选择合同): whether the pick waits, and the
     // pick (numbered by the step that asked for it), which brings the window back.

@@ -501,7 +501,9 @@ std::vector<ClerkWindow> Windows() {
         .codeColumn = -1,
         .codeField = "",
         .content = {"M1", "M2"},
-        .buttons = {{"选中/取消", []() -> TControl* { return Form27->BitBtn6; }, [](const RowField&) { return false; }}},
+        // 选中/取消 turns the tick over by reading the list again: what was typed into the line and not yet
+        // stored goes.
+        .buttons = {{"选中/取消", []() -> TControl* { return Form27->BitBtn6; }, {}, false, "M0", true}},
         .messages = kGridMessages,
         .closeButton = [] { return Form27->BitBtn1; },
         .steady = {"tavo21.DB"},
@@ -566,7 +568,8 @@ class RandomClerk : public ::testing::TestWithParam<size_t> {};
 
 // The suite's seeds for a window: plays that reach what its lines can go through (the price question and
 // its answers, a new line left in every way, the lists, the header total, closing on a line being typed,
-// a title clicked below the top line, a window shown again in front of the one it opened).
+// a title clicked below the top line, a window shown again in front of the one it opened, 收款管理 closed
+// with a deposit listed, 选中/取消 on a line being typed).
 std::vector<int> FixedSeeds(const std::string& window) {
     static const std::map<std::string, std::vector<int>> seeds = {
         {"rent-out all", {1, 2, 6, 8}},
@@ -579,10 +582,10 @@ std::vector<int> FixedSeeds(const std::string& window) {
         {"purchases", {1, 2, 6, 9}},
         {"stock-take", {1, 2, 3, 4}},
         {"opening-stock", {1, 2, 3, 4}},
-        {"payments", {1, 3, 4, 5, 7}},
+        {"payments", {1, 3, 4, 5, 7, 8}},
         {"catalogue", {1, 2, 3, 4}},
         {"contract-register", {1, 2, 3, 4}},
-        {"statistics-ticks", {1, 2, 3}},
+        {"statistics-ticks", {1, 2, 3, 9}},
         {"settlement-sheet", {1, 5, 6, 8}},
         {"permissions", {1, 3, 5, 6}}};
     return seeds.at(window);
