@@ -1088,6 +1088,8 @@ private:
                    Blank(field.second, zeroTyped_);
         });
         if (empty) return Fail("(b) an empty line was stored: " + row.exact);
+        if (*w_.dated && Blank(row.quoted.at(w_.dated), true))
+            return Fail("(f) a new line was stored without its date: " + row.exact);
         const std::string code = *w_.codeField ? Upper(Unquoted(row.quoted.at(w_.codeField))) : "";
         if (*w_.codeField && !TypedCode(code))
             return Fail("(b) a new line holds a code the clerk did not type or pick: " + row.exact);

@@ -67,6 +67,7 @@ struct ClerkWindow {
     std::vector<const char*> stamped = {};
     // Fields it fills only where they are empty, in a line the clerk changed.
     std::vector<const char*> defaults = {};
+    const char* dated = "";      // the field a new line the window stores holds its date in
     const char* priceField = ""; // the price the price question offers the catalogue's for
     std::vector<const char*> amounts = {}; // fields holding money: stored to the cent
     // Fields a code found in the catalogue brings (name, size, unit, rent, price): what the clerk typed there

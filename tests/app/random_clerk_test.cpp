@@ -241,6 +241,7 @@ ClerkWindow DocumentWindow(const char* name, TSpeedButton* TForm2::*opener, TDoc
         .prepare = [form, mode] { UserInput::Pick(form()->RadioGroup1, mode); },
         .computed = {"M2", "M3", "M4", "M5", "M6", "M9", "M11", "M13", "M16", "M17", "M19", "mz"},
         .stamped = {"M5", "M6", "M8", "M10", "M11", "M16", "M17", "M18", "M20", "M21"},
+        .dated = "M8",
         .amounts = {"M13"},
         .brought = {"M2", "M3", "M4", "M6", "M9"},
         .converts = [out](const char* field, double typed, double stored, const RowField& row) {
@@ -450,6 +451,7 @@ std::vector<ClerkWindow> Windows() {
         .closeButton = [] { return Form36->BitBtn1; },
         .computed = {"M1"}, // leaving the kind typed into stamps the row with the boxes' date
         .stamped = {"M1", "M2"},
+        .dated = "M1",
         .amounts = {"M3"},
         .converts = RefundSign,
         .writes = ClerkWindow::Writes{"tavo3.DB", {"M10", "M13"}, ReceivedWritten},
