@@ -634,6 +634,21 @@ std::vector<Case> Cases() {
              c.Key(Qt::Key_Backtab, Qt::ShiftModifier);
          },
          Ends::Dropped},
+        // A code typed over a stored line's and left by closing is completed then, as leaving its cell does:
+        // the next opening finds nothing left to complete.
+        {"结算单: line 1 编号, KJ, close box", kSheet, -1,
+         [](Clerk& c) {
+             c.ClickCell(0, kSheetCode);
+             c.Type("KJ");
+         },
+         Ends::Completed,
+         [](const Changes& c) {
+             ASSERT_EQ(c.changed.size(), 1u);
+             EXPECT_EQ(Field(c.changed.front(), "M1"), "'KJ'");
+             EXPECT_EQ(Field(c.changed.front(), "M2"), "'扣件'");
+             EXPECT_EQ(Field(c.changed.front(), "M6"), "0.05");
+             EXPECT_TRUE(c.added.empty());
+         }},
         // A stored line keeps every value the clerk did not change: a read-only view takes nothing typed, and
         // a line dropped leaves nothing to complete on the line the cursor comes to.
         {"出租单 合并显示: ↓, GG3, click line 2 名称", kRentOut, kCombined,

@@ -212,6 +212,7 @@ private:
     struct OpenCell {
         long long line;
         std::string field, entered, held;
+        bool keyed = false; // the clerk's keys changed its text, though it may hold what it came with again
     };
     // The fields of a line the clerk changed, by upper-case name: what he left in each, or nothing for a
     // value he chose elsewhere.
@@ -286,6 +287,7 @@ private:
         opening_ = true;
         cell_.reset();
         typed_.clear(); // a visit starts with nothing typed
+        held_.clear();
         FollowCell();
         Check(); // opening the window changes nothing but what it clears
         opening_ = false;
@@ -326,7 +328,9 @@ private:
         undone_ = false;
         deleting_ = false;
         escaped_ = false;
+        keyed_.reset();
         takenBack_ = false;
+        ticked_.reset();
         lineBefore_ = CurrentKey();
         shownCell_ = {lineBefore_, OverLines() ? SelectedField() : ""};
         shownText_ = CellText();
@@ -377,6 +381,8 @@ private:
         Pump();
         if (OverLines() && Lines()->State() != dsInsert) codeEntered_.erase(-1);
         FollowCell();
+        // A click's tick is set after the cell the clerk left was stored: it is the tick's value that stays.
+        if (ticked_) typed_[*ticked_][Upper(w_.clickField)] = std::nullopt;
         if (fault_.step < 0) Check();
         if (fault_.step < 0 && step.kind != ClerkStep::Close && step.kind != ClerkStep::Button && !Closing())
             CheckCurrentShown();
@@ -384,6 +390,7 @@ private:
         const long long now = CurrentKey();
         for (auto it = typed_.begin(); it != typed_.end();)
             it = it->first == now ? std::next(it) : typed_.erase(it);
+        std::erase_if(held_, [&](const auto& held) { return !typed_.count(held.first.first); });
     }
 
     bool LineStored(long long line) const {
@@ -415,21 +422,28 @@ private:
             OnScreen() && OverLines() && !Closing() && keys ? EditorText() : std::nullopt;
         const long long line = text ? CurrentKey() : 0;
         const std::string field = text ? SelectedField() : "";
-        if ((escaped_ && (!cell_ || cell_->held == cell_->entered)) || takenBack_) typed_.erase(lineBefore_);
-        if (takenBack_) cell_.reset();
+        if (escaped_ && (!cell_ || !Typed(*cell_))) typed_.erase(lineBefore_);
+        if (escaped_ && cell_) cell_->keyed = false; // Esc took back what the keys typed into the cell
+        if (takenBack_) {
+            TakeBackTyped(lineBefore_);
+            cell_.reset();
+        }
+        const bool keyed = keyed_ && *keyed_ == std::pair{line, field};
         // A new line stored by the step was left, though the next new line is in its place.
         const bool stored = cell_ && cell_->line == -1 && NewRowStored();
         if (cell_ && !stored && text && cell_->line == line && cell_->field == field) {
+            cell_->keyed = cell_->keyed || keyed;
             // The line was stored with what the clerk left in the cell, and he stays in it.
-            if (cell_->held != cell_->entered && LineStored(line)) {
-                typed_[line][Upper(field)] = cell_->held;
+            if (Typed(*cell_) && LineStored(line)) {
+                NoteLeft(line, field, cell_->held);
                 cell_->entered = *text;
+                cell_->keyed = false;
             }
             cell_->held = *text;
             return;
         }
-        if (cell_ && !escaped_ && cell_->held != cell_->entered)
-            typed_[cell_->line][Upper(cell_->field)] = cell_->held;
+        if (cell_ && !escaped_ && Typed(*cell_))
+            NoteLeft(cell_->line, cell_->field, cell_->held);
         cell_.reset();
         if (!text || field.empty()) return;
         // A cell the step came into with its editor open holds what it came with; a line the step began
@@ -437,7 +451,23 @@ private:
         const std::string entered = std::pair{line, field} == shownCell_ && !stored && !takenBack_ ? shownText_
                                     : line == -1 && shownCell_.first != -1      ? std::string()
                                                                                : *text;
-        cell_ = OpenCell{line, field, entered, *text};
+        cell_ = OpenCell{line, field, entered, *text, keyed};
+    }
+    // The cell was typed into: its text changed, or the clerk's keys replaced it, with the same text too
+    // (the window completes a text typed again as a new one).
+    static bool Typed(const OpenCell& cell) { return cell.held != cell.entered || cell.keyed; }
+    // The clerk left a text in a cell of the line: it is checked anew once stored.
+    void NoteLeft(long long line, const std::string& field, const std::string& text) {
+        typed_[line][Upper(field)] = text;
+        held_.erase({line, Upper(field)});
+    }
+
+    // What the clerk typed into the line goes; a value he chose otherwise (a tick, a date) stays chosen.
+    void TakeBackTyped(long long line) {
+        const auto left = typed_.find(line);
+        if (left == typed_.end()) return;
+        std::erase_if(left->second, [](const auto& field) { return field.second.has_value(); });
+        if (left->second.empty()) typed_.erase(left);
     }
 
     void ClickCell(unsigned a, unsigned b, bool twice) {
@@ -480,10 +510,12 @@ private:
         const int was = lines && lines->Active() ? lines->DisplayIndex() : -1;
         if (lines && lines->Active() && row != was)
             clicked = std::pair{lines->DisplayBookmark(row), lines->DisplayValues(row)};
+        // The line a click ticks, by its identity: once ticked it may leave the list.
+        const long long target = !OverLines() ? 0 : row == was ? CurrentKey() : lines->DisplayBookmark(row);
         twice ? QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell.center())
               : QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
         Pump();
-        if (*w_.clickField) typed_[CurrentKey()][Upper(w_.clickField)] = std::nullopt;
+        if (*w_.clickField) ticked_ = target ? target : CurrentKey();
         if (Closing()) return;
         const bool onIt = lines && lines->Active() && lines->DisplayIndex() >= 0 &&
                           lines->DisplayIndex() < lines->DisplayCount();
@@ -546,11 +578,18 @@ private:
         const std::optional<std::string> listed = inList ? EditorText() : std::nullopt;
         QTest::keyClick(KeyTarget(), press.key, press.modifiers);
         Pump();
+        // The delete confirmed takes back what was typed into the line first, whether the line then goes or
+        // the window refuses the delete.
+        if (press.key == Qt::Key_Delete && press.modifiers == Qt::ControlModifier &&
+            std::any_of(boxes_.begin(), boxes_.end(),
+                        [](const Box& box) { return box.text == kDeleteRowQuestion && box.accepted; }))
+            takenBack_ = true;
         // Esc in an open list chooses nothing: the cell keeps its text.
         if (listed && press.key == Qt::Key_Escape && boxes_.empty())
             if (const std::optional<std::string> after = EditorText(); after && *after != *listed)
                 return Fail("(b) Esc in the open list changed the cell from “" + *listed + "” to “" + *after + "”");
-        if (InCodeColumn() && EditorText()) codeEntered_.insert(CurrentKey());
+        if (InCodeColumn() && (EditorText() || (w_.keyEntersCode && !inList && OverLines())))
+            codeEntered_.insert(CurrentKey());
         if (offered && boxes_.empty() && windows_.empty() && !Closing()) CheckNewLineOpened(*insert);
     }
 
@@ -580,13 +619,38 @@ private:
         if (code) // Backspace may take the end of it away again.
             for (size_t length = 1; length <= text.size(); ++length)
                 typedCodes_.insert(Upper(text.substr(0, length)));
-        TypeText(KeyTarget(), text);
+        // Keys into an open list search it; they type into no cell.
+        if (QApplication::activePopupWidget())
+            TypeText(KeyTarget(), text);
+        else
+            TypeAndFollow(text);
         Pump();
         // Only a key that reached an editor enters the code (a read-only grid opens none).
         if (code && EditorText()) {
             codeEntered_.insert(line);
             codeEntered_.insert(CurrentKey());
         }
+    }
+
+    // Types as TypeText does, noting the cell whose editor's text a key changed: typed, even when the text
+    // it ends with is the one it came with (a code typed again over itself).
+    void TypeAndFollow(const std::string& text) {
+        QWidget* target = KeyTarget();
+        if (static_cast<unsigned char>(text[0]) >= 0x80) { // one input-method commit replaces the cell's text
+            TypeText(target, text);
+            if (EditorText() && OverLines()) keyed_ = std::pair{CurrentKey(), SelectedField()};
+            return;
+        }
+        std::string last = CellText();
+        bool changed = false;
+        for (char key : text) {
+            QTest::keyClick(target, key);
+            if (const std::optional<std::string> now = EditorText()) {
+                changed = changed || *now != last;
+                last = *now;
+            }
+        }
+        if (changed && OverLines()) keyed_ = std::pair{CurrentKey(), SelectedField()};
     }
 
     // The cell's drop-down, when one is open on the cell: opened, then left by Esc or Enter or a choice
@@ -625,7 +689,7 @@ private:
         if (code && chose) codeEntered_.insert(CurrentKey());
         // A pick that changed the cell is what the clerk left in it, wherever the focus is.
         if (const std::optional<std::string> after = EditorText(); chose && after && *after != before) {
-            typed_[CurrentKey()][Upper(SelectedField())] = *after;
+            NoteLeft(CurrentKey(), SelectedField(), *after);
             if (cell_ && cell_->line == CurrentKey() && cell_->field == SelectedField()) cell_->entered = *after;
         }
         if (!chose && boxes_.empty() && CurrentKey() == line && Grid()->SelectedIndex() >= 0) {
@@ -640,8 +704,9 @@ private:
     void Close() {
         if (w_.closeChanges)
             for (const auto& [id, row] : prev_)
-                if (w_.closeChanges([&](const char* field) { return Unquoted(row.quoted.at(field)); }))
+                if (w_.closeChanges([&](const char* field) { return AsLeft(id, row, field); }))
                     changedByCommand_.insert(id);
+        if (w_.closeLeavesCode && OverLines() && InCodeColumn()) codeEntered_.insert(CurrentKey());
         if (w_.form()->BorderIcons() & biSystemMenu) {
             log_.push_back("close box");
             WidgetOf(w_.form())->close();
@@ -649,6 +714,16 @@ private:
             log_.push_back("press " + w_.closeButton()->Caption());
             QTest::mouseClick(WidgetOf(w_.closeButton()), Qt::LeftButton);
         }
+    }
+
+    // A stored line's field as the clerk left it: the text in its open cell or left in the cell, else as
+    // stored. Esc took back all of it.
+    std::string AsLeft(long long id, const ExactRow& row, const char* field) const {
+        if (!escaped_ && cell_ && cell_->line == id && SameText(cell_->field, field)) return cell_->held;
+        if (const auto left = typed_.find(id); !escaped_ && left != typed_.end())
+            if (const auto text = left->second.find(Upper(field)); text != left->second.end() && text->second)
+                return *text->second;
+        return Unquoted(row.quoted.at(field));
     }
 
     void PressButton(unsigned b, long long line) {
@@ -678,8 +753,8 @@ private:
                 }
         if (*button.sets) typed_[line][Upper(button.sets)] = std::nullopt;
         creates_ = button.creates;
-        undone_ = text == "撤销" || text == "撤消";
         takenBack_ = button.takesBack;
+        undone_ = text == "撤销" || text == "撤消";
         deleting_ = deletes;
         QTest::mouseClick(widget, Qt::LeftButton);
     }
@@ -790,6 +865,8 @@ private:
         for (const auto& [id, row] : now)
             ids.insert(id);
         int stored = 0;
+        long long storedLine = lineAfter > 0 && !prev_.count(lineAfter) ? lineAfter : 0; // the new line stored
+        const long long typedLine = CommandStoredTypedLine(now, lineAfter);
         for (long long id : ids) {
             const auto was = std::as_const(prev_).find(id);
             const auto is = now.find(id);
@@ -811,7 +888,8 @@ private:
                 const bool pending = lineBefore_ == -1 || named.count(-1) || id == lineAfter || creates_;
                 if (!pending) return Fail("(a) a line was stored that the clerk was not on: " + is->second.exact);
                 if (!creates_ && ++stored > 1) return Fail("(a) one new line was stored twice: " + is->second.exact);
-                if (!creates_) CheckNewLine(id, is->second);
+                if (!creates_) storedLine = id;
+                if (!creates_ || id == typedLine) CheckNewLine(id, is->second);
                 if (fault_.step >= 0) return;
                 continue;
             }
@@ -854,6 +932,7 @@ private:
                                     it->second.exact + " → " + is->second.exact);
                 it = deletedRows_.erase(it);
             }
+        if (deleting_) ForgetRefusedDeletion(now);
         if (deleting_)
             for (const auto& [id, row] : deletedRows_)
                 if (changedByCommand_.count(id))
@@ -865,12 +944,36 @@ private:
             if (ExactRows(file.c_str()) != rows) return Fail("(e) line entry changed " + file);
         if (w_.consistent)
             if (const std::string wrong = w_.consistent(prev_, now); !wrong.empty()) return Fail("(e) " + wrong);
-        // A new line stored from the typing of the pending one keeps what was typed into it.
-        if (lineBefore_ == -1 && lineAfter > 0 && !prev_.count(lineAfter) && typed_.count(-1)) {
-            typed_[lineAfter].insert(typed_[-1].begin(), typed_[-1].end());
+        // A new line stored from the typing of the pending one keeps what was typed into it, also when the
+        // step went on to a next new line (插入, 添加, 增单, ↓ past the last), which comes with nothing typed.
+        if (typedLine) storedLine = typedLine;
+        if (lineBefore_ == -1 && storedLine > 0 && typed_.count(-1)) {
+            typed_[storedLine].insert(typed_[-1].begin(), typed_[-1].end());
             typed_.erase(-1);
         }
         prev_ = now;
+    }
+
+    // 删除 refused (the clerk's line holds a text its field cannot take) left its line as it was: there is
+    // nothing for 撤消 to bring back.
+    void ForgetRefusedDeletion(const StoredRows& now) {
+        for (auto it = deletedRows_.begin(); it != deletedRows_.end();) {
+            const auto is = now.find(it->first);
+            const bool kept =
+                changedByCommand_.count(it->first) && is != now.end() && is->second.exact == it->second.exact;
+            if (kept) deleted_.erase(it->first);
+            it = kept ? deletedRows_.erase(it) : std::next(it);
+        }
+    }
+
+    // A command that stores a row of its own and leaves the clerk on it (payments' 添加) stores the new line
+    // he was typing first: the one other new row, stored before it. 0 when there is none such.
+    long long CommandStoredTypedLine(const StoredRows& now, long long lineAfter) const {
+        if (!creates_ || lineBefore_ != -1 || !typed_.count(-1) || lineAfter <= 0 || prev_.count(lineAfter)) return 0;
+        std::vector<long long> others;
+        for (const auto& [id, row] : now)
+            if (!prev_.count(id) && id != lineAfter) others.push_back(id);
+        return others.size() == 1 && others[0] < lineAfter ? others[0] : 0;
     }
 
     // The window just opened emptied the field it clears in this row, and changed nothing else.
@@ -890,28 +993,42 @@ private:
         for (const auto& [field, value] : is.quoted) {
             if (was.quoted.at(field) == value || typed.count(Upper(field))) continue;
             if (!typed.empty() && (Listed(w_.computed, field) || Listed(w_.stamped, field))) continue;
+            if (!typed.empty() && Listed(w_.defaults, field) && Blank(was.quoted.at(field), true)) continue;
             return Fail("(b) the line's " + field + " changed though the clerk typed nothing there" +
                         (typed.empty() ? " nor anywhere in the line" : "") + ": " + was.exact + " → " + is.exact);
         }
-        CheckLeftValues(typed, is);
+        CheckLeftValues(id, typed, is);
     }
 
     // (g) Every cell the clerk left a text in holds it, as its field converts it: numbers by value (amounts
     // to the cent), texts whole, codes in any letter case.
-    void CheckLeftValues(const Left& typed, const ExactRow& row) {
+    // A value found holding the text stays so while it is stored: a conversion that took the line's code
+    // then is not undone by a code typed later.
+    void CheckLeftValues(long long id, const Left& typed, const ExactRow& row) {
         for (const auto& [field, text] : typed) {
             if (!text) continue;
             const auto stored = std::find_if(row.quoted.begin(), row.quoted.end(),
                                              [&](const auto& f) { return Upper(f.first) == field; });
-            if (stored == row.quoted.end() || Holds(stored->first, *text, stored->second, row)) continue;
+            if (stored == row.quoted.end()) continue;
+            const std::pair<std::string, std::string> left{*text, stored->second};
+            if (const auto held = held_.find({id, field}); held != held_.end() && held->second == left) continue;
+            if (Holds(stored->first, *text, stored->second, row, typed)) {
+                held_[{id, field}] = left;
+                continue;
+            }
             return Fail("(g) the line's " + stored->first + " holds " + stored->second + ", the clerk left “" + *text +
                         "” in it: " + row.exact);
         }
     }
 
-    bool Holds(const std::string& field, const std::string& text, const std::string& quoted, const ExactRow& row) const {
+    bool Holds(const std::string& field, const std::string& text, const std::string& quoted,
+               const ExactRow& row, const Left& changed) const {
         const std::string stored = Unquoted(quoted);
         if (SameText(field, w_.codeField)) return Upper(stored) == Upper(text);
+        const RowField rowField = [&](const char* name) { return Unquoted(row.quoted.at(name)); };
+        if (w_.fills && w_.fills(field.c_str(), stored, rowField,
+                                 [&](const char* name) { return changed.count(Upper(name)) > 0; }))
+            return true;
         if (Listed(w_.brought, field) && *w_.codeField &&
             !CataloguePrices(Unquoted(row.quoted.at(w_.codeField))).empty())
             return true;
@@ -929,8 +1046,7 @@ private:
             if (stored.empty()) return false;
             const double value = std::strtod(stored.c_str(), nullptr);
             if (std::abs(value - typed) <= (Listed(w_.amounts, field) ? 0.005 : 0)) return true;
-            return w_.converts && w_.converts(field.c_str(), typed, value,
-                                              [&](const char* name) { return Unquoted(row.quoted.at(name)); });
+            return w_.converts && w_.converts(field.c_str(), typed, value, rowField);
         }
         default: // dates come from the boxes and the calendar
             return true;
@@ -972,16 +1088,19 @@ private:
                    Blank(field.second, zeroTyped_);
         });
         if (empty) return Fail("(b) an empty line was stored: " + row.exact);
+        if (*w_.dated && Blank(row.quoted.at(w_.dated), true))
+            return Fail("(f) a new line was stored without its date: " + row.exact);
         const std::string code = *w_.codeField ? Upper(Unquoted(row.quoted.at(w_.codeField))) : "";
         if (*w_.codeField && !TypedCode(code))
             return Fail("(b) a new line holds a code the clerk did not type or pick: " + row.exact);
         for (const auto& [field, value] : row.quoted) {
-            if (Blank(value, true) || typed.count(Upper(field)) || Listed(w_.computed, field) || Listed(w_.stamped, field) ||
+            if (Blank(value, true) || typed.count(Upper(field)) || Listed(w_.computed, field) ||
+                Listed(w_.stamped, field) || Listed(w_.defaults, field) ||
                 std::any_of(placement_.begin(), placement_.end(), [&](const auto& p) { return field == p.first; }))
                 continue;
             return Fail("(b) a new line holds " + field + " the clerk did not type: " + row.exact);
         }
-        CheckLeftValues(typed, row);
+        CheckLeftValues(id, typed, row);
     }
 
     const ClerkWindow& w_;
@@ -997,6 +1116,8 @@ private:
     bool opening_ = false;   // the window has just been opened
     bool escaped_ = false;   // the step was Esc in the grid
     bool takenBack_ = false; // the step's command took back what was typed into the clerk's line
+    std::optional<long long> ticked_; // the line the step's click ticked
+    std::optional<std::pair<long long, std::string>> keyed_; // the cell whose text the step's keys changed
     StoredRows written_; // the table the window writes into elsewhere, as it was
     std::map<std::string, TFieldType> kinds_; // the line table's fields by upper-case name
     long long lineBefore_ = 0;
@@ -1015,6 +1136,8 @@ private:
     std::map<long long, std::set<std::string>> deletedTyped_; // and the fields typed into them as they went
     std::set<long long> codeEntered_, deleted_, changedByCommand_;
     std::set<std::string> typedCodes_;
+    // By line and field, a text the clerk left and the stored value found holding it.
+    std::map<std::pair<long long, std::string>, std::pair<std::string, std::string>> held_;
 };
 
 std::string Kind(const ClerkFault& fault) {

@@ -29,7 +29,7 @@ struct ClerkButton {
     std::function<bool(const RowField& field)> alsoChanges = {};
     bool creates = false;  // it stores rows of its own (a fee line, 添加 where it stores at once)
     const char* sets = ""; // a field it sets in the clerk's line, as the clerk chose (the line's date)
-    bool takesBack = false; // it first takes back what was typed into the clerk's line (sales' 撤消)
+    bool takesBack = false; // it first takes back what was typed into the clerk's line (选中/取消 reads the list again)
 };
 
 // A box above the grid the clerk types into or picks from; a date box takes the texts a date part takes.
@@ -65,6 +65,9 @@ struct ClerkWindow {
     std::vector<const char*> computed = {};
     // Fields the window fills in a line it stores (numbering, kind, dates, defaults).
     std::vector<const char*> stamped = {};
+    // Fields it fills only where they are empty, in a line the clerk changed.
+    std::vector<const char*> defaults = {};
+    const char* dated = "";      // the field a new line the window stores holds its date in
     const char* priceField = ""; // the price the price question offers the catalogue's for
     std::vector<const char*> amounts = {}; // fields holding money: stored to the cent
     // Fields a code found in the catalogue brings (name, size, unit, rent, price): what the clerk typed there
@@ -73,6 +76,11 @@ struct ClerkWindow {
     // A number the window converts as it stores it (a refund's sign): whether `stored` is `typed` converted
     // in the stored row.
     std::function<bool(const char* field, double typed, double stored, const RowField& row)> converts = {};
+    // What the window writes over a cell the clerk left a text in, as it completes the line for another
+    // field he changed (`typed` tells which): whether `stored` is that.
+    std::function<bool(const char* field, const std::string& stored, const RowField& row,
+                       const std::function<bool(const char*)>& typed)>
+        fills = {};
     // A table the window writes into besides its lines (what closing it adds up): the fields it writes, and
     // what must hold of them once the window is closed ("" when it does).
     struct Writes {
@@ -92,7 +100,7 @@ struct ClerkWindow {
     std::vector<std::string> windows = {};
     // A field opening the window empties in its stored rows (the ticks of the listed contracts).
     const char* openClears = "";
-    // Rows closing the window removes or changes besides the clerk's line (rows marked deleted).
+    // Rows closing the window removes or changes (rows marked deleted), the clerk's line as he left it.
     std::function<bool(const RowField& field)> closeChanges = {};
     // After the window closed itself for a pick elsewhere (选择合同): whether the pick waits, and the
     // pick (numbered by the step that asked for it), which brings the window back.
@@ -100,6 +108,10 @@ struct ClerkWindow {
     std::function<void(unsigned pick)> pick = {};
     bool liveList = false;     // the grid's data set is a query whose rows are the file's own
     const char* clickField = ""; // a field a click on any cell of a line sets (a tick)
+    // Leaving 编号 runs its lookup again, with the price question, though the clerk typed nothing there:
+    // when a key left him in it, and when the window closes with him in it.
+    bool keyEntersCode = false;
+    bool closeLeavesCode = false;
 };
 
 // One step, drawn before it is played: its numbers pick among what is on screen when it comes.

@@ -174,6 +174,29 @@ bool WholePieces(const QuantityFields& line, const char* field, double typed, do
     return std::abs(stored - pieces * factor) < 1e-9;
 }
 
+// Leaving a line's code, pieces or quantity fills in the fee its item's name has for the window's direction
+// (or for both): the fee's type as 备注, its price as 费用单价 and the price × the quantity as 其它应收, over
+// what the clerk typed there.
+bool FeeFilled(bool out, const char* field, const std::string& stored, const RowField& row,
+               const std::function<bool(const char*)>& typed) {
+    const char* quantity = out ? "M17" : "M5";
+    if (!typed("M1") && !typed(out ? "M16" : "M11") && !typed(quantity)) return false;
+    for (const char* mark : {out ? "1" : "2", "3"})
+        for (const auto& [id, item] : ExactRowsById("tavo.DB")) {
+            if (!SameText(Unquoted(item.quoted.at("M1")), row("M2")) ||
+                Unquoted(item.quoted.at("M12")) != mark)
+                continue;
+            const std::string price = Unquoted(item.quoted.at("M11"));
+            const double each = price.empty() ? 0 : std::stod(price);
+            if (SameText(field, "M19")) return stored == Unquoted(item.quoted.at("M3"));
+            if (SameText(field, "M9")) return !stored.empty() && std::stod(stored) == each;
+            if (SameText(field, "M13"))
+                return !stored.empty() && std::abs(std::stod(stored) - each * Number(row, quantity)) < 0.005;
+            return false;
+        }
+    return false;
+}
+
 // The line grid, or the document list shown in its place (汇总显示); the display mode, the date boxes
 // and the calendar above the grid; the contract picked through 选择合同.
 ClerkWindow DocumentWindow(const char* name, TSpeedButton* TForm2::*opener, TDocumentWindow* (*form)(),
@@ -218,10 +241,15 @@ ClerkWindow DocumentWindow(const char* name, TSpeedButton* TForm2::*opener, TDoc
         .prepare = [form, mode] { UserInput::Pick(form()->RadioGroup1, mode); },
         .computed = {"M2", "M3", "M4", "M5", "M6", "M9", "M11", "M13", "M16", "M17", "M19", "mz"},
         .stamped = {"M5", "M6", "M8", "M10", "M11", "M16", "M17", "M18", "M20", "M21"},
+        .dated = "M8",
         .amounts = {"M13"},
         .brought = {"M2", "M3", "M4", "M6", "M9"},
         .converts = [out](const char* field, double typed, double stored, const RowField& row) {
             return WholePieces({out ? "M17" : "M5", "M4", "M1"}, field, typed, stored, row);
+        },
+        .fills = [out](const char* field, const std::string& stored, const RowField& row,
+                       const std::function<bool(const char*)>& typed) {
+            return FeeFilled(out, field, stored, row, typed);
         },
         .steady = {"tavo3.DB", "taget.db"},
         .fields = {{"显示方式", [form]() -> TWinControl* { return form()->RadioGroup1; }, {}},
@@ -267,6 +295,9 @@ ClerkWindow RegisterWindow(const char* name, TControl* (*button)(), StockRegiste
         .converts = [](const char* field, double typed, double stored, const RowField& row) {
             return WholePieces({"Sl", "Dw", "Bh"}, field, typed, stored, row);
         },
+        // A key on a line's 编号, or closing there, and leaving it looks the code up again.
+        .keyEntersCode = true,
+        .closeLeavesCode = true,
     };
 }
 
@@ -368,7 +399,7 @@ std::vector<ClerkWindow> Windows() {
         .buttons = {{"添加", []() -> TControl* { return Form5->SpeedButton1; }},
                     {"插入", []() -> TControl* { return Form5->SpeedButton3; }},
                     {"删除", []() -> TControl* { return Form5->SpeedButton2; }},
-                    {"撤消", []() -> TControl* { return Form5->SpeedButton5; }, {}, false, "", true}},
+                    {"撤消", []() -> TControl* { return Form5->SpeedButton5; }}},
         .insertCommand = "插入",
         .messages = kGridMessages,
         .computed = {"M1", "M2", "M3", "M4", "M5", "M6", "M10"},
@@ -381,6 +412,8 @@ std::vector<ClerkWindow> Windows() {
         },
         .consistent = SalesTotalHeld,
         .fields = {{"客户", []() -> TWinControl* { return Form5->Edit3; }, {"乙公司", "新客户"}}},
+        // A key on a line's 编号 and leaving it looks the code up again.
+        .keyEntersCode = true,
     });
     windows.push_back(RegisterWindow("purchases", []() -> TControl* { return Form44->BitBtn4; },
                                      []() -> StockRegisterForm* { return Form47; }, "tavogj.DB",
@@ -418,6 +451,7 @@ std::vector<ClerkWindow> Windows() {
         .closeButton = [] { return Form36->BitBtn1; },
         .computed = {"M1"}, // leaving the kind typed into stamps the row with the boxes' date
         .stamped = {"M1", "M2"},
+        .dated = "M1",
         .amounts = {"M3"},
         .converts = RefundSign,
         .writes = ClerkWindow::Writes{"tavo3.DB", {"M10", "M13"}, ReceivedWritten},
@@ -469,7 +503,9 @@ std::vector<ClerkWindow> Windows() {
         .codeColumn = -1,
         .codeField = "",
         .content = {"M1", "M2"},
-        .buttons = {{"选中/取消", []() -> TControl* { return Form27->BitBtn6; }, [](const RowField&) { return false; }}},
+        // 选中/取消 turns the tick over by reading the list again: what was typed into the line and not yet
+        // stored goes.
+        .buttons = {{"选中/取消", []() -> TControl* { return Form27->BitBtn6; }, {}, false, "M0", true}},
         .messages = kGridMessages,
         .closeButton = [] { return Form27->BitBtn1; },
         .steady = {"tavo21.DB"},
@@ -496,6 +532,7 @@ std::vector<ClerkWindow> Windows() {
         .messages = kDocumentMessages,
         .computed = {"M2", "M3", "M4", "M6", "M7", "M9", "M12"},
         .stamped = {"M10", "M9"},
+        .defaults = {"M5", "M8", "M14"}, // a code left fills in the quantity and the dates
         .steady = {"tavo21.DB"},
     });
     windows.push_back({
@@ -533,7 +570,8 @@ class RandomClerk : public ::testing::TestWithParam<size_t> {};
 
 // The suite's seeds for a window: plays that reach what its lines can go through (the price question and
 // its answers, a new line left in every way, the lists, the header total, closing on a line being typed,
-// a title clicked below the top line, a window shown again in front of the one it opened).
+// a title clicked below the top line, a window shown again in front of the one it opened, 收款管理 closed
+// with a deposit listed, 选中/取消 on a line being typed).
 std::vector<int> FixedSeeds(const std::string& window) {
     static const std::map<std::string, std::vector<int>> seeds = {
         {"rent-out all", {1, 2, 6, 8}},
@@ -546,10 +584,10 @@ std::vector<int> FixedSeeds(const std::string& window) {
         {"purchases", {1, 2, 6, 9}},
         {"stock-take", {1, 2, 3, 4}},
         {"opening-stock", {1, 2, 3, 4}},
-        {"payments", {1, 3, 4, 5, 7}},
+        {"payments", {1, 3, 4, 5, 7, 8}},
         {"catalogue", {1, 2, 3, 4}},
         {"contract-register", {1, 2, 3, 4}},
-        {"statistics-ticks", {1, 2, 3}},
+        {"statistics-ticks", {1, 2, 3, 9}},
         {"settlement-sheet", {1, 5, 6, 8}},
         {"permissions", {1, 3, 5, 6}}};
     return seeds.at(window);

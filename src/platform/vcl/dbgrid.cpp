@@ -345,6 +345,12 @@ void TDBGrid::MoveColumn(int index) {
     Changed("SelectedIndex");
 }
 
+int TDBGrid::ShownColumnFrom(int index, int step) const {
+    for (; index >= 0 && index < columns_.Count(); index += step)
+        if (columns_[index]->Visible()) return index;
+    return -1;
+}
+
 void TDBGrid::SetSelectedIndex(int index) {
     MoveColumn(index);
 }
@@ -478,18 +484,18 @@ void TDBGrid::DefaultKeyDown(WORD key, TShiftState shift) {
         break;
     case VK_HOME:
     case VK_END:
-        if (!ctrl) {
-            MoveColumn(key == VK_HOME ? 0 : columns_.Count() - 1);
+        if (!ctrl) { // the first or last column shown: a hidden column is never the current one
+            MoveColumn(key == VK_HOME ? ShownColumnFrom(0, 1) : ShownColumnFrom(columns_.Count() - 1, -1));
         } else {
             LeaveLine(LineExit::Key);
             key == VK_HOME ? ds->First() : ds->Last();
         }
         break;
     case VK_LEFT:
-        if (!editorMode_) MoveColumn(selected_ - 1);
+        if (!editorMode_) MoveColumn(ShownColumnFrom(selected_ - 1, -1));
         break;
     case VK_RIGHT:
-        if (!editorMode_) MoveColumn(selected_ + 1);
+        if (!editorMode_) MoveColumn(ShownColumnFrom(selected_ + 1, 1));
         break;
     case VK_INSERT: // the window's own way to a new line, with its refusals; a plain grid inserts
         if (line_.Ruled()) {

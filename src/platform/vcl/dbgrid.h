@@ -219,6 +219,8 @@ private:
     std::string LineEntryUnderWay() const override;
     void ColumnsChanged();
     void MoveColumn(int index);
+    // The first shown column from `index` on in the direction `step` (+1, -1); -1 when none.
+    int ShownColumnFrom(int index, int step) const;
     void Tab(bool forward);
     bool ClipboardKey(WORD key, TShiftState shift);
     void NextRow();

@@ -241,6 +241,30 @@ TEST_F(GridTest, CtrlDeleteAsksUnlessTheKeyIsSwallowedInsertInserts) {
     EXPECT_EQ(T().RecNo(), 2);
 }
 
+// A hidden column is never the current one: ←, →, Home and End pass over it to the next column shown, or
+// stay where they are when none is shown that way.
+TEST_F(GridTest, TheColumnKeysPassOverAHiddenColumn) {
+    struct Case {
+        const char* name;
+        int hidden, from;
+        WORD key;
+        int to;
+    } cases[] = {
+        {"→ over the middle column", 1, 0, VK_RIGHT, 2}, {"← over the middle column", 1, 2, VK_LEFT, 0},
+        {"→ with only a hidden one after", 2, 1, VK_RIGHT, 1}, {"← with only a hidden one before", 0, 1, VK_LEFT, 1},
+        {"Home with the first hidden", 0, 2, VK_HOME, 1},      {"End with the last hidden", 2, 0, VK_END, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        G()->Columns()[c.hidden]->SetVisible(false);
+        G()->SetSelectedIndex(c.from);
+        DBGridInput::PressKey(G(), c.key);
+        EXPECT_EQ(G()->SelectedIndex(), c.to);
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(GridTest, ClickingACellMovesRowAndColumn) {
     DBGridInput::ClickCell(G(), 2, 1);
     EXPECT_EQ(T().FieldByName("M1")->AsString(), "C");
