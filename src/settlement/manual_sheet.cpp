@@ -211,7 +211,8 @@ void TForm1::RadioButton1Click(TObject*) {
 
 void TForm1::SaveSheetAndHide() {
     // The text left in the cell editor is the clerk's change of the line: the completion sees it.
-    if (Table3->State() == dsEdit || Table3->State() == dsInsert) Table3->UpdateRecord();
+    if (TTable& sheet = LineTables->SheetLines(); sheet.State() == dsEdit || sheet.State() == dsInsert)
+        sheet.UpdateRecord();
     DBGrid3ColExit(this);
     // A new line nothing was typed into is dropped, not stored blank.
     LineTables->CloseLine(SharedTable::Sheet);
