@@ -9,6 +9,7 @@
 //   _closed_mb what is left of it once the window is closed.
 //   _plain_ms the peer's run of the same report (plain_reports.h), on its own connection, once the window is
 //             closed; _ratio the run of the report against the peer's.
+//   _cpu_ratio the same on the thread's processor time, which a wait for other programs does not stretch.
 // after_close_mb: what is left, against before the workbench was first opened, once every statistics
 // window is closed and the peer's connection let go. The peer's freed memory is handed back to the
 // system after each of its runs, so the program's figures do not count on it.
@@ -93,9 +94,10 @@ void StatisticsReportMemory(benchmark::State& state) {
                 const double before = ResidentMB();
                 ResetPeakResident();
                 const auto start = std::chrono::steady_clock::now();
+                const double cpuStart = ThreadCpuSeconds();
                 (Form27->*report.run)(nullptr);
                 Settle();
-                const double seconds = SecondsSince(start);
+                const double seconds = SecondsSince(start), cpuSeconds = ThreadCpuSeconds() - cpuStart;
                 total += seconds;
                 state.counters[counter + "_ms"] = seconds * 1000;
                 state.counters[counter + "_peak_mb"] = PeakResidentMB() - before;
@@ -108,10 +110,12 @@ void StatisticsReportMemory(benchmark::State& state) {
 
                 const std::vector<std::string> ours = PlainReportRows(*plain);
                 const auto plainStart = std::chrono::steady_clock::now();
+                const double plainCpuStart = ThreadCpuSeconds();
                 PlainReport(*plain, report.plain, layout.plain, from, to);
                 const double plainSeconds = SecondsSince(plainStart);
                 state.counters[counter + "_plain_ms"] = plainSeconds * 1000;
                 state.counters[counter + "_ratio"] = seconds / plainSeconds;
+                state.counters[counter + "_cpu_ratio"] = cpuSeconds / (ThreadCpuSeconds() - plainCpuStart);
                 const std::string difference = FirstRowDifference(ours, PlainReportRows(*plain));
                 if (!difference.empty())
                     state.SkipWithError((counter + ": the report and its peer differ at " + difference).c_str());

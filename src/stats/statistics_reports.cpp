@@ -347,6 +347,7 @@ void TForm27::RunReport(TStatisticsResultWindow& window, const StatisticsReportK
     const bool byClass = window.RadioButton1->Checked(), byItem = window.RadioButton2->Checked();
     {
         TWriteBatch batch(table.Database());
+        table.EmptyTable(); // in the run's transaction, so the pages it frees take the new rows
         table.Open();
         window.DBGrid1->SetVisible(byClass);
         window.DBGrid3->SetVisible(byItem);

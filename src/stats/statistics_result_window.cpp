@@ -45,7 +45,6 @@ TStatisticsResultWindow::TStatisticsResultWindow(TComponent* owner, const Look& 
 
     Table1 = std::make_unique<TTable>("Table1", "tavot.db");
     Query1 = std::make_unique<TQuery>("Query1");
-    Query2 = std::make_unique<TQuery>("Query2");
     DataSource1 = std::make_unique<TDataSource>("DataSource1");
     DataSource1->SetDataSet(Table1.get());
     DataSource2 = std::make_unique<TDataSource>("DataSource2");
@@ -113,9 +112,9 @@ void TStatisticsResultWindow::Button2Click(TObject*) {
 
 // Only a run of the report shows the window again, and it reads its rows anew: a closed window holds none.
 void TStatisticsResultWindow::FormHide(TObject*) {
+    const std::string shown = Table1->OpenedFile();
     Query1->Close();
-    Query2->Close();
     Table1->Close();
-    Table1->Database().ReleaseCachedPages();
+    Table1->Database().ReleaseCachedPages(shown); // the books' pages stay for the next report
     GiveBackFreedMemory();
 }

@@ -31,7 +31,6 @@ public:
 
     std::unique_ptr<TTable> Table1; // tavot.db
     std::unique_ptr<TQuery> Query1; // the per-item query; in 纵向排列 the grouped view of tavot.db
-    std::unique_ptr<TQuery> Query2; // the total row's sums; the grouping of 汇总统计
     std::unique_ptr<TDataSource> DataSource1; // Table1
     std::unique_ptr<TDataSource> DataSource2; // Query1
 

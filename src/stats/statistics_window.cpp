@@ -487,8 +487,5 @@ std::optional<OpeningRange> TForm27::StartReport() {
         window->Query1->Close();
         window->Table1->Close();
     }
-    TTable report;
-    report.SetTableName("tavot.db");
-    report.EmptyTable();
     return RangeOfTexts(Edit3->Text(), Edit4->Text());
 }

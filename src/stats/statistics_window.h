@@ -123,7 +123,8 @@ public:
     void BitBtn7Click(TObject* sender);
 
     // The common start of the statistics reports: the pass when none has run since the showing, the list's
-    // current row posted through its gate, tavot.db emptied. The period, or none when the report stops.
+    // current row posted through its gate, the result windows closed. The period, or none when the report
+    // stops.
     std::optional<OpeningRange> StartReport();
 
     // Closes the list and opens it on sql; with the range's dates bound when it has :date1 and :date2.

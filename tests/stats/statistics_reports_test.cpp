@@ -311,7 +311,6 @@ TEST_F(StillOutTest, AClosedResultWindowHoldsNoRows) {
                 EXPECT_FALSE(window.Visible());
                 EXPECT_FALSE(window.Table1->Active());
                 EXPECT_FALSE(window.Query1->Active());
-                EXPECT_FALSE(window.Query2->Active());
                 UserInput::Click(report.run);
                 EXPECT_TRUE(window.Visible());
                 EXPECT_EQ(Rows(shown, {"m1", "m11"}), rows);

@@ -32,6 +32,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr size_t kMaxAttached = 10; // SQLite's limit of attached files per connection
+// Each attached file's page cache: up to 16 MB, so a large table opened again, or walked a second time,
+// reads its pages from memory.
+constexpr const char* kPageCacheSize = ".cache_size = -16384";
 
 bool IsTableFile(const fs::path& p) {
     std::string ext = LowerCase(p.extension().string());
@@ -457,8 +460,12 @@ static bool TakesTablesPlace(const fs::directory_entry& entry) {
     return entry.is_regular_file(ec) || (entry.exists(ec) && IsWorkTable(entry.path().string()));
 }
 
-void TDatabase::ReleaseCachedPages() {
-    sqlite3_db_release_memory(db_);
+void TDatabase::ReleaseCachedPages(const std::string& path) {
+    const auto it = attached_.find(path);
+    if (it == attached_.end()) return;
+    // A cache of no pages keeps none of the file's; then it may fill again.
+    Execute("PRAGMA " + it->second.alias + ".cache_size = 0", {}, {path});
+    Execute("PRAGMA " + it->second.alias + kPageCacheSize, {}, {path});
 }
 
 // A folder removed is not moved: it has no name left.
@@ -548,7 +555,7 @@ std::string TDatabase::Attach(const std::string& path) {
         a.device = static_cast<unsigned long long>(st.st_dev);
         a.inode = static_cast<unsigned long long>(st.st_ino);
         Execute("ATTACH ? AS " + a.alias, {path}, {path});
-        Execute("PRAGMA " + a.alias + ".cache_size = -16384", {}, {path});
+        Execute("PRAGMA " + a.alias + kPageCacheSize, {}, {path});
         it = attached_.emplace(path, a).first;
         try {
             CheckTable(path, a.alias);

@@ -152,9 +152,9 @@ public:
 
     [[noreturn]] void Fail(int rc, const std::vector<std::string>& files);
     sqlite3* Handle() const { return db_; }
-    // Lets go of the pages the files' caches hold and no statement uses: the next read takes them from the
-    // file again.
-    void ReleaseCachedPages();
+    // Lets go of the pages the file's cache holds and no statement uses: the next read takes them from the
+    // file again. The other files keep theirs for the next work that reads them.
+    void ReleaseCachedPages(const std::string& path);
     // Whether the folder is no longer where the connection found it (moved or renamed while the program
     // runs): its files are then out of reach by name, and a failure says so (DbFailure::FolderMoved).
     bool FolderMoved() const;

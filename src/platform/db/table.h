@@ -43,6 +43,8 @@ public:
 
     // Full path of the table file; "" when it does not exist.
     std::string FilePath() const;
+    // The file the table read at its last open, found then; "" before the first open.
+    const std::string& OpenedFile() const { return path_; }
     TDatabase& Database() const;
     // Columns, key and indexes as last read from the file.
     const TableDef& Definition() const { return def_; }
