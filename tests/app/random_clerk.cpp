@@ -666,10 +666,14 @@ private:
         const bool code = InCodeColumn();
         bool chose = false;
         switch (b % 4) {
-        case 0:
-            log_.push_back("open the list, Esc");
+        case 0: { // the highlight moved first: Esc still chooses nothing
+            const int downs = int(a % 3);
+            log_.push_back("open the list, " + std::to_string(downs) + " × ↓, Esc");
+            for (int i = 0; i < downs; ++i)
+                QTest::keyClick(items, Qt::Key_Down);
             QTest::keyClick(items, Qt::Key_Escape);
             break;
+        }
         case 1:
             log_.push_back("open the list, Enter");
             QTest::keyClick(items, Qt::Key_Return);

@@ -571,24 +571,25 @@ class RandomClerk : public ::testing::TestWithParam<size_t> {};
 // The suite's seeds for a window: plays that reach what its lines can go through (the price question and
 // its answers, a new line left in every way, the lists, the header total, closing on a line being typed,
 // a title clicked below the top line, a window shown again in front of the one it opened, 收款管理 closed
-// with a deposit listed, 选中/取消 on a line being typed).
+// with a deposit listed, 选中/取消 on a line being typed, a delete answered 取消, a list left by Esc after
+// its highlight moved, an amount typed with cents, a picked entry erased again, 撤消 of a deleted line).
 std::vector<int> FixedSeeds(const std::string& window) {
     static const std::map<std::string, std::vector<int>> seeds = {
         {"rent-out all", {1, 2, 6, 8}},
         {"return all", {1, 2, 4, 5}},
-        {"rent-out one", {1, 2, 6, 8, 14, 16, 20, 74}},
+        {"rent-out one", {1, 2, 6, 8, 13, 14, 16, 20, 74}},
         {"return one", {1, 2, 4, 5, 8, 28}},
         {"rent-out combined", {1, 2, 3, 4}},
         {"return combined", {1, 2, 3, 5}},
-        {"sales", {1, 3, 4, 11, 18, 21, 104}},
+        {"sales", {1, 3, 4, 11, 18, 21, 96, 104}},
         {"purchases", {1, 2, 6, 9}},
         {"stock-take", {1, 2, 3, 4}},
         {"opening-stock", {1, 2, 3, 4}},
-        {"payments", {1, 3, 4, 5, 7, 8}},
+        {"payments", {1, 3, 4, 5, 7, 8, 9, 25, 29, 42}},
         {"catalogue", {1, 2, 3, 4}},
         {"contract-register", {1, 2, 3, 4}},
         {"statistics-ticks", {1, 2, 3, 9}},
-        {"settlement-sheet", {1, 5, 6, 8}},
+        {"settlement-sheet", {1, 5, 6, 8, 15}},
         {"permissions", {1, 3, 5, 6}}};
     return seeds.at(window);
 }
