@@ -305,7 +305,12 @@ void TForm5::SpeedButton2Click(TObject*) {
     TTable& lines = *Table1;
     // The line is deleted as it stands: nothing of it is completed or asked about any more, and the cell
     // the user was in goes with it. A typed new line is stored, so that it has a row to mark; an untouched
-    // one just goes.
+    // one just goes. The text still in the cell's editor is part of the line as it stands.
+    try {
+        lines.UpdateRecord();
+    } catch (const EAbort&) {
+        return;
+    }
     DBGrid1->RowCompleted();
     DBGrid1->ForgetEnteredCell();
     const LineEnd end = DBGrid1->Line().Leave(LineExit::Command);

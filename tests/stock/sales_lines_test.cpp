@@ -255,6 +255,23 @@ TEST_F(SalesLinesTest, AClickAfterATypedCodeAsksOnlyForTheTypedLine) {
     EXPECT_EQ(now.back(), stored.back());
 }
 
+// A code typed over a line's code, then 删除 while the code is still in the cell: the line is deleted as
+// it stands, without a price question or a lookup, and 撤消 brings it back so.
+TEST_F(SalesLinesTest, DeletingALineWithATypedCodeAsksNothing) {
+    StoreAgreedLines(Lines());
+    DBGridInput::ClickCell(Form5->DBGrid1, 0, kCode);
+    DBGridInput::TypeText(Form5->DBGrid1, "k1");
+    const size_t before = Boxes().size();
+    UserInput::Click(Form5->SpeedButton2);
+    EXPECT_EQ(Boxes().size(), before);
+    std::vector<std::string> deleted = ExactRows("tavo4.DB");
+    EXPECT_NE(deleted.front().find("'k1'|'*'"), std::string::npos) << deleted.front();
+    UserInput::Click(Form5->SpeedButton5);
+    EXPECT_EQ(Boxes().size(), before);
+    const std::vector<std::string> back = ExactRows("tavo4.DB");
+    EXPECT_NE(back.front().find("'k1'|'S000001'"), std::string::npos) << back.front();
+}
+
 // Tab, or the Enter that stands for it, out of a stored line's known code goes on to 件数, writing nothing.
 TEST_F(SalesLinesTest, TabFromAFoundCodeGoesToThePiecesWritingNothing) {
     StoreAgreedLines(Lines());
