@@ -259,6 +259,7 @@ void TForm5::RecomputeTotal(TotalRule rule) {
     Table3->Edit();
     Table3->FieldByName("M2")->SetAsString(Edit2->Text());
     Table3->Post();
+    recomputedBy_ = rule;
 }
 
 void TForm5::BitBtn3Click(TObject*) {
@@ -324,8 +325,11 @@ void TForm5::SpeedButton2Click(TObject*) {
 
 void TForm5::SpeedButton5Click(TObject*) {
     TTable& lines = *Table1;
-    // The line being entered is stored first, with what was typed or picked into it.
+    // The line being entered is stored first, with what was typed or picked into it. A total its
+    // completion computed without the deleted line is computed again once the line is back.
+    recomputedBy_.reset();
     if (DBGrid1->Line().Leave(LineExit::Command) == LineEnd::Refused || deletedLine == 0) return;
+    const std::optional<TotalRule> recomputed = recomputedBy_;
     const LineEntry::Writing writing(DBGrid1->Line(), {deletedLine});
     lines.SetFiltered(false);
     lines.GotoBookmark(deletedLine);
@@ -335,6 +339,7 @@ void TForm5::SpeedButton5Click(TObject*) {
     lines.SetFiltered(true);
     lines.GotoBookmark(deletedLine);
     deletedLine = 0;
+    if (recomputed) RecomputeTotal(*recomputed);
 }
 
 void TForm5::SaveHeader() {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/sys/datetime.h"
+#include "platform/sys/numbers.h"
 #include "settlement/settlement_window.h"
 #include "shell/settings_window.h"
 #include "stock/sales_window.h"
@@ -270,6 +271,19 @@ TEST_F(SalesLinesTest, DeletingALineWithATypedCodeAsksNothing) {
     EXPECT_EQ(Boxes().size(), before);
     const std::vector<std::string> back = ExactRows("tavo4.DB");
     EXPECT_NE(back.front().find("'k1'|'S000001'"), std::string::npos) << back.front();
+}
+
+// A price typed on another line after 删除, then 撤消: the line typed is stored and its total computed,
+// and once the deleted line is back the total counts it again, in the box and in the header.
+TEST_F(SalesLinesTest, UndoAfterATypedPriceCountsTheLineBroughtBack) {
+    StoreAgreedLines(Lines()); // AB01 4 × 7 = 28, K1 4 × 0.5 = 2
+    DBGridInput::ClickCell(Form5->DBGrid1, 0, kPrice);
+    UserInput::Click(Form5->SpeedButton2);
+    DBGridInput::ClickCell(Form5->DBGrid1, 0, kPrice);
+    DBGridInput::TypeText(Form5->DBGrid1, "1");
+    UserInput::Click(Form5->SpeedButton5);
+    EXPECT_EQ(Total(), MoneyText(32));
+    EXPECT_EQ(StoredTotal(), MoneyText(32));
 }
 
 // Tab, or the Enter that stands for it, out of a stored line's known code goes on to 件数, writing nothing.
