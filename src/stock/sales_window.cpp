@@ -184,6 +184,8 @@ void TForm5::CompleteLine(bool leavingLine) {
     // Nothing typed and no line: an edit would start one.
     if (Table1->IsEmpty() && Table1->State() == dsBrowse) return;
     FlagDuring completing(completingLine_, 1);
+    // A new line whose typing was all taken back holds nothing to complete or store: leaving it drops it.
+    if (NewLineHoldsNothing(*DBGrid1)) return;
     // Only a value the user changed is completed: a line left as it was keeps what is stored.
     if (!DBGrid1->RowChangedByUser()) {
         const CodeColumnExit exit{kCodeColumn, kPiecesColumn, "M7", &kPricedFields};

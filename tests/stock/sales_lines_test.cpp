@@ -286,6 +286,22 @@ TEST_F(SalesLinesTest, UndoAfterATypedPriceCountsTheLineBroughtBack) {
     EXPECT_EQ(StoredTotal(), MoneyText(32));
 }
 
+// A code typed into a line added with 添加 and erased again, then Enter: nothing is stored, and the line
+// goes as the cursor leaves it.
+TEST_F(SalesLinesTest, AnAddedLineWhoseCodeIsErasedIsNotStored) {
+    StoreAgreedLines(Lines());
+    const std::vector<std::string> stored = ExactRows("tavo4.DB");
+    UserInput::Click(Form5->SpeedButton1);
+    DBGridInput::TypeText(Form5->DBGrid1, "k1");
+    UserInput::TypeChar(Form5->DBGrid1, 8);
+    UserInput::TypeChar(Form5->DBGrid1, 8);
+    DBGridInput::PressKey(Form5->DBGrid1, VK_RETURN);
+    EXPECT_EQ(ExactRows("tavo4.DB"), stored);
+    DBGridInput::ClickCell(Form5->DBGrid1, 0, kCode);
+    EXPECT_EQ(ExactRows("tavo4.DB"), stored);
+    EXPECT_EQ(Lines().RecordCount(), 2);
+}
+
 // Tab, or the Enter that stands for it, out of a stored line's known code goes on to 件数, writing nothing.
 TEST_F(SalesLinesTest, TabFromAFoundCodeGoesToThePiecesWritingNothing) {
     StoreAgreedLines(Lines());
