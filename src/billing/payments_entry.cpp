@@ -199,6 +199,13 @@ void TForm36::Table1NewRecord(TDataSet*) {
     Table1->FieldByName("M7")->SetAsString(contract_);
 }
 
+// A new row is never stored without its date: one started while the date boxes formed none takes their
+// date when it is stored; while they still form none the date message refuses it and the row goes.
+void TForm36::Table1BeforePost(TDataSet*) {
+    TField* date = Table1->FieldByName("M1");
+    if (Table1->State() == dsInsert && date->IsNull()) date->SetAsDateTime(BoxDate());
+}
+
 void TForm36::Table1AfterEdit(TDataSet*) {
     if (gridEditing != 1 || editPasswordGate(Form1->editLock, GateKind::FullCheck)) return;
     Table1->Cancel();

@@ -114,5 +114,6 @@ TForm36::TForm36(TComponent* owner) : TForm(owner) {
     DBGrid1->OnCellClick = [this](TColumn* c) { DBGrid1CellClick(c); };
     Table1->OnNewRecord = [this](TDataSet* d) { Table1NewRecord(d); };
     Table1->AfterEdit = [this](TDataSet* d) { Table1AfterEdit(d); };
+    Table1->BeforePost = [this](TDataSet* d) { Table1BeforePost(d); };
     Table1->BeforeDelete = [this](TDataSet* d) { Table1BeforeDelete(d); };
 }

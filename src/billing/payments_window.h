@@ -73,6 +73,7 @@ public:
     void DBGrid1KeyPress(TObject* sender, char32_t& key);
     void DBGrid1CellClick(TColumn* column);
     void Table1NewRecord(TDataSet* dataSet);
+    void Table1BeforePost(TDataSet* dataSet);
     void Table1AfterEdit(TDataSet* dataSet);
     void Table1BeforeDelete(TDataSet* dataSet);
 

@@ -184,6 +184,8 @@ void TForm5::CompleteLine(bool leavingLine) {
     // Nothing typed and no line: an edit would start one.
     if (Table1->IsEmpty() && Table1->State() == dsBrowse) return;
     FlagDuring completing(completingLine_, 1);
+    // A new line whose typing was all taken back holds nothing to complete or store: leaving it drops it.
+    if (NewLineHoldsNothing(*DBGrid1)) return;
     // Only a value the user changed is completed: a line left as it was keeps what is stored.
     if (!DBGrid1->RowChangedByUser()) {
         const CodeColumnExit exit{kCodeColumn, kPiecesColumn, "M7", &kPricedFields};
@@ -259,6 +261,7 @@ void TForm5::RecomputeTotal(TotalRule rule) {
     Table3->Edit();
     Table3->FieldByName("M2")->SetAsString(Edit2->Text());
     Table3->Post();
+    recomputedBy_ = rule;
 }
 
 void TForm5::BitBtn3Click(TObject*) {
@@ -305,7 +308,12 @@ void TForm5::SpeedButton2Click(TObject*) {
     TTable& lines = *Table1;
     // The line is deleted as it stands: nothing of it is completed or asked about any more, and the cell
     // the user was in goes with it. A typed new line is stored, so that it has a row to mark; an untouched
-    // one just goes.
+    // one just goes. The text still in the cell's editor is part of the line as it stands.
+    try {
+        lines.UpdateRecord();
+    } catch (const EAbort&) {
+        return;
+    }
     DBGrid1->RowCompleted();
     DBGrid1->ForgetEnteredCell();
     const LineEnd end = DBGrid1->Line().Leave(LineExit::Command);
@@ -319,8 +327,11 @@ void TForm5::SpeedButton2Click(TObject*) {
 
 void TForm5::SpeedButton5Click(TObject*) {
     TTable& lines = *Table1;
-    // The line being entered is stored first, with what was typed or picked into it.
+    // The line being entered is stored first, with what was typed or picked into it. A total its
+    // completion computed without the deleted line is computed again once the line is back.
+    recomputedBy_.reset();
     if (DBGrid1->Line().Leave(LineExit::Command) == LineEnd::Refused || deletedLine == 0) return;
+    const std::optional<TotalRule> recomputed = recomputedBy_;
     const LineEntry::Writing writing(DBGrid1->Line(), {deletedLine});
     lines.SetFiltered(false);
     lines.GotoBookmark(deletedLine);
@@ -330,6 +341,7 @@ void TForm5::SpeedButton5Click(TObject*) {
     lines.SetFiltered(true);
     lines.GotoBookmark(deletedLine);
     deletedLine = 0;
+    if (recomputed) RecomputeTotal(*recomputed);
 }
 
 void TForm5::SaveHeader() {

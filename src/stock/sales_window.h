@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/db/data_source.h"
@@ -77,6 +78,8 @@ public:
 private:
     enum class TotalRule { PositiveAmounts, AllAmounts };
     int completingLine_ = 0;
+    // The rule of the total's last recomputation, while 撤消 watches for one.
+    std::optional<TotalRule> recomputedBy_;
     void CompleteLine(bool leavingLine);
     void FinishTypedLine();
     void LookUpCode(bool toPieces);

@@ -684,7 +684,9 @@ private:
             const std::string text = item.data().toString().toStdString();
             log_.push_back("pick " + text + " from the list");
             chose = true;
-            if (code) typedCodes_.insert(Upper(text));
+            if (code) // the picked text stands in the cell as typed: Backspace may take its end away
+                for (size_t length = 1; length <= text.size(); ++length)
+                    typedCodes_.insert(Upper(text.substr(0, length)));
             items->scrollTo(item);
             QTest::mouseClick(items->viewport(), Qt::LeftButton, {}, items->visualRect(item).center());
         }

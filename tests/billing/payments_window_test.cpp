@@ -171,6 +171,34 @@ TEST_F(PaymentsWindowTest, RowsStartedInTheGridStayInTheList) {
     EXPECT_EQ(Row(), "|60|2024-05-07|C1");
 }
 
+// A row started in the grid while the date boxes form no date is never stored: leaving it, or closing the
+// window, shows the date message and the row goes.
+TEST_F(PaymentsWindowTest, RowsStartedWithoutADateAreNotStored) {
+    const int listed = Rows().RecordCount();
+    UserInput::Type(Form36->Edit6, "x");
+    for (bool closing : {false, true}) {
+        SCOPED_TRACE(closing ? "closing" : "moving up");
+        Rows().Last();
+        DBGridInput::ClickCell(Grid(), listed - 1, 2);
+        DBGridInput::PressKey(Grid(), VK_DOWN);
+        DBGridInput::TypeText(Grid(), "60");
+        const size_t before = Boxes().size();
+        if (closing)
+            UserInput::Click(Form36->BitBtn1);
+        else
+            DBGridInput::PressKey(Grid(), VK_UP);
+        ASSERT_EQ(Boxes().size(), before + 1);
+        EXPECT_NE(Boxes().back().text.find("日期格式无效"), std::string::npos);
+        EXPECT_EQ(Rows().RecordCount(), listed);
+    }
+    EXPECT_FALSE(Form36->Visible());
+    TTable stored;
+    stored.SetTableName("taget.db");
+    stored.Open();
+    for (stored.First(); !stored.Eof(); stored.Next())
+        EXPECT_FALSE(stored.FieldByName("M1")->IsNull()) << stored.FieldByName("M3")->AsString();
+}
+
 // Bad values typed into the cells are refused once with the text as typed, however the cell is left; the
 // cursor stays on the cell with the text kept for correction until Esc gives the value back, and the file
 // gets only what was taken. A remark stops at what its column holds (60 bytes: 30 Chinese).

@@ -259,6 +259,7 @@ TEST_F(DocumentLaunchersTest, PaymentsListTheContractsRows) {
     payments.SetFiltered(false);
     for (const char* contract : {"HT'1", "HT-2", "HT'1"}) {
         payments.Append();
+        payments.FieldByName("M1")->SetAsString("2024-05-01");
         payments.FieldByName("M7")->SetAsString(contract);
         payments.FieldByName("M3")->SetAsFloat(100);
         payments.Post();

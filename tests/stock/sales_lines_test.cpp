@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/sys/datetime.h"
+#include "platform/sys/numbers.h"
 #include "settlement/settlement_window.h"
 #include "shell/settings_window.h"
 #include "stock/sales_window.h"
@@ -253,6 +254,52 @@ TEST_F(SalesLinesTest, AClickAfterATypedCodeAsksOnlyForTheTypedLine) {
     const std::vector<std::string> now = ExactRows("tavo4.DB");
     ASSERT_EQ(now.size(), stored.size());
     EXPECT_EQ(now.back(), stored.back());
+}
+
+// A code typed over a line's code, then 删除 while the code is still in the cell: the line is deleted as
+// it stands, without a price question or a lookup, and 撤消 brings it back so.
+TEST_F(SalesLinesTest, DeletingALineWithATypedCodeAsksNothing) {
+    StoreAgreedLines(Lines());
+    DBGridInput::ClickCell(Form5->DBGrid1, 0, kCode);
+    DBGridInput::TypeText(Form5->DBGrid1, "k1");
+    const size_t before = Boxes().size();
+    UserInput::Click(Form5->SpeedButton2);
+    EXPECT_EQ(Boxes().size(), before);
+    std::vector<std::string> deleted = ExactRows("tavo4.DB");
+    EXPECT_NE(deleted.front().find("'k1'|'*'"), std::string::npos) << deleted.front();
+    UserInput::Click(Form5->SpeedButton5);
+    EXPECT_EQ(Boxes().size(), before);
+    const std::vector<std::string> back = ExactRows("tavo4.DB");
+    EXPECT_NE(back.front().find("'k1'|'S000001'"), std::string::npos) << back.front();
+}
+
+// A price typed on another line after 删除, then 撤消: the line typed is stored and its total computed,
+// and once the deleted line is back the total counts it again, in the box and in the header.
+TEST_F(SalesLinesTest, UndoAfterATypedPriceCountsTheLineBroughtBack) {
+    StoreAgreedLines(Lines()); // AB01 4 × 7 = 28, K1 4 × 0.5 = 2
+    DBGridInput::ClickCell(Form5->DBGrid1, 0, kPrice);
+    UserInput::Click(Form5->SpeedButton2);
+    DBGridInput::ClickCell(Form5->DBGrid1, 0, kPrice);
+    DBGridInput::TypeText(Form5->DBGrid1, "1");
+    UserInput::Click(Form5->SpeedButton5);
+    EXPECT_EQ(Total(), MoneyText(32));
+    EXPECT_EQ(StoredTotal(), MoneyText(32));
+}
+
+// A code typed into a line added with 添加 and erased again, then Enter: nothing is stored, and the line
+// goes as the cursor leaves it.
+TEST_F(SalesLinesTest, AnAddedLineWhoseCodeIsErasedIsNotStored) {
+    StoreAgreedLines(Lines());
+    const std::vector<std::string> stored = ExactRows("tavo4.DB");
+    UserInput::Click(Form5->SpeedButton1);
+    DBGridInput::TypeText(Form5->DBGrid1, "k1");
+    UserInput::TypeChar(Form5->DBGrid1, 8);
+    UserInput::TypeChar(Form5->DBGrid1, 8);
+    DBGridInput::PressKey(Form5->DBGrid1, VK_RETURN);
+    EXPECT_EQ(ExactRows("tavo4.DB"), stored);
+    DBGridInput::ClickCell(Form5->DBGrid1, 0, kCode);
+    EXPECT_EQ(ExactRows("tavo4.DB"), stored);
+    EXPECT_EQ(Lines().RecordCount(), 2);
 }
 
 // Tab, or the Enter that stands for it, out of a stored line's known code goes on to 件数, writing nothing.
