@@ -585,7 +585,7 @@ std::vector<int> FixedSeeds(const std::string& window) {
         {"purchases", {1, 2, 6, 9}},
         {"stock-take", {1, 2, 3, 4}},
         {"opening-stock", {1, 2, 3, 4}},
-        {"payments", {1, 3, 4, 5, 7, 8, 9, 25, 29, 42}},
+        {"payments", {1, 3, 4, 5, 7, 8, 9, 25, 29, 42, 117}},
         {"catalogue", {1, 2, 3, 4}},
         {"contract-register", {1, 2, 3, 4}},
         {"statistics-ticks", {1, 2, 3, 9}},
