@@ -60,6 +60,10 @@ LineEnd SharedLineTables::CloseLine(SharedTable which) {
     TDBGrid* grid = s.holder ? &s.holder->HeldGrid() : nullptr;
     const bool shown = grid && grid->DataSet() == &table;
     const LineEnd end = shown ? grid->Line().Leave(LineExit::Close) : LineEnd::Nothing;
-    if (table.State() == dsEdit || table.State() == dsInsert) table.Cancel();
+    // A line a rule kept pending goes with the window, through its owner when a grid shows it.
+    if (shown)
+        grid->Line().Drop();
+    else if (table.State() == dsEdit || table.State() == dsInsert)
+        table.Cancel();
     return end;
 }
