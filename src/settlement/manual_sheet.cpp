@@ -60,6 +60,7 @@ void TForm1::ConnectSheetEvents() {
     LineRules lineRules;
     lineRules.complete = [this](LineExit) { DBGrid3ColExit(this); };
     lineRules.completesOn = kStoringWays;
+    // A dropped line leaves no change of the clerk's behind for the edit gate.
     lineRules.dropped = [this] { gridEditing = 0; };
     lineRules.insertKeyAdds = true;
     DBGrid3->Line().SetRules(std::move(lineRules));

@@ -558,12 +558,17 @@ void TDBGrid::DoExit() {
     TWinControl::DoExit();
 }
 
-// Every grid the user can type into enters lines, whatever its window's rules: while one of the user's
-// actions in its window is under way, its data set's rows are written only through the line's owner. A
-// read-only grid enters none.
+// Every grid the user can type into enters lines, whatever its window's rules, and so does one whose
+// window gave it a completion or a button for new lines while it shows read-only (合并显示, the holiday
+// periods): while one of the user's actions in its window is under way, its data set's rows are written
+// only through the line's owner. Any other read-only grid enters none.
+bool TDBGrid::EntersLines() const {
+    return Editable() || (line_.Ruled() && (line_.Rules().complete || line_.Rules().insertButton));
+}
+
 std::string TDBGrid::LineEntryUnderWay() const {
     TForm* form = ParentForm();
-    if (!Editable() || !form || !Screen || !UserInput::ActionUnderWay() || Screen->ActiveForm() != form)
+    if (!EntersLines() || !form || !Screen || !UserInput::ActionUnderWay() || Screen->ActiveForm() != form)
         return "";
     return form->Name + "." + Name;
 }
