@@ -322,13 +322,13 @@ void TForm5::SpeedButton2Click(TObject*) {
     lines.Edit();
     lines.FieldByName("M8")->SetAsString("*");
     lines.Post();
+    recomputedBy_.reset(); // the total still counts the deleted line until a change computes it again
 }
 
 void TForm5::SpeedButton5Click(TObject*) {
     TTable& lines = *Table1;
-    // The line being entered is stored first, with what was typed or picked into it. A total its
-    // completion computed without the deleted line is computed again once the line is back.
-    recomputedBy_.reset();
+    // The line being entered is stored first, with what was typed or picked into it. A total computed
+    // without the deleted line, by that completion or an earlier one, is computed again once the line is back.
     if (DBGrid1->Line().Leave(LineExit::Command) == LineEnd::Refused || deletedLine == 0) return;
     const std::optional<TotalRule> recomputed = recomputedBy_;
     const LineEntry::Writing writing(DBGrid1->Line(), {deletedLine});
