@@ -13,7 +13,6 @@
 #include "platform/sys/text.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/layout.h"
-#include "settlement/settlement_window.h"
 #include "shell/program_pictures.h"
 #include "shell/settings_window.h"
 #include "stock/stock_lines.h"
@@ -166,7 +165,7 @@ void TForm5::DBLookupComboBox1CloseUp(TObject*) {
 }
 
 void TForm5::DBGrid1ColExit(TObject*) {
-    Form1->gridEditing = 0;
+    LineTables->gridEditing = 0;
     CompleteLine(false);
 }
 
