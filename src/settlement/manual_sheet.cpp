@@ -60,8 +60,6 @@ void TForm1::ConnectSheetEvents() {
     LineRules lineRules;
     lineRules.complete = [this](LineExit) { DBGrid3ColExit(this); };
     lineRules.completesOn = kStoringWays;
-    // A dropped line leaves no change of the clerk's behind for the edit gate.
-    lineRules.dropped = [this] { gridEditing = 0; };
     lineRules.insertKeyAdds = true;
     DBGrid3->Line().SetRules(std::move(lineRules));
     DBGrid3->OnColExit = [this](TObject* s) { DBGrid3ColExit(s); };
@@ -81,7 +79,7 @@ void TForm1::ConnectSheetEvents() {
 // Every step stores the line it changed; gridEditing is cleared first, so the code's own edits ask for no
 // password. Only a value the user changed is completed: a line left as it was keeps what is stored.
 void TForm1::DBGrid3ColExit(TObject*) {
-    gridEditing = 0;
+    LineTables->gridEditing = 0;
     if (!DBGrid3->RowChangedByUser()) return;
     DBGrid3->RowCompleted();
     TTable& sheet = LineTables->SheetLines();
@@ -159,11 +157,11 @@ void TForm1::DBGrid3KeyDown(TObject*, WORD& key, TShiftState shift) {
 }
 
 void TForm1::DBGrid3KeyPress(TObject*, char32_t&) {
-    if (gridEditing == 0) gridEditing = 1;
+    if (LineTables->gridEditing == 0) LineTables->gridEditing = 1;
 }
 
 void TForm1::DBGrid3CellClick(TColumn*) {
-    if (gridEditing == 0) gridEditing = 1;
+    if (LineTables->gridEditing == 0) LineTables->gridEditing = 1;
 }
 
 void TForm1::TotalSheet() {
@@ -212,7 +210,7 @@ void TForm1::RadioButton1Click(TObject*) {
 void TForm1::SaveSheetAndHide() {
     // A changed line is stored and completed, a new line nothing was typed into dropped, not stored blank.
     LineTables->CloseLine(SharedTable::Sheet);
-    gridEditing = 0;
+    LineTables->gridEditing = 0;
     Hide();
 }
 
