@@ -152,6 +152,8 @@ void TForm1::DBGrid3KeyDown(TObject*, WORD& key, TShiftState shift) {
     gridEnterKey(kSheetGridKeys, {}, 0, DBGrid3->SelectedIndex(), key, shift);
     if (contractStampGuard != 0) return;
     contractStampGuard = 1;
+    // A stored line under the cursor already carries the shown contract: only a new line takes the stamp.
+    if (LineTables->SheetLines().State() == dsBrowse && !LineTables->SheetLines().IsEmpty()) return;
     LineTables->SheetLines().Edit();
     LineTables->SheetLines().FieldByName("M10")->SetAsString(Edit3->Text());
 }
@@ -165,7 +167,8 @@ void TForm1::DBGrid3CellClick(TColumn*) {
 }
 
 void TForm1::TotalSheet() {
-    LineTables->SheetLines().CheckBrowseMode();
+    // The line being typed is stored and completed as leaving it would, so that the total counts it whole.
+    if (DBGrid3->Line().Leave(LineExit::Command) == LineEnd::Refused) Abort();
     Edit2->SetText(MoneyText(SheetTotal(LineTables->SheetLines())));
     TTable& contract = *Form15->Table1;
     contract.Edit();

@@ -7,6 +7,7 @@
 #include "platform/sys/numbers.h"
 #include "settlement/sheet_fixture.h"
 #include "support/edit_password_home.h"
+#include "support/exact_rows.h"
 #include "support/password_answer.h"
 
 namespace {
@@ -170,6 +171,34 @@ TEST_F(SheetTest, TheFirstKeyStampsTheContractIntoTheLine) {
     Sheet().Cancel();
     DBGridInput::PressKey(Grid(), VK_RIGHT);
     EXPECT_EQ(Sheet().State(), dsBrowse) << "only once";
+}
+
+// 计算 with a code still being typed: the line is stored completed, as leaving it would store it.
+TEST_F(SheetTest, TotallingStoresTheLineBeingTypedCompleted) {
+    DBGridInput::ClickCell(Grid(), 0, kSheetCode);
+    DBGridInput::TypeText(Grid(), "ab01");
+    UserInput::Click(Form1->Button1);
+    EXPECT_EQ(Sheet().State(), dsBrowse);
+    EXPECT_EQ(StoredLines(), 1);
+    EXPECT_EQ(Cell("M1"), "AB01");
+    EXPECT_EQ(Cell("M2"), "钢模板");
+    EXPECT_EQ(Cell("M10"), "C1");
+    EXPECT_EQ(Cell("M14"), "2024-05-06");
+    EXPECT_EQ(Cell("M8"), "2024-05-07");
+    EXPECT_EQ(Form1->Edit2->Text(), "￥0.00");
+}
+
+// On a sheet that already has lines, the first key writes nothing into the stored line under the cursor:
+// it already carries the shown contract.
+TEST_F(SheetTest, TheFirstKeyOnASheetWithLinesChangesNoStoredLine) {
+    TypeCell(kSheetCode, "AB01");
+    DBGridInput::PressKey(Grid(), VK_UP);
+    const std::vector<std::string> stored = ExactRows("tavo2.DB");
+    Form1->contractStampGuard = 0;
+    DBGridInput::PressKey(Grid(), VK_RIGHT);
+    EXPECT_EQ(Sheet().State(), dsBrowse);
+    DBGridInput::PressKey(Grid(), VK_DOWN);
+    EXPECT_EQ(ExactRows("tavo2.DB"), stored);
 }
 
 TEST_F(SheetTest, AnEmptySheetTotalsToZeroAndAddsNoLine) {
