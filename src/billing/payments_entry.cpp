@@ -3,11 +3,11 @@
 #include "billing/payments_window.h"
 #include "common/edit_password_gate.h"
 #include "common/grid_enter_key.h"
+#include "contracts/change_locks.h"
 #include "contracts/contract_details_window.h"
 #include "platform/sys/exception.h"
 #include "platform/sys/numbers.h"
 #include "platform/sys/text.h"
-#include "settlement/settlement_window.h"
 
 namespace {
 
@@ -193,7 +193,7 @@ void TForm36::DBGrid1CellClick(TColumn*) {
 // Every new row, however started, belongs to the listed contract and carries the boxes' date; without
 // the number it would drop out of the list.
 void TForm36::Table1NewRecord(TDataSet*) {
-    editPasswordGateOrAbort(Form1->addLock);
+    editPasswordGateOrAbort(Locks->addLock);
     TDateTime date;
     if (paymentDate->TryDate(date)) Table1->FieldByName("M1")->SetAsDateTime(date);
     Table1->FieldByName("M7")->SetAsString(contract_);
@@ -207,11 +207,11 @@ void TForm36::Table1BeforePost(TDataSet*) {
 }
 
 void TForm36::Table1AfterEdit(TDataSet*) {
-    if (gridEditing != 1 || editPasswordGate(Form1->editLock, GateKind::FullCheck)) return;
+    if (gridEditing != 1 || editPasswordGate(Locks->editLock, GateKind::FullCheck)) return;
     Table1->Cancel();
     Abort();
 }
 
 void TForm36::Table1BeforeDelete(TDataSet*) {
-    editPasswordGateOrAbort(Form1->deleteLock);
+    editPasswordGateOrAbort(Locks->deleteLock);
 }

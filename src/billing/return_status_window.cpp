@@ -8,6 +8,7 @@
 #include "common/please_wait.h"
 #include "common/report_title.h"
 #include "common/stay_on_top_pause.h"
+#include "contracts/change_locks.h"
 #include "contracts/contract_details_window.h"
 #include "contracts/contract_rules.h"
 #include "contracts/document_window.h"
@@ -15,7 +16,6 @@
 #include "contracts/rent_out_note_layout.h"
 #include "platform/sys/numbers.h"
 #include "platform/vcl/layout.h"
-#include "settlement/settlement_window.h"
 #include "shell/main_window.h"
 #include "shell/settings_window.h"
 
@@ -247,7 +247,7 @@ void TForm13::CheckBox2Click(TObject*) {
 }
 
 bool TForm13::MayEdit() const {
-    if (Form1->editLock != 1) return true;
+    if (Locks->editLock != 1) return true;
     Application->MessageBox("您没有编辑权限！", "提示信息", MB_OK);
     return false;
 }

@@ -1,4 +1,4 @@
-// A window's int flag (a lock, a guard) set for the length of a scope and given its after-value when the
+// An int flag (a lock, a guard) set for the length of a scope and given its after-value when the
 // scope ends, however it ends.
 #pragma once
 

@@ -4,6 +4,7 @@
 #include "common/edit_password_gate.h"
 #include "common/flag_during.h"
 #include "common/grid_enter_key.h"
+#include "contracts/change_locks.h"
 #include "contracts/price_list_window.h"
 #include "platform/sys/numbers.h"
 #include "platform/vcl/layout.h"
@@ -166,7 +167,7 @@ void TForm3::SpeedButton3Click(TObject*) {
 }
 
 void TForm3::SpeedButton2Click(TObject*) {
-    if (!editPasswordGate(Form1->deleteLock, GateKind::FullCheck)) return;
+    if (!editPasswordGate(Locks->deleteLock, GateKind::FullCheck)) return;
     TTable& rows = *Table1;
     if (rows.State() == dsInsert) {
         // A new row nothing was typed into is simply dropped; a typed one is stored first, so that its
@@ -272,11 +273,11 @@ void TForm3::DataSource1DataChange(TDataSource*, TField* field) {
 }
 
 void TForm3::Table1BeforeEdit(TDataSet*) {
-    if (gridEditing > 0) editPasswordGateOrAbort(Form1->editLock);
+    if (gridEditing > 0) editPasswordGateOrAbort(Locks->editLock);
 }
 
 void TForm3::Table1NewRecord(TDataSet*) {
-    editPasswordGateOrAbort(Form1->addLock);
+    editPasswordGateOrAbort(Locks->addLock);
     skipScrollCheck = 0;
 }
 
@@ -294,7 +295,7 @@ void TForm3::Table1BeforePost(TDataSet*) {
 }
 
 void TForm3::Table1BeforeDelete(TDataSet*) {
-    editPasswordGateOrAbort(Form1->deleteLock);
+    editPasswordGateOrAbort(Locks->deleteLock);
 }
 
 void TForm3::BitBtn4Click(TObject*) {

@@ -5,6 +5,7 @@
 
 #include "common/edit_password_gate.h"
 #include "contracts/catalogue_window.h"
+#include "contracts/change_locks.h"
 #include "contracts/contract_numbering.h"
 #include "contracts/contract_rules.h"
 #include "contracts/daily_rent_update.h"
@@ -270,8 +271,8 @@ void TForm15::SpeedButton2Click(TObject*) {
 }
 
 void TForm15::BitBtn1Click(TObject*) {
-    if (Form1->editLock == 1) {
-        editPasswordGate(Form1->editLock, GateKind::PromptOnly);
+    if (Locks->editLock == 1) {
+        editPasswordGate(Locks->editLock, GateKind::PromptOnly);
         return;
     }
     const std::string number = Edit7->Text();
@@ -292,7 +293,7 @@ void TForm15::BitBtn1Click(TObject*) {
         ShowMessage(kNumberHasDocuments);
         return;
     }
-    if (!editPasswordGate(Form1->deleteLock, GateKind::FullCheck)) return;
+    if (!editPasswordGate(Locks->deleteLock, GateKind::FullCheck)) return;
     std::string dateText = Edit4->Text();
     std::replace(dateText.begin(), dateText.end(), '/', '-');
     TDateTime opened;

@@ -3,7 +3,9 @@
 #include "contracts/contract_register_window.h"
 
 #include "common/edit_password_gate.h"
+#include "contracts/change_locks.h"
 #include "contracts/contract_details_window.h"
+#include "contracts/shared_line_tables.h"
 #include "contracts/termination_window.h"
 #include "platform/db/db_error.h"
 #include "platform/sys/text.h"
@@ -248,12 +250,12 @@ void TForm23::BitBtn2Click(TObject*) {
 }
 
 void TForm23::DBGrid1KeyPress(TObject*, char32_t&) {
-    Form1->gridEditing = 1;
+    LineTables->gridEditing = 1;
 }
 
 void TForm23::Query1AfterEdit(TDataSet* dataSet) {
-    if (Form1->gridEditing != 1) return;
-    if (!editPasswordGate(Form1->editLock, GateKind::FullCheck)) {
+    if (LineTables->gridEditing != 1) return;
+    if (!editPasswordGate(Locks->editLock, GateKind::FullCheck)) {
         dataSet->Cancel();
         Abort();
     }
@@ -271,7 +273,7 @@ void TForm23::Query1NewRecord(TDataSet*) {
 
 void TForm23::Button4Click(TObject*) {
     if (!Query1->Active() || Query1->IsEmpty()) return; // no chosen row to mark
-    if (!editPasswordGate(Form1->deleteLock, GateKind::SilentCheck)) return;
+    if (!editPasswordGate(Locks->deleteLock, GateKind::SilentCheck)) return;
     const int recNo = Query1->RecNo();
     Query1->Edit();
     Query1->FieldByName("m15")->SetAsInteger(1);
@@ -285,7 +287,7 @@ void TForm23::BitBtn4Click(TObject*) {
 }
 
 bool TForm23::Pick() {
-    Form1->gridEditing = 0; // the post below asks nothing
+    LineTables->gridEditing = 0; // the post below asks nothing
     if (Query1->Active() && !Query1->IsEmpty()) {
         try {
             Query1->Edit();

@@ -8,7 +8,6 @@
 #include "contracts/shared_line_tables.h"
 #include "platform/sys/text.h"
 #include "platform/vcl/user_input.h"
-#include "settlement/settlement_window.h"
 
 void TDocumentWindow::ShowDocumentNumber(const std::string& documentNumber) {
     const std::string contract = Contract();
@@ -186,9 +185,9 @@ void TDocumentWindow::FormCloseQuery(TObject*, bool& canClose) {
     // The line being entered ends here as a click on another line would end it, in the shown document.
     // A value typed that its cell cannot take is said now, and the window stays; a line a gate refused
     // goes, so that nothing of it is stored by the next opening.
-    Form1->gridEditing = 0;
+    LineTables->gridEditing = 0;
     LineTables->CloseLine(rules.lineTable);
-    Form1->gridEditing = 0;
+    LineTables->gridEditing = 0;
     undoKind = 0;
     canClose = true;
 }

@@ -1,13 +1,13 @@
 // The 杂费 and 生成EXCEL commands of the document windows.
 #include "common/edit_password_gate.h"
 #include "common/html_sheet_export.h"
+#include "contracts/change_locks.h"
 #include "contracts/document_window.h"
 #include "contracts/fee_dialog.h"
-#include "settlement/settlement_window.h"
 #include "shell/settings_window.h"
 
 void TDocumentWindow::OpenFeeDialog(TFeeDialog& dialog) {
-    if (!editPasswordGate(Form1->editLock, GateKind::PromptOnly)) return;
+    if (!editPasswordGate(Locks->editLock, GateKind::PromptOnly)) return;
     if (CheckBox1->Checked()) CheckBox1->SetChecked(false);
     if (Mode() == kAllDocuments) {
         ShowMessage("请在分单显示状态下进行！");

@@ -2,10 +2,10 @@
 // it deleted, and 撤销 the last deletion, which gives back exactly the rows that deletion marked.
 #include "common/edit_password_gate.h"
 #include "common/flag_during.h"
+#include "contracts/change_locks.h"
 #include "contracts/document_window.h"
 #include "platform/sys/text.h"
 #include "platform/vcl/user_input.h"
-#include "settlement/settlement_window.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ void TDocumentWindow::SpeedButton2Click(TObject*) {
         }
         if (lines.IsEmpty()) return;
     }
-    if (!editPasswordGate(Form1->deleteLock, GateKind::FullCheck)) return;
+    if (!editPasswordGate(Locks->deleteLock, GateKind::FullCheck)) return;
     // The line is marked as it is stored: what was typed into it goes, and nothing of it is completed.
     EnteredLine().Drop();
     const std::string stamp = DeletionStamp(Now());

@@ -2,16 +2,17 @@
 // the edit gate, a new line kept in the shown document, and after a move the document number in 合并显示.
 // The lines are completed by their owner as they are left, never by a move of the cursor.
 #include "common/edit_password_gate.h"
+#include "contracts/change_locks.h"
 #include "contracts/document_window.h"
+#include "contracts/shared_line_tables.h"
 #include "platform/sys/exception.h"
-#include "settlement/settlement_window.h"
 
 namespace {
 const char* const kDateByCommands = "请用上面的日期控件选择日期，然后点右侧箭头！";
 } // namespace
 
 void TDocumentWindow::HeldNewRecord(TDataSet&) {
-    editPasswordGateOrAbort(Form1->addLock);
+    editPasswordGateOrAbort(Locks->addLock);
 }
 
 // Refusals cancel the edit and stop silently: a key typed into the grid is dropped, a command stops.
@@ -21,9 +22,9 @@ void TDocumentWindow::HeldAfterEdit(TDataSet& lines) {
         lines.Cancel();
         Abort();
     }
-    if (Form1->editLock == 1 && Form1->gridEditing > 0 &&
+    if (Locks->editLock == 1 && LineTables->gridEditing > 0 &&
         !lines.FieldByName(rules.pieces)->AsString().empty()) {
-        if (!editPasswordGate(Form1->editLock, GateKind::FullCheck)) {
+        if (!editPasswordGate(Locks->editLock, GateKind::FullCheck)) {
             lines.Cancel();
             lineGrid->Line().ClearChange();
             Abort();
@@ -40,6 +41,6 @@ void TDocumentWindow::HeldBeforePost(TDataSet&) {
 // A move forgets how the last column was left.
 void TDocumentWindow::HeldAfterScroll(TDataSet& lines) {
     movedByKey = 0;
-    if (Form1->documentNumberMode != 1 || RadioGroup1->ItemIndex() != kCombined) return;
+    if (LineTables->documentNumberMode != 1 || RadioGroup1->ItemIndex() != kCombined) return;
     ShowDocumentNumber(lines.IsEmpty() ? "" : lines.FieldByName("M20")->AsString());
 }

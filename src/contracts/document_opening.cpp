@@ -10,9 +10,9 @@ std::string TDocumentWindow::PriceListText() {
 }
 
 void TDocumentWindow::PrepareForCurrentContract() {
-    Form1->gridEditing = 1;
+    LineTables->gridEditing = 1;
     Form1->documentLoaded = 1;
-    Form1->documentNumberMode = 1;
+    LineTables->documentNumberMode = 1;
     Label6->SetCaption(Form1->Edit1->Text());
     const TDateTime today = Date();
     lineDate->SetDate(today);

@@ -358,13 +358,13 @@ void TDocumentWindow::LineGridKeyDown(WORD& key, TShiftState shift) {
 }
 
 void TDocumentWindow::LineGridColEnter() {
-    Form1->gridEditing = 1;
+    LineTables->gridEditing = 1;
 }
 
 void TDocumentWindow::LineGridKeyPress(char32_t key) {
     // The subtotal view takes no typing; leaving it then tells the clerk why.
     if (CheckBox1->Checked() && (key >= 0x20 || key == 8)) typedIntoSubtotal = 1;
-    Form1->gridEditing = 1;
+    LineTables->gridEditing = 1;
     if (!CheckBox2->Checked()) return;
     // A sound that cannot be played is reported; the key still types.
     try {

@@ -3,6 +3,7 @@
 #include "common/edit_password_gate.h"
 #include "common/flag_during.h"
 #include "common/optional_fields.h"
+#include "contracts/change_locks.h"
 #include "contracts/document_window.h"
 #include "contracts/shared_line_tables.h"
 #include "settlement/settlement_window.h"
@@ -53,7 +54,7 @@ void TDocumentWindow::CompleteLine() {
     // A read-only view (合并显示) completes nothing: no line in it was changed.
     if (completing_ || ownWrites > 0 || lineGrid->ReadOnly()) return;
     FlagDuring completing(completing_, 1, 0);
-    if (rules.clearsGridEditingFirst) Form1->gridEditing = 0;
+    if (rules.clearsGridEditingFirst) LineTables->gridEditing = 0;
     LineEntry& entered = EnteredLine();
     if (CheckBox1->Checked()) {
         if (typedIntoSubtotal == 1) ShowMessage(rules.subtotalMessage);
@@ -102,7 +103,8 @@ void TDocumentWindow::RebuildCodeList() {
 }
 
 void TDocumentWindow::CopyGuarded(const char* to, TField* from) {
-    if (editPasswordGate(Form1->editLock, GateKind::FullCheck)) Lines().FieldByName(to)->SetValue(from->Value());
+    if (editPasswordGate(Locks->editLock, GateKind::FullCheck))
+        Lines().FieldByName(to)->SetValue(from->Value());
 }
 
 void TDocumentWindow::LookUpCode(CompletedLine& completed) {
@@ -121,7 +123,7 @@ void TDocumentWindow::LookUpCode(CompletedLine& completed) {
             EnteredLine().ClearChange();
             lineGrid->SetSelectedIndex(kPiecesColumn);
         }
-        Form1->gridEditing = 0;
+        LineTables->gridEditing = 0;
         if (!completed.Edit()) return;
         auto copyItem = [&] {
             line("M1")->SetAsString(item("M2")->AsString());
@@ -132,9 +134,9 @@ void TDocumentWindow::LookUpCode(CompletedLine& completed) {
         // Prices are guarded one by one: a refused password skips only that copy.
         auto copyPrices = [&] {
             CopyGuarded("M6", item("M5"));
-            Form1->gridEditing = 0;
+            LineTables->gridEditing = 0;
             CopyGuarded("M9", item("M11"));
-            Form1->gridEditing = 0;
+            LineTables->gridEditing = 0;
         };
         if (rules.pricesBeforeItem) {
             copyPrices();
@@ -145,10 +147,10 @@ void TDocumentWindow::LookUpCode(CompletedLine& completed) {
             movedByKey = 0;
         }
     } else if (rules.unknownCodeMessage) {
-        Form1->gridEditing = 0;
+        LineTables->gridEditing = 0;
         ShowMessage(kUnknownCode);
     }
-    Form1->gridEditing = 0;
+    LineTables->gridEditing = 0;
 
     if (!completed.Edit()) return;
     line(rules.otherQuantity)->SetAsFloat(0);
@@ -205,7 +207,7 @@ void TDocumentWindow::ConvertAndFillFee(CompletedLine& completed, int column) {
         line(rules.pieces)->SetAsFloat(0);
         completed.Post();
     }
-    Form1->gridEditing = 0;
+    LineTables->gridEditing = 0;
     if (!completed.Current() || !catalogue.Locate("M2", {Variant(line("M1")->AsString())})) return;
 
     if (!completed.Edit()) return;

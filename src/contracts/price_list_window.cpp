@@ -4,14 +4,15 @@
 #include "common/edit_password_gate.h"
 #include "common/flag_during.h"
 #include "contracts/catalogue_window.h"
+#include "contracts/change_locks.h"
 #include "contracts/contract_details_window.h"
 #include "contracts/price_list_rules.h"
+#include "contracts/shared_line_tables.h"
 #include "data/table_defs.h"
 #include "platform/db/database.h"
 #include "platform/sys/numbers.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/layout.h"
-#include "settlement/settlement_window.h"
 #include "shell/program_pictures.h"
 
 TForm41* Form41 = nullptr;
@@ -105,8 +106,8 @@ void TForm41::CopyGeneralList(long long listId) {
     general.Open();
     TTable& catalogue = *Form3->Table1;
     // Program copies ask no password: the add lock is off meanwhile, both locks as they were afterwards.
-    FlagDuring addLock(Form1->addLock, 0);
-    FlagDuring editLock(Form1->editLock, Form1->editLock);
+    FlagDuring addLock(Locks->addLock, 0);
+    FlagDuring editLock(Locks->editLock, Locks->editLock);
     TWriteBatch batch(catalogue.Database());
     for (; !general.Eof(); general.Next()) {
         catalogue.Append();
@@ -120,7 +121,7 @@ void TForm41::CopyGeneralList(long long listId) {
 }
 
 void TForm41::SpeedButton1Click(TObject*) {
-    if (!editPasswordGate(Form1->editLock, GateKind::FullCheck)) return;
+    if (!editPasswordGate(Locks->editLock, GateKind::FullCheck)) return;
     Query1->Close();
     Query1->SetSQL("select count(*) from pric");
     Query1->Open();
@@ -139,7 +140,7 @@ void TForm41::SpeedButton1Click(TObject*) {
 }
 
 void TForm41::SpeedButton6Click(TObject*) {
-    if (!editPasswordGate(Form1->editLock, GateKind::FullCheck)) return;
+    if (!editPasswordGate(Locks->editLock, GateKind::FullCheck)) return;
     const std::string name = Edit1->Text();
     if (name.empty()) return;
     Table1->Edit();
@@ -148,7 +149,7 @@ void TForm41::SpeedButton6Click(TObject*) {
 }
 
 void TForm41::SpeedButton2Click(TObject*) {
-    if (!editPasswordGate(Form1->editLock, GateKind::FullCheck)) return;
+    if (!editPasswordGate(Locks->editLock, GateKind::FullCheck)) return;
     if (ChosenId() == kGeneralPriceListId) {
         ShowMessage("一般格式价格不能删除！");
         return;
@@ -168,7 +169,7 @@ void TForm41::Button3Click(TObject*) {
 }
 
 void TForm41::BitBtn4Click(TObject*) {
-    Form1->gridEditing = 1;
+    LineTables->gridEditing = 1;
     Form3->gridEditing = 1;
     Form3->skipScrollCheck = 1;
     const long long id = ChosenId();

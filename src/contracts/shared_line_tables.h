@@ -57,6 +57,13 @@ public:
     // table is left with no pending line either way.
     LineEnd CloseLine(SharedTable which);
 
+    // Above 0 while a holder's grid line is being entered or typed into: the tables' edit gates then take a
+    // change as the user's. Set by the windows, cleared by the completions and before the code's own writes.
+    int gridEditing = 0;
+    // 1 from the first opening of a document window on: a move in the document lines then keeps the shown
+    // document number in 合并显示. Never reset.
+    int documentNumberMode = 0;
+
 private:
     struct Slot {
         std::unique_ptr<TTable> table;

@@ -155,7 +155,7 @@ void TForm31::Button2Click(TObject*) {
 void TForm31::BitBtn4Click(TObject*) {
     Close();
     Form23->ShowDirectionList();
-    Form1->gridEditing = 0;
+    LineTables->gridEditing = 0;
     Form23->Show();
 }
 

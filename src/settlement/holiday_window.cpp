@@ -6,6 +6,7 @@
 #include "common/edit_password_gate.h"
 #include "common/grid_enter_key.h"
 #include "common/please_wait.h"
+#include "contracts/change_locks.h"
 #include "platform/db/database.h"
 #include "platform/db/filter.h"
 #include "platform/sys/datetime.h"
@@ -229,7 +230,7 @@ void TForm14::Button1Click(TObject*) {
 }
 
 void TForm14::SpeedButton1Click(TObject*) {
-    if (!editPasswordGate(Form1->editLock, GateKind::FullCheck)) return;
+    if (!editPasswordGate(Locks->editLock, GateKind::FullCheck)) return;
     Table2->Append(); // a refused new row stops here
     Table2->FieldByName("M2")->SetAsDateTime(DateTimePicker1->Date());
     Table2->FieldByName("M3")->SetAsDateTime(DateTimePicker2->Date());
@@ -239,7 +240,7 @@ void TForm14::SpeedButton1Click(TObject*) {
 }
 
 void TForm14::SpeedButton2Click(TObject*) {
-    if (!editPasswordGate(Form1->editLock, GateKind::FullCheck)) return;
+    if (!editPasswordGate(Locks->editLock, GateKind::FullCheck)) return;
     try {
         const LineEntry::Writing writing(DBGrid2->Line(), {Table2->GetBookmark()});
         Table2->Delete();
@@ -286,18 +287,18 @@ void TForm14::DBGrid2KeyDown(TObject*, WORD& key, TShiftState shift) {
 }
 
 void TForm14::Table2BeforeDelete(TDataSet* periods) {
-    if (editPasswordGate(Form1->deleteLock, GateKind::FullCheck)) return;
+    if (editPasswordGate(Locks->deleteLock, GateKind::FullCheck)) return;
     savedRecNo = periods->RecNo();
     Abort();
 }
 
 void TForm14::Table2NewRecord(TDataSet*) {
-    editPasswordGateOrAbort(Form1->addLock);
+    editPasswordGateOrAbort(Locks->addLock);
 }
 
 void TForm14::Table2BeforeEdit(TDataSet* periods) {
     if (writingRefunds_ || gridEditing != 1 || periods->FieldByName("M4")->AsString().empty()) return;
-    if (editPasswordGate(Form1->editLock, GateKind::FullCheck)) return;
+    if (editPasswordGate(Locks->editLock, GateKind::FullCheck)) return;
     savedRecNo = periods->RecNo();
     Abort();
 }

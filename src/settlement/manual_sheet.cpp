@@ -73,7 +73,7 @@ void TForm1::ConnectSheetEvents() {
 // Every step stores the line it changed; gridEditing is cleared first, so the code's own edits ask for no
 // password. Only a value the user changed is completed: a line left as it was keeps what is stored.
 void TForm1::DBGrid3ColExit(TObject*) {
-    gridEditing = 0;
+    LineTables->gridEditing = 0;
     if (!DBGrid3->RowChangedByUser()) return;
     DBGrid3->RowCompleted();
     TTable& sheet = LineTables->SheetLines();
@@ -138,7 +138,7 @@ void TForm1::DBGrid3ColExit(TObject*) {
 // stored, an empty 备注 included.
 void TForm1::Table3BeforeScroll(TDataSet*) {
     if (!Visible() || !Panel1->Visible()) return;
-    if (gridEditing >= 1) DBGrid3ColExit(this);
+    if (LineTables->gridEditing >= 1) DBGrid3ColExit(this);
 }
 
 // A new line belongs to the contract whose sheet is shown, whatever column it was typed into: stored
@@ -159,11 +159,11 @@ void TForm1::DBGrid3KeyDown(TObject*, WORD& key, TShiftState shift) {
 }
 
 void TForm1::DBGrid3KeyPress(TObject*, char32_t&) {
-    if (gridEditing == 0) gridEditing = 1;
+    if (LineTables->gridEditing == 0) LineTables->gridEditing = 1;
 }
 
 void TForm1::DBGrid3CellClick(TColumn*) {
-    if (gridEditing == 0) gridEditing = 1;
+    if (LineTables->gridEditing == 0) LineTables->gridEditing = 1;
 }
 
 void TForm1::TotalSheet() {
@@ -216,7 +216,7 @@ void TForm1::SaveSheetAndHide() {
     DBGrid3ColExit(this);
     // A new line nothing was typed into is dropped, not stored blank.
     LineTables->CloseLine(SharedTable::Sheet);
-    gridEditing = 0;
+    LineTables->gridEditing = 0;
     Hide();
 }
 

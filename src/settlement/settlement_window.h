@@ -1,5 +1,5 @@
 // The settlement window TForm1: the settlement of the current contract with its manual sheet, and the
-// contract boxes, locks and flags through which the shell and the contract and document windows work.
+// contract boxes and flags through which the shell and the contract and document windows work.
 #pragma once
 
 #include <memory>
@@ -83,12 +83,7 @@ public:
     std::string programFolder; // the program's folder, with a trailing separator
     std::string suspensionRefundText;
     int startMode = -2;
-    int documentNumberMode = 0;
     int contractStampGuard = 0;
-    int gridEditing = 0;
-    int deleteLock = 0;
-    int editLock = 0;
-    int addLock = 0;
     int savedRecNo = 0;
     int documentLoaded = 0;
     double otherReceivables = 0;

@@ -10,6 +10,7 @@
 #include "billing/return_status_window.h"
 #include "common/please_wait.h"
 #include "contracts/catalogue_window.h"
+#include "contracts/change_locks.h"
 #include "contracts/contract_details_window.h"
 #include "contracts/contract_register_window.h"
 #include "contracts/contract_rules.h"
@@ -71,7 +72,9 @@ void CreateWindows() {
     // TForm47, TForm48, TForm49, TForm50, TForm52, TForm54, TForm55, TForm53.
     Application->CreateForm(Form2);
     // The line tables that the settlement, document and initial-stock windows borrow, opened before the
-    // first of them: a table that cannot be opened stops the start-up. They go after every window.
+    // first of them: a table that cannot be opened stops the start-up. They go after every window, and so
+    // do the change locks that every window reads.
+    Locks = new ChangeLocks(Application);
     LineTables = new SharedLineTables(Application);
     Application->CreateForm(Form1);
     Application->CreateForm(Form3);

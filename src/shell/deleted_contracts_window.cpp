@@ -2,9 +2,9 @@
 #include "shell/deleted_contracts_window.h"
 
 #include "common/edit_password_gate.h"
+#include "contracts/change_locks.h"
 #include "contracts/contract_register_window.h"
 #include "platform/vcl/layout.h"
-#include "settlement/settlement_window.h"
 
 TForm30* Form30 = nullptr;
 
@@ -76,7 +76,7 @@ void TForm30::Button1Click(TObject*) {
 
 void TForm30::Button3Click(TObject*) {
     if (!Query1->Active() || Query1->IsEmpty()) return;
-    if (!editPasswordGate(Form1->deleteLock, GateKind::SilentCheck)) return;
+    if (!editPasswordGate(Locks->deleteLock, GateKind::SilentCheck)) return;
     MarkChosen(2);
 }
 

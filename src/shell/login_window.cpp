@@ -1,10 +1,10 @@
 // The login window: layout, the user list, logging in, and dragging the borderless window.
 #include "shell/login_window.h"
 
+#include "contracts/change_locks.h"
 #include "contracts/contract_details_window.h"
 #include "platform/db/query.h"
 #include "platform/vcl/layout.h"
-#include "settlement/settlement_window.h"
 #include "shell/main_window.h"
 #include "shell/password_recovery_window.h"
 #include "shell/program_pictures.h"
@@ -126,9 +126,9 @@ void TForm51::Button1Click(TObject*) {
     }
     loggedInUser = Table1->GetBookmark();
     const int lock = LocksOn(Table1->FieldByName("Qx")->AsString()) ? 1 : 0;
-    Form1->deleteLock = lock;
-    Form1->editLock = lock;
-    Form1->addLock = lock;
+    Locks->deleteLock = lock;
+    Locks->editLock = lock;
+    Locks->addLock = lock;
     Close();
     ShowMainWindow();
 

@@ -3,9 +3,11 @@
 #include "common/date_entry_triple.h"
 #include "common/edit_password_gate.h"
 #include "contracts/catalogue_window.h"
+#include "contracts/change_locks.h"
 #include "contracts/contract_details_window.h"
 #include "contracts/contract_register_window.h"
 #include "contracts/price_list_window.h"
+#include "contracts/shared_line_tables.h"
 #include "data/schema_upgrade.h"
 #include "settlement/settlement_window.h"
 #include "shell/backup_window.h"
@@ -36,7 +38,7 @@ void WriteNewSalesHeader(TTable& headers) {
 void TForm2::SpeedButton9Click(TObject*) {
     UpgradeContractColumns(*Form15->Table1, *Form27->Query1);
     Form23->ShowDirectionList();
-    Form1->gridEditing = 0;
+    LineTables->gridEditing = 0;
     Form23->Show();
 }
 
@@ -68,7 +70,7 @@ void TForm2::SpeedButton10Click(TObject*) {
     WriteDateRow(statistics.UpDown4, statistics.ComboBox4, statistics.Edit10, Date());
 
     if (!list.IsEmpty()) list.Locate("m1", {Variant(CurrentContractShown())}, loCaseInsensitive);
-    Form1->gridEditing = 1;
+    LineTables->gridEditing = 1;
     statistics.Show();
 }
 
@@ -109,7 +111,7 @@ void TForm2::SpeedButton12Click(TObject*) {
 
 void TForm2::SpeedButton2Click(TObject*) {
     Form20->ShowMenuMode();
-    if (Form1->deleteLock == 1 || Form1->editLock == 1) {
+    if (Locks->deleteLock == 1 || Locks->editLock == 1) {
         if (!editPasswordGate(1, GateKind::FullCheck)) return;
     }
     // The current contract reaches the disk before the tables are archived.
@@ -128,7 +130,7 @@ void TForm2::SpeedButton7Click(TObject*) {
 }
 
 void TForm2::N11Click(TObject*) {
-    Form1->gridEditing = 1;
+    LineTables->gridEditing = 1;
     Form3->gridEditing = 1;
     Form3->Show();
 }

@@ -1,6 +1,7 @@
 // 新建合同: makes sure the contract table has its later columns, asks for the edit password when adding
 // is locked, proposes a number and opens the contract details window for a new contract.
 #include "common/edit_password_gate.h"
+#include "contracts/change_locks.h"
 #include "contracts/contract_details_window.h"
 #include "contracts/contract_numbering.h"
 #include "contracts/price_list_window.h"
@@ -13,7 +14,7 @@
 void TForm2::SpeedButton5Click(TObject*) {
     TForm15& details = *Form15;
     UpgradeContractColumns(*details.Table1, *Form27->Query1);
-    if (!editPasswordGate(Form1->addLock, GateKind::FullCheck)) return;
+    if (!editPasswordGate(Locks->addLock, GateKind::FullCheck)) return;
 
     details.RadioButton1->SetChecked(true);
     details.Tag = 1;

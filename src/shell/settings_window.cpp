@@ -3,6 +3,7 @@
 
 #include "billing/bill_window.h"
 #include "common/edit_password_gate.h"
+#include "contracts/change_locks.h"
 #include "contracts/document_window.h"
 #include "platform/db/database.h"
 #include "platform/vcl/layout.h"
@@ -110,7 +111,7 @@ void TForm16::FormCreate(TObject*) {
     LoadChoice(RadioGroup3, ini, "red3", 1);
     // The key mode is restored too, so that a saved choice holds in the next run.
     LoadChoice(RadioGroup1, ini, "book", 0);
-    int* locks[] = {&Form1->deleteLock, &Form1->editLock, &Form1->addLock};
+    int* locks[] = {&Locks->deleteLock, &Locks->editLock, &Locks->addLock};
     TCheckBox* boxes[] = {CheckBox1, CheckBox2, CheckBox3};
     for (int i = 0; i < 3; ++i) {
         const bool on = ini.ReadInteger("sec1", kLockKeys[i], 1) == 0;
@@ -131,8 +132,8 @@ void TForm16::FormShow(TObject*) {
 }
 
 void TForm16::BitBtn1Click(TObject*) {
-    if (Form1->editLock == 1) {
-        editPasswordGate(Form1->editLock, GateKind::PromptOnly);
+    if (Locks->editLock == 1) {
+        editPasswordGate(Locks->editLock, GateKind::PromptOnly);
         Hide();
         return;
     }
@@ -145,7 +146,7 @@ void TForm16::BitBtn1Click(TObject*) {
     const bool locked = CheckBox2->Checked();
     for (const char* key : {"boo2", "boo1", "boo3"})
         ini.WriteInteger("sec1", key, locked ? 0 : 1);
-    Form1->deleteLock = Form1->editLock = Form1->addLock = locked ? 1 : 0;
+    Locks->deleteLock = Locks->editLock = Locks->addLock = locked ? 1 : 0;
     Hide();
 }
 

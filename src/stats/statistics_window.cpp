@@ -5,7 +5,9 @@
 #include "common/alternate_row_colours.h"
 #include "common/edit_password_gate.h"
 #include "common/flag_during.h"
+#include "contracts/change_locks.h"
 #include "contracts/contract_register_window.h"
+#include "contracts/shared_line_tables.h"
 #include "platform/db/database.h"
 #include "platform/db/db_error.h"
 #include "platform/sys/exception.h"
@@ -320,7 +322,7 @@ void TForm27::DBGrid1CellClick(TColumn*) {
 // table holds.
 void TForm27::SetEveryTick(const std::string& mark) {
     if (!Query1->Active()) return;
-    if (!editPasswordGate(Form1->editLock, GateKind::FullCheck)) {
+    if (!editPasswordGate(Locks->editLock, GateKind::FullCheck)) {
         savedRecNo = Query1->RecNo();
         return;
     }
@@ -370,7 +372,7 @@ void TForm27::CheckBox5Click(TObject*) {
 
 // A refusal vetoes the edit silently: the row keeps its stored values and the list stays live on it.
 void TForm27::Query1BeforeEdit(TDataSet* dataSet) {
-    if (editPasswordGate(Form1->editLock, GateKind::FullCheck)) return;
+    if (editPasswordGate(Locks->editLock, GateKind::FullCheck)) return;
     savedRecNo = dataSet->RecNo();
     Abort();
 }
@@ -441,16 +443,16 @@ void TForm27::PeriodStartChange(bool year) {
 // ---- Window
 
 void TForm27::BitBtn1Click(TObject* sender) {
-    if (Form1->deleteLock == 1) Form1->editLock = 1;
+    if (Locks->deleteLock == 1) Locks->editLock = 1;
     Form32->Hide();
     Button1Click(sender);
 }
 
 // A change still pending in the grid is written back unless editing is locked.
 void TForm27::Button1Click(TObject*) {
-    Form1->gridEditing = 0;
+    LineTables->gridEditing = 0;
     if (Query1->Active() && !Query1->IsEmpty()) {
-        if (Form1->editLock != 1 && !WriteOnClose([this] {
+        if (Locks->editLock != 1 && !WriteOnClose([this] {
                 Query1->Edit();
                 Query1->Post();
             }))

@@ -13,7 +13,6 @@
 #include "platform/sys/text.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/layout.h"
-#include "settlement/settlement_window.h"
 #include "shell/program_pictures.h"
 #include "shell/settings_window.h"
 #include "stock/stock_lines.h"
@@ -166,7 +165,7 @@ void TForm5::DBLookupComboBox1CloseUp(TObject*) {
 }
 
 void TForm5::DBGrid1ColExit(TObject*) {
-    Form1->gridEditing = 0;
+    LineTables->gridEditing = 0;
     CompleteLine(false);
 }
 
@@ -323,13 +322,13 @@ void TForm5::SpeedButton2Click(TObject*) {
     lines.Edit();
     lines.FieldByName("M8")->SetAsString("*");
     lines.Post();
+    recomputedBy_.reset(); // the total still counts the deleted line until a change computes it again
 }
 
 void TForm5::SpeedButton5Click(TObject*) {
     TTable& lines = *Table1;
-    // The line being entered is stored first, with what was typed or picked into it. A total its
-    // completion computed without the deleted line is computed again once the line is back.
-    recomputedBy_.reset();
+    // The line being entered is stored first, with what was typed or picked into it. A total computed
+    // without the deleted line, by that completion or an earlier one, is computed again once the line is back.
     if (DBGrid1->Line().Leave(LineExit::Command) == LineEnd::Refused || deletedLine == 0) return;
     const std::optional<TotalRule> recomputed = recomputedBy_;
     const LineEntry::Writing writing(DBGrid1->Line(), {deletedLine});

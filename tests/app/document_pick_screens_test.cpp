@@ -12,8 +12,8 @@
 #include <functional>
 
 #include "app/fixture_program.h"
+#include "contracts/change_locks.h"
 #include "contracts/document_window.h"
-#include "settlement/settlement_window.h"
 #include "shell/password_prompt.h"
 #include "support/exact_rows.h"
 
@@ -80,7 +80,7 @@ protected:
 TEST_F(DocumentPickScreens, LeavingTheCodeEditorKeepsTheStoredLine) {
     StartWithTwoStoredLines();
     const std::vector<std::string> stored = ExactRows("tavo21.DB");
-    Form1->editLock = 1;
+    Locks->editLock = 1;
     InRentOutWindow([&] {
         ClickCell(0, 0);
         ASSERT_NE(Picker(), nullptr);
@@ -98,7 +98,7 @@ TEST_F(DocumentPickScreens, LeavingTheCodeEditorKeepsTheStoredLine) {
     EXPECT_EQ(ExactRows("tavo21.DB"), stored);
     EXPECT_EQ(promptsShown, 0);
 
-    Form1->editLock = 0;
+    Locks->editLock = 0;
     InRentOutWindow([&] {
         ClickCell(0, 0);
         QComboBox* picker = Picker();

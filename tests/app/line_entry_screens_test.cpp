@@ -27,6 +27,7 @@
 #include "app/fixture_program.h"
 #include "billing/payments_window.h"
 #include "contracts/catalogue_window.h"
+#include "contracts/change_locks.h"
 #include "contracts/contract_details_window.h"
 #include "contracts/contract_register_window.h"
 #include "contracts/document_window.h"
@@ -724,12 +725,12 @@ std::vector<Case> Cases() {
          Ends::Refused},
         {"出租单 分单显示, add lock: Insert, password cancelled", kRentOut, kOneDocument,
          [](Clerk& c) {
-             Form1->addLock = 1;
+             Locks->addLock = 1;
              c.ClickCell(0, kPieces);
              c.Key(Qt::Key_Insert);
              EXPECT_EQ(c.prompts, 1);
              EXPECT_EQ(LineTables->RentOutLines().State(), dsBrowse);
-             Form1->addLock = 0;
+             Locks->addLock = 0;
          },
          Ends::Refused},
         {"器材购进: Insert, 单位 M, click line 1", kPurchases, -1,
@@ -813,12 +814,12 @@ std::vector<Case> Cases() {
          Ends::Refused, {}, {"确实要删除这一行吗？"}},
         {"收款管理, delete lock: Ctrl+Delete, 确定, password cancelled", kPayments, -1,
          [](Clerk& c) {
-             Form1->deleteLock = 1;
+             Locks->deleteLock = 1;
              c.ClickCell(1, 1);
              c.Answer("确定");
              c.Key(Qt::Key_Delete, Qt::ControlModifier);
              EXPECT_EQ(c.prompts, 1);
-             Form1->deleteLock = 0;
+             Locks->deleteLock = 0;
          },
          Ends::Refused, {}, {"确实要删除这一行吗？"}},
         // The grid's deletion drops a new row with what was typed into it: the payment the cursor comes back
@@ -1121,11 +1122,11 @@ TEST(CloseBoxesAndLists, TheDesktopsCloseBoxClosesStatisticsAsItsClose) {
     FixtureProgram program(WriteLines);
     ClickWidget(Form2->SpeedButton10); // 报表统计
     ASSERT_TRUE(QTest::qWaitFor([] { return Form27->Visible(); }));
-    ASSERT_EQ(Form1->gridEditing, 1);
+    ASSERT_EQ(LineTables->gridEditing, 1);
     WidgetOf(Form27)->close();
     Pump();
     EXPECT_FALSE(Form27->Visible());
-    EXPECT_EQ(Form1->gridEditing, 0) << "closed as by 关  闭, which ends the list's editing";
+    EXPECT_EQ(LineTables->gridEditing, 0) << "closed as by 关  闭, which ends the list's editing";
 }
 
 TEST(CloseBoxesAndLists, ADropDownListIsAsWideAsItsLongestEntry) {

@@ -3,9 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "billing/payments_window.h"
+#include "contracts/change_locks.h"
+#include "settlement/settlement_fixture.h"
 #include "shell/password_prompt.h"
 #include "support/edit_password_home.h"
-#include "settlement/settlement_fixture.h"
 
 namespace {
 
@@ -312,7 +313,7 @@ TEST(PaymentKinds, FirstMatchingRule) {
 }
 
 TEST_F(PaymentsWindowTest, LockedChangesAskAndRefuseSilently) {
-    Form1->addLock = Form1->editLock = Form1->deleteLock = 1;
+    Locks->addLock = Locks->editLock = Locks->deleteLock = 1;
     AnswerPrompt(nullptr);
     UserInput::Click(Form36->SpeedButton1);
     EXPECT_EQ(Rows().RecordCount(), 4);

@@ -4,6 +4,7 @@
 
 #include "billing/loss_conversion_dialog.h"
 #include "common/please_wait.h"
+#include "contracts/change_locks.h"
 #include "contracts/contract_details_window.h"
 #include "contracts/rent_out_note_layout.h"
 #include "platform/sys/text.h"
@@ -95,14 +96,14 @@ TEST_F(ReturnStatusWindowTest, EarliestDateMovesTheStartWithoutRecounting) {
 
 TEST_F(ReturnStatusWindowTest, HandOffsRefuseWithoutRightItemOrExcess) {
     OpenReturnSituation([this] {
-        Form1->editLock = 1;
+        Locks->editLock = 1;
         for (TBitBtn* button : {Form13->BitBtn3, Form13->BitBtn8, Form13->BitBtn5}) {
             UserInput::Click(button);
             EXPECT_EQ(LastBox().text, "您没有编辑权限！");
             EXPECT_EQ(LastBox().caption, "提示信息");
         }
         EXPECT_EQ(Form13->Table2->RecordCount(), 2);
-        Form1->editLock = 0;
+        Locks->editLock = 0;
         // The recount leaves the cursor on the last subtotal.
         for (TBitBtn* button : {Form13->BitBtn3, Form13->BitBtn8}) {
             UserInput::Click(button);

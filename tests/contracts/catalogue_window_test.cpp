@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "contracts/catalogue_fixture.h"
+#include "contracts/change_locks.h"
 #include "platform/vcl/dbgrid.h"
 #include "platform/vcl/user_input.h"
 #include "support/exact_rows.h"
@@ -46,7 +47,7 @@ TEST_F(CatalogueWindowTest, OpensOnTheChosenListsEquipment) {
     EXPECT_FALSE(Form41->Visible());
     EXPECT_TRUE(Grid()->Focused());
     EXPECT_EQ(Form3->gridEditing, 1);
-    EXPECT_EQ(Form1->gridEditing, 1);
+    EXPECT_EQ(LineTables->gridEditing, 1);
 }
 
 TEST_F(CatalogueWindowTest, CodeExitKeepsCodesPresentAndUniqueWithinTheList) {
@@ -194,7 +195,7 @@ TEST_F(CatalogueWindowTest, TitleBarCloseTakesARowWithoutCodeOutAndCloses) {
 
 TEST_F(CatalogueWindowTest, GatesVetoSilentlyAndGrantWithThePassword) {
     OpenList(-1);
-    Form1->editLock = 1;
+    Locks->editLock = 1;
     AnswerPassword(std::nullopt);
     Reach(2, 4);
     DBGridInput::TypeText(Grid(), "9");
@@ -209,7 +210,7 @@ TEST_F(CatalogueWindowTest, GatesVetoSilentlyAndGrantWithThePassword) {
     EXPECT_EQ(StoredRows("tavo.DB")[5].at("M5"), "9");
     EXPECT_EQ(Prompts(), 2);
 
-    Form1->addLock = 1;
+    Locks->addLock = 1;
     AnswerPassword("wrong");
     UserInput::Click(Form3->SpeedButton1);
     EXPECT_EQ(LastBox().text, "密码错误!");
@@ -217,7 +218,7 @@ TEST_F(CatalogueWindowTest, GatesVetoSilentlyAndGrantWithThePassword) {
     EXPECT_EQ(Form3->Table1->RecordCount(), 3);
 
     // Delete lock and edit lock: the deletion and the edit of the row each ask.
-    Form1->deleteLock = 1;
+    Locks->deleteLock = 1;
     AnswerPassword("Ab1");
     AnswerPassword("Ab1");
     Form3->Table1->First();
@@ -234,7 +235,7 @@ TEST_F(CatalogueWindowTest, GatesVetoSilentlyAndGrantWithThePassword) {
 // was typed, so every row stays as stored and nothing is asked, also through closing.
 TEST_F(CatalogueWindowTest, KeysAloneChangeNoStoredRow) {
     AddRow("tavo.DB", Row{{"M2", "K7"}, {"M1", "顶托"}, {"M4", "个"}, {"M5", "0.04"}, {"M13", "-1"}});
-    Form1->editLock = 1;
+    Locks->editLock = 1;
     OpenList(-1);
     const std::vector<std::string> stored = ExactRows("tavo.DB");
     for (int column = 0; column < Grid()->Columns().Count(); ++column) {
@@ -250,7 +251,7 @@ TEST_F(CatalogueWindowTest, KeysAloneChangeNoStoredRow) {
     DBGridInput::ClickCell(Grid(), 2, 0);
     UserInput::Click(Form3->BitBtn4);
     EXPECT_EQ(ExactRows("tavo.DB"), stored);
-    Form1->editLock = 0;
+    Locks->editLock = 0;
 }
 
 } // namespace

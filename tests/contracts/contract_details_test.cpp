@@ -2,6 +2,7 @@
 // changes that go into the contract the window was opened for.
 #include <gtest/gtest.h>
 
+#include "contracts/change_locks.h"
 #include "contracts/contract_details_window.h"
 #include "contracts/contract_numbering.h"
 #include "data/table_defs.h"
@@ -293,7 +294,7 @@ TEST_F(ContractDetailsTest, NumberOfAContractWithDocumentsCannotChange) {
 }
 
 TEST_F(ContractDetailsTest, EditLockOnlyPrompts) {
-    Form1->editLock = 1;
+    Locks->editLock = 1;
     NewContract(cnZSequence);
     AnswerPasswordPrompt(backend, "Ab1");
     Confirm();
@@ -302,7 +303,7 @@ TEST_F(ContractDetailsTest, EditLockOnlyPrompts) {
 }
 
 TEST_F(ContractDetailsTest, DeleteLockChecksThePassword) {
-    Form1->deleteLock = 1;
+    Locks->deleteLock = 1;
     NewContract(cnZSequence);
     AnswerPasswordPrompt(backend, "ab1");
     Confirm();
@@ -314,7 +315,7 @@ TEST_F(ContractDetailsTest, DeleteLockChecksThePassword) {
 }
 
 TEST_F(ContractDetailsTest, AddLockGuardsTheNewContractCommand) {
-    Form1->addLock = 1;
+    Locks->addLock = 1;
     AnswerPasswordPrompt(backend, std::nullopt);
     UserInput::Click(Form2->SpeedButton5);
     EXPECT_FALSE(Form15->Visible());

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "billing/return_status_window.h"
+#include "contracts/change_locks.h"
 #include "contracts/contract_details_window.h"
 #include "contracts/document_window.h"
 #include "contracts/register_fixture.h"
@@ -23,14 +24,14 @@ std::vector<std::string> RangeTexts() {
 
 TEST_F(RegisterTest, OpensOnTheCurrentContractsDirectionWithItSelected) {
     backend.SetScreenSize(800, 600);
-    Form1->gridEditing = 1;
+    LineTables->gridEditing = 1;
     OpenRegister();
     EXPECT_TRUE(Form23->Visible());
     EXPECT_EQ(Form23->Top(), 0) << "an 800-wide screen puts the register at the top";
     EXPECT_EQ(Listed(Form23->DBGrid1), kRentOut) << "a blank direction is rent-out";
     EXPECT_EQ(Chosen(Form23->DBGrid1), "HT-001");
     EXPECT_EQ(RangeTexts(), (std::vector<std::string>{"2024", "3", "5", "2024", "5", "7"}));
-    EXPECT_EQ(Form1->gridEditing, 0);
+    EXPECT_EQ(LineTables->gridEditing, 0);
 
     Select("RI-003");
     EXPECT_TRUE(Form23->RadioButton2->Checked());
@@ -187,7 +188,7 @@ TEST_F(RegisterTest, TypingInTheGridAsksForTheEditPasswordWhileLocked) {
     for (const Case& c : cases) {
         SCOPED_TRACE(n);
         const std::string name(1, static_cast<char>('K' + ++n)); // each key typed asks again
-        Form1->editLock = c.editLock;
+        Locks->editLock = c.editLock;
         const size_t boxes = Boxes().size();
         if (c.prompted) AnswerPrompt(c.answer);
         OpenRegister();
@@ -248,7 +249,7 @@ TEST_F(RegisterTest, DeleteMarksTheContractAndListsTheRangeUpToToday) {
 }
 
 TEST_F(RegisterTest, DeleteUnderTheDeleteLockIsSilent) {
-    Form1->deleteLock = 1;
+    Locks->deleteLock = 1;
     struct Case {
         std::optional<std::string> answer;
         const char* deleted;
@@ -338,9 +339,9 @@ TEST_F(PickTest, ClosingTheRegisterDropsTheRequests) {
     EXPECT_EQ(Form2->pendingRentOut, 0);
     OpenRegister();
     ChooseRow(Form23->DBGrid1, 1);
-    Form1->gridEditing = 1;
+    LineTables->gridEditing = 1;
     UserInput::Click(Form23->BitBtn4);
-    EXPECT_EQ(Form1->gridEditing, 0);
+    EXPECT_EQ(LineTables->gridEditing, 0);
     EXPECT_EQ(backend.ModalsShown().size(), 1u) << "only the showing that asked";
     EXPECT_EQ(Form2->Edit1->Text(), "HT-002");
 }
@@ -404,7 +405,7 @@ protected:
 };
 
 TEST_F(LongRegisterTest, ListsEveryContractAndEditsTheChosenRow) {
-    Form1->editLock = 0;
+    Locks->editLock = 0;
     Select(Number(kMore - 1));
     OpenRegister();
     EXPECT_EQ(Chosen(Form23->DBGrid1), Number(kMore - 1));

@@ -2,6 +2,7 @@
 // marks and stamp, the one-level undo by display mode, the locks, and no stray line.
 #include <gtest/gtest.h>
 
+#include "contracts/change_locks.h"
 #include "support/document_fixture.h"
 #include "support/edit_password_home.h"
 
@@ -174,13 +175,13 @@ TEST_F(DocumentLineCommandsTest, RefusalsChangeNothing) {
             f.RadioGroup1->SetItemIndex(1);
 
             // The delete lock: a cancelled prompt, a wrong password.
-            Form1->deleteLock = 1;
+            Locks->deleteLock = 1;
             AnswerPassword(std::nullopt);
             UserInput::Click(f.SpeedButton2);
             AnswerPassword("wrong");
             UserInput::Click(f.SpeedButton2);
             EXPECT_EQ(LastBox().text, "密码错误!");
-            Form1->deleteLock = 0;
+            Locks->deleteLock = 0;
 
             // A new document: 删除 drops its untyped first line; then there is nothing to delete or date,
             // and no line appears.

@@ -223,7 +223,7 @@ TEST_F(DocumentListTest, ClosingCompletesTheLineUnlessSubtotalOrDateColumn) {
         EXPECT_FALSE(Form18->Visible());
         EXPECT_EQ(LineTables->RentOutLines().FieldByName("M2")->AsString(), c.completes ? "钢管" : "");
         EXPECT_EQ(Form18->DBGrid2->Line().Changed(), !c.completes);
-        EXPECT_EQ(Form1->gridEditing, 0);
+        EXPECT_EQ(LineTables->gridEditing, 0);
         EXPECT_EQ(Form18->undoKind, 0);
         Form18->CheckBox1->SetChecked(false);
         // Back to the code only for the next case, as the window's own commands write (the date

@@ -114,7 +114,7 @@ TEST_F(DocumentWindowTest, ClickOpensTheCellEditorWithoutMovingFurther) {
         EXPECT_TRUE(w.grid()->EditorMode());
         EXPECT_EQ(w.form()->skipNextEnter, 0);
         EXPECT_EQ(w.form()->movedByKey, 0);
-        EXPECT_EQ(Form1->gridEditing, 1) << "entering the column";
+        EXPECT_EQ(LineTables->gridEditing, 1) << "entering the column";
         w.form()->Hide();
     }
 }
@@ -160,21 +160,21 @@ TEST_F(DocumentWindowTest, TickedDigitsAreSpoken) {
 
 TEST_F(DocumentWindowTest, UntickedTypingStillMarksTheLine) {
     OpenWith2Lines(kWindows[0]);
-    Form1->gridEditing = 0;
+    LineTables->gridEditing = 0;
     DBGridInput::TypeText(Form18->DBGrid2, "7");
     EXPECT_EQ(Form18->DBGrid2->Line().State(), LineState::Editing);
-    EXPECT_EQ(Form1->gridEditing, 1);
+    EXPECT_EQ(LineTables->gridEditing, 1);
     EXPECT_TRUE(backend.MediaEvents().empty());
 }
 
 TEST_F(DocumentWindowTest, AMissingSoundIsReportedAndTheLineStaysMarked) {
     OpenWith2Lines(kWindows[0]);
     Form18->CheckBox2->SetChecked(true);
-    Form1->gridEditing = 0;
+    LineTables->gridEditing = 0;
     DBGridInput::TypeText(Form18->DBGrid2, "3");
     EXPECT_EQ(LastBox().kind, BoxKind::Exception);
     EXPECT_EQ(Form18->DBGrid2->Line().State(), LineState::Editing);
-    EXPECT_EQ(Form1->gridEditing, 1);
+    EXPECT_EQ(LineTables->gridEditing, 1);
 }
 
 TEST_F(DocumentWindowTest, TheManualSheetTurnsEnterIntoTab) {

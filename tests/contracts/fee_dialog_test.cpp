@@ -2,6 +2,7 @@
 // the quantity from the pieces, and 确定 storing the fee row and the fee on either side.
 #include <gtest/gtest.h>
 
+#include "contracts/change_locks.h"
 #include "contracts/fee_dialog.h"
 #include "fee_fixture.h"
 #include "platform/sys/numbers.h"
@@ -218,7 +219,7 @@ TEST_F(FeeDialogTest, ButtonRefusesUnderTheEditLockAndInTheSummaryMode) {
     for (const DocumentWindowCase& side : kDocumentWindows) {
         SCOPED_TRACE(side.name);
         InWindow(side, [&] {
-            Form1->editLock = 1;
+            Locks->editLock = 1;
             bool prompted = false;
             OnModal(Form24, [&] {
                 prompted = true;
@@ -228,7 +229,7 @@ TEST_F(FeeDialogTest, ButtonRefusesUnderTheEditLockAndInTheSummaryMode) {
             OpenFee(side);
             EXPECT_TRUE(prompted);
             EXPECT_FALSE(side.dialog()->Visible()) << "even the right password opens nothing";
-            Form1->editLock = 0;
+            Locks->editLock = 0;
 
             side.form()->CheckBox1->SetChecked(true);
             side.form()->RadioGroup1->SetItemIndex(0);
@@ -423,10 +424,10 @@ TEST_F(FeeDialogTest, RefusedNewLineKeepsTheStoredFeeRow) {
             UserInput::Type(d.ComboBox1, side.kind == 1 ? "运费" : "卸车费");
             d.Edit1->SetText("3");
             d.CheckBox1->SetChecked(true);
-            Form1->addLock = 1;
+            Locks->addLock = 1;
             AnswerPassword(std::nullopt); // no password given
             UserInput::Click(d.BitBtn4);
-            Form1->addLock = 0;
+            Locks->addLock = 0;
             EXPECT_TRUE(d.Visible());
             EXPECT_EQ(side.lines()->State(), dsBrowse);
         });

@@ -3,8 +3,8 @@
 // list of a name, the edit lock's prompts and the subtotal view.
 #include <gtest/gtest.h>
 
+#include "contracts/change_locks.h"
 #include "contracts/document_window.h"
-#include "settlement/settlement_window.h"
 #include "shell/main_window.h"
 #include "support/app_fixture.h"
 #include "support/document_fixture.h"
@@ -180,7 +180,7 @@ TEST_F(LineCompletionTest, LeavingTheNameListsItsCodes) {
 TEST_F(LineCompletionTest, EditLockAsksForEachPrice) {
     EditPasswordHome home(Folder() / "home");
     home.Set("pw");
-    Form1->editLock = 1;
+    Locks->editLock = 1;
     for (const Window& w : kWindows) {
         SCOPED_TRACE(w.name);
         const size_t before = Boxes().size();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "contracts/catalogue_fixture.h"
+#include "contracts/change_locks.h"
 #include "contracts/contract_details_window.h"
 #include "platform/vcl/user_input.h"
 
@@ -37,7 +38,7 @@ TEST_F(PriceListWindowTest, AddCountsDeletedListsAndCopiesTheGeneralRowsFeeRowsI
     AddRow("pric.db", {{"M1", "*"}, {"M2", "-2"}});
     AddRow("tavo.DB", {{"M2", "OLD"}, {"M13", "-3"}}); // left over under the new id
     AddRow("tavo.DB", {{"M2", "*"}, {"M13", "0"}});    // deleted in the general list
-    Form1->addLock = 1; // the copied rows ask nothing
+    Locks->addLock = 1;                                // the copied rows ask nothing
     ShowLists();
     UserInput::Click(Form41->SpeedButton1);
     EXPECT_EQ(Prompts(), 0);
@@ -52,13 +53,13 @@ TEST_F(PriceListWindowTest, AddCountsDeletedListsAndCopiesTheGeneralRowsFeeRowsI
             EXPECT_EQ(row.at("M4"), "根");
             EXPECT_EQ(row.at("M5"), "0.5");
         }
-    EXPECT_EQ(Form1->addLock, 1);
-    EXPECT_EQ(Form1->editLock, 0);
+    EXPECT_EQ(Locks->addLock, 1);
+    EXPECT_EQ(Locks->editLock, 0);
     EXPECT_EQ(Form3->skipScrollCheck, 0);
 }
 
 TEST_F(PriceListWindowTest, EveryChangeAsksForTheEditPassword) {
-    Form1->editLock = 1;
+    Locks->editLock = 1;
     ShowLists();
     AnswerPassword(std::nullopt);
     UserInput::Click(Form41->SpeedButton1);
@@ -120,7 +121,7 @@ TEST_F(PriceListWindowTest, ConfirmOpensAListAndRefillsAnEmptyOneWithFeeMarksKep
         UserInput::Click(Form3->SpeedButton2);
     }
     UserInput::Click(Form3->BitBtn4);
-    Form1->addLock = 1;
+    Locks->addLock = 1;
     ShowLists();
     DBLookupInput::Pick(Form41->DBLookupListBox1, 1);
     UserInput::Click(Form41->BitBtn4);

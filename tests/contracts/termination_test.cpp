@@ -112,14 +112,14 @@ TEST_F(TerminationTest, BackListsTheDirectionWithoutARangeOnTheCurrentContract) 
     Form23->rangeEnd->SetDate(2024, 1, 31);
     UserInput::Click(Form23->Button2);
     UserInput::Click(Form23->Button6);
-    Form1->gridEditing = 1;
+    LineTables->gridEditing = 1;
     UserInput::Click(Form31->BitBtn4);
     EXPECT_FALSE(Form31->Visible());
     EXPECT_TRUE(Form23->Visible());
     EXPECT_EQ(Listed(Form23->DBGrid1), (Numbers{"HT-001", "HT-002", "ab-005", "HT-006"}));
     EXPECT_EQ(Chosen(Form23->DBGrid1), "HT-001");
     EXPECT_EQ(Form23->Edit6->Text(), "5") << "the range starts at the first row's opening date";
-    EXPECT_EQ(Form1->gridEditing, 0);
+    EXPECT_EQ(LineTables->gridEditing, 0);
 }
 
 TEST_F(TerminationTest, HelpPanel) {

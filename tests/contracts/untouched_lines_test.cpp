@@ -4,8 +4,9 @@
 // paste or an input method reaches a closed cell.
 #include <gtest/gtest.h>
 
-#include "support/document_fixture.h"
+#include "contracts/change_locks.h"
 #include "shell/settings_window.h"
+#include "support/document_fixture.h"
 #include "support/edit_password_home.h"
 #include "support/table_rows.h"
 
@@ -62,7 +63,7 @@ protected:
         home->Set("pw");
     }
     void TearDown() override {
-        Form1->editLock = 0;
+        Locks->editLock = 0;
         home.reset();
         DocumentTest::TearDown();
     }
@@ -105,7 +106,7 @@ protected:
 TEST_F(UntouchedLinesTest, BrowsingChangesNoStoredLineAndAsksNoPassword) {
     const std::vector<std::string> stored = ExactRows("tavo21.DB");
     ASSERT_EQ(stored.size(), 8u);
-    Form1->editLock = 1;
+    Locks->editLock = 1;
     for (const DocumentWindowCase& w : kDocumentWindows) {
         for (const int mode : {1, 2, 0}) {
             for (const int column : {kCode, kName, kPieces, kQuantity, kDate}) {
@@ -134,7 +135,7 @@ TEST_F(UntouchedLinesTest, BrowsingChangesNoStoredLineAndAsksNoPassword) {
 // back with Esc before the line or the column is left: nothing was changed, so nothing is completed.
 TEST_F(UntouchedLinesTest, KeysAloneChangeNoStoredLineAndAskNoPassword) {
     const std::vector<std::string> stored = ExactRows("tavo21.DB");
-    Form1->editLock = 1;
+    Locks->editLock = 1;
     for (const DocumentWindowCase& w : kDocumentWindows) {
         for (int column = 0; column < w.grid()->Columns().Count(); ++column) {
             for (const int keyMode : {0, 1}) {
@@ -196,7 +197,7 @@ TEST_F(UntouchedLinesTest, DateButtonsWriteOnlyTheDate) {
                 SCOPED_TRACE(std::string(w.name) + (sameDate ? ", the line's date" : ", another date") +
                              ", column " + std::to_string(column));
                 const std::vector<std::string> stored = ExactRows("tavo21.DB");
-                Form1->editLock = sameDate ? 1 : 0;
+                Locks->editLock = sameDate ? 1 : 0;
                 InWindow(w, [&] {
                     UserInput::Pick(w.form()->RadioGroup1, 1);
                     for (TSpeedButton* button : {w.form()->SpeedButton6, w.allDates()}) {
@@ -205,7 +206,7 @@ TEST_F(UntouchedLinesTest, DateButtonsWriteOnlyTheDate) {
                         UserInput::Click(button);
                     }
                 });
-                Form1->editLock = 0;
+                Locks->editLock = 0;
                 if (sameDate) {
                     ASSERT_EQ(ExactRows("tavo21.DB"), stored);
                     ASSERT_EQ(Prompts(), 0);
@@ -230,7 +231,7 @@ TEST_F(UntouchedLinesTest, FeeDialogWritesOnlyTheFee) {
                 return Stored({"M1", "M2", "M3", "M4", "M6", "M8", "M16", "M17", "M11", "M5", "M20", "M21"});
             };
             const std::vector<std::string> values = allButFee();
-            Form1->editLock = fee == kLocked ? 1 : 0;
+            Locks->editLock = fee == kLocked ? 1 : 0;
             const int prompts = Prompts();
             InWindow(w, [&] {
                 UserInput::Pick(w.form()->RadioGroup1, 1);
@@ -245,7 +246,7 @@ TEST_F(UntouchedLinesTest, FeeDialogWritesOnlyTheFee) {
                 UserInput::Click(d.BitBtn4);
                 EXPECT_FALSE(d.Visible());
             });
-            Form1->editLock = 0;
+            Locks->editLock = 0;
             std::vector<std::string> now = ExactRows("tavo21.DB");
             if (fee == kOwnLine) {
                 ASSERT_EQ(now.size(), stored.size() + 1);
@@ -542,7 +543,7 @@ TEST_F(UntouchedLinesTest, LineWrittenElsewhereShowsAtTheNextOpening) {
 // 件数, typed or not; an untouched line is not written.
 TEST_F(UntouchedLinesTest, TabFromAFoundCodeGoesToThePiecesWritingNothing) {
     const std::vector<std::string> stored = ExactRows("tavo21.DB");
-    Form1->editLock = 1;
+    Locks->editLock = 1;
     for (const DocumentWindowCase& w : kDocumentWindows) {
         for (const WORD key : {WORD(VK_TAB), WORD(VK_RETURN)}) {
             SCOPED_TRACE(std::string(w.name) + (key == VK_TAB ? ", Tab" : ", Enter"));

@@ -6,6 +6,7 @@
 
 #include "billing/bill_window.h"
 #include "common/please_wait.h"
+#include "contracts/change_locks.h"
 #include "contracts/contract_details_window.h"
 #include "platform/db/table.h"
 #include "platform/sys/exception.h"
@@ -163,17 +164,17 @@ TEST_F(HolidayWindowTest, LocksAskForThePassword) {
     UserInput::Click(Form1->BitBtn3);
     UserInput::Click(Form14->SpeedButton1);
     const struct {
-        int TForm1::*lock;
+        int ChangeLocks::*lock;
         TSpeedButton* TForm14::*button;
         int changed; // periods after a right password
     } locks[] = {
-        {&TForm1::deleteLock, &TForm14::SpeedButton2, 0},
-        {&TForm1::addLock, &TForm14::SpeedButton1, 2},
-        {&TForm1::editLock, &TForm14::SpeedButton1, 2}, // asks, and goes on with the right one
-        {&TForm1::editLock, &TForm14::SpeedButton2, 0},
+        {&ChangeLocks::deleteLock, &TForm14::SpeedButton2, 0},
+        {&ChangeLocks::addLock, &TForm14::SpeedButton1, 2},
+        {&ChangeLocks::editLock, &TForm14::SpeedButton1, 2}, // asks, and goes on with the right one
+        {&ChangeLocks::editLock, &TForm14::SpeedButton2, 0},
     };
     for (const auto& l : locks) {
-        Form1->*l.lock = 1;
+        Locks->*l.lock = 1;
         const std::vector<std::string> before = Periods();
         const size_t boxes = Boxes().size();
         AnswerPrompt(std::nullopt);
@@ -190,7 +191,7 @@ TEST_F(HolidayWindowTest, LocksAskForThePassword) {
         UserInput::Click(Form14->*l.button);
         EXPECT_EQ(Periods().size(), static_cast<size_t>(l.changed));
         EXPECT_EQ(Form14->Edit2->Text(), l.changed ? "￥200.00" : "￥0.00");
-        Form1->*l.lock = 0;
+        Locks->*l.lock = 0;
         // Back to one period for the next lock.
         while (Periods().size() > 1)
             UserInput::Click(Form14->SpeedButton2);
@@ -208,7 +209,7 @@ TEST_F(HolidayWindowTest, TheRefundIsWrittenWhileTheEditLockIsOn) {
     EXPECT_EQ(Form14->gridEditing, 1);
     EXPECT_EQ(Form14->DBGrid2->SelectedIndex(), column + 1);
 
-    Form1->editLock = 1;
+    Locks->editLock = 1;
     UserInput::Click(Form14->CheckBox1); // no prompt: the computation writes its own refunds
     EXPECT_EQ(Periods(), (std::vector<std::string>{"2024-05-06~2024-05-07=110"}));
 

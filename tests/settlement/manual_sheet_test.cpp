@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "billing/rent_summary_window.h"
+#include "contracts/change_locks.h"
 #include "platform/sys/numbers.h"
 #include "settlement/sheet_fixture.h"
 #include "support/edit_password_home.h"
@@ -145,7 +146,7 @@ TEST_F(SheetTest, TheBottomButtonAndClosingStoreTheTypedLine) {
     DBGridInput::TypeText(Grid(), "改名");
     UserInput::Click(Form1->BitBtn1);
     EXPECT_FALSE(Form1->Visible());
-    EXPECT_EQ(Form1->gridEditing, 0);
+    EXPECT_EQ(LineTables->gridEditing, 0);
     EXPECT_EQ(storedName(), "改名");
 
     UserInput::Click(Form2->SpeedButton6);
@@ -211,7 +212,7 @@ protected:
 TEST_F(SheetGateTest, TypingIntoALineWithPiecesAsksTheEditPassword) {
     TypeCell(kSheetCode, "AB01");
     TypeCell(kSheetPieces, "10");
-    Form1->editLock = 1;
+    Locks->editLock = 1;
     for (const auto& [answer, kept] : {std::pair<std::optional<std::string>, bool>{std::nullopt, true},
                                        {std::string("x"), true},
                                        {std::string("pw"), false}}) {

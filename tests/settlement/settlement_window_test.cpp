@@ -2,6 +2,7 @@
 // sets and the switch back to the parameters panel.
 #include <gtest/gtest.h>
 
+#include "contracts/change_locks.h"
 #include "contracts/document_window.h"
 #include "platform/sys/files.h"
 #include "settlement/settlement_window.h"
@@ -16,10 +17,9 @@ TEST_F(SettlementWindowTest, StateAtCreation) {
     EXPECT_EQ(Form1->ClientWidth(), 792);
     EXPECT_EQ(Form1->ClientHeight(), 473);
     EXPECT_EQ(Form1->startMode, -1); // the end rule restored at start-up marks the start as set by hand
-    EXPECT_EQ(Form1->deleteLock + Form1->editLock + Form1->addLock, 0);
-    EXPECT_EQ(Form1->gridEditing + Form1->documentLoaded + Form1->documentNumberMode +
-                  Form1->contractStampGuard + Form1->savedRecNo,
-              0);
+    EXPECT_EQ(Locks->deleteLock + Locks->editLock + Locks->addLock, 0);
+    EXPECT_EQ(LineTables->gridEditing + LineTables->documentNumberMode, 0);
+    EXPECT_EQ(Form1->documentLoaded + Form1->contractStampGuard + Form1->savedRecNo, 0);
     EXPECT_EQ(Form1->programFolder, ProgramFolder());
     EXPECT_EQ(Form1->programFolder.back(), '/');
 

@@ -3,6 +3,7 @@
 // modified mark.
 #include <gtest/gtest.h>
 
+#include "contracts/change_locks.h"
 #include "platform/sys/exception.h"
 #include "support/document_fixture.h"
 #include "support/edit_password_home.h"
@@ -82,11 +83,11 @@ TEST_F(SharedDataSetEventsTest, ALineIsCompletedAsTheClerkLeavesItNotByAMoveOfTh
                 UserInput::Focus(kRentOut.grid());
                 kRentOut.grid()->SetSelectedIndex(0);
                 DBGridInput::TypeText(kRentOut.grid(), "kj");
-                Form1->gridEditing = c.gridEditing;
+                LineTables->gridEditing = c.gridEditing;
                 DBGridInput::PressKey(kRentOut.grid(), VK_UP);
             } else {
                 lines.FieldByName("M1")->SetAsString("kj");
-                Form1->gridEditing = c.gridEditing;
+                LineTables->gridEditing = c.gridEditing;
                 lines.First(); // posts the line, then moves
             }
         };
@@ -149,8 +150,8 @@ TEST_F(SharedDataSetEventsTest, EditLockAsksBeforeAStoredLineWithPiecesChanges) 
                 LineTables->RentOutLines().FieldByName("M16")->Clear();
                 LineTables->RentOutLines().Post();
             }
-            Form1->editLock = 1;
-            Form1->gridEditing = 1;
+            Locks->editLock = 1;
+            LineTables->gridEditing = 1;
             const int prompts = Prompts();
             const size_t boxes = Boxes().size();
             if (!c.piecesEmpty) AnswerPassword(c.answer);
@@ -163,7 +164,7 @@ TEST_F(SharedDataSetEventsTest, EditLockAsksBeforeAStoredLineWithPiecesChanges) 
             else
                 EXPECT_EQ(Boxes().size(), boxes);
             LineTables->RentOutLines().Cancel();
-            Form1->editLock = 0;
+            Locks->editLock = 0;
             if (c.piecesEmpty) {
                 LineTables->RentOutLines().Edit();
                 LineTables->RentOutLines().FieldByName("M16")->SetAsFloat(10);
@@ -177,7 +178,7 @@ TEST_F(SharedDataSetEventsTest, EditLockAsksBeforeAStoredLineWithPiecesChanges) 
 TEST_F(SharedDataSetEventsTest, RefusedAddAfterNewDocumentLeavesItWithoutALine) {
     const int stored = StoredLines();
     InWindow(kRentOut, [&] {
-        Form1->addLock = 1;
+        Locks->addLock = 1;
         AnswerPassword(std::nullopt);
         UserInput::Click(Form18->SpeedButton9);
         EXPECT_EQ(Form18->Label7->Caption(), "HT'1-2");
@@ -188,7 +189,7 @@ TEST_F(SharedDataSetEventsTest, RefusedAddAfterNewDocumentLeavesItWithoutALine) 
         UserInput::Click(Form18->SpeedButton9);
         EXPECT_EQ(LineTables->RentOutLines().State(), dsInsert) << "granted";
         LineTables->RentOutLines().Cancel();
-        Form1->addLock = 0;
+        Locks->addLock = 0;
     });
     EXPECT_EQ(StoredLines(), stored);
     EXPECT_EQ(Prompts(), 2);
@@ -197,10 +198,10 @@ TEST_F(SharedDataSetEventsTest, RefusedAddAfterNewDocumentLeavesItWithoutALine) 
 TEST_F(SharedDataSetEventsTest, RefusedSheetChangesLeaveTheLineAndTheSheetWritable) {
     TTable& sheet = LineTables->SheetLines();
     sheet.First();
-    Form1->gridEditing = 1;
-    Form1->editLock = 1;
-    Form1->deleteLock = 1;
-    Form1->addLock = 1;
+    LineTables->gridEditing = 1;
+    Locks->editLock = 1;
+    Locks->deleteLock = 1;
+    Locks->addLock = 1;
     for (const std::optional<std::string>& answer : {std::optional<std::string>(), std::optional<std::string>("x")}) {
         AnswerPassword(answer);
         EXPECT_THROW(sheet.Edit(), EAbort);
@@ -224,7 +225,7 @@ TEST_F(SharedDataSetEventsTest, RefusedSheetChangesLeaveTheLineAndTheSheetWritab
     EXPECT_TRUE(sheet.IsEmpty());
 
     // A line still without pieces is being filled in: no prompt for its edit.
-    Form1->addLock = 0;
+    Locks->addLock = 0;
     sheet.Append();
     sheet.FieldByName("M10")->SetAsString("000001");
     sheet.Post();
@@ -259,7 +260,7 @@ TEST_F(SharedDataSetEventsTest, OnlyAValueChangedInTheGridMarksTheLine) {
             EXPECT_EQ(lines.State(), dsBrowse);
             DBGridInput::PickListItem(kRentOut.grid(), own == 0 ? 1 : 0);
             EXPECT_TRUE(Form18->DBGrid2->Line().Changed()) << "a pick";
-            Form1->gridEditing = 0; // the move posts the pick and completes nothing
+            LineTables->gridEditing = 0; // the move posts the pick and completes nothing
             lines.Prior();
             EXPECT_FALSE(Form18->DBGrid2->Line().Changed()) << "the mark stays with the line left";
         }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "contracts/change_locks.h"
 #include "platform/sys/inifile.h"
 #include "shell/backup_fixture.h"
 #include "shell/clean_data_window.h"
@@ -58,7 +59,7 @@ protected:
 };
 
 TEST_F(CleanDataTest, WrongPasswordChangesNothing) {
-    Form1->deleteLock = Form1->editLock = Form1->addLock = 0; // asked whatever the locks say
+    Locks->deleteLock = Locks->editLock = Locks->addLock = 0; // asked whatever the locks say
     Clean("ab1");
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"密码错误！"});
     EXPECT_FALSE(Form23->Visible());
@@ -158,7 +159,7 @@ TEST_F(DeletedContractsTest, RestoreBringsTheContractBack) {
 }
 
 TEST_F(DeletedContractsTest, DeleteForGoodAsksUnderTheDeleteLock) {
-    Form1->deleteLock = 1;
+    Locks->deleteLock = 1;
     OpenDeleted();
     AnswerPrompt(std::nullopt);
     UserInput::Click(Form30->Button3);
@@ -169,7 +170,7 @@ TEST_F(DeletedContractsTest, DeleteForGoodAsksUnderTheDeleteLock) {
     EXPECT_TRUE(Boxes().empty()); // refused silently
     EXPECT_EQ(Listed(Form30->DBGrid1), Numbers{"DEL-004"});
 
-    Form1->deleteLock = 0; // asks nothing
+    Locks->deleteLock = 0; // asks nothing
     UserInput::Click(Form30->Button3);
     EXPECT_EQ(Mark("DEL-004"), 2);
     EXPECT_TRUE(Listed(Form30->DBGrid1).empty());

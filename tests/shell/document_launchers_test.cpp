@@ -83,7 +83,7 @@ TEST_F(NoContractTest, FourCommandsRefuseAndPaymentsOpen) {
 
 TEST_F(DocumentLaunchersTest, ContractWithoutDocumentsOpensOnItsFirstNumber) {
     Select("HT'1");
-    Form1->gridEditing = Form1->documentLoaded = Form1->documentNumberMode = 0;
+    LineTables->gridEditing = Form1->documentLoaded = LineTables->documentNumberMode = 0;
     for (TDocumentWindow* window : {static_cast<TDocumentWindow*>(Form18), static_cast<TDocumentWindow*>(Form19)}) {
         SCOPED_TRACE(window->Name);
         OpenDocument(window == Form18 ? Form2->N15 : Form2->N14, window, [&] {
@@ -99,8 +99,8 @@ TEST_F(DocumentLaunchersTest, ContractWithoutDocumentsOpensOnItsFirstNumber) {
         EXPECT_TRUE(LineTables->RentOutLines().IsEmpty());
         EXPECT_TRUE(LineTables->ReturnLines().IsEmpty());
     }
-    EXPECT_EQ(Form1->documentLoaded + Form1->documentNumberMode, 2);
-    EXPECT_EQ(Form1->gridEditing, 0) << "closing the window ends the grid's editing";
+    EXPECT_EQ(Form1->documentLoaded + LineTables->documentNumberMode, 2);
+    EXPECT_EQ(LineTables->gridEditing, 0) << "closing the window ends the grid's editing";
     EXPECT_TRUE(Boxes().empty());
 }
 

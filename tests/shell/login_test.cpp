@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "contracts/change_locks.h"
 #include "contracts/contract_details_window.h"
 #include "platform/db/table.h"
 #include "settlement/settlement_window.h"
@@ -70,7 +71,7 @@ TEST_F(LoginTest, InitialPasswordRefusesOthersThenLogsInAndEndsOnTheLastContract
     EXPECT_FALSE(Form51->Label15->Visible());
     EXPECT_FALSE(Form51->Visible());
     EXPECT_EQ(Stored("管理员"), "*"); // "*" stays
-    EXPECT_EQ(Form1->editLock, 0);
+    EXPECT_EQ(Locks->editLock, 0);
 
     EXPECT_TRUE(Form2->Visible());
     EXPECT_EQ(Form2->WindowState(), wsMaximized);
@@ -139,14 +140,14 @@ class LoginRightsTest : public LoginTest, public ::testing::WithParamInterface<T
 TEST_P(LoginRightsTest, LocksOffOnlyForTheRightsThatChange) {
     const int lock = GetParam().right == "系统管理" || GetParam().right == "编辑" ? 0 : 1;
     ShowLogin();
-    Form1->deleteLock = Form1->editLock = Form1->addLock = 1 - lock; // as the settings may leave them
+    Locks->deleteLock = Locks->editLock = Locks->addLock = 1 - lock; // as the settings may leave them
     PickUser(GetParam().name);
     LogIn(GetParam().pass);
     ASSERT_FALSE(Form51->Visible());
     EXPECT_EQ(Form51->LoggedInUserField("Name"), GetParam().name);
-    EXPECT_EQ(Form1->deleteLock, lock);
-    EXPECT_EQ(Form1->editLock, lock);
-    EXPECT_EQ(Form1->addLock, lock);
+    EXPECT_EQ(Locks->deleteLock, lock);
+    EXPECT_EQ(Locks->editLock, lock);
+    EXPECT_EQ(Locks->addLock, lock);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rights, LoginRightsTest,

@@ -4,9 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "contracts/catalogue_window.h"
+#include "contracts/change_locks.h"
 #include "contracts/contract_details_window.h"
 #include "contracts/price_list_window.h"
-#include "settlement/settlement_window.h"
+#include "contracts/shared_line_tables.h"
 #include "shell/backup_window.h"
 #include "shell/main_window.h"
 #include "shell/password_prompt.h"
@@ -121,7 +122,7 @@ TEST_F(ManagementCommandsTest, StatisticsWithoutAPeriodCoversEveryContractUpToTo
     EXPECT_EQ(DateRow(Form27->Edit5, Form27->ComboBox2, Form27->Edit6), (Texts{"2024", "2", "1"}));
     EXPECT_EQ(DateRow(Form27->Edit7, Form27->ComboBox3, Form27->Edit8), (Texts{"2024", "5", "7"}));
     EXPECT_EQ(DateRow(Form27->Edit9, Form27->ComboBox4, Form27->Edit10), (Texts{"2024", "5", "7"}));
-    EXPECT_EQ(Form1->gridEditing, 1);
+    EXPECT_EQ(LineTables->gridEditing, 1);
     EXPECT_TRUE(Form27->Visible());
 }
 
@@ -223,8 +224,8 @@ TEST_F(ManagementCommandsTest, BackupAsksForTheEditPasswordWhenALockIsOn) {
         {1, 1, "Ab1", true, {"密码错误!"}},
     };
     for (const Case& c : cases) {
-        Form1->deleteLock = c.deleteLock;
-        Form1->editLock = c.editLock;
+        Locks->deleteLock = c.deleteLock;
+        Locks->editLock = c.editLock;
         OnModal(Form24, [&c] {
             if (c.answer) {
                 UserInput::Type(Form24->Edit1, *c.answer);
@@ -244,7 +245,7 @@ TEST_F(ManagementCommandsTest, CatalogueAndStockWindowsAreShown) {
     EXPECT_TRUE(Form41->Visible());
     UserInput::Pick(Form2->N11);
     EXPECT_TRUE(Form3->Visible());
-    EXPECT_EQ(Form1->gridEditing, 1);
+    EXPECT_EQ(LineTables->gridEditing, 1);
     EXPECT_EQ(Form3->gridEditing, 1);
     UserInput::Pick(Form2->N21);
     EXPECT_TRUE(Form44->Visible());

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "billing/bill_window.h"
+#include "contracts/change_locks.h"
 #include "platform/sys/inifile.h"
 #include "settlement/settlement_window.h"
 #include "shell/login_window.h"
@@ -41,7 +42,7 @@ TEST_F(SettingsWindowTest, WithoutFileStartsWithDefaultsAndShowingTakesItsOwn) {
     EXPECT_EQ(Form1->RadioGroup3->ItemIndex(), 1);
     EXPECT_EQ(Form11->Edit1->Text(), "30");
     EXPECT_FALSE(Form11->CheckBox3->Checked());
-    EXPECT_EQ(Form1->editLock, 0);
+    EXPECT_EQ(Locks->editLock, 0);
 
     UserInput::Click(Form2->SpeedButton8); // 系统设置
     ASSERT_TRUE(Form16->Visible());
@@ -77,7 +78,7 @@ TEST_F(UnreadableSettingsTest, StartsWithDefaults) {
     EXPECT_EQ(Form16->RadioGroup3->ItemIndex(), 1);
     EXPECT_EQ(Form1->RadioGroup3->ItemIndex(), 1);
     EXPECT_EQ(Form11->Edit1->Text(), "30");
-    EXPECT_EQ(Form1->deleteLock + Form1->editLock + Form1->addLock, 0);
+    EXPECT_EQ(Locks->deleteLock + Locks->editLock + Locks->addLock, 0);
     Form16->Show();
     EXPECT_EQ(Form16->RadioGroup2->ItemIndex(), 1);
 }
@@ -98,9 +99,9 @@ TEST_F(SettingsFileTest, StartUpLoadsIntoTheOwners) {
     EXPECT_EQ(Form16->RadioGroup3->ItemIndex(), 0);
     EXPECT_EQ(Form16->RadioGroup1->ItemIndex(), 1);
     EXPECT_EQ(Form1->RadioGroup3->ItemIndex(), 1); // none of the choices: the default
-    EXPECT_EQ(Form1->deleteLock, 0);
-    EXPECT_EQ(Form1->editLock, 1);
-    EXPECT_EQ(Form1->addLock, 0); // not an integer: the default
+    EXPECT_EQ(Locks->deleteLock, 0);
+    EXPECT_EQ(Locks->editLock, 1);
+    EXPECT_EQ(Locks->addLock, 0); // not an integer: the default
     EXPECT_TRUE(Form16->CheckBox2->Checked());
     EXPECT_FALSE(Form16->CheckBox1->Checked());
 
@@ -147,31 +148,31 @@ TEST_F(SettingsFileTest, EditLockMakesConfirmOnlyPrompt) {
     EXPECT_EQ(backend.ModalsShown().size(), 1u);
     EXPECT_FALSE(Form16->Visible());
     EXPECT_EQ(Key("sec1", "uint"), "岚石租赁");
-    EXPECT_EQ(Form1->editLock, 1);
+    EXPECT_EQ(Locks->editLock, 1);
 }
 
 TEST_F(SettingsFileTest, ConfirmSetsAllLocksFromTheEditLockBox) {
-    Form1->editLock = 0; // as a login with the administrator's right leaves it
+    Locks->editLock = 0; // as a login with the administrator's right leaves it
     Form16->Show();
     UserInput::Click(Form16->BitBtn1);
     for (const char* lock : {"boo1", "boo2", "boo3"})
         EXPECT_EQ(Key("sec1", lock), "0");
-    EXPECT_EQ(Form1->deleteLock, 1);
-    EXPECT_EQ(Form1->editLock, 1);
-    EXPECT_EQ(Form1->addLock, 1);
+    EXPECT_EQ(Locks->deleteLock, 1);
+    EXPECT_EQ(Locks->editLock, 1);
+    EXPECT_EQ(Locks->addLock, 1);
 }
 
 // A settings file that cannot be written (a folder in its place) is named in the message; the window
 // stays open and the locks stay as they were.
 TEST_F(SettingsFileTest, ASettingsFileThatCannotBeWrittenIsSaid) {
-    Form1->editLock = 0;
+    Locks->editLock = 0;
     std::filesystem::remove(kSettingsFile);
     std::filesystem::create_directories(std::filesystem::path(kSettingsFile) / "inside");
     Form16->Show();
     UserInput::Click(Form16->BitBtn1);
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"“vsxut.db”不能写入，修改没有保存，请检查程序文件夹！"});
     EXPECT_TRUE(Form16->Visible());
-    EXPECT_EQ(Form1->editLock, 0);
+    EXPECT_EQ(Locks->editLock, 0);
 }
 
 TEST_F(SettingsFileTest, CancelKeepsTheTypedNameUntilShownAgain) {

@@ -3,6 +3,7 @@
 // rent-out, return, loss and conversion lines; 生成Excel of the ticked rows of the list.
 #include <set>
 
+#include "contracts/change_locks.h"
 #include "contracts/register_fixture.h"
 #include "platform/sys/text.h"
 #include "shell/settings_window.h"
@@ -174,13 +175,13 @@ TEST_F(RentBreakdownTest, StopsBeforeEmptyingWhenNoPassOrTheGateRefuses) {
     const int written = StoredRowCount("tavot.db");
     Form26->Hide();
 
-    Form1->editLock = 1;
+    Locks->editLock = 1;
     AnswerPrompt(std::nullopt);
     Run();
     EXPECT_FALSE(Form26->Visible()) << "the gate refused";
     EXPECT_EQ(StoredRowCount("tavot.db"), written);
 
-    Form1->editLock = 0;
+    Locks->editLock = 0;
     TQuery untick;
     untick.SetSQL("update tavo3 set m0=''");
     untick.ExecSQL();

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <functional>
 
+#include "contracts/change_locks.h"
 #include "contracts/register_fixture.h"
 #include "stats/statistics_help_window.h"
 #include "stats/statistics_window.h"
@@ -89,7 +90,7 @@ TEST_F(WorkbenchTest, ListingsAndTheTerminatedFilter) {
     EXPECT_EQ(Ticked(), Numbers{"HT-006"}) << "opening unticks its range, both directions";
     EXPECT_EQ(Listed(Form27->DBGrid1), Numbers{""}) << "the tick column first, HT-001 alone";
     EXPECT_EQ(Chosen(Form27->DBGrid1), "HT-001");
-    EXPECT_EQ(Form1->gridEditing, 1);
+    EXPECT_EQ(LineTables->gridEditing, 1);
 
     struct Case {
         const char* name;
@@ -129,7 +130,7 @@ TEST_F(WorkbenchTest, TickingThreeWaysBehindTheEditLock) {
     Form27->CheckBox1->SetChecked(true);
     OpenWorkbench();
     // 选中/取消 toggles by SQL and never asks.
-    Form1->editLock = 1;
+    Locks->editLock = 1;
     UserInput::Click(Form27->BitBtn6);
     EXPECT_EQ(Ticked(), Numbers{"HT-001"});
     UserInput::Click(Form27->BitBtn6);
@@ -153,7 +154,7 @@ TEST_F(WorkbenchTest, TickingThreeWaysBehindTheEditLock) {
         EXPECT_TRUE(Form27->Query1->CanModify()) << "the list stays live";
     }
     // 全选/取消 with the lock off ticks the filtered rows only.
-    Form1->editLock = 0;
+    Locks->editLock = 0;
     Form27->CheckBox5->SetChecked(true);
     EXPECT_EQ(Ticked(), (Numbers{"HT-001", "HT-002", "ab-005"}));
     // A new row is dropped; Ctrl+Delete deletes nothing.
@@ -174,7 +175,7 @@ TEST_F(WorkbenchTest, TickingThreeWaysBehindTheEditLock) {
 TEST_F(WorkbenchTest, TickingEveryRowAsksOnceBeforeItsOneCommit) {
     Form27->CheckBox1->SetChecked(true);
     OpenWorkbench();
-    Form1->editLock = 1;
+    Locks->editLock = 1;
     const std::string contracts = (Folder() / "tavo3.DB").string();
     std::vector<int> othersWrites;
     backend.OnModal(Form24, [&] {
@@ -186,7 +187,7 @@ TEST_F(WorkbenchTest, TickingEveryRowAsksOnceBeforeItsOneCommit) {
     EXPECT_EQ(PasswordPromptsShown(backend), 1);
     EXPECT_EQ(othersWrites, std::vector<int>{SQLITE_OK});
     EXPECT_EQ(Ticked(), (Numbers{"HT-001", "HT-002", "ab-005"}));
-    EXPECT_EQ(Form1->editLock, 1);
+    EXPECT_EQ(Locks->editLock, 1);
 
     AnswerPrompt(std::nullopt);
     const std::string counter = ChangeCounter(contracts);
@@ -195,7 +196,7 @@ TEST_F(WorkbenchTest, TickingEveryRowAsksOnceBeforeItsOneCommit) {
     EXPECT_EQ(Ticked(), (Numbers{"HT-001", "HT-002", "ab-005"})) << "nothing unticked";
     EXPECT_EQ(ChangeCounter(contracts), counter);
 
-    Form1->editLock = 0;
+    Locks->editLock = 0;
     UserInput::Click(Form27->CheckBox5); // ticked again
     CommitCount count(Form27->Query1->Database());
     UserInput::Click(Form27->CheckBox5);
@@ -440,7 +441,7 @@ TEST_F(StatisticsPassTest, NoneTickedAndARefusedGate) {
     EXPECT_EQ(Contract("HT-002")["M2u"], "3");
 
     UserInput::Click(Form27->BitBtn6);
-    Form1->editLock = 1;
+    Locks->editLock = 1;
     AnswerPrompt(std::nullopt);
     UserInput::Click(Form27->BitBtn5);
     EXPECT_EQ(Form27->statisticsDone, 1) << "stopped at the first row";

@@ -286,6 +286,21 @@ TEST_F(SalesLinesTest, UndoAfterATypedPriceCountsTheLineBroughtBack) {
     EXPECT_EQ(StoredTotal(), MoneyText(32));
 }
 
+// The total computed in an earlier step without the deleted line (a price typed and left by a click), then
+// 撤消 later: the line brought back is counted again.
+TEST_F(SalesLinesTest, UndoLaterStillCountsTheLineBroughtBack) {
+    StoreAgreedLines(Lines()); // AB01 4 × 7 = 28, K1 4 × 0.5 = 2
+    DBGridInput::ClickCell(Form5->DBGrid1, 0, kPrice);
+    UserInput::Click(Form5->SpeedButton2);
+    DBGridInput::ClickCell(Form5->DBGrid1, 0, kPrice);
+    DBGridInput::TypeText(Form5->DBGrid1, "1");
+    DBGridInput::ClickCell(Form5->DBGrid1, 0, kPieces);
+    ASSERT_EQ(StoredTotal(), MoneyText(4));
+    UserInput::Click(Form5->SpeedButton5);
+    EXPECT_EQ(Total(), MoneyText(32));
+    EXPECT_EQ(StoredTotal(), MoneyText(32));
+}
+
 // A code typed into a line added with 添加 and erased again, then Enter: nothing is stored, and the line
 // goes as the cursor leaves it.
 TEST_F(SalesLinesTest, AnAddedLineWhoseCodeIsErasedIsNotStored) {

@@ -603,7 +603,10 @@ void TDataSet::Post() {
 void TDataSet::Cancel() {
     CheckActive();
     if (state_ != dsEdit && state_ != dsInsert) return;
-    if (state_ == dsInsert) ++rowsChanges_;
+    if (state_ == dsInsert) {
+        ++rowsChanges_;
+        bof_ = eof_ = view_.empty(); // as after a post: an append moved the cursor off the first row
+    }
     if (state_ == dsEdit && !view_.empty()) ReturnToCache(view_[cur_]);
     modified_ = false;
     SetState(dsBrowse);

@@ -317,6 +317,13 @@ TModalResult TForm::ShowModal() {
 
 bool TForm::ModalEnded() {
     if (modalEnded_) return true;
+    // A message dispatched while the close asks its questions (a timer's tick) finds the close under way.
+    if (endingModal_) return false;
+    endingModal_ = true;
+    struct Decided {
+        bool& ending;
+        ~Decided() { ending = false; }
+    } decided{endingModal_};
     if (Application->Terminated()) {
         modalResult_ = mrCancel;
     } else if (modalResult_ != mrNone) {

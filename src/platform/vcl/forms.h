@@ -135,6 +135,7 @@ private:
     TModalResult modalResult_ = mrNone;
     bool modal_ = false;
     bool modalEnded_ = false;
+    bool endingModal_ = false; // its close is being decided (a question it asks runs the event loop)
     int disabledByModal_ = 0;
     friend class TApplication;
 };

@@ -242,6 +242,19 @@ TEST_F(DataSetTest, EofAndBofFollowThePlatform) {
     EXPECT_TRUE(t.Bof());
 }
 
+// A new row appended from the first row and given up leaves the cursor on the last row, from where
+// Prior moves up again.
+TEST_F(DataSetTest, AnAppendGivenUpFromTheFirstRowLeavesNoBeginningMark) {
+    TTable t;
+    OpenTable(t, "lines.DB");
+    t.First();
+    t.Append();
+    t.Cancel();
+    EXPECT_EQ(t.FieldByName("M1")->AsString(), "D");
+    EXPECT_EQ(t.MoveBy(-1), -1);
+    EXPECT_EQ(t.FieldByName("M1")->AsString(), "C");
+}
+
 TEST_F(DataSetTest, InsertPlacesTheRowBeforeTheCurrentOneInTheFile) {
     TTable t;
     OpenTable(t, "lines.DB");

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "platform/qt/qt_fixture.h"
+#include "platform/vcl/timers.h"
 #include "support/temp_data_dir.h"
 
 namespace {
@@ -122,6 +123,30 @@ TEST_F(Windows, AMessageBoxAnswerComesBack) {
     Soon([&] { Answer(&seen, "确定"); });
     EXPECT_EQ(Application->MessageBox("库中无此合同号！", "提示信息", MB_OKCANCEL), IDOK);
     EXPECT_EQ(seen, (QStringList{"提示信息|库中无此合同号！", "确定", "取消"}));
+}
+
+// A window whose close asks a question: a timer of another window that ticks while the question waits
+// does not run the close a second time, and the window closes once the question is answered.
+TEST_F(Windows, ATimerTickingWhileACloseAsksDoesNotCloseTwice) {
+    SafetyNet();
+    auto* timer = new TTimer(Form1);
+    timer->SetInterval(5);
+    int ticks = 0, asked = 0;
+    timer->OnTimer = [&](TObject*) { ++ticks; };
+    QStringList seen;
+    Form2->OnCloseQuery = [&](TObject*, bool&) {
+        ++asked;
+        Soon([&] {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return ticks >= 3; }, 2000));
+            Answer(&seen, "否");
+        });
+        Application->MessageBox("单价将改为器材设置中的默认数值，是否更改？", "提示", MB_YESNO | MB_DEFBUTTON2);
+    };
+    Soon([this] { WidgetOf(Form2)->close(); });
+    EXPECT_EQ(Form2->ShowModal(), mrCancel);
+    EXPECT_GE(ticks, 3);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(seen.size(), 3);
 }
 
 // An exception escaping a handler of a click goes to the standard exception box.
