@@ -275,6 +275,7 @@ void TForm23::Button4Click(TObject*) {
     if (!Query1->Active() || Query1->IsEmpty()) return; // no chosen row to mark
     if (!editPasswordGate(Locks->deleteLock, GateKind::SilentCheck)) return;
     const int recNo = Query1->RecNo();
+    const LineEntry::Writing marking(DBGrid1->Line(), {Query1->GetBookmark()});
     Query1->Edit();
     Query1->FieldByName("m15")->SetAsInteger(1);
     Query1->Post();
@@ -290,6 +291,7 @@ bool TForm23::Pick() {
     LineTables->gridEditing = 0; // the post below asks nothing
     if (Query1->Active() && !Query1->IsEmpty()) {
         try {
+            const LineEntry::Writing picking(DBGrid1->Line(), {Query1->GetBookmark()});
             Query1->Edit();
             Query1->Post();
         } catch (const EDatabaseError& error) {

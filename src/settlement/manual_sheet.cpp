@@ -56,6 +56,12 @@ double SheetTotal(const TDataSet& sheet) {
 }
 
 void TForm1::ConnectSheetEvents() {
+    // A line the clerk changed is completed however it is left; no button adds a line, the Insert key does.
+    LineRules lineRules;
+    lineRules.complete = [this](LineExit) { DBGrid3ColExit(this); };
+    lineRules.completesOn = kStoringWays;
+    lineRules.insertKeyAdds = true;
+    DBGrid3->Line().SetRules(std::move(lineRules));
     DBGrid3->OnColExit = [this](TObject* s) { DBGrid3ColExit(s); };
     DBGrid3->OnKeyDown = [this](TObject* s, WORD& k, TShiftState sh) { DBGrid3KeyDown(s, k, sh); };
     DBGrid3->OnKeyPress = [this](TObject* s, char32_t& k) { DBGrid3KeyPress(s, k); };
@@ -133,14 +139,6 @@ void TForm1::DBGrid3ColExit(TObject*) {
     sheet.Post();
 }
 
-// Only while the sheet is shown: gridEditing may belong to a document grid, and a hidden sheet may still be
-// filtered to another contract than the one the completion would stamp. A line left as it was stays as
-// stored, an empty 备注 included.
-void TForm1::Table3BeforeScroll(TDataSet*) {
-    if (!Visible() || !Panel1->Visible()) return;
-    if (LineTables->gridEditing >= 1) DBGrid3ColExit(this);
-}
-
 // A new line belongs to the contract whose sheet is shown, whatever column it was typed into: stored
 // without one, it would lie where no sheet shows it.
 void TForm1::Table3BeforePost(TDataSet*) {
@@ -210,11 +208,7 @@ void TForm1::RadioButton1Click(TObject*) {
 }
 
 void TForm1::SaveSheetAndHide() {
-    // The text left in the cell editor is the clerk's change of the line: the completion sees it.
-    if (TTable& sheet = LineTables->SheetLines(); sheet.State() == dsEdit || sheet.State() == dsInsert)
-        sheet.UpdateRecord();
-    DBGrid3ColExit(this);
-    // A new line nothing was typed into is dropped, not stored blank.
+    // A changed line is stored and completed, a new line nothing was typed into dropped, not stored blank.
     LineTables->CloseLine(SharedTable::Sheet);
     LineTables->gridEditing = 0;
     Hide();

@@ -121,7 +121,6 @@ public:
     void DBGrid3KeyDown(TObject* sender, WORD& key, TShiftState shift);
     void DBGrid3KeyPress(TObject* sender, char32_t& key);
     void DBGrid3CellClick(TColumn* column);
-    void Table3BeforeScroll(TDataSet* dataSet);
     void Table3BeforePost(TDataSet* dataSet);
     void Button1Click(TObject* sender); // 计算
     void Button4Click(TObject* sender); // 汇总统计
@@ -138,7 +137,6 @@ public:
     // The sheet lines' events as their holder (sheet_line_events.cpp): the completion before the cursor
     // leaves a line and before a post, and the gates of the edit password.
     TDBGrid& HeldGrid() override { return *DBGrid3; }
-    void HeldBeforeScroll(TDataSet& dataSet) override { Table3BeforeScroll(&dataSet); }
     void HeldBeforePost(TDataSet& dataSet) override { Table3BeforePost(&dataSet); }
     void HeldNewRecord(TDataSet& dataSet) override;
     void HeldBeforeEdit(TDataSet& dataSet) override;

@@ -137,6 +137,7 @@ void TForm53::SpeedButton2Click(TObject*) {
         ShowMessage("此用户不可删除！");
         return;
     }
+    const LineEntry::Writing marking(DBGrid2->Line(), {users.GetBookmark()});
     users.Edit();
     deleting_ = true;
     try {
@@ -180,6 +181,7 @@ void TForm53::Button1Click(TObject*) {
         ShowMessage("两次新密码输入不一致！");
         return;
     }
+    const LineEntry::Writing changing(DBGrid2->Line(), {users.GetBookmark()});
     users.Edit();
     users.FieldByName("pass")->SetAsString(storeUserPassword(MaskEdit2->Text()));
     if (MaskEdit4->Visible()) users.FieldByName("email")->SetAsString(MaskEdit4->Text());

@@ -310,6 +310,7 @@ void TForm27::BitBtn6Click(TObject*) {
 
 void TForm27::DBGrid1CellClick(TColumn*) {
     if (!Query1->Active() || Query1->IsEmpty()) return;
+    DBGrid1->Line().Open(); // the clicked line is the one the clerk ticks
     Query1->Edit();
     DBGrid1->Columns()[0]->Field()->SetAsString(kContractTick);
     Query1->Post();
@@ -453,6 +454,7 @@ void TForm27::Button1Click(TObject*) {
     LineTables->gridEditing = 0;
     if (Query1->Active() && !Query1->IsEmpty()) {
         if (Locks->editLock != 1 && !WriteOnClose([this] {
+                const LineEntry::Writing storing(DBGrid1->Line(), {Query1->GetBookmark()});
                 Query1->Edit();
                 Query1->Post();
             }))
@@ -477,6 +479,7 @@ std::optional<OpeningRange> TForm27::StartReport() {
     }
     if (Query1->Active() && !Query1->IsEmpty()) {
         try {
+            const LineEntry::Writing storing(DBGrid1->Line(), {Query1->GetBookmark()});
             Query1->Edit();
             Query1->Post();
         } catch (const EAbort&) {

@@ -74,7 +74,11 @@ TForm46::TForm46(TComponent* owner) : TForm(owner) {
     DataSource1 = std::make_unique<TDataSource>("DataSource1");
     DataSource1->SetDataSet(&LineTables->Catalogue());
     DBGrid1->SetDataSource(DataSource1.get());
-    DBGrid1->Line().SetRules({}); // no command adds a line here: Insert adds none either
+    // A row the clerk changed is completed however it is left; no command adds a row here, Insert adds none.
+    LineRules lineRules;
+    lineRules.complete = [this](LineExit) { DBGrid1ColExit(this); };
+    lineRules.completesOn = kStoringWays;
+    DBGrid1->Line().SetRules(std::move(lineRules));
     LineTables->Hold(SharedTable::Catalogue, *this);
 
     BitBtn4 = NewControl<TBitBtn>(this, this, "BitBtn4", (744 - 75) / 2, 524, 75, 28);
@@ -153,15 +157,9 @@ void TForm46::BitBtn4Click(TObject*) {
 void TForm46::FormCloseQuery(TObject*, bool&) {
     if (LineTables->Catalogue().IsEmpty()) return;
     LineTables->CloseLine(SharedTable::Catalogue);
-    DBGrid1ColExit(this);
 }
 
-// The catalogue's events while this window holds it: the completion before the cursor leaves a row, and
-// no new catalogue row, which the catalogue editor alone adds.
-void TForm46::HeldBeforeScroll(TDataSet&) {
-    if (Visible()) DBGrid1ColExit(this);
-}
-
+// While this window holds the catalogue, no new catalogue row: the catalogue editor alone adds them.
 void TForm46::HeldNewRecord(TDataSet&) {
     if (Visible()) Abort();
 }

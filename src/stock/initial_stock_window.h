@@ -23,7 +23,7 @@ public:
 
     std::unique_ptr<TDataSource> DataSource1; // the shared catalogue, borrowed
 
-    // Completes the catalogue row being left; the catalogue runs it before each move while this window shows.
+    // Completes the catalogue row being left: its column left, or the row left any storing way.
     void DBGrid1ColExit(TObject* sender);
     void DBGrid1KeyDown(TObject* sender, WORD& key, TShiftState shift);
     void SpeedButton1Click(TObject* sender);
@@ -33,7 +33,6 @@ public:
     void FormCloseQuery(TObject* sender, bool& canClose);
 
     TDBGrid& HeldGrid() override { return *DBGrid1; }
-    void HeldBeforeScroll(TDataSet& catalogue) override;
     void HeldNewRecord(TDataSet& catalogue) override;
 };
 

@@ -17,6 +17,7 @@
 #include "stock/stock_window.h"
 #include "support/document_fixture.h"
 #include "support/exact_rows.h"
+#include "support/side_doors.h"
 #include "support/table_rows.h"
 
 namespace {
@@ -174,14 +175,14 @@ TEST_F(SharedLineTablesTest, ClosingAHolderLeavesNoPendingLineAndStoresAsTheLine
         DBGridInput::ClickCell(g, 0, kSheetCode);
         DBGridInput::PressKey(g, VK_DOWN);
     };
-    // The sheet has no line model yet: the cell being typed is stored as it stands.
+    // The sheet's line is stored and completed from the catalogue as its column's exit completes it.
     cases.push_back({"手动直列: a new line, nothing typed", kSheetWindow, newSheetLine, Nothing});
     cases.push_back({"手动直列: GG3 on a new line", kSheetWindow,
                      [=](TDBGrid* g) {
                          newSheetLine(g);
                          DBGridInput::TypeText(g, "GG3");
                      },
-                     Added({{"M1", "GG3"}, {"M10", "HT'1"}})});
+                     Added({{"M1", "GG3"}, {"M2", "钢管"}, {"M10", "HT'1"}})});
     cases.push_back({"手动直列: 件数 7 on the stored line", kSheetWindow,
                      [](TDBGrid* g) { TypeInto(g, 0, kSheetPieces, "7"); }, Changed({{"M11", "7.0"}})});
     // 初始件数 is the fifth column there too.
@@ -198,6 +199,58 @@ TEST_F(SharedLineTablesTest, ClosingAHolderLeavesNoPendingLineAndStoresAsTheLine
         c.expect(Compare(before, ExactRowsById(c.window.file)));
     }
     EXPECT_TRUE(Boxes().empty());
+}
+
+// A column's completion that also writes another line of the table, injected into the manual sheet and
+// 初始库存: that side door is refused, the other line stays as stored, the clerk is told and the test
+// report names the window's grid; the line the clerk typed is stored and completed as ever.
+TEST_F(SharedLineTablesTest, ASideDoorFromTheSheetOrInitialStockIsRefusedAndReported) {
+    struct SideDoorCase {
+        const HolderWindow& window;
+        std::function<void(TDBGrid*)> type; // the typing; then Tab leaves the column
+        int other;                          // the shown line the completion also writes
+        const char* owner;
+        std::function<void(const Changes&)> expect;
+    } cases[] = {{kSheetWindow,
+                  [](TDBGrid* g) {
+                      DBGridInput::ClickCell(g, 0, kSheetCode);
+                      DBGridInput::PressKey(g, VK_DOWN);
+                      DBGridInput::TypeText(g, "GG3");
+                  },
+                  0, "Form1.DBGrid3", Added({{"M1", "GG3"}, {"M2", "钢管"}, {"M10", "HT'1"}})},
+                 {kInitialStockWindow, [](TDBGrid* g) { TypeInto(g, 0, kPiecesColumn, "4"); }, 1, "Form46.DBGrid1",
+                  Changed({{"Mcs", "4.0"}, {"Msl", "24.0"}})}};
+    for (const SideDoorCase& c : cases) {
+        SCOPED_TRACE(c.window.name);
+        SideDoorReports reports;
+        const auto before = ExactRowsById(c.window.file);
+        TBookmark other = 0;
+        TypeAndClose(c.window, [&](TDBGrid* g) {
+            TDataSet& lines = *g->DataSet();
+            other = lines.DisplayBookmark(c.other);
+            c.type(g);
+            const TNotifyEvent completion = g->OnColExit;
+            g->OnColExit = [&, completion](TObject* sender) {
+                completion(sender);
+                lines.GotoBookmark(other);
+                lines.Edit();
+                lines.FieldByName("M3")->SetAsString("旁门");
+                lines.Post();
+            };
+            DBGridInput::PressKey(g, VK_TAB);
+            g->OnColExit = completion;
+        });
+        ASSERT_EQ(reports.Reports().size(), 1u);
+        EXPECT_EQ(reports.Reports()[0].write, "Edit");
+        EXPECT_EQ(reports.Reports()[0].owner, c.owner);
+        EXPECT_EQ(reports.Reports()[0].row, other);
+        ASSERT_FALSE(Boxes().empty());
+        EXPECT_EQ(Boxes().back().text, std::string("“") + c.window.file +
+                                           "”中的这一行不是正在输入的行，不能在这里修改，修改没有保存！");
+        EXPECT_FALSE(c.window.form()->Visible());
+        ExpectNoPendingLine();
+        c.expect(Compare(before, ExactRowsById(c.window.file)));
+    }
 }
 
 // The fault a completion may meet: a gate that refuses once the line is in edit and leaves it so. The

@@ -498,10 +498,10 @@ void TDBGrid::DefaultKeyDown(WORD key, TShiftState shift) {
         if (!editorMode_) MoveColumn(ShownColumnFrom(selected_ + 1, 1));
         break;
     case VK_INSERT: // the window's own way to a new line, with its refusals; a plain grid inserts
-        if (line_.Ruled()) {
-            TControl* button = line_.Rules().insertButton;
-            if (button && button->Showing() && button->Enabled()) button->Click();
-        } else if (Editable()) {
+        if (TControl* button = line_.Rules().insertButton) {
+            if (button->Showing() && button->Enabled()) button->Click();
+        } else if ((!line_.Ruled() || line_.Rules().insertKeyAdds) && Editable()) {
+            LeaveLine(LineExit::InsertKey);
             ds->Insert();
         }
         break;
@@ -558,15 +558,17 @@ void TDBGrid::DoExit() {
     TWinControl::DoExit();
 }
 
-// A grid models its data set's lines when its window gave it rules to enter them by: a completion or a
-// button for new lines. Lists that commands act on (registers, permissions) are no line entry.
-static bool EntersLines(const LineEntry& line) {
-    return line.Ruled() && (line.Rules().complete || line.Rules().insertButton);
+// Every grid the user can type into enters lines, whatever its window's rules, and so does one whose
+// window gave it a completion or a button for new lines while it shows read-only (合并显示, the holiday
+// periods): while one of the user's actions in its window is under way, its data set's rows are written
+// only through the line's owner. Any other read-only grid enters none.
+bool TDBGrid::EntersLines() const {
+    return Editable() || (line_.Ruled() && (line_.Rules().complete || line_.Rules().insertButton));
 }
 
 std::string TDBGrid::LineEntryUnderWay() const {
     TForm* form = ParentForm();
-    if (!EntersLines(line_) || !form || !Screen || !UserInput::ActionUnderWay() || Screen->ActiveForm() != form)
+    if (!EntersLines() || !form || !Screen || !UserInput::ActionUnderWay() || Screen->ActiveForm() != form)
         return "";
     return form->Name + "." + Name;
 }

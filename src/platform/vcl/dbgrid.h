@@ -217,6 +217,7 @@ private:
     // A user action in the grid's window is under way: the grid's data set is written only through the
     // line's owner.
     std::string LineEntryUnderWay() const override;
+    bool EntersLines() const;
     void ColumnsChanged();
     void MoveColumn(int index);
     // The first shown column from `index` on in the direction `step` (+1, -1); -1 when none.

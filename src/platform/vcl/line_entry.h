@@ -26,7 +26,7 @@ enum class LineExit {
     Click,         // a click on another line, under the lines or on the title
     Key,           // ↑, ↓, Tab past the last column, Page Up/Down, Ctrl+Home/End
     Command,       // a window's button: 添加, 插入, 删除, 撤销, 前单, 后单, 增单, a date button
-    InsertKey,     // the Insert key, acting as the window's 插入 or 添加
+    InsertKey,     // the Insert key, acting as the window's 插入 or 添加, or adding a line itself
     CtrlDelete,    // the line deleted: the grid's Ctrl+Delete, once asked, or a window's 删除
     Escape,        // Esc with nothing left in the cell editor to take back: the line's change is taken back
     OtherDocument, // another document or another display mode shown
@@ -59,8 +59,11 @@ struct LineRules {
     // other line is completed with them.
     std::function<void()> dropped;
     // The button the Insert key presses: the window's 插入, or 添加 where there is none. None: the key does
-    // nothing (a grid no window gave rules to keeps the data grid's own insert).
+    // nothing, unless `insertKeyAdds` (a grid no window gave rules to keeps the data grid's own insert).
     TControl* insertButton = nullptr;
+    // No button adds lines, yet the Insert key does, as a plain data grid's: the line being entered is left
+    // first, and a new one comes before the cursor's line.
+    bool insertKeyAdds = false;
     // A new line typed into that holds nothing of what the user enters (every such cell emptied again):
     // it is dropped as an untouched one. None: every line typed into is stored.
     std::function<bool()> holdsNothing;

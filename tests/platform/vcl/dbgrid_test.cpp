@@ -521,17 +521,24 @@ TEST_F(GridTest, AmountsOfMoneyGetTwoCharactersMoreThanOtherNumbers) {
 
 // The window's completion on leaving a column writes another line: during line entry that is a side door,
 // refused (the row stays as stored) and reported; declared through the owner it is a command's own write,
-// and outside line entry it is no line entry at all.
+// and outside line entry it is no line entry at all. Every grid the user can type into enters lines,
+// whatever rules its window gave it; a read-only grid enters none.
 TEST_F(GridTest, AWriteToALineTheOwnerDidNotOpenIsRefusedAndReported) {
+    enum class Grid { Completing, NoRules, EmptyRules, ReadOnly };
     struct Case {
         const char* name;
         bool declared;
         bool byTheUser;
-        const char* stored; // row C's M2 afterwards
+        Grid grid;
+        const char* stored;  // row C's M2 afterwards
+        const char* entered; // row A's M1 afterwards
         size_t reports;
-    } cases[] = {{"side door", false, true, "", 1},
-                 {"declared through the owner", true, true, "fee", 0},
-                 {"not line entry", false, false, "fee", 0}};
+    } cases[] = {{"side door", false, true, Grid::Completing, "", "X", 1},
+                 {"declared through the owner", true, true, Grid::Completing, "fee", "X", 0},
+                 {"not line entry", false, false, Grid::Completing, "fee", "A", 0},
+                 {"side door from a grid given no rules", false, true, Grid::NoRules, "", "X", 1},
+                 {"side door from a grid whose rules complete nothing", false, true, Grid::EmptyRules, "", "X", 1},
+                 {"a read-only grid enters no line", false, true, Grid::ReadOnly, "fee", "A", 0}};
     for (const auto& c : cases) {
         SideDoorReports reports;
         const size_t boxesBefore = Boxes().size();
@@ -547,13 +554,21 @@ TEST_F(GridTest, AWriteToALineTheOwnerDidNotOpenIsRefusedAndReported) {
             T().FieldByName("M2")->SetAsString("fee");
             T().Post();
         };
-        // A grid with a completion enters lines; the column exit runs it too.
+        // A grid with a completion enters lines; the column exit runs it too. Other grids write from the
+        // column exit alone.
         LineRules rules;
         rules.complete = [&](LineExit) {
             if (T().State() != dsBrowse) writeRowC();
         };
-        G()->Line().SetRules(rules);
-        G()->OnColExit = [&](TObject*) { G()->Line().Rules().complete(LineExit::Key); };
+        if (c.grid == Grid::Completing) G()->Line().SetRules(rules);
+        if (c.grid == Grid::EmptyRules) G()->Line().SetRules({});
+        G()->SetReadOnly(c.grid == Grid::ReadOnly);
+        G()->OnColExit = [&](TObject*) {
+            if (c.grid == Grid::Completing)
+                G()->Line().Rules().complete(LineExit::Key);
+            else
+                writeRowC();
+        };
         if (c.byTheUser) {
             DBGridInput::TypeText(G(), "X"); // row A is opened
             DBGridInput::PressKey(G(), VK_TAB);
@@ -574,7 +589,7 @@ TEST_F(GridTest, AWriteToALineTheOwnerDidNotOpenIsRefusedAndReported) {
         check.Last();
         EXPECT_EQ(check.FieldByName("M2")->AsString(), c.stored) << c.name;
         check.First();
-        EXPECT_EQ(check.FieldByName("M1")->AsString(), c.byTheUser ? "X" : "A") << c.name; // the line entered
+        EXPECT_EQ(check.FieldByName("M1")->AsString(), c.entered) << c.name; // the line entered
         TearDown(); // the next case on fresh rows
         SetUp();
     }
