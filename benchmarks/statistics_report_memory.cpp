@@ -13,6 +13,8 @@
 // after_close_mb: what is left, against before the workbench was first opened, once every statistics
 // window is closed and the peer's connection let go. The peer's freed memory is handed back to the
 // system after each of its runs, so the program's figures do not count on it.
+// first_ms, first_cpu_ms: the first report of the run (租赁费明细统计 纵向排列, its window shown for the first
+// time), run once before the timed runs as every window's report is.
 // After each run the benchmark fails unless every row and value the report left in tavot.db is the
 // peer's, in the same order. The opening period is the workbench's default: 1900-01-01 to today.
 #include <benchmark/benchmark.h>
@@ -82,6 +84,21 @@ void StatisticsReportMemory(benchmark::State& state) {
     };
     const Report reports[] = {{"rent", Form26, &TForm27::Button4Click, PlainReportOf::kRent},
                               {"still_out", Form28, &TForm27::Button5Click, PlainReportOf::kStillOut}};
+    // Each window runs its report once before the timed runs, so the one-time cost of a window's first show
+    // (its first paint) is charged to no report and layout, as selecting 横向排列 and 汇总统计 runs the report
+    // before their timed runs; the first report of the run is given apart (first_ms, first_cpu_ms).
+    for (const Report& report : reports) {
+        const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = ThreadCpuSeconds();
+        (Form27->*report.run)(nullptr);
+        Settle();
+        if (report.window == Form26) {
+            state.counters["first_ms"] = SecondsSince(start) * 1000;
+            state.counters["first_cpu_ms"] = (ThreadCpuSeconds() - cpuStart) * 1000;
+        }
+        report.window->BitBtn1Click(report.window->BitBtn1);
+        Settle();
+    }
     for (auto _ : state) {
         double total = 0;
         for (const Report& report : reports) {

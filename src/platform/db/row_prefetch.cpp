@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "platform/db/database.h"
+#include "platform/db/row_reads.h"
 #include "platform/db/table.h"
 
 namespace {
@@ -63,6 +64,7 @@ public:
                     SQLITE_OK &&
                 sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
         if (open_) AddGbkCollation(db_);
+        if (open_) AddRowIdGathering(db_);
         // A read of ids passes over its pages once: a few pages of cache do, and no memory is filled for
         // nothing.
         if (open_) sqlite3_exec(db_, "PRAGMA cache_size = -64", nullptr, nullptr, nullptr);
@@ -88,10 +90,19 @@ public:
         return ok && rc == SQLITE_DONE;
     }
 
-    // Adds the ids of every row of the table in the range, in row id order.
-    bool ReadRange(const std::string& table, IdRange range, std::vector<long long>& ids) {
-        return Read("SELECT rowid FROM " + table + " WHERE rowid BETWEEN ? AND ? ORDER BY rowid",
-                    {range.first, range.last}, ids);
+    // Adds the ids of the table's rows in the range, or of all its rows, in row id order.
+    bool ReadRange(const std::string& table, std::optional<IdRange> range, std::vector<long long>& ids) {
+        const std::string sql = RowIdGathering(table, range.has_value());
+        sqlite3_stmt* st = nullptr;
+        bool ok = open_ && sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &st, nullptr) ==
+                               SQLITE_OK;
+        if (ok) BindRowIdList(st, &ids);
+        if (ok && range)
+            ok = sqlite3_bind_int64(st, 2, range->first) == SQLITE_OK &&
+                 sqlite3_bind_int64(st, 3, range->last) == SQLITE_OK;
+        ok = ok && sqlite3_step(st) == SQLITE_ROW;
+        sqlite3_finalize(st);
+        return ok;
     }
 
     // The span of the table's row ids; nullopt for an empty table or when it cannot be read.
@@ -190,8 +201,8 @@ std::optional<IdRead> ReadIds(const std::string& path, const std::string& sql,
         read.ids = std::move(*ids);
     } else {
         if (span) read.ids.reserve(span->Room());
-        const bool ok =
-            span ? reader.ReadRange(wholeTable, *span, read.ids) : reader.Read(sql, values, read.ids);
+        const bool ok = span ? reader.ReadRange(wholeTable, std::nullopt, read.ids) // the span is all of it
+                             : reader.Read(sql, values, read.ids);
         if (!ok || !(stamp = reader.Stamp())) return std::nullopt;
     }
     read.stamp = *stamp;

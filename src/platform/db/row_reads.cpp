@@ -16,7 +16,9 @@ namespace {
 
 constexpr const char* kRowIdList = "row id list"; // the type of the list a gathering statement is given
 
-// tavo_take_row_id(list, rowid): adds the row id to the list bound as the first argument.
+// tavo_take_row_id(list, rowid): an aggregate adding each row id to the list bound as its first argument.
+// Per row, SQLite calls it without handing the row back to be asked for its id and without a count of
+// its own beside it.
 void TakeRowId(sqlite3_context* context, int, sqlite3_value** argv) {
     try {
         if (auto* ids = static_cast<std::vector<long long>*>(sqlite3_value_pointer(argv[0], kRowIdList)))
@@ -25,6 +27,8 @@ void TakeRowId(sqlite3_context* context, int, sqlite3_value** argv) {
         sqlite3_result_error_nomem(context);
     }
 }
+
+void NoResult(sqlite3_context*) {}
 
 // Reads the columns in select (", a, b", after the row id) of the file's rows with these ids; row(i,
 // statement) for each found ids[i], the statement's column 0 being the row id. Rows close together in
@@ -102,16 +106,26 @@ void ReadColumnsById(TDatabase& db, const std::string& path, const std::vector<s
 // table itself, not an index), instead of handing each row back to be asked for its id.
 std::vector<long long> ReadEveryRowId(TDatabase& db, const std::string& path) {
     std::vector<long long> ids;
-    TStatement st(db,
-                  "SELECT count(tavo_take_row_id(?, rowid)) FROM " + db.QualifiedTable(path) + " NOT INDEXED",
-                  {path}, StatementUse::Reused);
-    sqlite3_bind_pointer(st.Handle(), 1, &ids, kRowIdList, nullptr);
+    TStatement st(db, RowIdGathering(db.QualifiedTable(path), false), {path}, StatementUse::Reused);
+    BindRowIdList(st.Handle(), &ids);
     st.Step();
-    sqlite3_bind_null(st.Handle(), 1); // the kept statement holds no pointer to the list
+    BindRowIdList(st.Handle(), nullptr); // the kept statement holds no pointer to the list
     return ids;
 }
 
+std::string RowIdGathering(const std::string& table, bool range) {
+    return "SELECT tavo_take_row_id(?1, rowid) FROM " + table + " NOT INDEXED" +
+           (range ? " WHERE rowid BETWEEN ?2 AND ?3" : "");
+}
+
+void BindRowIdList(sqlite3_stmt* statement, std::vector<long long>* ids) {
+    if (ids)
+        sqlite3_bind_pointer(statement, 1, ids, kRowIdList, nullptr);
+    else
+        sqlite3_bind_null(statement, 1);
+}
+
 void AddRowIdGathering(sqlite3* db) {
-    sqlite3_create_function_v2(db, "tavo_take_row_id", 2, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr, TakeRowId,
-                               nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "tavo_take_row_id", 2, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr, nullptr,
+                               TakeRowId, NoResult, nullptr);
 }

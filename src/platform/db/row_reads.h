@@ -9,6 +9,7 @@ class TColumnValues;
 class TDatabase;
 struct TRecord;
 struct sqlite3;
+struct sqlite3_stmt;
 
 // Reads the named columns (an empty name reads null) of each record's row into the record's values.
 void ReadRecordsById(TDatabase& db, const std::string& path, const std::vector<std::string>& names,
@@ -18,5 +19,10 @@ void ReadColumnsById(TDatabase& db, const std::string& path, const std::vector<s
                      const std::vector<long long>& ids, std::vector<TColumnValues>& values);
 // Every row id of the file's table in row id order.
 std::vector<long long> ReadEveryRowId(TDatabase& db, const std::string& path);
-// Lets a connection gather row ids for ReadEveryRowId; done as each connection of the program opens.
+// The statement whose one step adds the row ids of the table's rows, in row id order, to the list bound
+// by BindRowIdList; with a range, of the rows from ?2 to ?3 (both included) alone.
+std::string RowIdGathering(const std::string& table, bool range);
+// Binds the list a gathering statement adds to; nullptr binds none.
+void BindRowIdList(sqlite3_stmt* statement, std::vector<long long>* ids);
+// Lets a connection gather row ids (RowIdGathering); done as each connection that reads ids opens.
 void AddRowIdGathering(sqlite3* db);

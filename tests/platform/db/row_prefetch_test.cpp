@@ -1,6 +1,7 @@
 // Row ids read ahead on a thread of their own: an open takes them only while nothing has written the
 // file since, and otherwise reads the file as ever.
 #include <fcntl.h>
+#include <sched.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -117,8 +118,8 @@ TEST_F(RowPrefetchTest, AnOpenTakesTheRowsReadAheadOnlyWhileNothingWroteTheFile)
 }
 
 // Row ids far apart: where processors are free, the read ahead splits their span into ranges read side by
-// side, and joins them in order. Ids below zero, at the span's ends and around each quarter of it, where
-// ranges meet.
+// side, and joins them in order; on one processor it reads them all at once. Ids below zero, at the span's
+// ends and around each quarter of it, where ranges meet.
 TEST_F(RowPrefetchTest, RowsReadAheadInRangesComeWholeAndInOrder) {
     std::vector<long long> ids = {-7, -1, 1, 2};
     for (long long quarter : {250000, 500000, 750000})
@@ -139,23 +140,35 @@ TEST_F(RowPrefetchTest, RowsReadAheadInRangesComeWholeAndInOrder) {
          },
          true},
     };
-    for (const auto& c : cases) {
-        Sql("delete from lines");
-        Strings expected;
-        for (auto id = ids.rbegin(); id != ids.rend(); ++id) // stored from the last
-            Sql("insert into lines (rowid, m1) values (" + std::to_string(*id) + ", 'R" +
-                std::to_string(*id) + "')");
-        for (long long id : ids)
-            if (id != 500000 || !c.readsIds) expected.push_back("R" + std::to_string(id));
-        TRowIdPrefetch prefetch;
-        TTable ahead;
-        Configure(ahead, "");
-        prefetch.Add(ahead);
-        prefetch.Wait();
-        c.between();
-        const auto [rows, readIds] = Open("");
-        EXPECT_EQ(rows, expected) << c.name;
-        EXPECT_EQ(readIds, c.readsIds) << c.name;
+    cpu_set_t every;
+    ASSERT_EQ(sched_getaffinity(0, sizeof every, &every), 0);
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    for (int cpu = 0; cpu < CPU_SETSIZE && CPU_COUNT(&one) == 0; ++cpu)
+        if (CPU_ISSET(cpu, &every)) CPU_SET(cpu, &one);
+    for (const cpu_set_t* processors : {&every, &one}) {
+        const std::string on = processors == &one ? ", one processor" : ", every processor";
+        for (const auto& c : cases) {
+            Sql("delete from lines");
+            Strings expected;
+            for (auto id = ids.rbegin(); id != ids.rend(); ++id) // stored from the last
+                Sql("insert into lines (rowid, m1) values (" + std::to_string(*id) + ", 'R" +
+                    std::to_string(*id) + "')");
+            for (long long id : ids)
+                if (id != 500000 || !c.readsIds) expected.push_back("R" + std::to_string(id));
+            // The read ahead's threads run on the processors of the thread that starts them.
+            ASSERT_EQ(sched_setaffinity(0, sizeof *processors, processors), 0);
+            TRowIdPrefetch prefetch;
+            TTable ahead;
+            Configure(ahead, "");
+            prefetch.Add(ahead);
+            prefetch.Wait();
+            sched_setaffinity(0, sizeof every, &every);
+            c.between();
+            const auto [rows, readIds] = Open("");
+            EXPECT_EQ(rows, expected) << c.name << on;
+            EXPECT_EQ(readIds, c.readsIds) << c.name << on;
+        }
     }
 }
 
