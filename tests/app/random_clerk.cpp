@@ -650,7 +650,9 @@ private:
                 last = *now;
             }
         }
-        if (changed && OverLines()) keyed_ = std::pair{CurrentKey(), SelectedField()};
+        // Keys that reached the cell's editor typed it, though they gave it the text it had ("0" over "0").
+        const std::optional<std::string> now = EditorText();
+        if ((changed || (now && now->ends_with(text))) && OverLines()) keyed_ = std::pair{CurrentKey(), SelectedField()};
     }
 
     // The cell's drop-down, when one is open on the cell: opened, then left by Esc or Enter or a choice

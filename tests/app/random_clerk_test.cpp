@@ -572,13 +572,14 @@ class RandomClerk : public ::testing::TestWithParam<size_t> {};
 // its answers, a new line left in every way, the lists, the header total, closing on a line being typed,
 // a title clicked below the top line, a window shown again in front of the one it opened, 收款管理 closed
 // with a deposit listed, 选中/取消 on a line being typed, a delete answered 取消, a list left by Esc after
-// its highlight moved, an amount typed with cents, a picked entry erased again, 撤消 of a deleted line).
+// its highlight moved, an amount typed with cents, a picked entry erased again, 撤消 of a deleted line, a
+// new line dropped on the way back to the stored line it came from).
 std::vector<int> FixedSeeds(const std::string& window) {
     static const std::map<std::string, std::vector<int>> seeds = {
         {"rent-out all", {1, 2, 6, 8}},
         {"return all", {1, 2, 4, 5}},
         {"rent-out one", {1, 2, 6, 8, 13, 14, 16, 20, 74}},
-        {"return one", {1, 2, 4, 5, 8, 28}},
+        {"return one", {1, 2, 4, 5, 8, 28, 379}},
         {"rent-out combined", {1, 2, 3, 4}},
         {"return combined", {1, 2, 3, 5}},
         {"sales", {1, 3, 4, 11, 18, 21, 96, 104}},
