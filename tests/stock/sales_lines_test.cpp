@@ -273,27 +273,28 @@ TEST_F(SalesLinesTest, DeletingALineWithATypedCodeAsksNothing) {
     EXPECT_NE(back.front().find("'k1'|'S000001'"), std::string::npos) << back.front();
 }
 
-// A price typed on another line after 删除, then 撤消: the line typed is stored and its total computed,
-// and once the deleted line is back the total counts it again, in the box and in the header.
-TEST_F(SalesLinesTest, UndoAfterATypedPriceCountsTheLineBroughtBack) {
-    StoreAgreedLines(Lines()); // AB01 4 × 7 = 28, K1 4 × 0.5 = 2
+// 删除 on AB01 (4 × 7 = 28), then a price of 1 typed on K1 (4 × 0.5 = 2), still in its cell.
+void DeleteThenTypeAPrice() {
+    StoreAgreedLines(*Form5->Table1);
     DBGridInput::ClickCell(Form5->DBGrid1, 0, kPrice);
     UserInput::Click(Form5->SpeedButton2);
     DBGridInput::ClickCell(Form5->DBGrid1, 0, kPrice);
     DBGridInput::TypeText(Form5->DBGrid1, "1");
+}
+
+// 撤消 at once: the line typed is stored and its total computed, and once the deleted line is back the total
+// counts it again, in the box and in the header.
+TEST_F(SalesLinesTest, UndoAfterATypedPriceCountsTheLineBroughtBack) {
+    DeleteThenTypeAPrice();
     UserInput::Click(Form5->SpeedButton5);
     EXPECT_EQ(Total(), MoneyText(32));
     EXPECT_EQ(StoredTotal(), MoneyText(32));
 }
 
-// The total computed in an earlier step without the deleted line (a price typed and left by a click), then
-// 撤消 later: the line brought back is counted again.
+// The typed line left by a click first, its total computed then without the deleted line; 撤消 later still
+// counts the line brought back.
 TEST_F(SalesLinesTest, UndoLaterStillCountsTheLineBroughtBack) {
-    StoreAgreedLines(Lines()); // AB01 4 × 7 = 28, K1 4 × 0.5 = 2
-    DBGridInput::ClickCell(Form5->DBGrid1, 0, kPrice);
-    UserInput::Click(Form5->SpeedButton2);
-    DBGridInput::ClickCell(Form5->DBGrid1, 0, kPrice);
-    DBGridInput::TypeText(Form5->DBGrid1, "1");
+    DeleteThenTypeAPrice();
     DBGridInput::ClickCell(Form5->DBGrid1, 0, kPieces);
     ASSERT_EQ(StoredTotal(), MoneyText(4));
     UserInput::Click(Form5->SpeedButton5);
