@@ -2,7 +2,11 @@
 // rents over the same rows, measured side by side in a program folder with every window created. Each
 // iteration first puts the old rents back (not timed), then runs one side; the sides alternate.
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
 #include <string>
 
 #include "contracts/daily_rent_update.h"
@@ -48,22 +52,42 @@ void Fill(const std::string& folder) {
     }
 }
 
-// The plain SQL side: the catalogue's rents keyed by upper-cased code (the first row of each code, as the
-// update's walk finds it), joined to the contract's lines looked up by the contract number's index; one
-// statement that writes the same rents to the same rows.
-void KeyedUpdate() {
-    TDatabase& db = TDatabase::ForDirectory(".");
-    const std::string lines = db.FindFile("tavo21.DB"), catalogue = db.FindFile("tavo.DB");
-    db.Execute("WITH rent(code, m5, first) AS MATERIALIZED (SELECT upper(m2), m5, min(rowid) FROM " +
-                   db.QualifiedTable(catalogue) +
-                   " WHERE m2 <> '*' AND m13 = '-1' GROUP BY upper(m2)) "
-                   "UPDATE " +
-                   db.QualifiedTable(lines) +
-                   " AS line SET m6 = rent.m5 FROM rent "
-                   "WHERE line.m10 = 'C1' AND rent.code = upper(line.m1)",
-               {}, {lines, catalogue});
-    db.Touch(lines);
-}
+// The plain SQL side, on a connection of its own kept open for the run: the catalogue's rents keyed by
+// upper-cased code (the first row of each code, as the update's walk finds it), joined to the contract's
+// lines looked up by the contract number's index; one statement that writes the same rents to the same rows.
+class KeyedUpdate {
+public:
+    KeyedUpdate() {
+        if (sqlite3_open_v2("tavo21.DB", &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(db_));
+        sqlite3_busy_timeout(db_, 5000);
+        // the text columns name the GBK collation; the statement asks it for equality alone
+        sqlite3_create_collation(db_, "GBK", SQLITE_UTF8, nullptr,
+                                 [](void*, int na, const void* a, int nb, const void* b) {
+                                     const int c = std::memcmp(a, b, static_cast<size_t>(std::min(na, nb)));
+                                     return c != 0 ? c : na - nb;
+                                 });
+        Exec("ATTACH 'tavo.DB' AS catalogue");
+    }
+    ~KeyedUpdate() { sqlite3_close_v2(db_); }
+    KeyedUpdate(const KeyedUpdate&) = delete;
+    KeyedUpdate& operator=(const KeyedUpdate&) = delete;
+
+    void operator()() {
+        Exec("WITH rent(code, m5, first) AS MATERIALIZED (SELECT upper(m2), m5, min(rowid) FROM catalogue.tavo "
+             "WHERE m2 <> '*' AND m13 = '-1' GROUP BY upper(m2)) "
+             "UPDATE main.tavo21 AS line SET m6 = rent.m5 FROM rent "
+             "WHERE line.m10 = 'C1' AND rent.code = upper(line.m1)");
+    }
+
+private:
+    void Exec(const char* sql) {
+        if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(db_));
+    }
+
+    sqlite3* db_ = nullptr;
+};
 
 void DailyRentUpdate(benchmark::State& state) {
     BenchProgram program("tavo-bench-rent", Fill);
@@ -81,14 +105,15 @@ void DailyRentUpdate(benchmark::State& state) {
     reset();
     UpdateDailyRents();
     const std::string ours = written();
+    KeyedUpdate keyed;
     reset();
-    KeyedUpdate();
+    keyed();
     if (written() != ours) {
         state.SkipWithError("the keyed UPDATE writes other rents than the update");
         return;
     }
     Alternate(
-        state, reset, [] { UpdateDailyRents(); }, KeyedUpdate, "update_ms");
+        state, reset, [] { UpdateDailyRents(); }, [&keyed] { keyed(); }, "update_ms");
 }
 BENCHMARK(DailyRentUpdate)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 

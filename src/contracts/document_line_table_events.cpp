@@ -15,18 +15,18 @@ void TDocumentWindow::HeldNewRecord(TDataSet&) {
     editPasswordGateOrAbort(Locks->addLock);
 }
 
-// Refusals cancel the edit and stop silently: a key typed into the grid is dropped, a command stops.
+// Refusals take the edit back (through the line's owner) and stop silently: a key typed into the grid is
+// dropped, a command stops.
 void TDocumentWindow::HeldAfterEdit(TDataSet& lines) {
     if (lineGrid->SelectedIndex() == kDateColumn && dateEditAllowed < 1) {
         ShowMessage(kDateByCommands);
-        lines.Cancel();
+        LineTables->DropLine(lines);
         Abort();
     }
     if (Locks->editLock == 1 && LineTables->gridEditing > 0 &&
         !lines.FieldByName(rules.pieces)->AsString().empty()) {
         if (!editPasswordGate(Locks->editLock, GateKind::FullCheck)) {
-            lines.Cancel();
-            lineGrid->Line().ClearChange();
+            LineTables->DropLine(lines);
             Abort();
         }
     }

@@ -53,17 +53,25 @@ void SharedLineTables::Release(const LineTableHolder& holder) {
         if (s.holder == &holder) s.holder = nullptr;
 }
 
-LineEnd SharedLineTables::CloseLine(SharedTable which) {
-    Slot& s = slot(which);
-    TTable& table = *s.table;
-    // A grid showing another data set for now (a read-only view) has no line of this table to leave.
+TDBGrid* SharedLineTables::ShownIn(const Slot& s) {
     TDBGrid* grid = s.holder ? &s.holder->HeldGrid() : nullptr;
-    const bool shown = grid && grid->DataSet() == &table;
-    const LineEnd end = shown ? grid->Line().Leave(LineExit::Close) : LineEnd::Nothing;
-    // A line a rule kept pending goes with the window, through its owner when a grid shows it.
-    if (shown)
-        grid->Line().Drop();
-    else if (table.State() == dsEdit || table.State() == dsInsert)
-        table.Cancel();
+    return grid && grid->DataSet() == s.table.get() ? grid : nullptr;
+}
+
+LineEnd SharedLineTables::CloseLine(SharedTable which) {
+    TDBGrid* grid = ShownIn(slot(which));
+    const LineEnd end = grid ? grid->Line().Leave(LineExit::Close) : LineEnd::Nothing;
+    // A line a rule kept pending goes with the window.
+    DropLine(Table(which));
     return end;
+}
+
+void SharedLineTables::DropLine(const TDataSet& table) {
+    for (Slot& s : slots_) {
+        if (s.table.get() != &table) continue;
+        if (TDBGrid* grid = ShownIn(s))
+            grid->Line().Drop();
+        else if (s.table->State() == dsEdit || s.table->State() == dsInsert)
+            s.table->Cancel();
+    }
 }

@@ -56,6 +56,9 @@ public:
     // (stored, completed or dropped by the grid's rules); what a gate or rule refused is taken back, so the
     // table is left with no pending line either way.
     LineEnd CloseLine(SharedTable which);
+    // Takes back the pending line of a shared table (a gate's refusal): through the line's owner when the
+    // holder's grid shows the table, with the data set's own cancel when no grid shows it now.
+    void DropLine(const TDataSet& table);
 
     // Above 0 while a holder's grid line is being entered or typed into: the tables' edit gates then take a
     // change as the user's. Set by the windows, cleared by the completions and before the code's own writes.
@@ -71,6 +74,8 @@ private:
     };
     const Slot& slot(SharedTable which) const { return slots_[static_cast<size_t>(which)]; }
     Slot& slot(SharedTable which) { return slots_[static_cast<size_t>(which)]; }
+    // The holder's grid while it shows the slot's table; none in a view of another data set (read-only).
+    static TDBGrid* ShownIn(const Slot& s);
     void Open(SharedTable which, const char* name, const char* file, const char* filter);
 
     std::array<Slot, 4> slots_;

@@ -152,10 +152,13 @@ void TForm1::DBGrid3KeyDown(TObject*, WORD& key, TShiftState shift) {
     gridEnterKey(kSheetGridKeys, {}, 0, DBGrid3->SelectedIndex(), key, shift);
     if (contractStampGuard != 0) return;
     contractStampGuard = 1;
-    // A stored line under the cursor already carries the shown contract: only a new line takes the stamp.
-    if (LineTables->SheetLines().State() == dsBrowse && !LineTables->SheetLines().IsEmpty()) return;
-    LineTables->SheetLines().Edit();
-    LineTables->SheetLines().FieldByName("M10")->SetAsString(Edit3->Text());
+    // A stored line under the cursor already carries the shown contract: only a new line takes the stamp,
+    // as the line being entered.
+    TTable& sheet = LineTables->SheetLines();
+    if (sheet.State() == dsBrowse && !sheet.IsEmpty()) return;
+    DBGrid3->Line().Open();
+    sheet.Edit();
+    sheet.FieldByName("M10")->SetAsString(Edit3->Text());
 }
 
 void TForm1::DBGrid3KeyPress(TObject*, char32_t&) {

@@ -133,8 +133,9 @@ void TForm46::DBGrid1KeyDown(TObject*, WORD& key, TShiftState shift) {
 
 void TForm46::SpeedButton1Click(TObject*) {
     if (Application->MessageBox(kToCatalogueEditor, "提示", MB_YESNO) != IDYES) return;
-    LineTables->Catalogue()
-        .CheckBrowseMode(); // a value the row cannot take is said here, and the window stays
+    // The row being typed is stored and completed through its owner; a value the row cannot take is said
+    // here, and the window stays.
+    if (DBGrid1->Line().Leave(LineExit::Command) == LineEnd::Refused) return;
     Close();
     Form44->Close();
     Form41->Table1->First(); // the general list

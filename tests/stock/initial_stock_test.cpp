@@ -165,15 +165,19 @@ TEST_F(InitialStockTest, ClosingStoresAndCompletesTheCurrentRow) {
         {"pieces make the quantity", "P1", kPlate, kPieces, "4", "4", "6"},
         {"without pieces the quantity stays as typed", "K1", kPanel, kQuantity, "7", "", "7"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        InWindow([&] {
-            TypeInto(c.row, c.column, c.typed);
-            UserInput::Click(Form46->BitBtn4);
-        });
-        EXPECT_EQ(Stored(c.code, "Mcs"), c.storedPieces);
-        EXPECT_EQ(Stored(c.code, "Msl"), c.storedQuantity);
-    }
+    // Closed by its button, or left for the catalogue editor by 添加 answered 是.
+    for (const bool toEditor : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (toEditor ? ", 添加" : ", closed"));
+            InWindow([&] {
+                TypeInto(c.row, c.column, c.typed);
+                if (toEditor) AnswerBox(kToEditor, IDYES);
+                UserInput::Click(toEditor ? static_cast<TControl*>(Form46->SpeedButton1) : Form46->BitBtn4);
+            });
+            Form3->Hide();
+            EXPECT_EQ(Stored(c.code, "Mcs"), c.storedPieces);
+            EXPECT_EQ(Stored(c.code, "Msl"), c.storedQuantity);
+        }
 }
 
 TEST_F(InitialStockTest, WithoutPiecesLeavingTheQuantityConvertsNothing) {
