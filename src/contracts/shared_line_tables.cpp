@@ -28,6 +28,8 @@ void SharedLineTables::Open(SharedTable which, const char* name, const char* fil
     TTable& table = *s.table;
     table.SetFilter(filter);
     table.SetFiltered(true);
+    // Every command filters the movement lines before it shows them: all of them are only counted here.
+    table.SetIdsWhenNeeded(which == SharedTable::RentOut || which == SharedTable::Return);
     table.Open();
     // Every event goes to the holder of the moment; none reaches a window that holds nothing.
     auto to = [&s](void (LineTableHolder::*event)(TDataSet&)) {

@@ -127,8 +127,6 @@ void CreateWindows() {
 }
 
 void ReadAheadLargeTables(TRowIdPrefetch& prefetch) {
-    TTable lines("", "tavo21.DB"); // the shared rent-out and return lines
-    prefetch.Add(lines);
     TTable contracts("", "tavo3.DB"); // the contract details window's
     contracts.SetFilter(kLiveContractsFilter);
     contracts.SetFiltered(true);

@@ -9,5 +9,5 @@ void CreateSplash();
 // A window's creation may use only the windows created before it.
 void CreateWindows();
 // Starts reading ahead the rows that windows open as they are made from the files that grow with the
-// years: every movement line, and the contracts in use.
+// years: the contracts in use (the movement lines are only counted as they open).
 void ReadAheadLargeTables(TRowIdPrefetch& prefetch);

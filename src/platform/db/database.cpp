@@ -19,6 +19,7 @@
 #include "platform/db/db_error.h"
 #include "platform/db/folder_vfs.h"
 #include "platform/db/row_order.h"
+#include "platform/db/row_ids.h"
 #include "platform/db/row_reads.h"
 #include "platform/db/schema.h"
 #include "platform/db/storage.h"
@@ -171,6 +172,7 @@ int TStatement::ParameterIndex(const std::string& name) const {
 }
 
 bool TStatement::Step() {
+    if (db_.HasPutOffReads() && !sqlite3_stmt_readonly(stmt_)) db_.ReadPutOff(files_);
     int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
@@ -636,14 +638,37 @@ void TDatabase::Release(std::map<std::string, Attachment>::iterator it) {
     attached_.erase(it);
 }
 
+void TDatabase::ReadPutOff(const std::vector<std::string>& written) {
+    auto writes = [&](const PutOff& p) {
+        return written.empty() || std::find(written.begin(), written.end(), p.path) != written.end();
+    };
+    for (size_t i = putOff_.size(); i-- > 0;) { // a failure leaves it and the rest put off
+        if (!writes(putOff_[i])) continue;
+        if (auto ids = putOff_[i].ids.lock()) ids->Read();
+        putOff_.erase(putOff_.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    std::erase_if(putOff_, [](const PutOff& p) { return p.ids.expired(); });
+}
+
+// A file replaced or deleted after this is not the one the put-off reads counted.
 void TDatabase::Detach(const std::string& path) {
+    ReadPutOffBeforeRelease();
     auto it = attached_.find(path);
     if (it != attached_.end()) DetachEntry(it);
 }
 
 void TDatabase::DetachAll() {
+    ReadPutOffBeforeRelease();
     while (!attached_.empty())
         DetachEntry(attached_.begin());
+}
+
+// A read that fails here (the file already gone) is left put off, to be tried when its ids are asked for.
+void TDatabase::ReadPutOffBeforeRelease() {
+    try {
+        ReadPutOff({});
+    } catch (const EDatabaseError&) {
+    }
 }
 
 // Files given up go as soon as nothing holds them.

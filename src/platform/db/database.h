@@ -19,6 +19,7 @@ struct sqlite3;
 struct sqlite3_stmt;
 class FolderVfs;
 class TDatabase;
+class TRowIds;
 
 // The columns of a file's table as the file declares them: name and declared type.
 using DeclaredColumns = std::vector<std::pair<std::string, std::string>>;
@@ -159,6 +160,15 @@ public:
     // runs): its files are then out of reach by name, and a failure says so (DbFailure::FolderMoved).
     bool FolderMoved() const;
 
+    // Row ids an open counted and put off reading (TRowIds::Counted): read before the connection writes
+    // their file (or a file it cannot name) and before it lets go of a file, while the files are as the open
+    // found them.
+    void PutOffRead(const std::string& path, std::weak_ptr<const TRowIds> ids) {
+        putOff_.push_back({path, std::move(ids)});
+    }
+    bool HasPutOffReads() const { return !putOff_.empty(); }
+    void ReadPutOff(const std::vector<std::string>& written); // written empty: every file
+
     // Idle prepared statements by text: taken (nullptr when none), given back reset and unbound.
     sqlite3_stmt* TakeStatement(const std::string& sql);
     void GiveBackStatement(const std::string& sql, sqlite3_stmt* statement);
@@ -181,6 +191,7 @@ private:
     void Release(std::map<std::string, Attachment>::iterator it);
     bool DetachAlias(const std::string& alias);
     void DetachReleased();
+    void ReadPutOffBeforeRelease();
     void Commit();
     void AfterCommit();
     void DropIdleStatements();
@@ -208,6 +219,11 @@ private:
     std::vector<std::string> syncedUntilCommit_; // work tables attached within a batch
     std::vector<std::string> detachAfterCommit_; // aliases of files the batch holds but no longer uses
     long long batchSerial_ = 0;
+    struct PutOff {
+        std::string path;
+        std::weak_ptr<const TRowIds> ids;
+    };
+    std::vector<PutOff> putOff_;
 };
 
 // Groups the writes of its lifetime into one commit.

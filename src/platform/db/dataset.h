@@ -15,6 +15,7 @@
 #include "platform/db/db_error.h"
 #include "platform/db/field.h"
 #include "platform/db/filter.h"
+#include "platform/db/row_ids.h"
 #include "platform/db/row_list.h"
 
 enum TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
@@ -187,7 +188,7 @@ protected:
     // by id may read with them the columns its walks read: values[k][i] is column columns[k] of row i, for
     // the first valueRows rows read (at most kBlockRows); a walk takes them as its first block.
     struct TLoadedRows {
-        std::shared_ptr<const std::vector<long long>> ids;
+        std::shared_ptr<const TRowIds> ids;
         std::vector<TRecord> records;
         std::vector<int> columns;
         std::vector<TColumnValues> values;
@@ -325,7 +326,7 @@ private:
     std::vector<FieldDef> defs_;
     std::vector<std::unique_ptr<TField>> fields_;
     std::vector<std::unique_ptr<TField>> retired_; // fields of an earlier shape, kept so they fail loudly
-    std::shared_ptr<const std::vector<long long>> ids_; // the rows read on open by id alone
+    std::shared_ptr<const TRowIds> ids_;                // the rows read on open by id alone
     mutable std::vector<TRecord> loaded_;               // or the rows read on open whole
     mutable std::unordered_map<int, TRecord> held_;     // rows of ids_ whose values are held
     mutable std::vector<bool> isHeld_;                  // per row of ids_: whether held_ has it

@@ -144,7 +144,7 @@ void TQuery::DoLoad(std::vector<FieldDef>& defs, TLoadedRows& rows, const TFilte
         for (int c : columns)
             r.values.push_back(st.Column(c));
     }
-    if (onDemand) rows.ids = std::make_shared<const std::vector<long long>>(std::move(ids));
+    if (onDemand) rows.ids = std::make_shared<const TRowIds>(std::move(ids));
     for (int i = 0; i < n; ++i) { // an expression's type is the type of its first value
         if (typed[i]) continue;
         for (const auto& r : rows.records) {

@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <limits>
 #include <new>
 
 #include "platform/db/column_values.h"
@@ -110,6 +111,27 @@ std::vector<long long> ReadEveryRowId(TDatabase& db, const std::string& path) {
     BindRowIdList(st.Handle(), &ids);
     st.Step();
     BindRowIdList(st.Handle(), nullptr); // the kept statement holds no pointer to the list
+    return ids;
+}
+
+// From the row after `after` on: the rest in one step as above, or the first `limit` of them by a scan
+// that ends there.
+std::vector<long long> ReadRowIdsAfter(TDatabase& db, const std::string& path, std::optional<long long> after,
+                                       size_t limit) {
+    if (limit == 0 && !after) return ReadEveryRowId(db, path);
+    if (after == std::numeric_limits<long long>::max()) return {};
+    const std::string table = db.QualifiedTable(path);
+    const std::string sql =
+        limit == 0 ? RowIdGathering(table, true)
+                   : "SELECT tavo_take_row_id(?1, id) FROM (SELECT rowid AS id FROM " + table +
+                         " NOT INDEXED WHERE rowid >= ?2 ORDER BY rowid LIMIT ?3)";
+    std::vector<long long> ids;
+    TStatement st(db, sql, {path}, StatementUse::Reused);
+    BindRowIdList(st.Handle(), &ids);
+    st.Bind(2, after ? *after + 1 : std::numeric_limits<long long>::min());
+    st.Bind(3, limit == 0 ? std::numeric_limits<long long>::max() : static_cast<long long>(limit));
+    st.Step();
+    BindRowIdList(st.Handle(), nullptr);
     return ids;
 }
 

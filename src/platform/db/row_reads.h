@@ -2,6 +2,7 @@
 // of their rows read the values when they are needed.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,10 @@ void ReadColumnsById(TDatabase& db, const std::string& path, const std::vector<s
                      const std::vector<long long>& ids, std::vector<TColumnValues>& values);
 // Every row id of the file's table in row id order.
 std::vector<long long> ReadEveryRowId(TDatabase& db, const std::string& path);
+// The row ids of the file's table after a row id (from the first when none), in row id order: at most limit
+// of them, or all with 0.
+std::vector<long long> ReadRowIdsAfter(TDatabase& db, const std::string& path, std::optional<long long> after,
+                                       size_t limit);
 // The statement whose one step adds the row ids of the table's rows, in row id order, to the list bound
 // by BindRowIdList; with a range, of the rows from ?2 to ?3 (both included) alone.
 std::string RowIdGathering(const std::string& table, bool range);

@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using RowIds = std::shared_ptr<const std::vector<long long>>;
+using RowIds = std::shared_ptr<const TRowIds>;
 
 // The row ids an unfiltered open read, taken by the unfiltered opens of the same file in the same order
 // (the same statement) that follow while a table open on them holds them and nothing can have changed
@@ -31,7 +31,7 @@ struct RowIdList {
     std::string select;
     TDatabase::WriteMark written;
     long long dataVersion = 0;
-    std::weak_ptr<const std::vector<long long>> ids;
+    std::weak_ptr<const TRowIds> ids;
 };
 
 // The table as a connection of its own names it, the file being its main database.
@@ -66,7 +66,7 @@ bool Attaches(TDatabase& db, const std::string& path) {
 }
 
 RowIds SharedRowIds(TDatabase& db, const std::string& path, const std::string& select,
-                    const std::function<std::vector<long long>()>& read) {
+                    const std::function<RowIds()>& read) {
     static std::vector<RowIdList> lists;
     std::erase_if(lists, [](const RowIdList& l) { return l.ids.expired(); });
     // Taken before the rows are read, so a change made while they are read is noticed next time.
@@ -75,7 +75,7 @@ RowIds SharedRowIds(TDatabase& db, const std::string& path, const std::string& s
         if (l.db == now.db && l.select == now.select && l.written == now.written &&
             l.dataVersion == now.dataVersion)
             if (RowIds ids = l.ids.lock()) return ids;
-    RowIds ids = std::make_shared<const std::vector<long long>>(read());
+    RowIds ids = read();
     std::erase_if(lists, [&](const RowIdList& l) { return l.db == now.db && l.select == now.select; });
     now.ids = ids;
     lists.push_back(std::move(now));
@@ -152,8 +152,18 @@ void TTable::DoLoad(std::vector<FieldDef>& defs, TLoadedRows& rows, const TFilte
         TStatement st(db, select, {path_}, StatementUse::Reused);
         return ReadRowIds(st, plan, nullptr);
     };
-    RowIds ids = whole ? SharedRowIds(db, path_, select, read)
-                       : std::make_shared<const std::vector<long long>>(read());
+    // The whole table in row id order, its ids put off: counted in the open's read transaction.
+    auto load = [&]() -> RowIds {
+        if (!idsWhenNeeded_ || plan.hidden || plan.order != "rowid")
+            return std::make_shared<const TRowIds>(read());
+        TStatement count(db, "SELECT count(*) FROM " + TableRef(), {path_}, StatementUse::Reused);
+        count.Step();
+        return TRowIds::Counted(db, path_, static_cast<size_t>(count.Int(0)),
+                                [&db, path = path_](std::optional<long long> after, size_t limit) {
+                                    return ReadRowIdsAfter(db, path, after, limit);
+                                });
+    };
+    RowIds ids = whole ? SharedRowIds(db, path_, select, load) : std::make_shared<const TRowIds>(read());
     sharedIds_ = whole ? ids : nullptr;
     rows.ids = std::move(ids);
 }

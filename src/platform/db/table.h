@@ -38,6 +38,9 @@ public:
     const std::string& DatabaseName() const { return databaseName_; }
     void SetDatabaseName(const std::string& directory);
     bool ReadOnly() const { return readOnly_; }
+    // An open of every row (no filter, no order of its own) counts them and reads their ids only when one is
+    // first needed: for a large table that each command filters before it shows its rows.
+    void SetIdsWhenNeeded(bool whenNeeded) { idsWhenNeeded_ = whenNeeded; }
     void SetReadOnly(bool readOnly);
     bool CanModify() const override { return Active() && !readOnly_; }
 
@@ -101,6 +104,7 @@ private:
 
     std::string tableName_, databaseName_, path_;
     bool readOnly_ = false;
+    bool idsWhenNeeded_ = false;
     TableDef def_;
     std::vector<int> keyIndex_;
     long long loadedVersion_ = -1;
@@ -108,5 +112,5 @@ private:
     TDatabase* database_ = nullptr; // resolved once per open: the current directory of the open holds
     // The row ids an unfiltered open read or took from an earlier one, held so that later opens can take
     // them.
-    std::shared_ptr<const std::vector<long long>> sharedIds_;
+    std::shared_ptr<const TRowIds> sharedIds_;
 };
