@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -69,3 +70,22 @@ protected:
         return out;
     }
 };
+
+// The statements of the connection that read row ids while work ran: the ids alone, with the columns the
+// walks of the file read, or every id gathered.
+inline int RowIdReadsDuring(TDatabase& db, const std::function<void()>& work) {
+    int reads = 0;
+    sqlite3_trace_v2(
+        db.Handle(), SQLITE_TRACE_STMT,
+        [](unsigned, void* seen, void* statement, void*) {
+            const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(statement));
+            const std::string text = sql ? sql : "";
+            if (text.rfind("SELECT rowid", 0) == 0 || text.find("tavo_take_row_id") != std::string::npos)
+                ++*static_cast<int*>(seen);
+            return 0;
+        },
+        &reads);
+    work();
+    sqlite3_trace_v2(db.Handle(), 0, nullptr, nullptr);
+    return reads;
+}

@@ -1,7 +1,5 @@
 // A table whose unfiltered open only counts its rows and reads their ids as they are needed: it shows the
 // rows an open that read every id shows, whatever the program writes or lets go of in between.
-#include <sqlite3.h>
-
 #include <functional>
 #include <string>
 
@@ -36,24 +34,6 @@ protected:
             out.push_back(t.FieldByName("M1")->AsString());
         return out;
     }
-
-    // The open, and the statements that read row ids while it ran.
-    int OpenCountingIdReads(TTable& t) {
-        int reads = 0;
-        sqlite3_trace_v2(
-            Db().Handle(), SQLITE_TRACE_STMT,
-            [](unsigned, void* seen, void* statement, void*) {
-                const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(statement));
-                const std::string text = sql ? sql : "";
-                if (text.rfind("SELECT rowid", 0) == 0 || text.find("tavo_take_row_id") != std::string::npos)
-                    ++*static_cast<int*>(seen);
-                return 0;
-            },
-            &reads);
-        t.Open();
-        sqlite3_trace_v2(Db().Handle(), 0, nullptr, nullptr);
-        return reads;
-    }
 };
 
 // Ids far apart and below zero, more rows than one read of ids takes, so the walk reads them in parts.
@@ -71,7 +51,7 @@ TEST_F(IdsWhenNeededTest, AnOpenCountsTheRowsAndAWalkShowsEveryRowInOrder) {
     }
     TTable t;
     Configure(t);
-    EXPECT_EQ(OpenCountingIdReads(t), 0);
+    EXPECT_EQ(RowIdReadsDuring(Db(), [&] { t.Open(); }), 0);
     EXPECT_EQ(t.RecordCount(), 3000);
     EXPECT_EQ(Column(t, "M1"), expected);
     t.Last();

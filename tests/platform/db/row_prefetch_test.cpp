@@ -39,22 +39,9 @@ protected:
 
     // The rows an open shows, and whether it read the row ids itself.
     std::pair<Strings, bool> Open(const std::string& filter) {
-        bool readIds = false;
-        sqlite3_trace_v2(
-            Db().Handle(), SQLITE_TRACE_STMT,
-            [](unsigned, void* seen, void* statement, void*) {
-                const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(statement));
-                // the ids alone, with the columns the walks of the file read, or every id gathered
-                const std::string text = sql ? sql : "";
-                if (text.rfind("SELECT rowid", 0) == 0 || text.find("tavo_take_row_id") != std::string::npos)
-                    *static_cast<bool*>(seen) = true;
-                return 0;
-            },
-            &readIds);
         TTable t;
         Configure(t, filter);
-        t.Open();
-        sqlite3_trace_v2(Db().Handle(), 0, nullptr, nullptr);
+        const bool readIds = RowIdReadsDuring(Db(), [&] { t.Open(); }) > 0;
         return {Column(t, "M1"), readIds};
     }
 
