@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -73,6 +74,23 @@ public:
     KeyedUpdate(const KeyedUpdate&) = delete;
     KeyedUpdate& operator=(const KeyedUpdate&) = delete;
 
+    // Every line's rent as the file holds it, read on this connection: what the last side wrote.
+    std::string Rents() {
+        std::string rents;
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db_, "SELECT rowid, m6 FROM main.tavo21 ORDER BY rowid", -1, &st, nullptr) !=
+            SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(db_));
+        char rent[64];
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            std::snprintf(rent, sizeof rent, "%lld=%.17g;", sqlite3_column_int64(st, 0),
+                          sqlite3_column_double(st, 1));
+            rents += rent;
+        }
+        sqlite3_finalize(st);
+        return rents;
+    }
+
     void operator()() {
         Exec("WITH rent(code, m5, first) AS MATERIALIZED (SELECT upper(m2), m5, min(rowid) FROM catalogue.tavo "
              "WHERE m2 <> '*' AND m13 = '-1' GROUP BY upper(m2)) "
@@ -95,25 +113,20 @@ void DailyRentUpdate(benchmark::State& state) {
     LineTables->Catalogue().SetFilter("m2<>'*' and m13='-1'");
     LineTables->Catalogue().SetFiltered(true);
     const auto reset = [] { Execute("update tavo21 set m6 = 0"); };
-    // The two sides write the same rents to the same lines.
-    const auto written = [] {
-        TQuery q;
-        q.SetSQL("select count(*) as n, total(m6 * rowid) as s from tavo21 where m6 <> 0");
-        q.Open();
-        return q.FieldByName("n")->AsString() + "/" + q.FieldByName("s")->AsString();
-    };
-    reset();
-    UpdateDailyRents();
-    const std::string ours = written();
     KeyedUpdate keyed;
     reset();
+    UpdateDailyRents();
+    const std::string ours = keyed.Rents();
+    // The two sides write the same rents to the same lines, every time.
+    const auto same = [&] { return keyed.Rents() == ours; };
+    reset();
     keyed();
-    if (written() != ours) {
+    if (!same()) {
         state.SkipWithError("the keyed UPDATE writes other rents than the update");
         return;
     }
     Alternate(
-        state, reset, [] { UpdateDailyRents(); }, [&keyed] { keyed(); }, "update_ms");
+        state, reset, [] { UpdateDailyRents(); }, [&keyed] { keyed(); }, "update_ms", same);
 }
 BENCHMARK(DailyRentUpdate)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 

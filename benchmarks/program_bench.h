@@ -59,15 +59,20 @@ private:
 };
 
 // Times ours and sql alternately, each after its reset; the iteration time is ours. Counters: the SQL
-// side's mean under sqlCounter, and the median of the pairs' ratios with its range.
+// side's mean under sqlCounter, and the median of the pairs' ratios with its range. With same, every
+// side's result is checked after it ran (not timed): the run fails at the first that differs.
 inline void Alternate(benchmark::State& state, const std::function<void()>& resetOurs,
                       const std::function<void()>& ours, const std::function<void()>& resetSql,
-                      const std::function<void()>& sql, const char* sqlCounter) {
-    auto timed = [](const std::function<void()>& reset, const std::function<void()>& work) {
+                      const std::function<void()>& sql, const char* sqlCounter,
+                      const std::function<bool()>& same = nullptr) {
+    bool differs = false;
+    auto timed = [&](const std::function<void()>& reset, const std::function<void()>& work) {
         reset();
         const auto start = std::chrono::steady_clock::now();
         work();
-        return SecondsSince(start);
+        const double seconds = SecondsSince(start);
+        differs = differs || (same && !same());
+        return seconds;
     };
     double sqlTotal = 0;
     std::vector<double> ratios;
@@ -79,6 +84,10 @@ inline void Alternate(benchmark::State& state, const std::function<void()>& rese
         } else {
             a = timed(resetOurs, ours);
             b = timed(resetSql, sql);
+        }
+        if (differs) {
+            state.SkipWithError("the two sides' results differ");
+            return;
         }
         sqlTotal += b;
         ratios.push_back(a / b);
@@ -92,6 +101,6 @@ inline void Alternate(benchmark::State& state, const std::function<void()>& rese
 
 inline void Alternate(benchmark::State& state, const std::function<void()>& reset,
                       const std::function<void()>& ours, const std::function<void()>& sql,
-                      const char* sqlCounter) {
-    Alternate(state, reset, ours, reset, sql, sqlCounter);
+                      const char* sqlCounter, const std::function<bool()>& same = nullptr) {
+    Alternate(state, reset, ours, reset, sql, sqlCounter, same);
 }
