@@ -26,11 +26,7 @@ TEST_F(SheetTest, ChoosingTheSheetShowsTheContractsLinesAndStoredTotal) {
 TEST_F(SheetTest, ANewCodeLeftGetsTheDefaultsTheStampAndTheCatalogueItem) {
     TypeCell(kSheetCode, "ab01");
     EXPECT_EQ(StoredLines(), 1);
-    EXPECT_EQ(Cell("M10"), "C1");
-    EXPECT_EQ(Cell("M14"), "2024-05-06");
-    EXPECT_EQ(Cell("M8"), "2024-05-07");
-    EXPECT_EQ(Cell("M1"), "AB01");
-    EXPECT_EQ(Cell("M2"), "钢模板");
+    ExpectCompletedAb01();
     EXPECT_EQ(Cell("M3"), "1.5平");
     EXPECT_EQ(Cell("M4"), "平米");
     EXPECT_EQ(Cell("M6"), "0.02");
@@ -180,11 +176,7 @@ TEST_F(SheetTest, TotallingStoresTheLineBeingTypedCompleted) {
     UserInput::Click(Form1->Button1);
     EXPECT_EQ(Sheet().State(), dsBrowse);
     EXPECT_EQ(StoredLines(), 1);
-    EXPECT_EQ(Cell("M1"), "AB01");
-    EXPECT_EQ(Cell("M2"), "钢模板");
-    EXPECT_EQ(Cell("M10"), "C1");
-    EXPECT_EQ(Cell("M14"), "2024-05-06");
-    EXPECT_EQ(Cell("M8"), "2024-05-07");
+    ExpectCompletedAb01();
     EXPECT_EQ(Form1->Edit2->Text(), "￥0.00");
 }
 

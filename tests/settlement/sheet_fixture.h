@@ -78,4 +78,13 @@ protected:
         return contracts.FieldByName("M3")->AsString();
     }
     static int StoredLines() { return StoredRowCount("tavo2.DB"); }
+    // The current line as the completion stores AB01 typed on C1's sheet: the catalogue's code and name, the
+    // contract's stamp and the default dates.
+    static void ExpectCompletedAb01() {
+        EXPECT_EQ(Cell("M10"), "C1");
+        EXPECT_EQ(Cell("M14"), "2024-05-06");
+        EXPECT_EQ(Cell("M8"), "2024-05-07");
+        EXPECT_EQ(Cell("M1"), "AB01");
+        EXPECT_EQ(Cell("M2"), "钢模板");
+    }
 };
