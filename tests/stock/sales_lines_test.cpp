@@ -181,7 +181,7 @@ TEST_F(SalesLinesTest, PriceColumnKeepsTheExactAmountAndQuantityRoundsIt) {
     Move(kAmount);
     EXPECT_DOUBLE_EQ(Line("M6")->AsFloat(), 0.999);
     Move(kQuantity);
-    Set("M4", 3.0);
+    Set("M4", "3.0"); // typed again in another spelling: its own text would be no change
     Move(kUnit);
     EXPECT_DOUBLE_EQ(Line("M6")->AsFloat(), 1.00);
 }

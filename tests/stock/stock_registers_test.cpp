@@ -116,7 +116,7 @@ TEST_F(StockRegistersTest, PriceColumnKeepsTheExactAmountAndQuantityRoundsIt) {
     Move(kAmount);
     EXPECT_DOUBLE_EQ(Line("Jr")->AsFloat(), 0.999);
     Move(kQuantity);
-    Set("Sl", 3.0);
+    Set("Sl", "3.0"); // typed again in another spelling: its own text would be no change
     Move(kUnit);
     EXPECT_DOUBLE_EQ(Line("Jr")->AsFloat(), 1.00);
 }
