@@ -10,54 +10,31 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 
 #include "app/qt_shots.h"
+#include "billing/bill_window.h"
 #include "contracts/document_window.h"
 #include "contracts/note_printing.h"
 #include "contracts/shared_line_tables.h"
-#include "billing/bill_window.h"
-#include "settlement/statement_tables.h"
 #include "platform/db/table.h"
 #include "platform/vcl/printer_error.h"
+#include "settlement/holiday_window.h"
+#include "settlement/statement_tables.h"
 #include "shell/backup_window.h"
 #include "shell/creation_order.h"
 #include "shell/settings_window.h"
+#include "stats/statistics_window.h"
 #include "stock/sales_window.h"
 #include "stock/stock_window.h"
-#include "stats/statistics_window.h"
-#include "settlement/holiday_window.h"
+#include "support/file_size_limit.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// While it lives, a write past `bytes` into any file of this process or its children fails as on a full
-// disk (the signal such a write raises is ignored, as a program writing to a full disk gets its error).
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) : handler_(std::signal(SIGXFSZ, SIG_IGN)) {
-        getrlimit(RLIMIT_FSIZE, &before_);
-        rlimit limit = before_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &before_);
-        std::signal(SIGXFSZ, handler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    void (*handler_)(int);
-    rlimit before_{};
-};
 
 // Answers every message box while it lives, as a user who wants the file written: 是 where the box asks,
 // else 确定. The texts in the order shown.
