@@ -11,7 +11,8 @@
 //             closed; _ratio the run of the report against the peer's.
 //   _cpu_ratio the same on the thread's processor time, which a wait for other programs does not stretch.
 // after_close_mb: what is left, against before the workbench was first opened, once every statistics
-// window is closed and the peer's connection let go. The peer's freed memory is handed back to the
+// window is closed and the peer's connection let go. Before: the program with every window made and
+// the movement lines' ids read, as the program's message loop reads them before the clerk's first command. The peer's freed memory is handed back to the
 // system after each of its runs, so the program's figures do not count on it.
 // first_ms, first_cpu_ms: the first report of the run (租赁费明细统计 纵向排列, its window shown for the first
 // time), run once before the timed runs as every window's report is.
@@ -60,6 +61,7 @@ void StatisticsReportMemory(benchmark::State& state) {
     }, &backend);
     Form27->CheckBox1->SetChecked(true); // settled and unsettled contracts listed
     Form27->periodEnd->SetDate(EncodeDate(2024, 12, 31));
+    TDatabase::ForDirectory("").ReadPutOff({});
     Settle();
     const double beforeOpen = ResidentMB();
     Form2->SpeedButton10Click(Form2->SpeedButton10);
