@@ -42,7 +42,8 @@ bool OfferCataloguePrice(TTable& lines, TTable& catalogue, const PricedLineField
 bool LeaveUntouchedCode(TDBGrid& grid, TTable& lines, TTable& catalogue, const CodeColumnExit& exit) {
     if (grid.SelectedIndex() != exit.codeColumn || lines.IsEmpty()) return false;
     const bool repriced =
-        exit.priced && grid.CellEnteredByUser() && OfferCataloguePrice(lines, catalogue, *exit.priced, grid.Line());
+        exit.priced && grid.CellEnteredByUser() && !grid.CellRetypedAsItWas() &&
+        OfferCataloguePrice(lines, catalogue, *exit.priced, grid.Line());
     const std::string code = lines.FieldByName(exit.code)->AsString();
     if (grid.TabbingOn() && !code.empty() && WalkToItem(catalogue, code, true))
         grid.SetSelectedIndex(exit.piecesColumn); // nothing is written

@@ -294,7 +294,7 @@ void TDBGrid::UpdateData() {
     if (!ds || !f || (ds->State() != dsEdit && ds->State() != dsInsert)) return;
     if (f->AsString() == editorText_) { // the cell's own text typed again is no change: nothing to ask about
         editorModified_ = false;
-        line_.ForgetCell();
+        line_.NoteSameTextTyped();
         return;
     }
     const unsigned long action = UserInput::ActionNumber();

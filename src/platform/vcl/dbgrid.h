@@ -184,6 +184,8 @@ public:
     // The user came into the selected cell of the current row (by a click, a key or typing) and is still
     // there: a column left now is left by the user, not passed through by a click on another row's cell.
     bool CellEnteredByUser() const { return line_.InLastCell(); }
+    // ... and typed into it only the text it held: the column's rules that ask or complete leave it alone.
+    bool CellRetypedAsItWas() const { return line_.SameTextTyped(); }
     void ForgetEnteredCell() { line_.ForgetCell(); } // the window opens anew: the user is in no cell yet
     // True while Tab, or a key standing for it, moves the user on to the next column.
     bool TabbingOn() const { return tabbing_; }

@@ -34,7 +34,7 @@ LineState LineEntry::State() const {
 void LineEntry::NoteCellEntered() {
     const TDataSet* ds = grid_.DataSet();
     if (ds && ds->Active() && ds->DisplayIndex() >= 0)
-        last_ = Cell{ds->DisplayBookmark(ds->DisplayIndex()), grid_.SelectedIndex()};
+        last_ = Cell{ds->DisplayBookmark(ds->DisplayIndex()), grid_.SelectedIndex(), false};
     else
         last_.reset();
 }

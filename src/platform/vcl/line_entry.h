@@ -87,11 +87,18 @@ public:
     struct Cell {
         TBookmark row;
         int column;
+        bool sameText = false;
     };
     void NoteCellEntered();
     void ForgetCell() { last_.reset(); }
     // The user is still in the cell the last grid action left them in.
     bool InLastCell() const;
+    // The user typed into that cell the text it already held: no change, so nothing is asked about it,
+    // though the cell was still left by the user.
+    void NoteSameTextTyped() {
+        if (last_) last_->sameText = true;
+    }
+    bool SameTextTyped() const { return InLastCell() && last_->sameText; }
 
     // The user opens the line under the cursor for a change (a key, a paste, a pick, Ctrl+Delete): the
     // data set lets the line-entry actions write this row, and no other.
