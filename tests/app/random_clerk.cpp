@@ -781,6 +781,7 @@ private:
         // What 删除 takes away, 撤消 brings back as it was stored.
         if (deletes) {
             lastDeleted_.clear();
+            deletedWhere_ = w_.undoWhere ? w_.undoWhere() : "";
             for (long long id : changedByCommand_)
                 if (prev_.count(id)) {
                     deletedRows_[id] = prev_.at(id);
@@ -792,6 +793,7 @@ private:
         creates_ = button.creates;
         takenBack_ = button.takesBack;
         undone_ = text == "撤销" || text == "撤消";
+        if (undone_ && w_.undoWhere && w_.undoWhere() != deletedWhere_) lastDeleted_.clear();
         deleting_ = deletes;
         QTest::mouseClick(widget, Qt::LeftButton);
     }
@@ -1229,7 +1231,8 @@ private:
     std::set<std::pair<long long, std::string>> leftNow_; // cells left holding a text in this step
     std::string dayBefore_;                                // the date boxes' day before the step
     bool clicked_ = false; // the step is a click
-    std::set<long long> lastDeleted_; // stored lines the visit's last 删除 took away, for 撤消 to bring back
+    std::set<long long> lastDeleted_;
+    std::string deletedWhere_; // where the window showed the lines the last 删除 took away // stored lines the visit's last 删除 took away, for 撤消 to bring back
     std::set<std::string> typedCodes_;
     // By line and field, a text the clerk left and the stored value found holding it.
     std::map<std::pair<long long, std::string>, std::pair<std::string, std::string>> held_;

@@ -149,13 +149,25 @@ double Number(const RowField& field, const char* name) {
     return text.empty() ? 0 : std::stod(text);
 }
 
-// The live item of the catalogue a line's code names (the first row holding it): in any letter case
+// The price list a window's lines are completed from: the contract's, or for the stock windows the
+// general list without fee rows ("").
+std::string PriceList(const std::string& contract) {
+    for (const auto& [id, row] : ExactRowsById("tavo3.DB"))
+        if (Unquoted(row.quoted.at("M1")) == contract) return Unquoted(row.quoted.at("M15"));
+    return "0";
+}
+
+// The live item of the price list a line's code names (the first row holding it): in any letter case
 // where the window looks the code up, exactly where it converts by it.
-std::optional<ExactRow> Item(const std::string& code, bool anyCase = true) {
+std::optional<ExactRow> Item(const std::string& code, const std::string& list, bool anyCase = true) {
     if (code.empty()) return std::nullopt;
     for (const auto& [id, item] : ExactRowsById("tavo.DB")) {
         const std::string itemCode = Unquoted(item.quoted.at("M2"));
-        if (itemCode != "*" && (anyCase ? UpperCase(itemCode) == UpperCase(code) : itemCode == code)) return item;
+        const std::string fee = Unquoted(item.quoted.at("Mz"));
+        const bool listed = list.empty() ? Unquoted(item.quoted.at("M13")) == "0" && (fee.empty() || fee == "0")
+                                         : Unquoted(item.quoted.at("M13")) == list;
+        if (listed && itemCode != "*" && (anyCase ? UpperCase(itemCode) == UpperCase(code) : itemCode == code))
+            return item;
     }
     return std::nullopt;
 }
@@ -213,11 +225,12 @@ ClerkRule Converted(const ClerkLine& line, const PiecesColumns& columns, const C
 
 // The cells a code found in the catalogue brings: `copied` pairs of line and item fields.
 ClerkRule Brought(const std::string& field, const ClerkLine& line,
-                  std::initializer_list<std::pair<const char*, const char*>> copied, const char* code) {
+                  std::initializer_list<std::pair<const char*, const char*>> copied, const char* code,
+                  const std::string& list) {
     for (const auto& [to, from] : copied) {
         if (!SameText(field, to)) continue;
         if (!line.codeChanged) return std::nullopt;
-        const std::optional<ExactRow> item = Item(line.is(code));
+        const std::optional<ExactRow> item = Item(line.is(code), list);
         if (!item) return std::nullopt;
         return Wanted(line.is(to), Of(*item, from), std::string("the price list item's ") + from);
     }
@@ -253,10 +266,11 @@ ClerkRule ZeroWhenEmpty(const std::string& field, const ClerkLine& line) {
 }
 
 // The fee row of the catalogue a line's item name fills in on the window's side (or on both).
-std::optional<ExactRow> FeeRow(const std::string& name, const char* side) {
+std::optional<ExactRow> FeeRow(const std::string& name, const char* side, const std::string& list) {
     for (const char* mark : {side, "3"})
         for (const auto& [id, item] : ExactRowsById("tavo.DB"))
-            if (Of(item, "M2") != "*" && UpperCase(Of(item, "M1")) == UpperCase(name) && Of(item, "M12") == mark)
+            if (Of(item, "M2") != "*" && Of(item, "M13") == list && UpperCase(Of(item, "M1")) == UpperCase(name) &&
+                Of(item, "M12") == mark)
                 return item;
     return std::nullopt;
 }
@@ -269,23 +283,25 @@ ClerkRule DocumentLineRule(bool out, const std::string& field, const ClerkLine& 
     const char* pieces = out ? "M16" : "M11";
     const char* quantity = out ? "M17" : "M5";
     const char* f = field.c_str();
-    const bool completes = line.codeChanged || line.Left(pieces) || line.Left(quantity);
-    const std::optional<ExactRow> item = Item(line.is("M1"));
-    const std::optional<ExactRow> exact = Item(line.is("M1"), false);
+    const std::string list = PriceList(line.is("M10"));
+    const bool newCode = line.codeChanged && !line.is("M1").empty(); // an erased code completes nothing
+    const bool completes = newCode || line.Left(pieces) || line.Left(quantity);
+    const std::optional<ExactRow> item = Item(line.is("M1"), list);
+    const std::optional<ExactRow> exact = Item(line.is("M1"), list, false);
     const bool feeLine = !line.is("mz").empty() && std::stod(line.is("mz")) >= 1;
     // A line left without pieces where the window skips them is neither converted nor given its fee.
     const std::optional<ExactRow> fee = completes && exact && !feeLine && !line.is(pieces).empty()
-                                            ? FeeRow(line.is("M2"), out ? "1" : "2")
+                                            ? FeeRow(line.is("M2"), out ? "1" : "2", list)
                                             : std::nullopt;
-    if (const ClerkRule brought = Brought(field, line, {{"M2", "M1"}, {"M3", "M3"}, {"M4", "M4"}}, "M1"))
+    if (const ClerkRule brought = Brought(field, line, {{"M2", "M1"}, {"M3", "M3"}, {"M4", "M4"}}, "M1", list))
         return brought;
     if (SameText(f, "M6")) {
-        if (!line.codeChanged) return std::nullopt;
+        if (!newCode) return std::nullopt;
         return item ? Wanted(line.is(f), Of(*item, "M5"), "the price list's 日租金") : ZeroWhenEmpty(field, line);
     }
     if (SameText(f, "M9")) {
         if (fee) return Wanted(line.is(f), Of(*fee, "M11"), "the auto-fill fee's price");
-        if (line.codeChanged && item) return Wanted(line.is(f), Of(*item, "M11"), "the price list item's fee price");
+        if (newCode && item) return Wanted(line.is(f), Of(*item, "M11"), "the price list item's fee price");
         return std::nullopt;
     }
     if (SameText(f, "M13") && fee)
@@ -297,17 +313,17 @@ ClerkRule DocumentLineRule(bool out, const std::string& field, const ClerkLine& 
         if (!completes) return std::nullopt;
         if (exact && !line.is(pieces).empty())
             return Converted(line, {pieces, quantity, "M4"}, out ? kRentOutLineConversion : kReturnLineConversion,
-                             *exact, line.codeChanged || line.Left(pieces), line.Left(quantity));
+                             *exact, newCode || line.Left(pieces), line.Left(quantity));
         // No conversion: an empty number the completion ran over may be 0.
         if (!line.was(f).empty()) return std::nullopt;
         return line.is(f).empty() ? "" : Wanted(line.is(f), "0", "an empty number completed");
     }
     if (SameText(f, out ? "M11" : "M16") || SameText(f, out ? "M5" : "M17"))
-        return line.codeChanged ? Wanted(line.is(f), "0", "the other direction emptied by a new code")
+        return newCode ? Wanted(line.is(f), "0", "the other direction emptied by a new code")
                                 : std::nullopt;
-    if (SameText(f, "M8") && (line.fresh || (line.codeChanged && line.was(f).empty())))
+    if (SameText(f, "M8") && (line.fresh || (newCode && line.was(f).empty())))
         return WantedDay(line.is(f), line.days, "the date boxes' day");
-    if (SameText(f, "M18") && (line.fresh || line.codeChanged))
+    if (SameText(f, "M18") && (line.fresh || newCode))
         return Wanted(line.is(f), out ? "1" : "-1", "the window's direction");
     if (line.fresh && (SameText(f, "M10") || SameText(f, "M20") || SameText(f, "M21")))
         return ""; // the shown document's contract, number and sequence
@@ -365,6 +381,10 @@ ClerkWindow DocumentWindow(const char* name, TSpeedButton* TForm2::*opener, TDoc
         .rule = [out](const std::string& field, const ClerkLine& line) { return DocumentLineRule(out, field, line); },
         .dated = "M8",
         .amounts = {"M13"},
+        .undoWhere = [form] {
+            const int shown = form()->RadioGroup1->ItemIndex();
+            return std::to_string(shown) + (shown == kOneDocument ? "|" + form()->Label7->Caption() : "");
+        },
         .boxesDay = [form] { return BoxesDay(*form()->lineDate); },
         .steady = {"tavo3.DB", "taget.db"},
         .fields = {{"显示方式", [form]() -> TWinControl* { return form()->RadioGroup1; }, {}},
@@ -472,11 +492,11 @@ ClerkRule PaymentRule(const std::string& field, const ClerkLine& line) {
 // dates the line today (a stock-take line without a kind is a 盘亏); leaving the code, pieces or quantity
 // converts them by the item and computes the amount; leaving the price computes the amount.
 ClerkRule RegisterLineRule(bool priced, const std::string& field, const ClerkLine& line) {
-    const std::optional<ExactRow> item = Item(line.is("Bh"));
-    const std::optional<ExactRow> exact = Item(line.is("Bh"), false);
+    const std::optional<ExactRow> item = Item(line.is("Bh"), "");
+    const std::optional<ExactRow> exact = Item(line.is("Bh"), "", false);
     const bool converts = exact && (line.codeChanged || line.Left("Js") || line.Left("Sl"));
     if (const ClerkRule brought =
-            Brought(field, line, {{"Mc", "M1"}, {"Gg", "M3"}, {"Dw", "M4"}, {priced ? "Dj" : "", "M11"}}, "Bh"))
+            Brought(field, line, {{"Mc", "M1"}, {"Gg", "M3"}, {"Dw", "M4"}, {priced ? "Dj" : "", "M11"}}, "Bh", ""))
         return brought;
     if (field == "Js" || field == "Sl") {
         if (!converts) return std::nullopt;
@@ -492,9 +512,11 @@ ClerkRule RegisterLineRule(bool priced, const std::string& field, const ClerkLin
 
 // A sales line: as a purchase's, but a code left, found or not, dates it today.
 ClerkRule SalesLineRule(const std::string& field, const ClerkLine& line) {
-    const std::optional<ExactRow> exact = Item(line.is("M7"), false);
+    const std::string list = PriceList(Form1->Edit3->Text());
+    const std::optional<ExactRow> exact = Item(line.is("M7"), list, false);
     const bool converts = exact && (line.codeChanged || line.Left("M10") || line.Left("M4"));
-    if (const ClerkRule brought = Brought(field, line, {{"M1", "M1"}, {"M2", "M3"}, {"M3", "M4"}, {"M5", "M11"}}, "M7"))
+    if (const ClerkRule brought =
+            Brought(field, line, {{"M1", "M1"}, {"M2", "M3"}, {"M3", "M4"}, {"M5", "M11"}}, "M7", list))
         return brought;
     if (field == "M10" || field == "M4") {
         if (!converts) return std::nullopt;
@@ -538,7 +560,8 @@ ClerkRule CatalogueRowRule(const std::string& field, const ClerkLine& line) {
 ClerkRule SheetLineRule(const std::string& field, const ClerkLine& line) {
     const char* f = field.c_str();
     const bool code = line.codeChanged && !line.is("M1").empty();
-    const std::optional<ExactRow> item = code ? Item(line.is("M1")) : std::nullopt;
+    const std::string list = PriceList(Form1->Edit3->Text());
+    const std::optional<ExactRow> item = code ? Item(line.is("M1"), list) : std::nullopt;
     if (field == "M10" && (line.fresh || code)) return Wanted(line.is(f), Form1->Edit3->Text(), "the sheet's contract");
     if (field == "M2" && item) return Wanted(line.is(f), Of(*item, "M1"), "the price list item's M1");
     for (const auto& [to, from] : {std::pair{"M3", "M3"}, {"M4", "M4"}, {"M6", "M5"}})
@@ -570,7 +593,7 @@ ClerkRule SheetLineRule(const std::string& field, const ClerkLine& line) {
     const ClerkRule zero = (field == "M5" || field == "M7" || field == "M12") && code ? ZeroWhenEmpty(field, line)
                                                                                       : std::nullopt;
     if (field == "M5" && line.Left("M11") && !line.is("M11").empty())
-        if (const std::optional<ExactRow> exact = Item(line.is("M1"), false))
+        if (const std::optional<ExactRow> exact = Item(line.is("M1"), list, false))
             return AnyRule({zero, Converted(line, {"M11", "M5", "M4"}, kSheetConversion, *exact, true, false)});
     return zero;
 }
