@@ -310,7 +310,7 @@ ClerkRule DocumentLineRule(bool out, const std::string& field, const ClerkLine& 
                             "the auto-fill fee's price × the quantity");
     if (SameText(f, "M19") && fee) return Wanted(line.is(f), Of(*fee, "M3"), "the auto-fill fee's name");
     if (SameText(f, pieces) || SameText(f, quantity)) {
-        if (!completes) return std::nullopt;
+        if (!completes && !line.codeChanged) return std::nullopt; // an erased code's column left changed too
         if (exact && !line.is(pieces).empty())
             return Converted(line, {pieces, quantity, "M4"}, out ? kRentOutLineConversion : kReturnLineConversion,
                              *exact, newCode || line.Left(pieces), line.Left(quantity));
@@ -832,15 +832,15 @@ std::vector<int> FixedSeeds(const std::string& window) {
     static const std::map<std::string, std::vector<int>> seeds = {
         {"rent-out all", {1, 2, 6, 8}},
         {"return all", {1, 2, 4, 5}},
-        {"rent-out one", {1, 2, 6, 8, 13, 14, 16, 20, 74}},
-        {"return one", {1, 2, 4, 5, 8, 28, 379}},
+        {"rent-out one", {1, 2, 4, 6, 8, 13, 14, 16, 19, 20, 74}},
+        {"return one", {1, 2, 4, 5, 8, 19, 28, 79, 379}},
         {"rent-out combined", {1, 2, 3, 4}},
         {"return combined", {1, 2, 3, 5}},
         {"sales", {1, 3, 4, 11, 18, 21, 96, 104}},
         {"purchases", {1, 2, 6, 9}},
         {"stock-take", {1, 2, 3, 4}},
         {"opening-stock", {1, 2, 3, 4}},
-        {"payments", {1, 3, 4, 5, 7, 8, 9, 25, 29, 42, 117}},
+        {"payments", {1, 3, 4, 5, 7, 8, 9, 25, 29, 42, 46, 117}},
         {"catalogue", {1, 2, 3, 4}},
         {"contract-register", {1, 2, 3, 4}},
         {"statistics-ticks", {1, 2, 3, 9}},
