@@ -329,6 +329,7 @@ private:
         changedByCommand_.clear();
         creates_ = false;
         undone_ = false;
+        undoesHere_ = false;
         deleting_ = false;
         escaped_ = false;
         keyed_.reset();
@@ -781,7 +782,7 @@ private:
         // What 删除 takes away, 撤消 brings back as it was stored.
         if (deletes) {
             lastDeleted_.clear();
-            deletedWhere_ = w_.undoWhere ? w_.undoWhere() : "";
+            deletedWhere_ = w_.undoWhere ? w_.undoWhere(false) : "";
             for (long long id : changedByCommand_)
                 if (prev_.count(id)) {
                     deletedRows_[id] = prev_.at(id);
@@ -793,7 +794,7 @@ private:
         creates_ = button.creates;
         takenBack_ = button.takesBack;
         undone_ = text == "撤销" || text == "撤消";
-        if (undone_ && w_.undoWhere && w_.undoWhere() != deletedWhere_) lastDeleted_.clear();
+        undoesHere_ = undone_ && (!w_.undoWhere || w_.undoWhere(true) == deletedWhere_);
         deleting_ = deletes;
         QTest::mouseClick(widget, Qt::LeftButton);
     }
@@ -982,7 +983,7 @@ private:
                 it = deletedRows_.erase(it);
             }
         // (c) 撤消 with nothing refused brings back the lines deleted last.
-        if (undone_ && boxes_.empty()) {
+        if (undoesHere_ && boxes_.empty()) {
             for (long long id : lastDeleted_)
                 if (deletedRows_.count(id) && now.count(id))
                     return Fail("(c) 撤消 did not bring back the line deleted last: " + now.at(id).exact);
@@ -1089,6 +1090,8 @@ private:
             const bool changed = was ? was->quoted.at(field) != value : !Blank(value, true);
             if (!was && std::any_of(placement_.begin(), placement_.end(), [&](const auto& p) { return field == p.first; }))
                 continue;
+            // A line 删除 takes away is stored as it stands: no completion is due in it.
+            if (!changed && deleting_) continue;
             const ClerkRule rule = w_.rule ? w_.rule(field, changed ? visit : step) : std::nullopt;
             if (changed && !rule)
                 return Fail(was ? "(b) the line's " + field + " changed though the clerk typed nothing there: " +
@@ -1231,6 +1234,7 @@ private:
     std::set<std::pair<long long, std::string>> leftNow_; // cells left holding a text in this step
     std::string dayBefore_;                                // the date boxes' day before the step
     bool clicked_ = false; // the step is a click
+    bool undoesHere_ = false; // the step's 撤消 is where the last deletion can be brought back
     std::set<long long> lastDeleted_;
     std::string deletedWhere_; // where the window showed the lines the last 删除 took away // stored lines the visit's last 删除 took away, for 撤消 to bring back
     std::set<std::string> typedCodes_;

@@ -88,9 +88,10 @@ struct ClerkWindow {
     const char* dated = "";      // the field a new line the window stores holds its date in
     const char* priceField = ""; // the price the price question offers the catalogue's for
     std::vector<const char*> amounts = {}; // fields holding money: stored to the cent
-    // Where 撤消 brings back what 删除 took away (the display mode, the document shown): elsewhere it brings
-    // back nothing; anywhere where this is not given.
-    std::function<std::string()> undoWhere = {};
+    // Where 删除 takes lines away (`undoing` false) and where 撤消 brings them back (true), as the display
+    // mode and the document shown: 撤消 elsewhere brings back nothing and the deletion stays to be undone;
+    // "" where 撤消 brings back nothing. Anywhere where this is not given.
+    std::function<std::string(bool undoing)> undoWhere = {};
     // The day the date boxes above the grid form ("" when they form none); none where there are none.
     std::function<std::string()> boxesDay = {};
     // A table the window writes into besides its lines (what closing it adds up): the fields it writes, and

@@ -381,9 +381,13 @@ ClerkWindow DocumentWindow(const char* name, TSpeedButton* TForm2::*opener, TDoc
         .rule = [out](const std::string& field, const ClerkLine& line) { return DocumentLineRule(out, field, line); },
         .dated = "M8",
         .amounts = {"M13"},
-        .undoWhere = [form] {
+        // A document deleted in 汇总显示 comes back there; a line deleted in 分单显示 or 合并显示 comes back
+        // in 分单显示 while its document is shown.
+        .undoWhere = [form](bool undoing) -> std::string {
             const int shown = form()->RadioGroup1->ItemIndex();
-            return std::to_string(shown) + (shown == kOneDocument ? "|" + form()->Label7->Caption() : "");
+            if (shown == kAllDocuments) return "document";
+            if (undoing && shown != kOneDocument) return "";
+            return "line|" + form()->Label7->Caption();
         },
         .boxesDay = [form] { return BoxesDay(*form()->lineDate); },
         .steady = {"tavo3.DB", "taget.db"},
@@ -545,7 +549,8 @@ ClerkRule OpeningStockRule(const std::string& field, const ClerkLine& line) {
 // A catalogue row joins the chosen price list as its code is left or it is stored new, or no list where
 // the list holds the code already.
 ClerkRule CatalogueRowRule(const std::string& field, const ClerkLine& line) {
-    if (field == "M13" && (line.fresh || line.Left("M2"))) {
+    // The list the window shows is read as the code is left: a row that kept its list is not checked.
+    if (field == "M13" && (line.fresh || line.Left("M2")) && (line.fresh || line.is("M13") != line.was("M13"))) {
         const std::string list = IntToStr(Form41->ChosenId());
         return line.is("M13") == "*" ? "" : Wanted(line.is("M13"), list, "the chosen price list");
     }
@@ -827,7 +832,9 @@ class RandomClerk : public ::testing::TestWithParam<size_t> {};
 // a title clicked below the top line, a window shown again in front of the one it opened, 收款管理 closed
 // with a deposit listed, 选中/取消 on a line being typed, a delete answered 取消, a list left by Esc after
 // its highlight moved, an amount typed with cents, a picked entry erased again, 撤消 of a deleted line, a
-// new line dropped on the way back to the stored line it came from).
+// new line dropped on the way back to the stored line it came from, a code completed on a stored line below
+// the first, a stored cell's own value typed again, a payment with cents). CLERK_REACH prints what each
+// seed reached of these paths.
 std::vector<int> FixedSeeds(const std::string& window) {
     static const std::map<std::string, std::vector<int>> seeds = {
         {"rent-out all", {1, 2, 6, 8}},
@@ -836,7 +843,7 @@ std::vector<int> FixedSeeds(const std::string& window) {
         {"return one", {1, 2, 4, 5, 8, 19, 28, 79, 379}},
         {"rent-out combined", {1, 2, 3, 4}},
         {"return combined", {1, 2, 3, 5}},
-        {"sales", {1, 3, 4, 11, 18, 21, 96, 104}},
+        {"sales", {1, 3, 4, 11, 18, 21, 23, 36, 96, 104}},
         {"purchases", {1, 2, 6, 9}},
         {"stock-take", {1, 2, 3, 4}},
         {"opening-stock", {1, 2, 3, 4}},
@@ -844,7 +851,7 @@ std::vector<int> FixedSeeds(const std::string& window) {
         {"catalogue", {1, 2, 3, 4}},
         {"contract-register", {1, 2, 3, 4}},
         {"statistics-ticks", {1, 2, 3, 9}},
-        {"settlement-sheet", {1, 5, 6, 8, 15}},
+        {"settlement-sheet", {1, 3, 5, 6, 8, 15}},
         {"permissions", {1, 3, 5, 6}}};
     return seeds.at(window);
 }
