@@ -2,7 +2,7 @@
 // tavot.db attached) that reads the ticked contracts of the opening period and their movement lines with
 // statements of its own, groups and totals them with its own code, and writes the report's rows into
 // tavot.db in one of the three layouts. It shares no code with the program. Texts sort by their GBK bytes
-// (through glibc's iconv), ties by their UTF-8 bytes; money is kept to the cent after the small offset.
+// (through glibc's iconv, each distinct text's once), ties by their UTF-8 bytes; money is kept to the cent after the small offset.
 #pragma once
 
 #include <iconv.h>
@@ -10,10 +10,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "plain_statistics.h"
@@ -34,6 +36,19 @@ inline std::string PlainGbk(std::string_view text) {
     return out;
 }
 
+// The GBK bytes of a text, made the first time the text is compared and kept: a report compares the same
+// few names over and over. Looked up by the text's bytes, without a copy.
+inline const std::string& PlainGbkKey(std::string_view text) {
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    static std::unordered_map<std::string, std::string, Hash, std::equal_to<>> keys;
+    auto it = keys.find(text);
+    if (it == keys.end()) it = keys.emplace(std::string(text), PlainGbk(text)).first;
+    return it->second;
+}
+
 // Texts in the order of their GBK bytes, equal ones by their UTF-8 bytes. Where the first byte that
 // differs is ASCII in either text, both encodings order them alike.
 inline int PlainCompareText(std::string_view a, std::string_view b) {
@@ -44,7 +59,7 @@ inline int PlainCompareText(std::string_view a, std::string_view b) {
     if (i == n) return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
     const auto ua = static_cast<unsigned char>(a[i]), ub = static_cast<unsigned char>(b[i]);
     if (ua < 0x80 || ub < 0x80) return ua < ub ? -1 : 1;
-    const std::string ga = PlainGbk(a), gb = PlainGbk(b);
+    const std::string &ga = PlainGbkKey(a), &gb = PlainGbkKey(b);
     if (ga != gb) return ga < gb ? -1 : 1;
     return a < b ? -1 : 1;
 }

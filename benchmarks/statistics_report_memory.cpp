@@ -7,15 +7,18 @@
 //   _peak_mb  the most resident memory the run reached above what the program held before it;
 //   _held_mb  what the shown window holds after the run;
 //   _closed_mb what is left of it once the window is closed.
-//   _plain_ms the peer's run of the same report (plain_reports.h), on its own connection, once the window is
+//   _plain_ms the peer's run of the same report (plain_reports.h), on its own connection, with the window
 //             closed; _ratio the run of the report against the peer's.
 //   _cpu_ratio the same on the thread's processor time, which a wait for other programs does not stretch.
+// Each report and layout runs three pairs of the report and its peer, the first of each pair alternating:
+// _ms, _plain_ms and the ratios are the pairs' medians; the memory counters are the first pair's.
 // after_close_mb: what is left, against before the workbench was first opened, once every statistics
-// window is closed and the peer's connection let go. The peer's freed memory is handed back to the
+// window is closed and the peer's connection let go. Before: the program with every window made and
+// the movement lines' ids read, as the program's message loop reads them before the clerk's first command. The peer's freed memory is handed back to the
 // system after each of its runs, so the program's figures do not count on it.
 // first_ms, first_cpu_ms: the first report of the run (租赁费明细统计 纵向排列, its window shown for the first
 // time), run once before the timed runs as every window's report is.
-// After each run the benchmark fails unless every row and value the report left in tavot.db is the
+// After each pair the benchmark fails unless every row and value the report left in tavot.db is the
 // peer's, in the same order. The opening period is the workbench's default: 1900-01-01 to today.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -40,6 +43,7 @@
 namespace {
 
 constexpr int kLinesPerContract = 5;
+constexpr int kPairs = 3; // the report and its peer, alternating which goes first
 
 void Settle() {
     QCoreApplication::processEvents();
@@ -60,6 +64,7 @@ void StatisticsReportMemory(benchmark::State& state) {
     }, &backend);
     Form27->CheckBox1->SetChecked(true); // settled and unsettled contracts listed
     Form27->periodEnd->SetDate(EncodeDate(2024, 12, 31));
+    TDatabase::ForDirectory("").ReadPutOff({});
     Settle();
     const double beforeOpen = ResidentMB();
     Form2->SpeedButton10Click(Form2->SpeedButton10);
@@ -108,35 +113,64 @@ void StatisticsReportMemory(benchmark::State& state) {
                 if (!(window.*layout.button)->Checked()) (window.*layout.button)->SetChecked(true); // runs it
                 window.BitBtn1Click(window.BitBtn1);
                 Settle();
-                const double before = ResidentMB();
-                ResetPeakResident();
-                const auto start = std::chrono::steady_clock::now();
-                const double cpuStart = ThreadCpuSeconds();
-                (Form27->*report.run)(nullptr);
-                Settle();
-                const double seconds = SecondsSince(start), cpuSeconds = ThreadCpuSeconds() - cpuStart;
-                total += seconds;
-                state.counters[counter + "_ms"] = seconds * 1000;
-                state.counters[counter + "_peak_mb"] = PeakResidentMB() - before;
-                state.counters[counter + "_held_mb"] = ResidentMB() - before;
-                if (!window.Visible() || window.Table1->RecordCount() == 0)
-                    state.SkipWithError((counter + ": the report showed nothing").c_str());
-                window.BitBtn1Click(window.BitBtn1);
-                Settle();
-                state.counters[counter + "_closed_mb"] = ResidentMB() - before;
-
-                const std::vector<std::string> ours = PlainReportRows(*plain);
-                const auto plainStart = std::chrono::steady_clock::now();
-                const double plainCpuStart = ThreadCpuSeconds();
-                PlainReport(*plain, report.plain, layout.plain, from, to);
-                const double plainSeconds = SecondsSince(plainStart);
-                state.counters[counter + "_plain_ms"] = plainSeconds * 1000;
-                state.counters[counter + "_ratio"] = seconds / plainSeconds;
-                state.counters[counter + "_cpu_ratio"] = cpuSeconds / (ThreadCpuSeconds() - plainCpuStart);
-                const std::string difference = FirstRowDifference(ours, PlainReportRows(*plain));
-                if (!difference.empty())
-                    state.SkipWithError((counter + ": the report and its peer differ at " + difference).c_str());
-                malloc_trim(0); // what the peer freed goes back, so the program's next run finds none of it
+                struct Side {
+                    double seconds = 0, cpu = 0;
+                };
+                // The report in its window, closed again; the memory counters from the first pair's run.
+                auto ours = [&](bool first) {
+                    const double before = ResidentMB();
+                    ResetPeakResident();
+                    const auto start = std::chrono::steady_clock::now();
+                    const double cpuStart = ThreadCpuSeconds();
+                    (Form27->*report.run)(nullptr);
+                    Settle();
+                    const Side side{SecondsSince(start), ThreadCpuSeconds() - cpuStart};
+                    if (first) {
+                        state.counters[counter + "_peak_mb"] = PeakResidentMB() - before;
+                        state.counters[counter + "_held_mb"] = ResidentMB() - before;
+                    }
+                    if (!window.Visible() || window.Table1->RecordCount() == 0)
+                        state.SkipWithError((counter + ": the report showed nothing").c_str());
+                    window.BitBtn1Click(window.BitBtn1);
+                    Settle();
+                    if (first) state.counters[counter + "_closed_mb"] = ResidentMB() - before;
+                    return side;
+                };
+                auto peer = [&] {
+                    const auto start = std::chrono::steady_clock::now();
+                    const double cpuStart = ThreadCpuSeconds();
+                    PlainReport(*plain, report.plain, layout.plain, from, to);
+                    return Side{SecondsSince(start), ThreadCpuSeconds() - cpuStart};
+                };
+                std::vector<double> oursMs, peerMs, ratios, cpuRatios;
+                for (int pair = 0; pair < kPairs; ++pair) {
+                    Side a, b;
+                    std::vector<std::string> oursRows, peerRows;
+                    if (pair % 2 == 0) {
+                        a = ours(pair == 0);
+                        oursRows = PlainReportRows(*plain);
+                        b = peer();
+                        peerRows = PlainReportRows(*plain);
+                    } else {
+                        b = peer();
+                        peerRows = PlainReportRows(*plain);
+                        a = ours(false);
+                        oursRows = PlainReportRows(*plain);
+                    }
+                    malloc_trim(0); // what the peer freed goes back, so the program's next run finds none of it
+                    const std::string difference = FirstRowDifference(oursRows, peerRows);
+                    if (!difference.empty())
+                        state.SkipWithError((counter + ": the report and its peer differ at " + difference).c_str());
+                    oursMs.push_back(a.seconds * 1000);
+                    peerMs.push_back(b.seconds * 1000);
+                    ratios.push_back(a.seconds / b.seconds);
+                    cpuRatios.push_back(a.cpu / b.cpu);
+                }
+                total += Median(oursMs) / 1000;
+                state.counters[counter + "_ms"] = Median(oursMs);
+                state.counters[counter + "_plain_ms"] = Median(peerMs);
+                state.counters[counter + "_ratio"] = Median(ratios);
+                state.counters[counter + "_cpu_ratio"] = Median(cpuRatios);
             }
         }
         state.SetIterationTime(total);

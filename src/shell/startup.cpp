@@ -40,6 +40,25 @@ bool ReportUndoneSwitch(const UndoneSwitch& undone) {
     return undone.putBack;
 }
 
+// The row ids that the movement lines' opens only counted are read once the splash has been painted, while
+// its fixed wait keeps the clerk waiting anyway, so that the clerk's first stored line finds them read. A read that fails is left to the write or the let-go that needs it.
+class SplashIdRead {
+public:
+    SplashIdRead() : timer_(nullptr) {
+        timer_.SetInterval(50); // the splash's first paint goes first
+        timer_.OnTimer = [this](TObject*) {
+            timer_.SetEnabled(false);
+            try {
+                TDatabase::ForDirectory("").ReadPutOff({});
+            } catch (const EDatabaseError&) {
+            }
+        };
+    }
+
+private:
+    TTimer timer_;
+};
+
 } // namespace
 
 StartupFailure ClassifyFailure(const std::exception& error) {
@@ -82,6 +101,7 @@ int RunApplication(int argc, char** argv) {
             CreateSplash();
             CreateWindows();
         }
+        SplashIdRead idRead;
         application.Run();
     } catch (const std::exception& error) {
         ReportStartupFailure(error);
