@@ -1074,6 +1074,7 @@ private:
         };
         const std::set<long long>& changed = step ? codeChangedNow_ : codeChanged_;
         line.codeChanged = changed.count(id) || changed.count(-1);
+        if (shownCell_.first == id) line.column = Upper(shownCell_.second);
         for (const std::string& day : {dayBefore_, w_.boxesDay ? w_.boxesDay() : std::string()})
             if (!day.empty()) line.days.push_back(day);
         line.today = DateToIso(Date());

@@ -49,6 +49,7 @@ struct ClerkLine {
     // this visit of the line, for the cells that kept their value, in this step (a completion due now).
     std::function<std::optional<std::string>(const char* field)> left;
     bool codeChanged = false;      // 编号 left holding another code than the line held
+    std::string column;            // the field (upper case) the cursor was in on the line as the step began
     std::vector<std::string> days; // the date boxes' day before and after the step, where they form one
     std::string today;
     bool Left(const char* field) const { return left(field).has_value(); }

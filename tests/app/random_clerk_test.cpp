@@ -487,7 +487,9 @@ ClerkRule PaymentRule(const std::string& field, const ClerkLine& line) {
         return WantedAmount(line.is("M3"), refund ? -typed : typed,
                             refund ? "the sign rule of a refund" : "the sign rule of a payment");
     }
-    if (field == "M1" && (line.fresh || line.Left("M4"))) return WantedDay(line.is("M1"), line.days, "the date boxes' day");
+    // Leaving 类型 stamps the row the clerk changed, the way he leaves it (a key, a click, a command, closing).
+    if (field == "M1" && (line.fresh || line.Left("M4") || line.column == "M4"))
+        return WantedDay(line.is("M1"), line.days, "the date boxes' day");
     if (field == "M7" && line.fresh) return ""; // the listed contract
     return std::nullopt;
 }
@@ -705,6 +707,8 @@ std::vector<ClerkWindow> Windows() {
         .insertCommand = "添加",
         .messages = kGridMessages,
         .closeButton = [] { return Form36->BitBtn1; },
+        // Another day than today in the date boxes: a row stamped today instead of their day shows.
+        .prepare = [] { UserInput::Type(Form36->Edit6, "2024"); },
         .rule = PaymentRule,
         .ruled = {"M3"},
         .dated = "M1",
@@ -762,7 +766,12 @@ std::vector<ClerkWindow> Windows() {
         // 选中/取消 turns the tick over by reading the list again: what was typed into the line and not yet
         // stored goes.
         .buttons = {{"选中/取消", []() -> TControl* { return Form27->BitBtn6; }, {}, false, "M0", true}},
-        .messages = kGridMessages,
+        // 是否终结 takes only its pick list's texts.
+        .messages = [] {
+            std::vector<std::string> messages = kGridMessages;
+            messages.push_back("“.*”不是可选的值，只能是“是”或“否”！");
+            return messages;
+        }(),
         .closeButton = [] { return Form27->BitBtn1; },
         .steady = {"tavo21.DB"},
         .openClears = "M0", // opening clears the ticks of the contracts it lists
@@ -844,7 +853,7 @@ std::vector<int> FixedSeeds(const std::string& window) {
         {"rent-out combined", {1, 2, 3, 4}},
         {"return combined", {1, 2, 3, 5}},
         {"sales", {1, 3, 4, 11, 18, 21, 23, 36, 96, 104}},
-        {"purchases", {1, 2, 6, 9}},
+        {"purchases", {1, 2, 6, 9, 15, 16}},
         {"stock-take", {1, 2, 3, 4}},
         {"opening-stock", {1, 2, 3, 4}},
         {"payments", {1, 3, 4, 5, 7, 8, 9, 25, 29, 42, 46, 117}},
