@@ -32,6 +32,7 @@
 
 #include "app/fixture_program.h"
 #include "platform/db/table.h"
+#include "platform/sys/datetime.h"
 #include "platform/sys/text.h"
 #include "platform/qt/peer.h"
 #include "platform/vcl/dbgrid.h"
@@ -288,6 +289,8 @@ private:
         cell_.reset();
         typed_.clear(); // a visit starts with nothing typed
         held_.clear();
+        codeChanged_.clear();
+        lastDeleted_.clear(); // what a visit deletes, it may take back
         FollowCell();
         Check(); // opening the window changes nothing but what it clears
         opening_ = false;
@@ -326,11 +329,15 @@ private:
         changedByCommand_.clear();
         creates_ = false;
         undone_ = false;
+        undoesHere_ = false;
         deleting_ = false;
         escaped_ = false;
         keyed_.reset();
         takenBack_ = false;
         ticked_.reset();
+        leftNow_.clear();
+        codeChangedNow_.clear();
+        dayBefore_ = w_.boxesDay ? w_.boxesDay() : "";
         lineBefore_ = CurrentKey();
         shownCell_ = {lineBefore_, OverLines() ? SelectedField() : ""};
         shownText_ = CellText();
@@ -340,6 +347,7 @@ private:
     void PlayStep(const ClerkStep& step) {
         Begin();
         answers_ = step.answers;
+        clicked_ = step.kind == ClerkStep::Click || step.kind == ClerkStep::DoubleClick;
         // A list the last step left open takes no click: it closes first.
         if (QWidget* popup = QApplication::activePopupWidget();
             popup && step.kind != ClerkStep::Key && step.kind != ClerkStep::List) {
@@ -390,6 +398,7 @@ private:
         const long long now = CurrentKey();
         for (auto it = typed_.begin(); it != typed_.end();)
             it = it->first == now ? std::next(it) : typed_.erase(it);
+        std::erase_if(codeChanged_, [&](long long line) { return line != now; });
         std::erase_if(held_, [&](const auto& held) { return !typed_.count(held.first.first); });
     }
 
@@ -442,8 +451,10 @@ private:
             cell_->held = *text;
             return;
         }
-        if (cell_ && !escaped_ && Typed(*cell_))
+        if (cell_ && !escaped_ && Typed(*cell_)) {
+            if (cell_->held == cell_->entered && cell_->line > 0) fault_.reached.insert("own value typed again");
             NoteLeft(cell_->line, cell_->field, cell_->held);
+        }
         cell_.reset();
         if (!text || field.empty()) return;
         // A cell the step came into with its editor open holds what it came with; a line the step began
@@ -460,6 +471,21 @@ private:
     void NoteLeft(long long line, const std::string& field, const std::string& text) {
         typed_[line][Upper(field)] = text;
         held_.erase({line, Upper(field)});
+        leftNow_.insert({line, Upper(field)});
+        // 编号 left holding another text than the line's stored code: the window completes it as a new code.
+        if (*w_.codeField && SameText(field, w_.codeField)) {
+            const auto stored = prev_.find(line);
+            const std::string code = stored == prev_.end() ? "" : Unquoted(stored->second.quoted.at(w_.codeField));
+            if (text != code && !(line == -1 && text.empty())) {
+                codeChanged_.insert(line);
+                codeChangedNow_.insert(line);
+                if (line > 0 && OverLines() && Lines()->DisplayCount() > 1 && Lines()->DisplayBookmark(0) != line)
+                    fault_.reached.insert("code completed below the first line");
+            }
+        }
+        if (Listed(w_.ruled, field) && clicked_ && prev_.count(line) &&
+            Unquoted(prev_.at(line).quoted.at("M4")).find("退") != std::string::npos)
+            fault_.reached.insert("refund left by a click");
     }
 
     // What the clerk typed into the line goes; a value he chose otherwise (a tick, a date) stays chosen.
@@ -580,6 +606,7 @@ private:
         Pump();
         // The delete confirmed takes back what was typed into the line first, whether the line then goes or
         // the window refuses the delete.
+        if (press.key == Qt::Key_Delete && press.modifiers == Qt::ControlModifier) lastDeleted_.clear();
         if (press.key == Qt::Key_Delete && press.modifiers == Qt::ControlModifier &&
             std::any_of(boxes_.begin(), boxes_.end(),
                         [](const Box& box) { return box.text == kDeleteRowQuestion && box.accepted; }))
@@ -753,16 +780,21 @@ private:
                     }
         }
         // What 删除 takes away, 撤消 brings back as it was stored.
-        if (deletes)
+        if (deletes) {
+            lastDeleted_.clear();
+            deletedWhere_ = w_.undoWhere ? w_.undoWhere(false) : "";
             for (long long id : changedByCommand_)
                 if (prev_.count(id)) {
                     deletedRows_[id] = prev_.at(id);
                     deletedTyped_.erase(id);
+                    if (line != -1) lastDeleted_.insert(id); // a new line deleted is the last deletion
                 }
+        }
         if (*button.sets) typed_[line][Upper(button.sets)] = std::nullopt;
         creates_ = button.creates;
         takenBack_ = button.takesBack;
         undone_ = text == "撤销" || text == "撤消";
+        undoesHere_ = undone_ && (!w_.undoWhere || w_.undoWhere(true) == deletedWhere_);
         deleting_ = deletes;
         QTest::mouseClick(widget, Qt::LeftButton);
     }
@@ -832,6 +864,14 @@ private:
         for (const auto& [id, row] : ExactRowsById("tavo.DB"))
             if (Upper(Unquoted(row.quoted.at("M2"))) == Upper(code)) prices.insert(Unquoted(row.quoted.at("M11")));
         return prices;
+    }
+
+    // A stored line is among the lines the grid shows.
+    bool Shown(long long id) const {
+        if (!OverLines()) return true; // a list of documents in their place
+        for (int row = 0; row < Lines()->DisplayCount(); ++row)
+            if (Lines()->DisplayBookmark(row) == id) return true;
+        return false;
     }
 
     // (d) The line on screen where the clerk is, is the data set's current line.
@@ -938,8 +978,17 @@ private:
                     if (value != it->second.quoted.at(field) && !typed.count(Upper(field)))
                         return Fail("(c) 撤消 brought a line back otherwise than it was deleted: " +
                                     it->second.exact + " → " + is->second.exact);
+                if (!Shown(it->first))
+                    return Fail("(c) 撤消 brought a line back where its window does not show it: " + is->second.exact);
                 it = deletedRows_.erase(it);
             }
+        // (c) 撤消 with nothing refused brings back the lines deleted last.
+        if (undoesHere_ && boxes_.empty()) {
+            for (long long id : lastDeleted_)
+                if (deletedRows_.count(id) && now.count(id))
+                    return Fail("(c) 撤消 did not bring back the line deleted last: " + now.at(id).exact);
+            lastDeleted_.clear();
+        }
         if (deleting_) ForgetRefusedDeletion(now);
         if (deleting_)
             for (const auto& [id, row] : deletedRows_)
@@ -959,6 +1008,7 @@ private:
             typed_[storedLine].insert(typed_[-1].begin(), typed_[-1].end());
             typed_.erase(-1);
         }
+        if (lineBefore_ == -1 && storedLine > 0 && codeChanged_.erase(-1)) codeChanged_.insert(storedLine);
         prev_ = now;
     }
 
@@ -970,6 +1020,7 @@ private:
             const bool kept =
                 changedByCommand_.count(it->first) && is != now.end() && is->second.exact == it->second.exact;
             if (kept) deleted_.erase(it->first);
+            if (kept) lastDeleted_.erase(it->first);
             it = kept ? deletedRows_.erase(it) : std::next(it);
         }
     }
@@ -994,25 +1045,71 @@ private:
     }
 
     // (b) Within a line changed by line entry, only the cells the clerk typed or picked into changed, and,
-    // in a line he changed in this visit of it, those the window computes or fills; each cell he left a text
-    // in holds it.
+    // in a line he changed in this visit of it, those a rule of the window computes or stamps; (h) each of
+    // those holds what its rule gives; (g) each cell he left a text in holds it.
     void CheckTypedCells(long long id, const ExactRow& was, const ExactRow& is) {
         const Left& typed = typed_[id];
+        if (typed.empty())
+            for (const auto& [field, value] : is.quoted)
+                if (was.quoted.at(field) != value)
+                    return Fail("(b) the line's " + field +
+                                " changed though the clerk typed nothing there nor anywhere in the line: " +
+                                was.exact + " → " + is.exact);
+        CheckRules(id, &was, is, typed);
+        if (fault_.step < 0) CheckLeftValues(id, typed, &was, is);
+    }
+
+    // The line as the window's rules see it: with what the clerk left in it in this visit, or in this step
+    // only.
+    ClerkLine LineSeen(long long id, const ExactRow* was, const ExactRow& is, const Left& typed, bool step) const {
+        ClerkLine line;
+        line.is = [&is](const char* field) { return Unquoted(is.quoted.at(field)); };
+        line.was = [was](const char* field) { return was ? Unquoted(was->quoted.at(field)) : std::string(); };
+        line.fresh = !was;
+        line.left = [this, id, &typed, step](const char* field) -> std::optional<std::string> {
+            const auto text = typed.find(Upper(field));
+            if (text == typed.end() || !text->second) return std::nullopt;
+            if (step && !leftNow_.count({id, Upper(field)}) && !leftNow_.count({-1, Upper(field)})) return std::nullopt;
+            return text->second;
+        };
+        const std::set<long long>& changed = step ? codeChangedNow_ : codeChanged_;
+        line.codeChanged = changed.count(id) || changed.count(-1);
+        if (shownCell_.first == id) line.column = Upper(shownCell_.second);
+        for (const std::string& day : {dayBefore_, w_.boxesDay ? w_.boxesDay() : std::string()})
+            if (!day.empty()) line.days.push_back(day);
+        line.today = DateToIso(Date());
+        return line;
+    }
+
+    // (h) Every cell the clerk did not type into holds what the window's rule for it gives: a cell that
+    // changed by a rule that applies in this visit, a cell that kept its value by every rule due in this
+    // step. A cell no rule computes keeps its value; a new line's cells that place it are checked apart.
+    void CheckRules(long long id, const ExactRow* was, const ExactRow& is, const Left& typed) {
+        const ClerkLine visit = LineSeen(id, was, is, typed, false), step = LineSeen(id, was, is, typed, true);
         for (const auto& [field, value] : is.quoted) {
-            if (was.quoted.at(field) == value || typed.count(Upper(field))) continue;
-            if (!typed.empty() && (Listed(w_.computed, field) || Listed(w_.stamped, field))) continue;
-            if (!typed.empty() && Listed(w_.defaults, field) && Blank(was.quoted.at(field), true)) continue;
-            return Fail("(b) the line's " + field + " changed though the clerk typed nothing there" +
-                        (typed.empty() ? " nor anywhere in the line" : "") + ": " + was.exact + " → " + is.exact);
+            if (typed.count(Upper(field))) continue;
+            const bool changed = was ? was->quoted.at(field) != value : !Blank(value, true);
+            if (!was && std::any_of(placement_.begin(), placement_.end(), [&](const auto& p) { return field == p.first; }))
+                continue;
+            // A line 删除 takes away is stored as it stands: no completion is due in it.
+            if (!changed && deleting_) continue;
+            const ClerkRule rule = w_.rule ? w_.rule(field, changed ? visit : step) : std::nullopt;
+            if (changed && !rule)
+                return Fail(was ? "(b) the line's " + field + " changed though the clerk typed nothing there: " +
+                                      was->exact + " → " + is.exact
+                                : "(b) a new line holds " + field + " the clerk did not type: " + is.exact);
+            if (rule && !rule->empty())
+                return Fail("(h) the line's " + field + " holds " + Unquoted(value) + ", " + *rule + ": " +
+                            (was ? was->exact + " → " : std::string()) + is.exact);
         }
-        CheckLeftValues(id, typed, is);
     }
 
     // (g) Every cell the clerk left a text in holds it, as its field converts it: numbers by value (amounts
-    // to the cent), texts whole, codes in any letter case.
+    // to the cent), texts whole, codes in any letter case; or what a rule of the window gives over it.
     // A value found holding the text stays so while it is stored: a conversion that took the line's code
     // then is not undone by a code typed later.
-    void CheckLeftValues(long long id, const Left& typed, const ExactRow& row) {
+    void CheckLeftValues(long long id, const Left& typed, const ExactRow* was, const ExactRow& row) {
+        const ClerkLine visit = LineSeen(id, was, row, typed, false);
         for (const auto& [field, text] : typed) {
             if (!text) continue;
             const auto stored = std::find_if(row.quoted.begin(), row.quoted.end(),
@@ -1020,26 +1117,24 @@ private:
             if (stored == row.quoted.end()) continue;
             const std::pair<std::string, std::string> left{*text, stored->second};
             if (const auto held = held_.find({id, field}); held != held_.end() && held->second == left) continue;
-            if (Holds(stored->first, *text, stored->second, row, typed)) {
-                held_[{id, field}] = left;
-                continue;
+            const ClerkRule rule = w_.rule ? w_.rule(stored->first, visit) : std::nullopt;
+            if (Listed(w_.ruled, stored->first) && rule) {
+                if (!rule->empty())
+                    return Fail("(h) the line's " + stored->first + " holds " + Unquoted(stored->second) +
+                                ", the clerk left “" + *text + "” in it, " + *rule + ": " + row.exact);
+            } else if (!(rule && rule->empty()) && !Holds(stored->first, *text, stored->second)) {
+                return Fail("(g) the line's " + stored->first + " holds " + stored->second + ", the clerk left “" +
+                            *text + "” in it: " + row.exact);
             }
-            return Fail("(g) the line's " + stored->first + " holds " + stored->second + ", the clerk left “" + *text +
-                        "” in it: " + row.exact);
+            held_[{id, field}] = left;
+            if (Listed(w_.amounts, stored->first) && text->find('.') != std::string::npos)
+                fault_.reached.insert("amount with cents stored");
         }
     }
 
-    bool Holds(const std::string& field, const std::string& text, const std::string& quoted,
-               const ExactRow& row, const Left& changed) const {
+    bool Holds(const std::string& field, const std::string& text, const std::string& quoted) const {
         const std::string stored = Unquoted(quoted);
         if (SameText(field, w_.codeField)) return Upper(stored) == Upper(text);
-        const RowField rowField = [&](const char* name) { return Unquoted(row.quoted.at(name)); };
-        if (w_.fills && w_.fills(field.c_str(), stored, rowField,
-                                 [&](const char* name) { return changed.count(Upper(name)) > 0; }))
-            return true;
-        if (Listed(w_.brought, field) && *w_.codeField &&
-            !CataloguePrices(Unquoted(row.quoted.at(w_.codeField))).empty())
-            return true;
         switch (kinds_.count(Upper(field)) ? kinds_.at(Upper(field)) : TFieldType::ftString) {
         case TFieldType::ftString:
             return stored == text;
@@ -1053,8 +1148,7 @@ private:
             if (*end) return true; // not a number: no field takes it
             if (stored.empty()) return false;
             const double value = std::strtod(stored.c_str(), nullptr);
-            if (std::abs(value - typed) <= (Listed(w_.amounts, field) ? 0.005 : 0)) return true;
-            return w_.converts && w_.converts(field.c_str(), typed, value, rowField);
+            return std::abs(value - typed) <= (Listed(w_.amounts, field) ? 0.005 : 0);
         }
         default: // dates come from the boxes and the calendar
             return true;
@@ -1101,14 +1195,8 @@ private:
         const std::string code = *w_.codeField ? Upper(Unquoted(row.quoted.at(w_.codeField))) : "";
         if (*w_.codeField && !TypedCode(code))
             return Fail("(b) a new line holds a code the clerk did not type or pick: " + row.exact);
-        for (const auto& [field, value] : row.quoted) {
-            if (Blank(value, true) || typed.count(Upper(field)) || Listed(w_.computed, field) ||
-                Listed(w_.stamped, field) || Listed(w_.defaults, field) ||
-                std::any_of(placement_.begin(), placement_.end(), [&](const auto& p) { return field == p.first; }))
-                continue;
-            return Fail("(b) a new line holds " + field + " the clerk did not type: " + row.exact);
-        }
-        CheckLeftValues(id, typed, row);
+        CheckRules(id, nullptr, row, typed);
+        if (fault_.step < 0) CheckLeftValues(id, typed, nullptr, row);
     }
 
     const ClerkWindow& w_;
@@ -1143,6 +1231,13 @@ private:
     std::map<long long, ExactRow> deletedRows_;     // stored lines deleted, as they were, for 撤消
     std::map<long long, std::set<std::string>> deletedTyped_; // and the fields typed into them as they went
     std::set<long long> codeEntered_, deleted_, changedByCommand_;
+    std::set<long long> codeChanged_, codeChangedNow_; // lines whose 编号 was left holding another code
+    std::set<std::pair<long long, std::string>> leftNow_; // cells left holding a text in this step
+    std::string dayBefore_;                                // the date boxes' day before the step
+    bool clicked_ = false; // the step is a click
+    bool undoesHere_ = false; // the step's 撤消 is where the last deletion can be brought back
+    std::set<long long> lastDeleted_;
+    std::string deletedWhere_; // where the window showed the lines the last 删除 took away // stored lines the visit's last 删除 took away, for 撤消 to bring back
     std::set<std::string> typedCodes_;
     // By line and field, a text the clerk left and the stored value found holding it.
     std::map<std::pair<long long, std::string>, std::pair<std::string, std::string>> held_;

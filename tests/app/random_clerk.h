@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,25 @@ struct ClerkField {
     std::vector<const char*> texts;
 };
 
+// A line of the clerk's as the rules of its computed and stamped cells see it after a step that stored it.
+struct ClerkLine {
+    RowField is;  // as stored now
+    RowField was; // as stored before the step; every field empty for a line stored new
+    bool fresh = false;
+    // What the clerk left in a field of the line (its text), or nothing; for the cells that changed, in
+    // this visit of the line, for the cells that kept their value, in this step (a completion due now).
+    std::function<std::optional<std::string>(const char* field)> left;
+    bool codeChanged = false;      // 编号 left holding another code than the line held
+    std::string column;            // the field (upper case) the cursor was in on the line as the step began
+    std::vector<std::string> days; // the date boxes' day before and after the step, where they form one
+    std::string today;
+    bool Left(const char* field) const { return left(field).has_value(); }
+};
+
+// A computed or stamped cell's rule: nothing where it does not apply (the cell keeps its value), "" where
+// the cell holds what the rule gives, else what it gives, named after the rule.
+using ClerkRule = std::optional<std::string>;
+
 // One window with a line grid, as the clerk reaches it from the main window.
 struct ClerkWindow {
     const char* name = "";
@@ -60,27 +80,21 @@ struct ClerkWindow {
     std::vector<std::string> messages = {}; // what the window may say to a clerk at random (patterns)
     std::function<TControl*()> closeButton = {}; // what closes a window without a close box
     std::function<void()> prepare = {};          // what the clerk sets in the window before the steps
-    // Fields the window computes from what the clerk typed into the line (amounts, conversions, what a
-    // code brings, fee lines): they may change in a line the clerk typed into. A typed code may change any.
-    std::vector<const char*> computed = {};
-    // Fields the window fills in a line it stores (numbering, kind, dates, defaults).
-    std::vector<const char*> stamped = {};
-    // Fields it fills only where they are empty, in a line the clerk changed.
-    std::vector<const char*> defaults = {};
+    // The rule of every cell the window computes or stamps (ClerkRule); a cell it gives no rule for keeps
+    // what it held unless the clerk typed into it.
+    std::function<ClerkRule(const std::string& field, const ClerkLine& line)> rule = {};
+    // Typed cells the window converts as they are stored (a refund's sign): their rule decides what they
+    // hold, not the text left in them.
+    std::vector<const char*> ruled = {};
     const char* dated = "";      // the field a new line the window stores holds its date in
     const char* priceField = ""; // the price the price question offers the catalogue's for
     std::vector<const char*> amounts = {}; // fields holding money: stored to the cent
-    // Fields a code found in the catalogue brings (name, size, unit, rent, price): what the clerk typed there
-    // gives way to the item's.
-    std::vector<const char*> brought = {};
-    // A number the window converts as it stores it (a refund's sign): whether `stored` is `typed` converted
-    // in the stored row.
-    std::function<bool(const char* field, double typed, double stored, const RowField& row)> converts = {};
-    // What the window writes over a cell the clerk left a text in, as it completes the line for another
-    // field he changed (`typed` tells which): whether `stored` is that.
-    std::function<bool(const char* field, const std::string& stored, const RowField& row,
-                       const std::function<bool(const char*)>& typed)>
-        fills = {};
+    // Where 删除 takes lines away (`undoing` false) and where 撤消 brings them back (true), as the display
+    // mode and the document shown: 撤消 elsewhere brings back nothing and the deletion stays to be undone;
+    // "" where 撤消 brings back nothing. Anywhere where this is not given.
+    std::function<std::string(bool undoing)> undoWhere = {};
+    // The day the date boxes above the grid form ("" when they form none); none where there are none.
+    std::function<std::string()> boxesDay = {};
     // A table the window writes into besides its lines (what closing it adds up): the fields it writes, and
     // what must hold of them once the window is closed ("" when it does).
     struct Writes {
@@ -130,6 +144,9 @@ struct ClerkFault {
     int step = -1;
     std::string what;
     std::vector<std::string> done;
+    // What the play reached of the paths its checks are about (a code completed on a stored line below the
+    // first, an amount with cents stored, a refund left by a click, a stored cell's own value typed again).
+    std::set<std::string> reached;
 };
 
 // Plays the steps in a fresh program whose folder `write` fills.

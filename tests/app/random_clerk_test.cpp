@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -25,6 +26,11 @@
 #include "shell/permission_window.h"
 #include "shell/settings_window.h"
 #include "stats/statistics_window.h"
+#include "contracts/price_list_window.h"
+#include "common/date_entry_triple.h"
+#include "common/pieces_quantity.h"
+#include "platform/sys/datetime.h"
+#include "shell/user_rights.h"
 #include "stock/initial_stock_window.h"
 #include "stock/purchases_window.h"
 #include "stock/sales_window.h"
@@ -144,58 +150,191 @@ double Number(const RowField& field, const char* name) {
     return text.empty() ? 0 : std::stod(text);
 }
 
-// A quantity typed into a line is stored as whole pieces of the item: pieces = the quantity over the
-// item's area, length or weight a piece (by the unit word), cut to a whole number, and the quantity pieces
-// × that, 0 when that is less than a piece; counted units and items without a factor keep it as typed.
-struct QuantityFields {
-    const char* quantity;
-    const char* unit;
-    const char* code;
-};
-bool WholePieces(const QuantityFields& line, const char* field, double typed, double stored, const RowField& row) {
-    if (!SameText(field, line.quantity)) return false;
-    const std::string unit = row(line.unit);
-    auto among = [&](std::initializer_list<const char*> words) {
-        return std::any_of(words.begin(), words.end(), [&](const char* word) { return unit == word; });
-    };
-    const char* per = among({"平米", "平方", "方", "M2", "m2"}) ? "M8"
-                      : among({"M", "米", "m"})                 ? "M10"
-                      : among({"吨", "公斤", "T", "t"})         ? "M7"
-                                                               : nullptr;
-    double factor = 0;
-    if (per)
-        for (const auto& [id, item] : ExactRowsById("tavo.DB"))
-            if (SameText(Unquoted(item.quoted.at("M2")), row(line.code))) {
-                const std::string value = Unquoted(item.quoted.at(per));
-                factor = value.empty() ? 0 : std::stod(value);
-                break;
-            }
-    if (factor <= 0) return false;
-    const double pieces = std::trunc(typed / factor + (typed > 0 ? 0.001 : -0.001));
-    return std::abs(stored - pieces * factor) < 1e-9;
+// The price list a window's lines are completed from: the contract's, or for the stock windows the
+// general list without fee rows ("").
+std::string PriceList(const std::string& contract) {
+    for (const auto& [id, row] : ExactRowsById("tavo3.DB"))
+        if (Unquoted(row.quoted.at("M1")) == contract) return Unquoted(row.quoted.at("M15"));
+    return "0";
 }
 
-// Leaving a line's code, pieces or quantity fills in the fee its item's name has for the window's direction
-// (or for both): the fee's type as 备注, its price as 费用单价 and the price × the quantity as 其它应收, over
-// what the clerk typed there.
-bool FeeFilled(bool out, const char* field, const std::string& stored, const RowField& row,
-               const std::function<bool(const char*)>& typed) {
+// The live item of the price list a line's code names (the first row holding it): in any letter case
+// where the window looks the code up, exactly where it converts by it.
+std::optional<ExactRow> Item(const std::string& code, const std::string& list, bool anyCase = true) {
+    if (code.empty()) return std::nullopt;
+    for (const auto& [id, item] : ExactRowsById("tavo.DB")) {
+        const std::string itemCode = Unquoted(item.quoted.at("M2"));
+        const std::string fee = Unquoted(item.quoted.at("Mz"));
+        const bool listed = list.empty() ? Unquoted(item.quoted.at("M13")) == "0" && (fee.empty() || fee == "0")
+                                         : Unquoted(item.quoted.at("M13")) == list;
+        if (listed && itemCode != "*" && (anyCase ? UpperCase(itemCode) == UpperCase(code) : itemCode == code))
+            return item;
+    }
+    return std::nullopt;
+}
+std::string Of(const ExactRow& row, const char* field) {
+    return Unquoted(row.quoted.at(field));
+}
+
+// "" where the cell holds `wanted` (texts whole, numbers by value), else the rule and what it gives.
+ClerkRule Wanted(const std::string& stored, const std::string& wanted, const std::string& rule) {
+    if (Same(stored, wanted)) return "";
+    return rule + " gives " + (wanted.empty() ? "nothing" : wanted);
+}
+// The same for an amount, to the cent.
+ClerkRule WantedAmount(const std::string& stored, double wanted, const std::string& rule) {
+    if (!stored.empty() && std::abs(std::stod(stored) - wanted) < 0.0051) return "";
+    return rule + " gives " + FormatFloat("0.00", wanted);
+}
+// The same for a date stamped with one of `days`.
+ClerkRule WantedDay(const std::string& stored, const std::vector<std::string>& days, const std::string& rule) {
+    if (days.empty()) return ""; // boxes that form no date refuse the line before it is stored
+    for (const std::string& day : days)
+        if (stored.substr(0, 10) == day) return "";
+    return rule + " gives " + days.front();
+}
+
+std::optional<double> OptionalOf(const std::string& text) {
+    return text.empty() ? std::nullopt : std::optional<double>(std::stod(text));
+}
+bool SameOptional(std::optional<double> a, std::optional<double> b) {
+    return a.has_value() == b.has_value() && (!a || std::abs(*a - *b) < 1e-9);
+}
+
+// Pieces and quantity as the window's conversion leaves them, from the column the clerk left: the pair
+// stored is what converting it again in one of the directions the left columns give leaves as it is.
+struct PiecesColumns {
+    const char* pieces;
+    const char* quantity;
+    const char* unit;
+};
+ClerkRule Converted(const ClerkLine& line, const PiecesColumns& columns, const ConversionRule& rule,
+                    const ExactRow& item, bool fromPieces, bool fromQuantity) {
+    const PiecesQuantity stored{OptionalOf(line.is(columns.pieces)), OptionalOf(line.is(columns.quantity))};
+    const ItemFactors factors{OptionalOf(Of(item, "M8")), OptionalOf(Of(item, "M10")), OptionalOf(Of(item, "M7"))};
+    for (const auto& [direction, used] : {std::pair{ConversionDirection::PiecesToQuantity, fromPieces},
+                                          std::pair{ConversionDirection::QuantityToPieces, fromQuantity}}) {
+        if (!used) continue;
+        const auto converted = piecesQuantityConversion(direction, rule, line.is(columns.unit), factors, stored);
+        if (converted && SameOptional(converted->pieces, stored.pieces) &&
+            SameOptional(converted->quantity, stored.quantity))
+            return "";
+    }
+    return std::string("the conversion of ") + (fromQuantity ? "the quantity left" : "the pieces left") +
+           " by the item's factor gives another pair";
+}
+
+// The cells a code found in the catalogue brings: `copied` pairs of line and item fields.
+ClerkRule Brought(const std::string& field, const ClerkLine& line,
+                  std::initializer_list<std::pair<const char*, const char*>> copied, const char* code,
+                  const std::string& list) {
+    for (const auto& [to, from] : copied) {
+        if (!SameText(field, to)) continue;
+        if (!line.codeChanged) return std::nullopt;
+        const std::optional<ExactRow> item = Item(line.is(code), list);
+        if (!item) return std::nullopt;
+        return Wanted(line.is(to), Of(*item, from), std::string("the price list item's ") + from);
+    }
+    return std::nullopt;
+}
+
+// A line's amount: its quantity × its price, to the cent, where a completion computed it (`due`).
+ClerkRule Amount(const ClerkLine& line, const char* amount, const char* quantity, const char* price, bool due) {
+    if (!due || line.is(quantity).empty() || line.is(price).empty()) return std::nullopt;
+    return WantedAmount(line.is(amount), std::stod(line.is(quantity)) * std::stod(line.is(price)),
+                        "the quantity × the price");
+}
+
+// Whether the clerk left a text in one of the fields.
+bool AnyLeft(const ClerkLine& line, std::initializer_list<const char*> fields) {
+    return std::any_of(fields.begin(), fields.end(), [&](const char* field) { return line.Left(field); });
+}
+
+// A cell two rules may have computed in the visit: it holds what one of them gives.
+ClerkRule AnyRule(std::initializer_list<ClerkRule> rules) {
+    ClerkRule broken;
+    for (const ClerkRule& rule : rules) {
+        if (rule && rule->empty()) return rule;
+        if (rule && !broken) broken = rule;
+    }
+    return broken;
+}
+
+// A number the completion sets to 0 where it was empty.
+ClerkRule ZeroWhenEmpty(const std::string& field, const ClerkLine& line) {
+    if (!line.was(field.c_str()).empty()) return std::nullopt;
+    return Wanted(line.is(field.c_str()), "0", "an empty number completed");
+}
+
+// The fee row of the catalogue a line's item name fills in on the window's side (or on both).
+std::optional<ExactRow> FeeRow(const std::string& name, const char* side, const std::string& list) {
+    for (const char* mark : {side, "3"})
+        for (const auto& [id, item] : ExactRowsById("tavo.DB"))
+            if (Of(item, "M2") != "*" && Of(item, "M13") == list && UpperCase(Of(item, "M1")) == UpperCase(name) &&
+                Of(item, "M12") == mark)
+                return item;
+    return std::nullopt;
+}
+
+// A document window's line: 编号 left with another code brings the price list item's name, size, unit,
+// daily rent and fee price, empties the other direction's pieces and quantity and dates a line without a
+// date by the boxes; leaving the code, pieces or quantity converts them by the item and fills in the fee
+// the item's name has for the window's side (its price, price × quantity as 其它应收, its name as 备注).
+ClerkRule DocumentLineRule(bool out, const std::string& field, const ClerkLine& line) {
+    const char* pieces = out ? "M16" : "M11";
     const char* quantity = out ? "M17" : "M5";
-    if (!typed("M1") && !typed(out ? "M16" : "M11") && !typed(quantity)) return false;
-    for (const char* mark : {out ? "1" : "2", "3"})
-        for (const auto& [id, item] : ExactRowsById("tavo.DB")) {
-            if (!SameText(Unquoted(item.quoted.at("M1")), row("M2")) ||
-                Unquoted(item.quoted.at("M12")) != mark)
-                continue;
-            const std::string price = Unquoted(item.quoted.at("M11"));
-            const double each = price.empty() ? 0 : std::stod(price);
-            if (SameText(field, "M19")) return stored == Unquoted(item.quoted.at("M3"));
-            if (SameText(field, "M9")) return !stored.empty() && std::stod(stored) == each;
-            if (SameText(field, "M13"))
-                return !stored.empty() && std::abs(std::stod(stored) - each * Number(row, quantity)) < 0.005;
-            return false;
-        }
-    return false;
+    const char* f = field.c_str();
+    const std::string list = PriceList(line.is("M10"));
+    const bool newCode = line.codeChanged && !line.is("M1").empty(); // an erased code completes nothing
+    const bool completes = newCode || line.Left(pieces) || line.Left(quantity);
+    const std::optional<ExactRow> item = Item(line.is("M1"), list);
+    const std::optional<ExactRow> exact = Item(line.is("M1"), list, false);
+    const bool feeLine = !line.is("mz").empty() && std::stod(line.is("mz")) >= 1;
+    // A line left without pieces where the window skips them is neither converted nor given its fee.
+    const std::optional<ExactRow> fee = completes && exact && !feeLine && !line.is(pieces).empty()
+                                            ? FeeRow(line.is("M2"), out ? "1" : "2", list)
+                                            : std::nullopt;
+    if (const ClerkRule brought = Brought(field, line, {{"M2", "M1"}, {"M3", "M3"}, {"M4", "M4"}}, "M1", list))
+        return brought;
+    if (SameText(f, "M6")) {
+        if (!newCode) return std::nullopt;
+        return item ? Wanted(line.is(f), Of(*item, "M5"), "the price list's 日租金") : ZeroWhenEmpty(field, line);
+    }
+    if (SameText(f, "M9")) {
+        if (fee) return Wanted(line.is(f), Of(*fee, "M11"), "the auto-fill fee's price");
+        if (newCode && item) return Wanted(line.is(f), Of(*item, "M11"), "the price list item's fee price");
+        return std::nullopt;
+    }
+    if (SameText(f, "M13") && fee)
+        return WantedAmount(line.is(f), std::stod(Of(*fee, "M11").empty() ? "0" : Of(*fee, "M11")) *
+                                            (line.is(quantity).empty() ? 0 : std::stod(line.is(quantity))),
+                            "the auto-fill fee's price × the quantity");
+    if (SameText(f, "M19") && fee) return Wanted(line.is(f), Of(*fee, "M3"), "the auto-fill fee's name");
+    if (SameText(f, pieces) || SameText(f, quantity)) {
+        if (!completes && !line.codeChanged) return std::nullopt; // an erased code's column left changed too
+        if (exact && !line.is(pieces).empty())
+            return Converted(line, {pieces, quantity, "M4"}, out ? kRentOutLineConversion : kReturnLineConversion,
+                             *exact, newCode || line.Left(pieces), line.Left(quantity));
+        // No conversion: an empty number the completion ran over may be 0.
+        if (!line.was(f).empty()) return std::nullopt;
+        return line.is(f).empty() ? "" : Wanted(line.is(f), "0", "an empty number completed");
+    }
+    if (SameText(f, out ? "M11" : "M16") || SameText(f, out ? "M5" : "M17"))
+        return newCode ? Wanted(line.is(f), "0", "the other direction emptied by a new code")
+                                : std::nullopt;
+    if (SameText(f, "M8") && (line.fresh || (newCode && line.was(f).empty())))
+        return WantedDay(line.is(f), line.days, "the date boxes' day");
+    if (SameText(f, "M18") && (line.fresh || newCode))
+        return Wanted(line.is(f), out ? "1" : "-1", "the window's direction");
+    if (line.fresh && (SameText(f, "M10") || SameText(f, "M20") || SameText(f, "M21")))
+        return ""; // the shown document's contract, number and sequence
+    return std::nullopt;
+}
+
+// The day the boxes form, as stored.
+std::string BoxesDay(const DateEntryTriple& boxes) {
+    TDateTime day;
+    return boxes.TryDate(day) ? DateToIso(day) : "";
 }
 
 // The line grid, or the document list shown in its place (汇总显示); the display mode, the date boxes
@@ -243,20 +382,18 @@ ClerkWindow DocumentWindow(const char* name, TSpeedButton* TForm2::*opener, TDoc
         .insertCommand = "插入",
         .messages = kDocumentMessages,
         .prepare = [form, mode] { UserInput::Pick(form()->RadioGroup1, mode); },
-        .computed = {"M2", "M3", "M4", "M5", "M6", "M9", "M11", "M13", "M16", "M17", "M19", "mz"},
-        .stamped = {"M5", "M6", "M8", "M10", "M11", "M16", "M17", "M18", "M20", "M21"},
+        .rule = [out](const std::string& field, const ClerkLine& line) { return DocumentLineRule(out, field, line); },
         .dated = "M8",
         .amounts = {"M13"},
-        .brought = {"M2", "M3", "M4", "M6", "M9"},
-        .converts =
-            [out](const char* field, double typed, double stored, const RowField& row) {
-                return WholePieces({out ? "M17" : "M5", "M4", "M1"}, field, typed, stored, row);
-            },
-        .fills =
-            [out](const char* field, const std::string& stored, const RowField& row,
-                  const std::function<bool(const char*)>& typed) {
-                return FeeFilled(out, field, stored, row, typed);
-            },
+        // A document deleted in 汇总显示 comes back there; a line deleted in 分单显示 or 合并显示 comes back
+        // in 分单显示 while its document is shown.
+        .undoWhere = [form](bool undoing) -> std::string {
+            const int shown = form()->RadioGroup1->ItemIndex();
+            if (shown == kAllDocuments) return "document";
+            if (undoing && shown != kOneDocument) return "";
+            return "line|" + form()->Label7->Caption();
+        },
+        .boxesDay = [form] { return BoxesDay(*form()->lineDate); },
         .steady = {"tavo3.DB", "taget.db"},
         .fields = {{"显示方式", [form]() -> TWinControl* { return form()->RadioGroup1; }, {}},
                    {"年", [form]() -> TWinControl* { return form()->Edit1; }, {"2024", "2023", "abc"}},
@@ -278,6 +415,8 @@ ClerkWindow DocumentWindow(const char* name, TSpeedButton* TForm2::*opener, TDoc
     };
 }
 
+ClerkRule RegisterLineRule(bool priced, const std::string& field, const ClerkLine& line);
+
 ClerkWindow RegisterWindow(const char* name, TControl* (*button)(), StockRegisterForm* (*form)(),
                            const char* file, std::vector<const char*> content, bool priced) {
     return {
@@ -293,14 +432,11 @@ ClerkWindow RegisterWindow(const char* name, TControl* (*button)(), StockRegiste
                     {"删除", [form]() -> TControl* { return form()->SpeedButton2; }}},
         .insertCommand = "添加",
         .messages = kGridMessages,
-        .computed = {"Mc", "Gg", "Dw", "Js", "Sl", "Jr", "Dj"},
-        .stamped = {"Rq", "Js", "Sl", "Lx"},
+        .rule = [priced](const std::string& field, const ClerkLine& line) {
+            return RegisterLineRule(priced, field, line);
+        },
         .priceField = priced ? "Dj" : "",
         .amounts = {"Jr"},
-        .brought = {"Mc", "Gg", "Dw", "Dj"},
-        .converts = [](const char* field, double typed, double stored, const RowField& row) {
-            return WholePieces({"Sl", "Dw", "Bh"}, field, typed, stored, row);
-        },
         // A key on a line's 编号, or closing there, and leaving it looks the code up again.
         .keyEntersCode = true,
         .closeLeavesCode = true,
@@ -343,9 +479,134 @@ std::string SalesTotalHeld(const std::map<long long, ExactRow>& was, const std::
     return "";
 }
 
-// A refund's amount is stored negative.
-bool RefundSign(const char* field, double typed, double stored, const RowField& row) {
-    return SameText(field, "M3") && typed > 0 && stored == -typed && row("M4").find("退") != std::string::npos;
+// A payment: the amount left in a refund's row (a kind with 退) turned negative where it was above 0,
+// exactly; the boxes' date on a new row and on a row whose kind was left.
+ClerkRule PaymentRule(const std::string& field, const ClerkLine& line) {
+    if (field == "M3") {
+        const std::optional<std::string> left = line.left("M3");
+        char* end = nullptr;
+        const double typed = left ? std::strtod(left->c_str(), &end) : 0;
+        if (!left || left->empty() || *end) return std::nullopt;
+        const bool refund = line.is("M4").find("退") != std::string::npos && typed > 0;
+        return WantedAmount(line.is("M3"), refund ? -typed : typed,
+                            refund ? "the sign rule of a refund" : "the sign rule of a payment");
+    }
+    // Leaving 类型 stamps the row the clerk changed, the way he leaves it (a key, a click, a command, closing).
+    if (field == "M1" && (line.fresh || line.Left("M4") || line.column == "M4"))
+        return WantedDay(line.is("M1"), line.days, "the date boxes' day");
+    if (field == "M7" && line.fresh) return ""; // the listed contract
+    return std::nullopt;
+}
+
+// A stock register's line: 编号 left with another code brings the item's name, size, unit and price and
+// dates the line today (a stock-take line without a kind is a 盘亏); leaving the code, pieces or quantity
+// converts them by the item and computes the amount; leaving the price computes the amount.
+ClerkRule RegisterLineRule(bool priced, const std::string& field, const ClerkLine& line) {
+    const std::optional<ExactRow> item = Item(line.is("Bh"), "");
+    const std::optional<ExactRow> exact = Item(line.is("Bh"), "", false);
+    const bool converts = exact && (line.codeChanged || line.Left("Js") || line.Left("Sl"));
+    if (const ClerkRule brought =
+            Brought(field, line, {{"Mc", "M1"}, {"Gg", "M3"}, {"Dw", "M4"}, {priced ? "Dj" : "", "M11"}}, "Bh", ""))
+        return brought;
+    if (field == "Js" || field == "Sl") {
+        if (!converts) return std::nullopt;
+        return Converted(line, {"Js", "Sl", "Dw"}, priced ? kPurchaseConversion : kStockTakeConversion, *exact,
+                         line.codeChanged || line.Left("Js"), line.Left("Sl"));
+    }
+    if (field == "Jr" && priced) return Amount(line, "Jr", "Sl", "Dj", converts || line.Left("Dj"));
+    if (field == "Rq" && line.codeChanged && item) return WantedDay(line.is("Rq"), {line.today}, "today");
+    if (field == "Lx" && !priced && line.codeChanged && item && line.was("Lx").empty())
+        return Wanted(line.is("Lx"), "盘亏", "a stock-take line's kind");
+    return std::nullopt;
+}
+
+// A sales line: as a purchase's, but a code left, found or not, dates it today.
+ClerkRule SalesLineRule(const std::string& field, const ClerkLine& line) {
+    const std::string list = PriceList(Current->Number());
+    const std::optional<ExactRow> exact = Item(line.is("M7"), list, false);
+    const bool converts = exact && (line.codeChanged || line.Left("M10") || line.Left("M4"));
+    if (const ClerkRule brought =
+            Brought(field, line, {{"M1", "M1"}, {"M2", "M3"}, {"M3", "M4"}, {"M5", "M11"}}, "M7", list))
+        return brought;
+    if (field == "M10" || field == "M4") {
+        if (!converts) return std::nullopt;
+        return Converted(line, {"M10", "M4", "M3"}, kStockEntryConversion, *exact, line.codeChanged || line.Left("M10"),
+                         line.Left("M4"));
+    }
+    if (field == "M6") return Amount(line, "M6", "M4", "M5", converts || line.Left("M5"));
+    if (field == "M9" && line.codeChanged && !line.is("M7").empty())
+        return WantedDay(line.is("M9"), {line.today}, "today");
+    if (field == "M8" && line.fresh) return ""; // the shown document
+    return std::nullopt;
+}
+
+// An item's opening stock: pieces and quantity converted by the row's own unit and factors, from the
+// quantity where it was left, else from the pieces; an item without pieces is not converted.
+ClerkRule OpeningStockRule(const std::string& field, const ClerkLine& line) {
+    if ((field != "Mcs" && field != "Msl") || line.is("Mcs").empty()) return std::nullopt;
+    const bool other = AnyLeft(line, {"M1", "M2", "M3", "M4", "Mcs"});
+    if (!other && !line.Left("Msl")) return std::nullopt;
+    ExactRow item;
+    for (const char* factor : {"M7", "M8", "M10"})
+        item.quoted[factor] = line.is(factor).empty() ? "NULL" : line.is(factor);
+    return Converted(line, {"Mcs", "Msl", "M4"}, kInitialStockConversion, item, other, line.Left("Msl"));
+}
+
+// A catalogue row joins the chosen price list as its code is left or it is stored new, or no list where
+// the list holds the code already.
+ClerkRule CatalogueRowRule(const std::string& field, const ClerkLine& line) {
+    // The list the window shows is read as the code is left: a row that kept its list is not checked.
+    if (field == "M13" && (line.fresh || line.Left("M2")) && (line.fresh || line.is("M13") != line.was("M13"))) {
+        const std::string list = IntToStr(Form41->ChosenId());
+        return line.is("M13") == "*" ? "" : Wanted(line.is("M13"), list, "the chosen price list");
+    }
+    if (line.fresh && (field == "M12" || field == "Mz")) return ""; // a new row's defaults
+    return std::nullopt;
+}
+
+// The manual settlement sheet's line: 编号 left brings the contract, zeros and dates where they are
+// empty, the item's name, and its size, unit and rent where empty; pieces left convert into the quantity;
+// leaving a date, the size, pieces, quantity or rent with all four set computes the rent (days × quantity
+// × rent) or, for a loss, the compensation.
+ClerkRule SheetLineRule(const std::string& field, const ClerkLine& line) {
+    const char* f = field.c_str();
+    const bool code = line.codeChanged && !line.is("M1").empty();
+    const std::string list = PriceList(Current->Number());
+    const std::optional<ExactRow> item = code ? Item(line.is("M1"), list) : std::nullopt;
+    if (field == "M10" && (line.fresh || code)) return Wanted(line.is(f), Current->Number(), "the sheet's contract");
+    if (field == "M2" && item) return Wanted(line.is(f), Of(*item, "M1"), "the price list item's M1");
+    for (const auto& [to, from] : {std::pair{"M3", "M3"}, {"M4", "M4"}, {"M6", "M5"}})
+        if (field == to && item && line.was(f).empty()) return Wanted(line.is(f), Of(*item, from), "the item's " + std::string(from));
+    if (field == "M8" && code && line.was(f).empty()) return WantedDay(line.is(f), {line.today}, "today");
+    if (field == "M14" && code && line.was(f).empty()) {
+        TDateTime today;
+        TryIsoToDate(line.today, today);
+        return WantedDay(line.is(f), {DateToIso(today - 1)}, "yesterday");
+    }
+    const bool priced = AnyLeft(line, {"M14", "M8", "M3", "M11", "M5", "M6"});
+    const std::initializer_list<const char*> inputs = {"M14", "M8", "M5", "M6"};
+    const bool complete = std::none_of(inputs.begin(), inputs.end(), [&](const char* input) { return line.is(input).empty(); });
+    if ((field == "M7" || field == "M12") && priced && complete) {
+        const double quantity = std::stod(line.is("M5"));
+        if (line.is("M3").find("丢") != std::string::npos) {
+            if (field == "M7") return Wanted(line.is(f), "0", "a loss's rent");
+            return line.is("M13").empty() ? Wanted(line.is(f), "", "a loss without 赔付额")
+                                          : WantedAmount(line.is(f), quantity * std::stod(line.is("M13")),
+                                                         "a loss's quantity × 赔付额");
+        }
+        if (field == "M12") return Wanted(line.is(f), "0", "a rented line's compensation");
+        TDateTime end, start;
+        TryIsoToDate(line.is("M8"), end);
+        TryIsoToDate(line.is("M14"), start);
+        const double days = end - start + double(Current->dayAdjustment);
+        return WantedAmount(line.is(f), days * quantity * std::stod(line.is("M6")), "days × quantity × rent");
+    }
+    const ClerkRule zero = (field == "M5" || field == "M7" || field == "M12") && code ? ZeroWhenEmpty(field, line)
+                                                                                      : std::nullopt;
+    if (field == "M5" && line.Left("M11") && !line.is("M11").empty())
+        if (const std::optional<ExactRow> exact = Item(line.is("M1"), list, false))
+            return AnyRule({zero, Converted(line, {"M11", "M5", "M4"}, kSheetConversion, *exact, true, false)});
+    return zero;
 }
 
 // Closing 收款管理 writes into the contract the rent and the compensation received: the sums of its listed
@@ -408,14 +669,9 @@ std::vector<ClerkWindow> Windows() {
                     {"撤消", []() -> TControl* { return Form5->SpeedButton5; }, {}, false, "", true}},
         .insertCommand = "插入",
         .messages = kGridMessages,
-        .computed = {"M1", "M2", "M3", "M4", "M5", "M6", "M10"},
-        .stamped = {"M8", "M9", "M4", "M10"},
+        .rule = SalesLineRule,
         .priceField = "M5",
         .amounts = {"M6"},
-        .brought = {"M1", "M2", "M3", "M5"},
-        .converts = [](const char* field, double typed, double stored, const RowField& row) {
-            return WholePieces({"M4", "M3", "M7"}, field, typed, stored, row);
-        },
         .consistent = SalesTotalHeld,
         .fields = {{"客户", []() -> TWinControl* { return Form5->Edit3; }, {"乙公司", "新客户"}}},
         // A key on a line's 编号 and leaving it looks the code up again.
@@ -438,7 +694,7 @@ std::vector<ClerkWindow> Windows() {
         .content = {"M1", "M2"},
         .buttons = {{"添加", []() -> TControl* { return Form46->SpeedButton1; }}},
         .messages = {kGridMessages[0], "此项操作需要到器材设置的基础器材设置中进行，是否继续？"},
-        .computed = {"Mcs", "Msl"},
+        .rule = OpeningStockRule,
     });
     windows.push_back({
         .name = "payments",
@@ -458,11 +714,13 @@ std::vector<ClerkWindow> Windows() {
         .insertCommand = "添加",
         .messages = kGridMessages,
         .closeButton = [] { return Form36->BitBtn1; },
-        .computed = {"M1"}, // leaving the kind typed into stamps the row with the boxes' date
-        .stamped = {"M1", "M2"},
+        // Another day than today in the date boxes: a row stamped today instead of their day shows.
+        .prepare = [] { UserInput::Type(Form36->Edit6, "2024"); },
+        .rule = PaymentRule,
+        .ruled = {"M3"},
         .dated = "M1",
         .amounts = {"M3"},
-        .converts = RefundSign,
+        .boxesDay = [] { return BoxesDay(*Form36->paymentDate); },
         .writes = ClerkWindow::Writes{"tavo3.DB", {"M10", "M13"}, ReceivedWritten},
         .steady = {},
     });
@@ -482,7 +740,7 @@ std::vector<ClerkWindow> Windows() {
         .insertCommand = "插入",
         .messages = {kGridMessages[0], kGridMessages[4], "编号必须输入！", "库中已经有此编号，不能重复！"},
         .closeButton = [] { return Form3->BitBtn4; },
-        .stamped = {"M12", "M13", "Mz"},
+        .rule = CatalogueRowRule,
         .steady = {"tavo3.DB", "tavo21.DB"},
         // closing purges the rows marked deleted and those left without a code
         .closeChanges = [](const RowField& field) { return field("M2") == "*" || field("M2").empty(); },
@@ -515,7 +773,12 @@ std::vector<ClerkWindow> Windows() {
         // 选中/取消 turns the tick over by reading the list again: what was typed into the line and not yet
         // stored goes.
         .buttons = {{"选中/取消", []() -> TControl* { return Form27->BitBtn6; }, {}, false, "M0", true}},
-        .messages = kGridMessages,
+        // 是否终结 takes only its pick list's texts.
+        .messages = [] {
+            std::vector<std::string> messages = kGridMessages;
+            messages.push_back("“.*”不是可选的值，只能是“是”或“否”！");
+            return messages;
+        }(),
         .closeButton = [] { return Form27->BitBtn1; },
         .steady = {"tavo21.DB"},
         .openClears = "M0", // opening clears the ticks of the contracts it lists
@@ -542,9 +805,7 @@ std::vector<ClerkWindow> Windows() {
         .buttons = {{"计算", []() -> TControl* { return Form1->Button1; },
                      [](const RowField& field) { return field("M10") == Current->Number(); }}},
         .messages = kDocumentMessages,
-        .computed = {"M2", "M3", "M4", "M6", "M7", "M9", "M12"},
-        .stamped = {"M10", "M9"},
-        .defaults = {"M5", "M8", "M14"}, // a code left fills in the quantity and the dates
+        .rule = SheetLineRule,
         .steady = {"tavo21.DB"},
     });
     windows.push_back({
@@ -566,8 +827,13 @@ std::vector<ClerkWindow> Windows() {
         .messages = {kGridMessages[0], kGridMessages[4], "此用户不可删除！",
                      "只有具有系统管理权限才能进行此项操作,请选择第一个用户名重新登录！"},
         .closeButton = [] { return Form53->BitBtn1; },
-        .computed = {"pass"},
-        .stamped = {"Qx"},
+        .rule = [](const std::string& field, const ClerkLine& line) -> ClerkRule {
+            // a new user starts with the initial password and the least right
+            if (!line.fresh) return std::nullopt;
+            if (field == "pass") return Wanted(line.is("pass"), "*", "the initial password");
+            if (field == "Qx") return Wanted(line.is("Qx"), kViewRight, "the least right");
+            return std::nullopt;
+        },
         .steady = {"tavo3.DB", "tavo21.DB"},
     });
     return windows;
@@ -585,24 +851,26 @@ class RandomClerk : public ::testing::TestWithParam<size_t> {};
 // a title clicked below the top line, a window shown again in front of the one it opened, 收款管理 closed
 // with a deposit listed, 选中/取消 on a line being typed, a delete answered 取消, a list left by Esc after
 // its highlight moved, an amount typed with cents, a picked entry erased again, 撤消 of a deleted line, a
-// new line dropped on the way back to the stored line it came from).
+// new line dropped on the way back to the stored line it came from, a code completed on a stored line below
+// the first, a stored cell's own value typed again, a payment with cents). CLERK_REACH prints what each
+// seed reached of these paths.
 std::vector<int> FixedSeeds(const std::string& window) {
     static const std::map<std::string, std::vector<int>> seeds = {
         {"rent-out all", {1, 2, 6, 8}},
         {"return all", {1, 2, 4, 5}},
-        {"rent-out one", {1, 2, 6, 8, 13, 14, 16, 20, 74}},
-        {"return one", {1, 2, 4, 5, 8, 28, 379}},
+        {"rent-out one", {1, 2, 4, 6, 8, 13, 14, 16, 19, 20, 74}},
+        {"return one", {1, 2, 4, 5, 8, 19, 28, 79, 379}},
         {"rent-out combined", {1, 2, 3, 4}},
         {"return combined", {1, 2, 3, 5}},
-        {"sales", {1, 3, 4, 11, 18, 21, 96, 104}},
-        {"purchases", {1, 2, 6, 9}},
+        {"sales", {1, 3, 4, 11, 18, 21, 23, 36, 96, 104}},
+        {"purchases", {1, 2, 6, 9, 15, 16}},
         {"stock-take", {1, 2, 3, 4}},
         {"opening-stock", {1, 2, 3, 4}},
-        {"payments", {1, 3, 4, 5, 7, 8, 9, 25, 29, 42, 117}},
+        {"payments", {1, 3, 4, 5, 7, 8, 9, 25, 29, 42, 46, 117}},
         {"catalogue", {1, 2, 3, 4}},
         {"contract-register", {1, 2, 3, 4}},
         {"statistics-ticks", {1, 2, 3, 9}},
-        {"settlement-sheet", {1, 5, 6, 8, 15}},
+        {"settlement-sheet", {1, 3, 5, 6, 8, 15}},
         {"permissions", {1, 3, 5, 6}}};
     return seeds.at(window);
 }
@@ -625,6 +893,9 @@ TEST_P(RandomClerk, BreaksNoLine) {
         const std::vector<ClerkStep> played =
             only && *only ? ChosenSteps(uint32_t(seed), only) : RandomSteps(uint32_t(seed), steps);
         ClerkFault fault = PlayClerk(window, played, WriteLines);
+        if (std::getenv("CLERK_REACH"))
+            for (const std::string& reached : fault.reached)
+                std::printf("reach %s seed %d: %s\n", window.name, seed, reached.c_str());
         if (fault.step < 0) continue;
         const std::vector<ClerkStep> shortest =
             Setting("CLERK_SHRINK", 1) ? ShortestFaultySteps(window, played, WriteLines, fault) : played;
