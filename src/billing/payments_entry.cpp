@@ -2,6 +2,7 @@
 // received money on close, the password gates and the grid keys.
 #include "billing/payments_window.h"
 #include "common/edit_password_gate.h"
+#include "common/flag_during.h"
 #include "common/grid_enter_key.h"
 #include "contracts/change_locks.h"
 #include "contracts/contract_details_window.h"
@@ -121,6 +122,7 @@ void TForm36::SignRule() {
     TField* amount = Table1->FieldByName("M3");
     if (Pos("退", Table1->FieldByName("M4")->AsString()) == 0 || amount->AsFloat() <= 0) return;
     try {
+        const LineEntry::Writing writing(DBGrid1->Line(), {Table1->GetBookmark()});
         Table1->Edit();
         amount->SetAsFloat(amount->AsFloat() * -1);
         Table1->Post();
@@ -168,10 +170,28 @@ bool TForm36::NewRowHoldsNothing() const {
     return true;
 }
 
-// A payment the user only passed through keeps its date; a new row emptied again is not stored.
-void TForm36::DBGrid1ColExit(TObject*) {
+// The rule of the column the user leaves, on the row it is in. A payment the user only passed through keeps
+// its date; a new row emptied again is not stored.
+void TForm36::LeaveColumn() {
     if (DBGrid1->SelectedIndex() == kKindColumn && DBGrid1->RowChangedByUser() && !NewRowHoldsNothing()) Stamp();
     if (DBGrid1->SelectedIndex() == kAmountColumn) SignRule();
+}
+
+// A click on another row's cell leaves the row first, with its column (LeaveLineOfColumn), and passes
+// through the column on the row clicked, which the user never was in.
+void TForm36::DBGrid1ColExit(TObject*) {
+    if (DBGrid1->CellEnteredByUser()) LeaveColumn();
+}
+
+// Leaving the row, by any way that stores it, leaves the column the user is in on the row typed in. That
+// row passed the edit gate when the typing began: stored since, it is not asked about again.
+void TForm36::LeaveLineOfColumn() {
+    if (DBGrid1->RowChangedByUser()) {
+        const FlagDuring asked(gridEditing, 0);
+        LeaveColumn();
+    } else if (DBGrid1->CellEnteredByUser()) {
+        LeaveColumn();
+    }
 }
 
 void TForm36::DBGrid1ColEnter(TObject*) {

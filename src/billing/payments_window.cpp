@@ -96,6 +96,8 @@ TForm36::TForm36(TComponent* owner) : TForm(owner) {
     LineRules lineRules;
     lineRules.insertButton = SpeedButton1; // Insert is 添加
     lineRules.holdsNothing = [this] { return NewRowHoldsNothing(); };
+    lineRules.complete = [this](LineExit) { LeaveLineOfColumn(); };
+    lineRules.completesOn = kStoringWays;
     DBGrid1->Line().SetRules(std::move(lineRules));
     CloseBoxButton = BitBtn1;
 

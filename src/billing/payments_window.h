@@ -81,6 +81,8 @@ private:
     void Stamp();
     bool NewRowHoldsNothing() const;
     void SignRule();
+    void LeaveColumn();
+    void LeaveLineOfColumn();
     TDateTime BoxDate() const;
     std::string contract_; // the contract the list was opened for
 };

@@ -6,7 +6,8 @@
 #include "platform/vcl/application.h"
 #include "platform/vcl/dialogs.h"
 
-bool exportToChosenFile(const ExportFileDialog& dialog, bool openAfterwards, const ExportFileWriter& write) {
+bool exportToChosenFile(const ExportFileDialog& dialog, bool openAfterwards, const ExportFileWriter& write,
+                        const WholeFileCheck& whole) {
     TSaveDialog save(nullptr);
     save.Title = dialog.title;
     save.Filter = dialog.filter;
@@ -18,7 +19,7 @@ bool exportToChosenFile(const ExportFileDialog& dialog, bool openAfterwards, con
     if (FileExists(path) &&
         Application->MessageBox("文件已存在，是否覆盖？", "提示信息", MB_YESNO | MB_ICONQUESTION) != IDYES)
         return false;
-    if (!write(path)) {
+    if (!WriteFileWhole(path, write, whole)) {
         Application->MessageBox("无法写入文件“" + path +
                                     "”，请确认文件没有被其它程序打开，且文件夹可以写入。",
                                 "提示信息", MB_OK | MB_ICONERROR);

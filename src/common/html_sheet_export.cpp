@@ -214,7 +214,8 @@ std::vector<std::string> SignatureAndPhoneRows(int span, const std::string& phon
 
 bool htmlSheetExport(const HtmlSheetLayout& layout, TDataSet& source, const SheetRowTexts& rowTexts) {
     const ExportFileDialog dialog{layout.dialogTitle, layout.filter, "xls", layout.keptFileName};
-    return exportToChosenFile(dialog, layout.openAfterwards, [&](const std::string& path) {
+    std::string written; // the file's bytes, which the file read back must equal
+    const auto write = [&](const std::string& path) {
         std::ofstream file(path, std::ios::binary | std::ios::trunc);
         if (!file) return false;
 
@@ -249,8 +250,11 @@ bool htmlSheetExport(const HtmlSheetLayout& layout, TDataSet& source, const Shee
         }
         sheet += "</body></html>";
         const bool marked = sheet.find(kTextMark) != std::string::npos;
-        file << kHeadStart << (marked ? kTextClass : "") << kHeadEnd << sheet;
+        written = kHeadStart + std::string(marked ? kTextClass : "") + kHeadEnd + sheet;
+        file << written;
         file.close();
         return !file.fail();
-    });
+    };
+    return exportToChosenFile(dialog, layout.openAfterwards, write,
+                              [&](const std::string& bytes) { return bytes == written; });
 }

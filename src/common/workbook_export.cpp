@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "common/export_file.h"
+#include "common/whole_workbook.h"
 #include "platform/db/dataset.h"
 #include "platform/sys/numbers.h"
 
@@ -130,7 +131,7 @@ private:
 
 bool workbookExport(const WorkbookLayout& layout, TDataSet& source, const WorkbookRowTexts& rowTexts) {
     const ExportFileDialog dialog{"", "Excel 工作簿 (*.xlsx)|*.xlsx", "xlsx"};
-    return exportToChosenFile(dialog, true, [&](const std::string& path) {
-        return Workbook(path, layout).Write(source, rowTexts);
-    });
+    return exportToChosenFile(
+        dialog, true, [&](const std::string& path) { return Workbook(path, layout).Write(source, rowTexts); },
+        WholeWorkbook);
 }

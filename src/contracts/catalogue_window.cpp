@@ -273,7 +273,14 @@ void TForm3::DataSource1DataChange(TDataSource*, TField* field) {
 }
 
 void TForm3::Table1BeforeEdit(TDataSet*) {
+    storedCode_ = Code();
     if (gridEditing > 0) editPasswordGateOrAbort(Locks->editLock);
+}
+
+// A stored item whose code was erased: its code is taken back when the line is stored, so the close's
+// purge never deletes an item for it. An item deleted with 删除 has no code to take back.
+bool TForm3::CodeToTakeBack() const {
+    return Table1->State() == dsEdit && Code().empty() && !storedCode_.empty() && storedCode_ != kOutOfEveryList;
 }
 
 void TForm3::Table1NewRecord(TDataSet*) {
@@ -283,6 +290,10 @@ void TForm3::Table1NewRecord(TDataSet*) {
 
 void TForm3::Table1BeforePost(TDataSet*) {
     TTable& rows = *Table1;
+    if (CodeToTakeBack()) {
+        ShowMessage(kCodeRequired);
+        rows.FieldByName("M2")->SetAsString(storedCode_);
+    }
     TField* list = rows.FieldByName("M13");
     if (rows.State() != dsInsert || !list->AsString().empty()) return;
     // A new row left before its code column: it still joins the list, under the same uniqueness rule.
@@ -308,7 +319,7 @@ void TForm3::BitBtn4Click(TObject*) {
 
 void TForm3::FormCloseQuery(TObject*, bool&) {
     gridEditing = 0;
-    if (CodeMissing()) {
+    if (CodeMissing() && !CodeToTakeBack()) {
         // Out of the list, so the purge takes it.
         const LineEntry::Writing writing(DBGrid1->Line(), {Table1->GetBookmark()});
         Table1->Edit();

@@ -64,9 +64,11 @@ public:
 private:
     std::string Code() const;
     bool CodeMissing() const; // a current row whose code is empty
+    bool CodeToTakeBack() const;
     // Rows of the list with the current row's code (upper-cased), the row itself included.
     long long RowsWithCode(const std::string& listId);
     void SaveAndPurge(); // the close steps after the code check
+    std::string storedCode_; // the code of the row being edited, as stored
 };
 
 extern TForm3* Form3;

@@ -69,6 +69,8 @@ std::vector<StatementRow> CumulativeStatement(const PassInput& input,
     for (size_t i = 0; i < source.size(); ++i) {
         const MovementLine& line = *source[i];
         const bool fee = IsFeeLine(line);
+        // A line without an item rents nothing: like a fee line it shows its amount, no span, days or rent.
+        const bool spanless = fee || line.m1.empty();
         StatementRow& row = rows.emplace_back();
         row.m1 = line.m1, row.m2 = line.m2, row.m3 = line.m3, row.m19 = line.m19;
         LabelRow(input, line, line.m1 != previousItem, row, inRent, totals);
@@ -99,7 +101,7 @@ std::vector<StatementRow> CumulativeStatement(const PassInput& input,
             spanEnd = next->m8;
         }
 
-        if (!fee) {
+        if (!spanless) {
             row.m14 = spanEnd;
             double days = *row.m14 - *row.m8;
             if (ChargesFromDate(row.m18)) {
@@ -117,7 +119,7 @@ std::vector<StatementRow> CumulativeStatement(const PassInput& input,
         feeKeywordClass(row.m19, row.m13.value_or(0), totals);
 
         // Shown one day shorter once the item is all back; the rent is already taken.
-        if ((row.m18 == "退租" || row.m18 == "返还") && row.m11 == 0.0 && !fee) *row.m16 -= 1;
+        if ((row.m18 == "退租" || row.m18 == "返还") && row.m11 == 0.0 && !spanless) *row.m16 -= 1;
         if (!row.m14 || *row.m14 < *row.m8) row.m14 = row.m8;
     }
     StatementRow& total = rows.emplace_back();

@@ -27,6 +27,7 @@
 #include "platform/sys/process.h"
 #include "platform/sys/text.h"
 #include "platform/sys/unsaved_change.h"
+#include "platform/sys/whole_file.h"
 #include "platform/vcl/layout.h"
 #include "settlement/settlement_window.h"
 #include "shell/archive_data_sets.h"
@@ -371,7 +372,7 @@ void TForm20::MarkerDone(int status) {
         return;
     }
     RotateArchives(backupFolder_);
-    if (std::rename(packed.c_str(), (backupFolder_ + kArchiveName).c_str()) != 0) {
+    if (!PutFileInPlace(packed, backupFolder_ + kArchiveName, {})) {
         RunFailed(BackupFailed(errno));
         return;
     }

@@ -125,9 +125,10 @@ std::string ListingRefusal(const std::string& listing) {
             if (SameText(p, name)) return true;
         return false;
     };
-    if (!has("wetcn.db") || !has("tavo3.DB") || !has("tavo21.DB")) return kNotABackup;
+    // A link is named even where it stands for a file every backup holds.
     for (const Entry& e : Entries(listing))
         if (e.link) return RefusedEntry(e.path);
+    if (!has("wetcn.db") || !has("tavo3.DB") || !has("tavo21.DB")) return kNotABackup;
     return "";
 }
 

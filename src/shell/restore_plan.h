@@ -13,9 +13,10 @@ inline constexpr const char* kNotABackup = "这不是本系统的备份文件，
 // folder part, no "..", no leading "/", no folder or link. A leading "./" is read as the plain name.
 std::vector<std::string> PlainEntries(const std::string& listing);
 
-// The refusal of an archive by its listing alone, before anything is unpacked: one without the marker and
-// the two main tables as plain files, or one holding a symbolic or hard link of any name (the program's
-// backups hold none, and the archiver fails on a link leading out of the folder). "" when the listing passes.
+// The refusal of an archive by its listing alone, before anything is unpacked: one holding a symbolic or
+// hard link of any name, named as the other refused entries are (the program's backups hold none, and the
+// archiver fails on a link leading out of the folder), or one without the marker and the two main tables
+// as plain files. "" when the listing passes.
 std::string ListingRefusal(const std::string& listing);
 
 struct RestorePlan {

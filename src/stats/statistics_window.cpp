@@ -37,17 +37,29 @@ TLabel* DateRow(TForm27* form, int left, int top, const char* caption, const cha
     return label;
 }
 
+// A contract keeps its number, and its money changes only through the settlement, the payments and the
+// statistics pass: those columns take nothing typed here.
 struct ListColumn {
     const char* field;
     const char* title;
     int width;
+    bool readOnly = false;
 };
 const ListColumn kListColumns[] = {
-    {"m0", "  ", 20},         {"m1", "合同号 ", 70},      {"m2", "客户名称", 140},
-    {"m6", "建账日期", 74},   {"m11", "是否终结", 56},    {"M14", "最后结算日期", 80},
-    {"M16", "应收总额", 80},  {"m2u", "实收总额", 80},    {"m9", "应收租金", 80},
-    {"m10", "实收租金", 80},  {"M12", "应收赔偿", 70},    {"M13", "实收赔偿", 70},
-    {"m17", "其它应收(含赔偿)", 110}, {"m18", "假期退费", 70},
+    {"m0", "  ", 20},
+    {"m1", "合同号 ", 70, true},
+    {"m2", "客户名称", 140},
+    {"m6", "建账日期", 74},
+    {"m11", "是否终结", 56},
+    {"M14", "最后结算日期", 80},
+    {"M16", "应收总额", 80, true},
+    {"m2u", "实收总额", 80, true},
+    {"m9", "应收租金", 80, true},
+    {"m10", "实收租金", 80, true},
+    {"M12", "应收赔偿", 70, true},
+    {"M13", "实收赔偿", 70, true},
+    {"m17", "其它应收(含赔偿)", 110, true},
+    {"m18", "假期退费", 70, true},
 };
 
 } // namespace
@@ -118,11 +130,12 @@ TForm27::TForm27(TComponent* owner) : TForm(owner) {
     DBGrid1->SetDataSource(DataSource1.get());
     DBGrid1->Line().SetRules({}); // no command adds a line here: Insert adds none either
     CloseBoxButton = BitBtn1;
-    for (const ListColumn& size : kListColumns) {
+    for (const ListColumn& shown : kListColumns) {
         TColumn* column = DBGrid1->Columns().Add();
-        column->SetFieldName(size.field);
-        column->Title.SetCaption(size.title);
-        column->SetWidth(size.width);
+        column->SetFieldName(shown.field);
+        column->Title.SetCaption(shown.title);
+        column->SetWidth(shown.width);
+        column->SetReadOnly(shown.readOnly);
     }
     for (int i = 1; i < DBGrid1->Columns().Count(); ++i) {
         DBGrid1->Columns()[i]->SetColor(i == 1 ? clInfoBk : clBtnFace);
@@ -131,6 +144,7 @@ TForm27::TForm27(TComponent* owner) : TForm(owner) {
     DBGrid1->Columns()[0]->SetColor(clWindow);
     DBGrid1->Columns()[4]->PickList.Add("是");
     DBGrid1->Columns()[4]->PickList.Add("否");
+    DBGrid1->Columns()[4]->PickListOnly = true;
     DBGrid1->Columns()[5]->SetVisible(false);
 
     // Over the grid, under the row that opened them; only their Top moves.

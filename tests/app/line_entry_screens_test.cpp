@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QInputMethodEvent>
 #include <QScrollBar>
 #include <QToolTip>
 #include <QListWidget>
@@ -118,6 +119,7 @@ struct LineWindow {
     std::function<TForm*()> form;
     std::function<TDBGrid*()> grid;
     const char* file;
+    const char* openClears = nullptr; // a field every opening empties by design (报表统计's ticks)
 };
 
 void ClickWidget(TControl* control) {
@@ -156,6 +158,8 @@ const LineWindow kCatalogue{"器材设置", [] { UserInput::Pick(Form2->N11); },
                             [] { return Form3->DBGrid1; }, "tavo.DB"};
 const LineWindow kPayments{"收款管理", [] { ClickWidget(Form2->SpeedButton13); }, [] { return (TForm*)Form36; },
                            [] { return Form36->DBGrid1; }, "taget.db"};
+const LineWindow kStatistics{"报表统计", [] { ClickWidget(Form2->SpeedButton10); }, [] { return (TForm*)Form27; },
+                             [] { return Form27->DBGrid1; }, "tavo3.DB", "M0"};
 const LineWindow kPermissions{"权限设置",
                               [] {
                                   ClickWidget(Form2->SpeedButton8);
@@ -227,6 +231,13 @@ public:
         Pump();
     }
     void Press(TControl* button) { ClickWidget(button); }
+    // Text committed by an input method, as Chinese is typed.
+    void Commit(const char* text) {
+        QInputMethodEvent committed;
+        committed.setCommitString(QString::fromUtf8(text));
+        QApplication::sendEvent(KeyTarget(), &committed);
+        Pump();
+    }
     // An entry chosen in the open drop-down of the cell being entered.
     void Pick(const char* item) {
         auto* picker = View()->viewport()->findChild<QComboBox*>();
@@ -284,6 +295,22 @@ struct Changes {
     std::vector<ExactRow> changed;
     size_t removed = 0;
 };
+
+// The rows as the window's next opening leaves them, the field that opening empties by design taken as it
+// was before.
+Rows OpenedAgain(const LineWindow& window, const Rows& before) {
+    Rows rows = ExactRowsById(window.file);
+    if (!window.openClears) return rows;
+    for (auto& [id, line] : rows) {
+        const auto was = before.find(id);
+        if (was == before.end() || line.quoted[window.openClears] != "''") continue;
+        ExactRow now = line, then = was->second;
+        now.quoted.erase(window.openClears);
+        then.quoted.erase(window.openClears);
+        if (now.quoted == then.quoted) line = was->second;
+    }
+    return rows;
+}
 
 Changes Compare(const Rows& before, const Rows& after) {
     Changes changes;
@@ -390,6 +417,48 @@ std::function<void(const Changes&)> InShownSheet(const char* field, const char* 
         EXPECT_EQ(Field(c.added.front(), "M10"), "'HT''1'");
         EXPECT_EQ(Field(c.added.front(), field), value);
         EXPECT_TRUE(c.changed.empty());
+    };
+}
+
+// 收款管理: 添加, the new row's 类型 picked 退押金, its 实收金额 clicked and 500 typed; the row is left next.
+void TypeRefund(Clerk& c) {
+    c.Press(Form36->SpeedButton1);
+    c.Key(Qt::Key_F2);
+    c.Pick("退押金");
+    c.ClickCell(2, 2);
+    c.Type("500");
+}
+
+// The refund typed stored as a refund, the payments listed before it as they were; closing wrote the
+// contract's received money from them.
+void RefundStoredNegative(const Changes& c) {
+    ASSERT_EQ(c.added.size(), 1u);
+    EXPECT_EQ(Field(c.added.front(), "M4"), "'退押金'");
+    EXPECT_EQ(Field(c.added.front(), "M3"), "-500.0");
+    EXPECT_TRUE(c.changed.empty());
+    ContractHoldsListedPayments();
+}
+
+// 报表统计 with both terminated marks shown: HT'1 and HT-2 listed.
+void ShowEveryContract(Clerk&) {
+    ClickWidget(Form27->CheckBox1);
+    ASSERT_EQ(Form27->Query1->RecordCount(), 2);
+}
+
+// The contracts as numbered, with their terminated marks, ticked by the clicks in the list and by nothing
+// else.
+std::function<void(const Changes&)> OnlyTicked(size_t rows) {
+    return [=](const Changes& c) {
+        EXPECT_TRUE(c.added.empty());
+        EXPECT_EQ(c.removed, 0u);
+        EXPECT_EQ(c.changed.size(), rows);
+        TTable contracts;
+        contracts.SetTableName("tavo3.DB");
+        contracts.Open();
+        std::map<std::string, std::string> marks;
+        for (contracts.First(); !contracts.Eof(); contracts.Next())
+            marks[contracts.FieldByName("M1")->AsString()] = contracts.FieldByName("M11")->AsString();
+        EXPECT_EQ(marks, (std::map<std::string, std::string>{{"HT'1", "否"}, {"HT-2", "是"}}));
     };
 }
 
@@ -566,6 +635,28 @@ std::vector<Case> Cases() {
              EXPECT_TRUE(c.added.empty());
              EXPECT_TRUE(c.changed.empty()) << "the payment left keeps its date";
          }},
+        // A refund is stored negative however its amount is left: the sign rule runs on the row typed in,
+        // before the cursor comes to another row, and never on the row clicked.
+        {"收款管理: 添加, F2, pick 退押金, click its 实收金额, 500, click line 1 类型", kPayments, -1,
+         [](Clerk& c) {
+             TypeRefund(c);
+             c.ClickCell(0, 0);
+         },
+         Ends::Stored, RefundStoredNegative},
+        {"收款管理: 添加, F2, pick 退押金, click its 实收金额, 500, click line 1 实收金额", kPayments, -1,
+         [](Clerk& c) {
+             TypeRefund(c);
+             c.ClickCell(0, 2);
+         },
+         Ends::Stored, RefundStoredNegative},
+        {"收款管理: 添加, F2, pick 退押金, click its 实收金额, 500, ↑", kPayments, -1,
+         [](Clerk& c) {
+             TypeRefund(c);
+             c.Key(Qt::Key_Up);
+         },
+         Ends::Stored, RefundStoredNegative},
+        {"收款管理: 添加, F2, pick 退押金, click its 实收金额, 500, close box", kPayments, -1, TypeRefund,
+         Ends::Stored, RefundStoredNegative},
         // Date boxes that form no date are said in Chinese: 添加 stores no payment without a date, and 更改
         // leaves the payment as it was.
         {"收款管理: 年 -, 添加", kPayments, -1, 
@@ -793,6 +884,41 @@ std::vector<Case> Cases() {
          },
          Ends::Dropped,
          OnlyPurged(1)},
+        // A line the cursor comes to after another went (deleted, or purged by the last close) was not
+        // entered by the clerk: leaving its 编号 writes nothing.
+        {"器材设置: Z, ↑, 删除, End", kCatalogue, -1,
+         [](Clerk& c) {
+             c.Type("Z");
+             c.Key(Qt::Key_Up);
+             c.Press(Form3->SpeedButton2);
+             c.Key(Qt::Key_End);
+         },
+         Ends::Dropped, OnlyPurged(2)}, // the line 删除 marked too
+        {"器材设置: 添加, click its 名称, XG, Home, close box, open again, End", kCatalogue, -1,
+         [](Clerk& c) {
+             c.Press(Form3->SpeedButton1);
+             c.ClickCell(c.View()->model()->rowCount() - 1, 1);
+             c.Type("XG");
+             c.Key(Qt::Key_Home);
+             CloseAndOpenAgain(c);
+             c.Key(Qt::Key_End);
+         },
+         Ends::Dropped, OnlyPurged(1), {"编号必须输入！"}},
+        // A stored item's code erased comes back with the message, however its line is left: only a new line
+        // without a code goes.
+        {"器材设置: click line 1 编号, Backspace, close box", kCatalogue, -1,
+         [](Clerk& c) {
+             c.ClickCell(0, 0);
+             c.Key(Qt::Key_Backspace);
+         },
+         Ends::Dropped, OnlyPurged(1), {"编号必须输入！"}},
+        {"器材设置: click line 1 编号, Backspace, click line 2 名称, close box", kCatalogue, -1,
+         [](Clerk& c) {
+             c.ClickCell(0, 0);
+             c.Key(Qt::Key_Backspace);
+             c.ClickCell(1, 1);
+         },
+         Ends::Dropped, OnlyPurged(1), {"编号必须输入！"}},
         // Esc in a line's last column closes the cell editor on that line: the grid shows the data's line.
         {"器材设置: click line 4 单价, Esc", kCatalogue, -1,
          [](Clerk& c) {
@@ -803,6 +929,37 @@ std::vector<Case> Cases() {
          },
          Ends::Refused,
          OnlyPurged(1)},
+        // 报表统计's list ticks the contracts clicked and renames none: 合同号 takes nothing typed, 是否终结
+        // only 是 or 否, and a text typed and clicked over is stored with the tick.
+        {"报表统计: 显示已结帐单, click line 2 合同号, 9, click line 1 合同号", kStatistics, -1,
+         [](Clerk& c) {
+             ShowEveryContract(c);
+             c.ClickCell(1, 1);
+             c.Type("9");
+             c.ClickCell(0, 1);
+         },
+         Ends::Stored, OnlyTicked(2)},
+        {"报表统计: click line 1 是否终结, 是, click line 1 是否终结", kStatistics, -1,
+         [](Clerk& c) {
+             c.ClickCell(0, 4);
+             c.Commit("是");
+             c.ClickCell(0, 4);
+         },
+         Ends::Stored,
+         [](const Changes& c) {
+             ASSERT_EQ(c.changed.size(), 1u);
+             EXPECT_EQ(Field(c.changed.front(), "M1"), "'HT''1'");
+             EXPECT_EQ(Field(c.changed.front(), "M0"), "'√'");
+             EXPECT_EQ(Field(c.changed.front(), "M11"), "'是'");
+         }},
+        {"报表统计: click line 1 是否终结, 9, click line 1 客户名称, Esc, close box", kStatistics, -1,
+         [](Clerk& c) {
+             c.ClickCell(0, 4);
+             c.Type("9");
+             c.ClickCell(0, 2);
+             c.Key(Qt::Key_Escape);
+         },
+         Ends::Stored, OnlyTicked(1), {"“9”不是可选的值，只能是“是”或“否”！"}},
         // Deleting: the grid's own deletion asks in Chinese and passes the delete gate; a line being
         // deleted is asked nothing about.
         {"收款管理: Ctrl+Delete, 取消", kPayments, -1,
@@ -1083,7 +1240,7 @@ TEST_P(LineEntryScreens, LeavingALineEndsItOneWay) {
     // The next opening stores nothing more and finds every line where it was.
     Clerk again(row.window);
     again.Visit([] {});
-    const Changes next = Compare(after, ExactRowsById(row.window.file));
+    const Changes next = Compare(after, OpenedAgain(row.window, after));
     EXPECT_TRUE(next.added.empty() && next.changed.empty() && next.removed == 0)
         << "the next opening changed the stored lines";
 }

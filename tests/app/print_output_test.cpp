@@ -12,15 +12,14 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cmath>
 #include <memory>
 
 #include "app/print_measures.h"
 #include "app/qt_shots.h"
+#include "support/file_size_limit.h"
 #include "billing/bill_layouts.h"
 #include "contracts/note_printing.h"
 #include "contracts/rent_out_note_layout.h"
@@ -323,28 +322,6 @@ TEST_F(PrintOutputTest, AFailedPrintIsToldAndTheNextOneWorks) {
         EXPECT_STREQ(error.what(), "没有可用的打印机，请先在“打印机设置”中选择打印机或“打印到文件(PDF)”！");
     }
 }
-
-// While it lives, a write past `bytes` into any file fails as on a full disk (the signal such a write
-// raises is ignored, as a program writing to a full disk gets its error and goes on).
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) : handler_(std::signal(SIGXFSZ, SIG_IGN)) {
-        getrlimit(RLIMIT_FSIZE, &before_);
-        rlimit limit = before_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &before_);
-        std::signal(SIGXFSZ, handler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    void (*handler_)(int);
-    rlimit before_{};
-};
 
 // A print whose file cannot be written whole (the disk fills up after 8 KB of it) says so in Chinese and
 // leaves no file, neither the chosen one nor a temporary one, printed at once or from a preview; a file

@@ -46,6 +46,20 @@ void WriteMovement(const char* contract, const Movement& m) {
     lines.Post();
 }
 
+// A line typed outside 编号 only: its date, the pieces out or back, and an other receivable.
+void WriteNameless(const char* contract, int kind, const char* date, double pieces, double amount) {
+    TTable lines;
+    lines.SetTableName("tavo21.DB");
+    lines.Open();
+    lines.Append();
+    lines.FieldByName("M8")->SetAsString(date);
+    lines.FieldByName("M10")->SetAsString(contract);
+    lines.FieldByName("M18")->SetAsInteger(kind);
+    if (pieces) lines.FieldByName(kind > 0 ? "M16" : "M11")->SetAsFloat(pieces);
+    if (amount) lines.FieldByName("M13")->SetAsFloat(amount);
+    lines.Post();
+}
+
 // C1: pipe out twice on 11-02 with that day's freight stored between the two, out again on 11-10, back on
 // 11-25 with a loading fee stored before the return. C2: the same equipment lines without the fees.
 class FeeLineStatementTest : public SettlementFixture {
@@ -57,10 +71,17 @@ protected:
                                   {"G1", 1, "2026-11-10", 1800}, loading, {"G1", -1, "2026-11-25", 3600}};
         WriteContract({"C1", "否", ""});
         WriteContract({"C2", "否", ""});
+        WriteContract({"C3", "否", ""});
         for (const Movement& line : lines) {
             WriteMovement("C1", line);
             if (!line.fee) WriteMovement("C2", line);
+            if (!line.fee) WriteMovement("C3", line);
         }
+        // C3: C2 with lines typed outside 编号 only.
+        WriteNameless("C3", 1, "2026-11-05", 0, 300);
+        WriteNameless("C3", 1, "2026-11-12", 4, 0);
+        WriteNameless("C3", -1, "2026-11-13", 4, 0);
+        WriteNameless("C3", -1, "2026-11-25", 2, 0);
     }
 
     // A row of the bill: label, dates, quantities out, back and in rent, days, rent, other receivable.
@@ -156,6 +177,37 @@ TEST_F(FeeLineStatementTest, EquipmentRowsAsWithoutFeesInEveryAlgorithmAndDateRu
             EXPECT_DOUBLE_EQ(StrToFloat(fees.storedOther), StrToFloat(twin.storedOther) + 350);
             EXPECT_DOUBLE_EQ(StrToFloat(fees.storedReceivable), StrToFloat(twin.storedReceivable) + 350);
         }
+    }
+}
+
+// Lines without an item on 累计算法's bill show as fee rows do, their amount and no span, days, quantity
+// in rent or rent, under every date rule; the equipment rows and every total read as without them, but
+// for the 300 other receivable.
+TEST_F(FeeLineStatementTest, LinesWithoutAnItemShowNoDaysOnTheCumulativeBill) {
+    UserInput::Click(Form1->RadioButton5);
+    for (int rule = 0; rule < 4; ++rule) {
+        SCOPED_TRACE("rule " + std::to_string(rule));
+        const Bill twin = Settled("C2", rule, [] {}, [] {});
+        Settled("C3", rule, [] {}, [] {});
+        std::vector<std::string> equipment, nameless;
+        TDataSet& rows = *Form11->Query1;
+        for (rows.First(); !rows.Eof(); rows.Next()) {
+            if (rows.FieldByName("m2")->AsString() == "合计") continue;
+            EXPECT_GE(rows.FieldByName("m16")->AsFloat(), 0) << Shown(rows);
+            (rows.FieldByName("m1") && rows.FieldByName("m1")->AsString().empty() ? nameless : equipment)
+                .push_back(Shown(rows));
+        }
+        EXPECT_EQ(equipment, twin.equipment);
+        // Label, date, pieces, end (its own date), quantity, in rent, days, rent, other receivable.
+        EXPECT_EQ(nameless, (std::vector<std::string>{"出租|2026-11-05||2026-11-05|0|||||300|",
+                                                      "出租|2026-11-12|4|2026-11-12|0||||||",
+                                                      "退租|2026-11-13|4|2026-11-13|0||||||",
+                                                      "退租|2026-11-25|2|2026-11-25|0||||||"}));
+        const Bill bill = Settled("C3", rule, [] {}, [] {});
+        EXPECT_DOUBLE_EQ(bill.totalRent, twin.totalRent);
+        EXPECT_DOUBLE_EQ(bill.totalOther, twin.totalOther + 300);
+        EXPECT_EQ(bill.storedRent, twin.storedRent);
+        EXPECT_DOUBLE_EQ(StrToFloat(bill.storedReceivable), StrToFloat(twin.storedReceivable) + 300);
     }
 }
 

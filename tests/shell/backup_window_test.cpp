@@ -287,7 +287,7 @@ TEST_F(BackupTest, HostileArchivesAreRefusedBeforeAnythingMoves) {
         {"contracts stored with a leading slash", {{"wetcn.db", "m"}, {"/tavo3.DB", contracts}, {"tavo21.DB", lines}},
          notOurs},
         {"contracts as a link", {{"wetcn.db", "m"}, {"tavo3.DB", "->" + Data("tavo3.DB")}, {"tavo21.DB", lines}},
-         notOurs},
+         bad3},
         {"garbage contracts", {{"wetcn.db", "m"}, {"TAVO3.DB", "garbage"}, {"tavo21.DB", lines}}, bad3},
         // "./name" is the plain name, checked as it is.
         {"garbage contracts named ./", {{"./wetcn.db", "m"}, {"./tavo3.DB", "garbage"}, {"./tavo21.DB", lines}},
@@ -295,7 +295,7 @@ TEST_F(BackupTest, HostileArchivesAreRefusedBeforeAnythingMoves) {
         {"contracts in a folder after ./", {{"./wetcn.db", "m"}, {"./sub/tavo3.DB", contracts}, {"./tavo21.DB", lines}},
          notOurs},
         {"contracts as a link named ./",
-         {{"./wetcn.db", "m"}, {"./tavo3.DB", "->" + Data("tavo3.DB")}, {"./tavo21.DB", lines}}, notOurs},
+         {{"./wetcn.db", "m"}, {"./tavo3.DB", "->" + Data("tavo3.DB")}, {"./tavo21.DB", lines}}, bad3},
         {"a second entry over the lines named ./",
          {{"wetcn.db", "m"}, {"tavo3.DB", contracts}, {"tavo21.DB", lines}, {"./tavo21.DB", lines}}, bad21},
         {"contracts holding the lines", {{"wetcn.db", "m"}, {"tavo3.DB", lines}, {"tavo21.DB", lines}}, bad3},
@@ -451,7 +451,7 @@ TEST_F(BackupTest, OfferedTableFilesAreRebuiltFromTheirDefinitions) {
 }
 
 // A restore takes only values their columns hold as the program writes them: finite numbers or nothing in
-// number columns, the program's date texts or nothing in date columns, texts within their size in GBK bytes,
+// number columns, whole numbers within ±2^31 in integer columns, the program's date texts or nothing in date columns, texts within their size in GBK bytes,
 // every text UTF-8 without a NUL byte. A table entry that is a folder or a file in a folder is no table
 // either, nor is a link of any name. Each is refused naming the entry, and the books stay byte for byte as
 // they were.
@@ -491,6 +491,9 @@ TEST_F(BackupTest, RestoreRefusesValuesAndEntriesItsTablesCannotHold) {
          bad("taget.db")},
         {"an infinite amount", {{"tavo3.DB", changed("M10 = 9e999")}}, bad("tavo3.DB")},
         {"a negative infinite amount", {{"tavo3.DB", changed("M10 = -9e999")}}, bad("tavo3.DB")},
+        {"a fraction in an integer column", {{"tavo3.DB", changed("M15 = 2.5")}}, bad("tavo3.DB")},
+        {"1e300 in an integer column", {{"tavo3.DB", changed("M15 = 1e300")}}, bad("tavo3.DB")},
+        {"2^31 in an integer column", {{"tavo3.DB", changed("M15 = 2147483648")}}, bad("tavo3.DB")},
         {"a text holding a NUL byte", {{"tavo3.DB", changed("M2 = 'a' || char(0) || 'b'")}}, bad("tavo3.DB")},
         {"GBK bytes, no UTF-8", {{"tavo3.DB", changed("M2 = CAST(x'd6d0' AS TEXT)")}}, bad("tavo3.DB")},
         {"a relative link out of the folder", {{"tavo3.DB", BackupTest::Read(contracts)}, {"up", "->../.."}},
@@ -498,8 +501,8 @@ TEST_F(BackupTest, RestoreRefusesValuesAndEntriesItsTablesCannotHold) {
         {"a link to a folder outside",
          {{"tavo3.DB", BackupTest::Read(contracts)}, {"outside", "->" + Folder().parent_path().string()}},
          bad("outside")},
-        {"60 GBK bytes, nothing in numbers and dates",
-         {{"tavo3.DB", changed("M2 = '" + sixtyBytes + "', M10 = NULL, M14 = NULL")}}, ""},
+        {"60 GBK bytes, nothing in numbers and dates, the lowest integer",
+         {{"tavo3.DB", changed("M2 = '" + sixtyBytes + "', M10 = NULL, M14 = NULL, M15 = -2147483648")}}, ""},
     };
     fs::create_directories(Data("备份"));
     WriteFile("备份/old.de", "archive");

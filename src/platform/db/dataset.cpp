@@ -676,6 +676,10 @@ void TDataSet::OpenLine() {
     if (state_ != dsInsert) opened_ = GetBookmark();
 }
 
+bool TDataSet::CursorOffOpenedLine() const {
+    return opened_ != 0 && state_ != dsInsert && GetBookmark() != opened_;
+}
+
 void TDataSet::LeftOpenedLine() {
     if (opened_ && (cur_ < 0 || RowId(view_[cur_]) != opened_)) opened_ = 0;
 }

@@ -132,6 +132,9 @@ public:
     // under way, a write (edit, post, delete) to any other row is refused with an EDatabaseError of kind
     // SideDoor and told to the side-door report, unless a declaration names the row.
     void OpenLine(); // the cursor's row is the line being entered
+    // The cursor is on a stored row other than the line opened: a post took that line out of the view,
+    // a deletion or a reading again of the rows moved the cursor off it.
+    bool CursorOffOpenedLine() const;
     // Rows a command writes besides the line being entered, declared for as long as the object lives:
     // the rows named, every row shown (in the view), or any row (a write that is not line entry).
     class Writes {

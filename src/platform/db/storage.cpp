@@ -43,10 +43,19 @@ bool TryParseDateTime(const std::string& text, TDateTime& result) {
     return TryIsoToDate(text, result) || TryStrToDate(text, result);
 }
 
-// A number outside its integer column's range (short 16 bits, long integer 32 bits) is refused rather than
-// cut to whatever the conversion gives. The message quotes the value as typed, or as the number reads.
+// The bound of an integer column's values (short 16 bits, long integer 32 bits): -limit to limit - 1.
+long long IntegerLimit(const FieldDef& field) {
+    return field.type == TFieldType::ftSmallint ? 32768 : 2147483648;
+}
+
+bool IntegerFits(const FieldDef& field, long long value) {
+    return value >= -IntegerLimit(field) && value < IntegerLimit(field);
+}
+
+// A number outside its integer column's range is refused rather than cut to whatever the conversion gives.
+// The message quotes the value as typed, or as the number reads.
 long long IntegerInRange(const FieldDef& field, double value, const std::string& typed = "") {
-    const long long limit = field.type == TFieldType::ftSmallint ? 32768 : 2147483648;
+    const long long limit = IntegerLimit(field);
     const double rounded = RoundHalfEven(value);
     if (!(rounded >= static_cast<double>(-limit) && rounded < static_cast<double>(limit)))
         throw EConvertError("“" + (typed.empty() ? FloatToStr(value) : typed) + "”超出范围，数值必须在" +
@@ -132,6 +141,8 @@ bool IsStoredValueOf(const FieldDef& field, VariantRef value) {
     // The program writes its own text and finite numbers.
     if (value.IsText() && !IsProgramText(value.Text())) return false;
     if (IsTextType(field.type)) return value.IsText() && FitsColumn(field, std::string(value.Text()));
+    // An integer column holds whole numbers within its range, as StoreValue writes them.
+    if (IsIntegerType(field.type)) return value.IsNull() || (value.IsInt() && IntegerFits(field, value.Int()));
     if (!IsDateType(field.type))
         return value.IsNull() || value.IsInt() || (value.IsReal() && std::isfinite(value.Real()));
     if (value.IsNull()) return true;

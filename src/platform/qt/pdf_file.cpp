@@ -1,4 +1,4 @@
-// The temporary PDF file and its check. QPainter::end() returns true on a PDF printer even when the file's
+// The check of a printed PDF file. QPainter::end() returns true on a PDF printer even when the file's
 // writes failed (a full disk), so the file itself is read back: a write lost on the way leaves the end
 // missing or an object away from the place the cross-reference table gives it.
 #include "platform/qt/pdf_file.h"
@@ -6,13 +6,9 @@
 #include <QFile>
 #include <QPrinter>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
 #include <string>
+
+#include "platform/sys/whole_file.h"
 
 namespace {
 
@@ -72,40 +68,17 @@ std::string LocalName(const QString& file) {
     return QFile::encodeName(file).toStdString();
 }
 
-// A new empty file beside `target`, with the target's permissions or the usual ones; "" when none can be
-// made there.
-std::string MakeTemporaryFile(const std::string& target) {
-    std::string temp = target + ".XXXXXX";
-    const int fd = mkstemp(temp.data());
-    if (fd < 0) return "";
-    struct stat st {};
-    const mode_t mode = stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
-    const bool ok = fchmod(fd, mode) == 0;
-    if (close(fd) != 0 || !ok) {
-        unlink(temp.c_str());
-        return "";
-    }
-    return temp;
-}
-
-// The file read back whole and synced to the disk.
-bool WholeOnDisk(const std::string& file) {
-    QFile written(QFile::decodeName(file.c_str()));
-    if (!written.open(QIODevice::ReadOnly)) return false;
-    const QByteArray bytes = written.readAll();
-    return written.error() == QFileDevice::NoError && WholePdf(bytes) && fsync(written.handle()) == 0;
-}
-
 } // namespace
 
 bool PrintPdfFile(QPrinter& printer, const std::function<bool()>& paint) {
     const QString target = printer.outputFileName();
-    const std::string temp = MakeTemporaryFile(LocalName(target));
-    if (temp.empty()) return false;
-    printer.setOutputFileName(QFile::decodeName(temp.c_str()));
-    bool kept = paint();
-    printer.setOutputFileName(target);
-    kept = kept && WholeOnDisk(temp) && std::rename(temp.c_str(), LocalName(target).c_str()) == 0;
-    if (!kept) unlink(temp.c_str());
-    return kept;
+    const auto painted = [&](const std::string& temporary) {
+        printer.setOutputFileName(QFile::decodeName(temporary.c_str()));
+        const bool ok = paint();
+        printer.setOutputFileName(target);
+        return ok;
+    };
+    return WriteFileWhole(LocalName(target), painted, [](const std::string& bytes) {
+        return WholePdf(QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    });
 }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/db/storage.h"
+#include "platform/sys/exception.h"
 #include "platform/sys/text.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/backend.h"
@@ -220,7 +221,7 @@ TField* TDBGrid::SelectedField() const {
     return selected_ < columns_.Count() ? columns_[selected_]->Field() : nullptr;
 }
 
-void TDBGrid::DataEvent(TDataEvent event, TField*) {
+void TDBGrid::DataEvent(TDataEvent event, TField* field) {
     switch (event) {
     case TDataEvent::UpdateRecord:
         UpdateData();
@@ -244,7 +245,8 @@ void TDBGrid::DataEvent(TDataEvent event, TField*) {
         break;
     }
     case TDataEvent::FieldChange:
-        if (!updating_) LoadEditor();
+        // Another cell of the row written (a tick, a stamp) keeps the text being typed into this one.
+        if (!updating_ && !(editorModified_ && field && field != SelectedField())) LoadEditor();
         break;
     case TDataEvent::Scroll:
         line_.ClearChange();
@@ -270,6 +272,18 @@ void TDBGrid::LoadEditor() {
     editorSelected_ = true; // a cell taken into the editor comes in with its whole text selected
 }
 
+namespace {
+// “x”不是可选的值，只能是“是”或“否”！ for a column that takes only its pick list's texts.
+void RefuseOutsidePickList(const TColumn& column, const std::string& text) {
+    if (!column.PickListOnly || column.PickList.IndexOf(text) >= 0) return;
+    const std::vector<std::string>& items = column.PickList.Values();
+    std::string allowed;
+    for (size_t i = 0; i < items.size(); ++i)
+        allowed += std::string(i == 0 ? "" : i + 1 == items.size() ? "或" : "、") + "“" + items[i] + "”";
+    throw EConvertError("“" + text + "”不是可选的值，只能是" + allowed + "！");
+}
+} // namespace
+
 // The typed text goes into the field (before a move, a post or Enter). A refused text stays in the editor
 // for correction and stops the move; the user is told once per action, so the moves an Enter stands for
 // (injected after it) stop silently instead of writing the same text again.
@@ -287,6 +301,7 @@ void TDBGrid::UpdateData() {
     if (refused_ && refused_->action == action && refused_->text == editorText_) Abort();
     updating_ = true;
     try {
+        RefuseOutsidePickList(*columns_[selected_], editorText_);
         f->SetAsString(editorText_);
     } catch (...) {
         updating_ = false;

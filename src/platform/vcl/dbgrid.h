@@ -77,6 +77,9 @@ public:
     TFont Font;
     TStrings PickList; // a non-empty list makes the cell editor a drop-down of these texts
     int DropDownRows = 7;
+    // The cell takes only the texts of the pick list: another text typed is refused as one its field
+    // cannot hold.
+    bool PickListOnly = false;
 
     // A column no one sized is as wide as its field's display width in average characters of its font
     // (at most 16 for a text; 12 for an amount of money or a date with its time, 10 for other numbers

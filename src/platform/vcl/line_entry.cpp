@@ -13,6 +13,11 @@ void LineEntry::Open() {
     if (ds && ds->Active()) ds->OpenLine();
 }
 
+bool LineEntry::Changed() const {
+    const TDataSet* ds = DataSet();
+    return changed_ && !(ds && ds->Active() && ds->CursorOffOpenedLine());
+}
+
 LineState LineEntry::State() const {
     const TDataSet* ds = grid_.DataSet();
     if (!ds || !ds->Active()) return LineState::Browsed;

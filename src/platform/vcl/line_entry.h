@@ -75,8 +75,9 @@ public:
 
     LineState State() const;
     // The line was changed by the user (typed, pasted or picked into) since it was entered, its change
-    // undone or its completion last ran.
-    bool Changed() const { return changed_; }
+    // undone or its completion last ran. A change belongs to the line opened for it: with the cursor on
+    // another row (the line left the view when it was stored, or went), nothing awaits completion.
+    bool Changed() const;
     void NoteTyped() { changed_ = true; }
     // Another line came under the cursor, the change was taken back (Esc) or the completion took care of
     // it: nothing awaits completion.
