@@ -87,6 +87,7 @@ void TForm36::SpeedButton1Click(TObject*) {
             Table1->Insert();
         else
             Table1->Append();
+        DBGrid1->Line().Open(); // the new row is the line being entered
         Table1->Post();
     } catch (const EAbort&) {
         return;
@@ -140,9 +141,9 @@ void TForm36::BitBtn3Click(TObject*) {
 }
 
 void TForm36::BitBtn1Click(TObject*) {
-    // A row typed into is stored; one the grid added and nothing was typed into goes.
+    // A row typed into is stored; one the grid added and nothing was typed into goes, as does one refused.
     if (!WriteOnClose([this] {
-            DBGrid1->Line().Leave(LineExit::Close);
+            LeaveLinesOnClose(*this);
             if (!contract_.empty()) WriteReceived(contract_, ListedTotals(*Table1));
         }))
         Table1->Cancel();

@@ -320,8 +320,8 @@ void TForm3::BitBtn4Click(TObject*) {
 void TForm3::FormCloseQuery(TObject*, bool&) {
     gridEditing = 0;
     if (CodeMissing() && !CodeToTakeBack()) {
-        // Out of the list, so the purge takes it.
-        const LineEntry::Writing writing(DBGrid1->Line(), {Table1->GetBookmark()});
+        // Out of the list, so the purge takes it (a new row too).
+        const LineEntry::Writing writing(DBGrid1->Line(), {Table1->GetBookmark(), kNewRow});
         Table1->Edit();
         Table1->FieldByName("M13")->SetAsString(kOutOfEveryList);
         Table1->Post();
@@ -332,7 +332,7 @@ void TForm3::FormCloseQuery(TObject*, bool&) {
 void TForm3::SaveAndPurge() {
     gridEditing = 0;
     if (!Table1->IsEmpty()) {
-        const LineEntry::Writing writing(DBGrid1->Line(), {Table1->GetBookmark()});
+        const LineEntry::Writing writing(DBGrid1->Line(), {Table1->GetBookmark(), kNewRow});
         Table1->Edit();
         Table1->Post();
     }

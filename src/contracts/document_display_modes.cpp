@@ -99,6 +99,8 @@ void TDocumentWindow::BuildSubtotalView() {
     Table1->Close();
     Table1->SetReadOnly(false);
     Table1->Open();
+    // A work table, refilled while the line grid may show it: no line entry.
+    const TDataSet::Writes workTable(Table1.get(), TDataSet::Writes::AnyRow);
 
     TQuery& source = *Query2;
     const std::string columns = std::string("select M1, M8, M2, M3, ") + rules.pieces + ", " +

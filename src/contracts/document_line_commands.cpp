@@ -126,7 +126,9 @@ void TDocumentWindow::ReopenListOnRow(int row) {
 }
 
 void TDocumentWindow::SpeedButton5Click(TObject*) {
-    CompleteCurrentLine();
+    // The line being typed is taken back first, as it stands: a new one goes, a changed one keeps what
+    // is stored. With nothing deleted that is all.
+    EnteredLine().Drop();
     if (undoKind == 0) return;
     const bool dateColumn = lineGrid->SelectedIndex() == kDateColumn;
     FlagDuring dates(dateEditAllowed, dateColumn ? 1 : dateEditAllowed, dateColumn ? 0 : dateEditAllowed);

@@ -219,9 +219,12 @@ std::string TFeeDialog::ItemText(const char* field) const {
 }
 
 void TFeeDialog::OpenForSelectedLine() {
-    if (!ItemRow()) return;
+    const std::optional<int> itemRow = ItemRow();
+    if (!itemRow) return;
     TDocumentWindow* window = rules.window();
     TTable& lines = LinesOf(*window);
+    DialogOf = window;
+    openedFor = lines.DisplayBookmark(*itemRow);
     auto line = [&](const char* field) { return lines.FieldByName(field)->AsString(); };
     const FeeRemarkParts parts = SplitFeeRemark(line("M19"));
     const auto [type, reason] =
@@ -294,10 +297,12 @@ void TFeeDialog::Button3Click(TObject*) {
     Panel3->SetVisible(false);
 }
 
+// The box sets or clears this side's mark only: the other side's stays as stored.
 std::string TFeeDialog::StoredMark(bool rowFound) const {
-    if (!CheckBox2->Checked()) return kNoAutoFill;
     const std::string mark = rowFound ? Catalogue().FieldByName("M12")->AsString() : "";
-    return mark == rules.otherSideMark || mark == kBothSides ? kBothSides : rules.sideMark;
+    const bool otherSide = mark == rules.otherSideMark || mark == kBothSides;
+    if (!CheckBox2->Checked()) return otherSide ? rules.otherSideMark : kNoAutoFill;
+    return otherSide ? kBothSides : rules.sideMark;
 }
 
 bool TFeeDialog::CodeTaken(const std::string& code) const {
@@ -337,8 +342,10 @@ void TFeeDialog::BitBtn4Click(TObject*) {
         if (!window->LineDateOrMessage(shown)) return;
         date = Variant(DateToStr(shown));
     }
-    // The dialog's writes are the window's own: they mark no line and complete none.
+    // The dialog's writes are the window's own: they mark no line and complete none. They go to the line
+    // the dialog was opened for, or to a new fee line.
     FlagDuring own(window->ownWrites, window->ownWrites + 1);
+    const LineEntry::Writing writing(window->EnteredLine(), {openedFor, kNewRow});
 
     // The fee stays with the line the user chose, found again among its document's lines.
     if (window->RadioGroup1->ItemIndex() == kCombined) window->ShowChosenLineDocument();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/db/dataset.h"
 #include "platform/db/variant.h"
 #include "platform/vcl/vcl.h"
 
@@ -65,6 +66,7 @@ public:
 
     int feeRowFound = 0;
     std::string foundFeeCode;
+    TBookmark openedFor = kNewRow; // the line the dialog was opened for: its 确定 writes that line only
 
     const FeeDialogRules& rules;
 

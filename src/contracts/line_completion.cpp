@@ -44,7 +44,6 @@ public:
     }
 
 private:
-    static constexpr TBookmark kNewRow = 0;
     static constexpr TBookmark kGone = -1;
     TDataSet& lines_;
     TBookmark row_;

@@ -62,8 +62,8 @@ TDBGrid* SharedLineTables::ShownIn(const Slot& s) {
 
 LineEnd SharedLineTables::CloseLine(SharedTable which) {
     TDBGrid* grid = ShownIn(slot(which));
-    const LineEnd end = grid ? grid->Line().Leave(LineExit::Close) : LineEnd::Nothing;
-    // A line a rule kept pending goes with the window.
+    const LineEnd end = grid ? grid->Line().Close() : LineEnd::Nothing;
+    // A line no grid shows now (the subtotal view shows another data set) goes with the window too.
     DropLine(Table(which));
     return end;
 }

@@ -52,9 +52,9 @@ public:
     void Hold(SharedTable which, LineTableHolder& holder);
     void Release(const LineTableHolder& holder);
 
-    // The one way a holder's close ends the line being entered in its grid: left as closing leaves it
-    // (stored, completed or dropped by the grid's rules); what a gate or rule refused is taken back, so the
-    // table is left with no pending line either way.
+    // The one way a holder's close ends the line being entered in its grid, the close path of every
+    // window (LineEntry::Close): left as closing leaves it (stored, completed or dropped by the grid's
+    // rules); what a gate or rule refused is taken back, so the table is left with no pending line.
     LineEnd CloseLine(SharedTable which);
     // Takes back the pending line of a shared table (a gate's refusal): through the line's owner when the
     // holder's grid shows the table, with the data set's own cancel when no grid shows it now.

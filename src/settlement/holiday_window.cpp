@@ -232,6 +232,7 @@ void TForm14::Button1Click(TObject*) {
 void TForm14::SpeedButton1Click(TObject*) {
     if (!editPasswordGate(Locks->editLock, GateKind::FullCheck)) return;
     Table2->Append(); // a refused new row stops here
+    DBGrid2->Line().Open(); // the new period is the line being entered
     Table2->FieldByName("M2")->SetAsDateTime(DateTimePicker1->Date());
     Table2->FieldByName("M3")->SetAsDateTime(DateTimePicker2->Date());
     Table2->FieldByName("M5")->SetAsString(Edit3->Text());

@@ -327,9 +327,10 @@ void TForm5::SpeedButton2Click(TObject*) {
 
 void TForm5::SpeedButton5Click(TObject*) {
     TTable& lines = *Table1;
-    // The line being entered is stored first, with what was typed or picked into it. A total computed
-    // without the deleted line, by that completion or an earlier one, is computed again once the line is back.
-    if (DBGrid1->Line().Leave(LineExit::Command) == LineEnd::Refused || deletedLine == 0) return;
+    // The line being entered is taken back first, as it stands. A total computed without the deleted
+    // line is computed again once the line is back.
+    DBGrid1->Line().Drop();
+    if (deletedLine == 0) return;
     const std::optional<TotalRule> recomputed = recomputedBy_;
     const LineEntry::Writing writing(DBGrid1->Line(), {deletedLine});
     lines.SetFiltered(false);
@@ -352,15 +353,15 @@ void TForm5::SaveHeader() {
         Table3->FieldByName("M2")->SetAsString(Edit2->Text().empty() ? "0.00" : Edit2->Text());
         Table3->Post();
     }
-    Table1->CheckBrowseMode();
 }
 
 void TForm5::BitBtn4Click(TObject*) {
     Close();
 }
 
+// The line being entered is left through its owner, what was refused dropped; then the header's boxes.
 void TForm5::FormCloseQuery(TObject*, bool&) {
-    DBGrid1->Line().Leave(LineExit::Close);
+    LeaveLinesOnClose(*this);
     SaveHeader();
 }
 

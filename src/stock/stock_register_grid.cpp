@@ -193,8 +193,8 @@ void StockRegisterForm::BitBtn1Click(TObject*) {
     Close();
 }
 
-// A pending edit is stored and completed; a line added and left empty goes.
+// A pending edit is stored and completed; a line added and left empty goes, and so does one refused.
 void StockRegisterForm::FormCloseQuery(TObject*, bool&) {
     if (Table1->IsEmpty() && Table1->State() == dsBrowse) return;
-    DBGrid1->Line().Leave(LineExit::Close);
+    LeaveLinesOnClose(*this);
 }

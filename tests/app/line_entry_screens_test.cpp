@@ -1138,8 +1138,8 @@ std::vector<Case> Cases() {
              c.ClickCell(1, kPieces);
          },
          Ends::Dropped},
-        // 撤消 brings the deleted line back as it was stored; a code picked into another line before it is
-        // stored with that line.
+        // 撤消 takes the line being typed back, then brings the deleted line back as it was stored: a code
+        // picked into another line goes, and both lines are as stored.
         {"销售单据: line 1 编号, 删除, line 2 编号, F2, pick GG3, 撤消", kSales, -1,
          [](Clerk& c) {
              c.ClickCell(0, kCode);
@@ -1149,16 +1149,58 @@ std::vector<Case> Cases() {
              c.Pick("GG3");
              c.Press(Form5->SpeedButton5);
          },
-         Ends::Completed,
+         Ends::Dropped,
          [](const Changes& c) {
              EXPECT_TRUE(c.added.empty());
              EXPECT_EQ(c.removed, 0u);
-             ASSERT_EQ(c.changed.size(), 1u) << "the line brought back is as it was stored";
-             const ExactRow& picked = c.changed.front();
-             EXPECT_EQ(Field(picked, "M7"), "'GG3'");
-             EXPECT_EQ(Field(picked, "M1"), "'钢管'");
-             EXPECT_EQ(Field(picked, "M8"), "'S000001'");
+             EXPECT_TRUE(c.changed.empty()) << "the line brought back is as it was stored, the pick taken back";
          }},
+        // With nothing deleted, 撤消 only takes back the line being typed: a new one goes, a changed one keeps
+        // what is stored.
+        {"出租单 合并显示: 插入, GN, 撤销", kRentOut, kCombined,
+         [](Clerk& c) {
+             c.Press(Form18->SpeedButton3);
+             c.Type("GN");
+             c.Press(Form18->SpeedButton5);
+         },
+         Ends::Dropped},
+        {"退租单 分单显示: line 1 日租金, 7, 撤消", kReturn, kOneDocument,
+         [](Clerk& c) {
+             c.ClickCell(0, kRent);
+             c.Type("7");
+             c.Press(Form19->SpeedButton5);
+         },
+         Ends::Dropped},
+        {"销售单据: 添加, KJ, 撤消", kSales, -1,
+         [](Clerk& c) {
+             c.Press(Form5->SpeedButton1);
+             c.Type("KJ");
+             c.Press(Form5->SpeedButton5);
+         },
+         Ends::Dropped},
+        // A code typed over itself is no change: the agreed rent stays, no automatic fee comes, nothing is
+        // asked or stamped.
+        {"出租单 分单显示: line 1 编号, GG6 over GG6, Tab", kRentOut, kOneDocument,
+         [](Clerk& c) {
+             c.ClickCell(0, kCode);
+             c.Type("GG6");
+             c.Key(Qt::Key_Tab);
+         },
+         Ends::Dropped},
+        {"退租单 分单显示: line 1 编号, GG6 over GG6, Tab", kReturn, kOneDocument,
+         [](Clerk& c) {
+             c.ClickCell(0, kCode);
+             c.Type("GG6");
+             c.Key(Qt::Key_Tab);
+         },
+         Ends::Dropped},
+        {"销售单据: line 1 编号, GG6 over GG6, Tab", kSales, -1,
+         [](Clerk& c) {
+             c.ClickCell(0, kCode);
+             c.Type("GG6");
+             c.Key(Qt::Key_Tab);
+         },
+         Ends::Dropped},
         // A picked code erased goes as a typed one does: nothing of the new line remains.
         {"销售单据: 添加, F2, pick KJ, Backspace, close box", kSales, -1,
          [](Clerk& c) {

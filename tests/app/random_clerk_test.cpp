@@ -225,7 +225,8 @@ ClerkWindow DocumentWindow(const char* name, TSpeedButton* TForm2::*opener, TDoc
                      [form, shown](const RowField& field) {
                          return form()->RadioGroup1->ItemIndex() == kAllDocuments && shown(field);
                      }},
-                    {"撤销", [form]() -> TControl* { return form()->SpeedButton5; }},
+                    // 撤销 first takes back the line being typed.
+                    {"撤销", [form]() -> TControl* { return form()->SpeedButton5; }, {}, false, "", true},
                     {"前单", [form]() -> TControl* { return form()->SpeedButton8; }},
                     {"后单", [form]() -> TControl* { return form()->SpeedButton7; }},
                     {"增单", [form]() -> TControl* { return form()->SpeedButton9; }},
@@ -399,7 +400,7 @@ std::vector<ClerkWindow> Windows() {
         .buttons = {{"添加", []() -> TControl* { return Form5->SpeedButton1; }},
                     {"插入", []() -> TControl* { return Form5->SpeedButton3; }},
                     {"删除", []() -> TControl* { return Form5->SpeedButton2; }},
-                    {"撤消", []() -> TControl* { return Form5->SpeedButton5; }}},
+                    {"撤消", []() -> TControl* { return Form5->SpeedButton5; }, {}, false, "", true}},
         .insertCommand = "插入",
         .messages = kGridMessages,
         .computed = {"M1", "M2", "M3", "M4", "M5", "M6", "M10"},

@@ -355,6 +355,37 @@ TEST_F(PaymentsWindowTest, CloseWritesTheContractItWasOpenedFor) {
     EXPECT_EQ(contracts.RecordCount(), before);
 }
 
+// A payment a rule refuses as the window closes goes with the window, by 关闭 or the close box: the change
+// the refusal interrupted is not stored, and no row stays pending for the next opening.
+TEST_F(PaymentsWindowTest, ARowRefusedOnClosingGoesWithTheWindow) {
+    for (const bool closeBox : {false, true}) {
+        SCOPED_TRACE(closeBox ? "close box" : "关闭");
+        if (!Form36->Visible()) UserInput::Click(Form2->SpeedButton13);
+        LineEntry& line = Grid()->Line();
+        const LineRules rules = line.Rules();
+        LineRules refusing = rules;
+        refusing.complete = [this](LineExit way) {
+            if (way != LineExit::Close) return;
+            Rows().Edit();
+            Rows().FieldByName("M6")->SetAsString("拒绝");
+            Abort();
+        };
+        line.SetRules(refusing);
+        DBGridInput::ClickCell(Grid(), 0, 2);
+        DBGridInput::TypeText(Grid(), "88");
+        if (closeBox)
+            UserInput::CloseBox(Form36);
+        else
+            UserInput::Click(Form36->BitBtn1);
+        line.SetRules(rules);
+        EXPECT_FALSE(Form36->Visible());
+        EXPECT_EQ(Rows().State(), dsBrowse);
+        Rows().First();
+        EXPECT_EQ(Rows().FieldByName("M6")->AsString(), "") << "the refused change goes";
+        EXPECT_EQ(Rows().FieldByName("M3")->AsString(), "88") << "what was typed was stored first";
+    }
+}
+
 // The program folder renamed while the window is open: 关    闭 says, in Chinese, that the folder was moved,
 // and the window closes all the same; opened again, its close is refused again and says so again.
 TEST_F(PaymentsWindowTest, AMovedProgramFolderLeavesTheWindowClosable) {

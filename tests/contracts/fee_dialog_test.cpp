@@ -352,9 +352,14 @@ TEST_F(FeeDialogTest, FoundRowTakesANewCodeAndItsMarks) {
         const char* newCode;
         const char* mark;
     };
-    // F1 is marked for rent-out documents.
-    const Case cases[] = {
-        {1, true, "FX", "3"}, {0, true, "FY", "3"}, {0, false, "FZ", "0"}, {1, true, "FW", "2"}};
+    // F1 is marked for rent-out documents. Each side's box sets or clears its own mark only: 退租单's box
+    // left unticked, as it shows a rent-out fee, keeps the rent-out mark.
+    const Case cases[] = {{1, false, "FV", "1"},
+                          {1, true, "FX", "3"},
+                          {0, true, "FY", "3"},
+                          {0, false, "FZ", "2"},
+                          {1, false, "FU", "0"},
+                          {1, true, "FW", "2"}};
     for (const Case& c : cases) {
         const DocumentWindowCase& side = kDocumentWindows[c.side];
         SCOPED_TRACE(std::string(side.name) + " " + c.newCode);

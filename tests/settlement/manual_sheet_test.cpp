@@ -33,11 +33,14 @@ TEST_F(SheetTest, ANewCodeLeftGetsTheDefaultsTheStampAndTheCatalogueItem) {
     for (const char* zero : {"M5", "M7", "M12"})
         EXPECT_EQ(Cell(zero), "0") << zero;
 
-    // Typed again: the name comes back, what the user changed stays.
+    // Typed again, in another spelling: the name comes back, what the user changed stays. The code's own
+    // text typed over it changes nothing.
     TypeCell(kSheetName, "别名");
     TypeCell(kSheetSize, "特制");
     TypeCell(kSheetRent, "0.05");
     TypeCell(kSheetCode, "AB01");
+    EXPECT_EQ(Cell("M2"), "别名");
+    TypeCell(kSheetCode, "ab01");
     EXPECT_EQ(Cell("M2"), "钢模板");
     EXPECT_EQ(Cell("M3"), "特制");
     EXPECT_EQ(Cell("M6"), "0.05");
@@ -60,6 +63,8 @@ TEST_F(SheetTest, TheAmountCountsTheDaysByTheDateRule) {
     for (const Case& c : {Case{"只算头, 只算尾", 0, "18.00"}, Case{"算两头", 1, "20.00"}, Case{"两头都不算", -1, "16.00"}}) {
         SCOPED_TRACE(c.rule);
         Form1->Tag = c.tag;
+        // The cell's own value typed again is no change: the quantity is typed anew.
+        TypeCell(kSheetQuantity, "1");
         TypeCell(kSheetQuantity, "100");
         EXPECT_EQ(Money("M7"), c.amount);
         EXPECT_EQ(Cell("M12"), "0");
@@ -83,6 +88,7 @@ TEST_F(SheetTest, PiecesMakeTheQuantityByTheUnitAndTheItemsFactor) {
         SCOPED_TRACE(c.unit);
         TypeCell(kSheetUnit, c.unit);
         TypeCell(kSheetQuantity, "7");
+        TypeCell(kSheetPieces, "1"); // the pieces typed anew: their own value again is no change
         TypeCell(kSheetPieces, "10");
         EXPECT_EQ(Cell("M5"), c.quantity);
     }

@@ -206,4 +206,58 @@ TEST_F(LinesLeftTest, ThePriceQuestionComesEachTimeTheCodeColumnIsLeft) {
     }
 }
 
+// A code typed over itself is no change: nothing is asked, completed or stamped, whichever way it is left.
+TEST_F(LinesLeftTest, ACodeTypedOverItselfChangesNothing) {
+    for (const Register& r : kRegisters) {
+        SCOPED_TRACE(r.name);
+        Open(r);
+        const std::vector<std::string> stored = ExactRows(r.file);
+        const size_t boxes = Boxes().size();
+        DBGridInput::ClickCell(r.grid(), 0, kCode);
+        DBGridInput::TypeText(r.grid(), "K1");
+        DBGridInput::PressKey(r.grid(), VK_TAB);
+        DBGridInput::ClickCell(r.grid(), 1, kCode);
+        DBGridInput::TypeText(r.grid(), "K1");
+        UserInput::CloseBox(r.form());
+        EXPECT_EQ(Boxes().size(), boxes) << "nothing asked";
+        EXPECT_EQ(ExactRows(r.file), stored);
+    }
+}
+
+// A line a rule refuses as the window closes goes with the window, by the close box or 关闭: the change the
+// refusal interrupted is not stored, then or by the next opening, and no line stays pending.
+TEST_F(LinesLeftTest, ALineRefusedOnClosingGoesWithTheWindow) {
+    for (const Register& r : kRegisters) {
+        for (const bool closeBox : {true, false}) {
+            SCOPED_TRACE(std::string(r.name) + (closeBox ? ", title-bar close" : ", 关闭"));
+            Open(r);
+            LineEntry& line = r.grid()->Line();
+            const LineRules rules = line.Rules();
+            LineRules refusing = rules;
+            refusing.complete = [&r, complete = rules.complete](LineExit way) {
+                complete(way);
+                if (way != LineExit::Close) return;
+                const LineEntry::Writing writing(r.grid()->Line(), {r.lines()->GetBookmark()});
+                r.lines()->Edit();
+                r.lines()->FieldByName(r.itemName)->SetAsString("拒绝");
+                Abort();
+            };
+            line.SetRules(refusing);
+            DBGridInput::ClickCell(r.grid(), 0, kPieces);
+            DBGridInput::TypeText(r.grid(), "9");
+            if (closeBox)
+                UserInput::CloseBox(r.form());
+            else
+                UserInput::Click(r.close());
+            line.SetRules(rules);
+            EXPECT_FALSE(r.form()->Visible());
+            EXPECT_EQ(r.lines()->State(), dsBrowse);
+            EXPECT_EQ(Stored(r, 0, r.itemName), "扣件") << "the refused change goes";
+            Open(r);
+            UserInput::CloseBox(r.form());
+            EXPECT_EQ(Stored(r, 0, r.itemName), "扣件") << "and the next opening stores nothing of it";
+        }
+    }
+}
+
 } // namespace

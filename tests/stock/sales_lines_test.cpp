@@ -90,7 +90,7 @@ TEST_F(SalesLinesTest, AnotherPriceIsQuestionedEveryTime) {
     Move(kCode);
     for (const auto& [answer, price] : {std::pair{IDNO, 7.0}, {IDYES, 5.0}}) {
         Set("M5", 7.0);
-        Set("M7", "AB01"); // the code typed again
+        Set("M7", "ab01"); // the code typed again, in another spelling: its own text would be no change
         AnswerBox(kPriceQuestion, answer);
         const size_t before = Boxes().size();
         Move(kDate);
@@ -177,11 +177,11 @@ TEST_F(SalesLinesTest, PriceColumnKeepsTheExactAmountAndQuantityRoundsIt) {
     Move(kQuantity);
     Set("M4", 3.0);
     Move(kPrice);
-    Set("M5", 0.333); // the price typed again
+    Set("M5", "0.3330"); // the price typed again, in another spelling: its own text would be no change
     Move(kAmount);
     EXPECT_DOUBLE_EQ(Line("M6")->AsFloat(), 0.999);
     Move(kQuantity);
-    Set("M4", 3.0);
+    Set("M4", "3.0"); // typed again in another spelling: its own text would be no change
     Move(kUnit);
     EXPECT_DOUBLE_EQ(Line("M6")->AsFloat(), 1.00);
 }
@@ -196,7 +196,7 @@ TEST_F(SalesLinesTest, QuantityCountsPositiveAmountsAndPriceCountsAll) {
     }
     EXPECT_NE(Total().find("80.00"), std::string::npos) << Total();
     Move(kQuantity);
-    Set("M4", 50.0);
+    Set("M4", "50.0"); // typed again in another spelling: its own text would be no change
     Move(kUnit);
     EXPECT_NE(Total().find("100.00"), std::string::npos) << Total();
     EXPECT_EQ(StoredTotal(), Total());
@@ -282,13 +282,20 @@ void DeleteThenTypeAPrice() {
     DBGridInput::TypeText(Form5->DBGrid1, "1");
 }
 
-// 撤消 at once: the line typed is stored and its total computed, and once the deleted line is back the total
-// counts it again, in the box and in the header.
-TEST_F(SalesLinesTest, UndoAfterATypedPriceCountsTheLineBroughtBack) {
+// 撤消 at once: the price typed is taken back first, then the deleted line comes back; nothing computed the
+// total without it, so the total stands as it was.
+TEST_F(SalesLinesTest, UndoAfterATypedPriceTakesThePriceBackFirst) {
     DeleteThenTypeAPrice();
+    const std::string total = Total();
     UserInput::Click(Form5->SpeedButton5);
-    EXPECT_EQ(Total(), MoneyText(32));
-    EXPECT_EQ(StoredTotal(), MoneyText(32));
+    EXPECT_EQ(Lines().State(), dsBrowse);
+    EXPECT_EQ(Lines().RecordCount(), 2) << "the deleted line is back";
+    for (Lines().First(); !Lines().Eof(); Lines().Next()) {
+        if (Lines().FieldByName("M7")->AsString() == "K1") {
+            EXPECT_DOUBLE_EQ(Lines().FieldByName("M5")->AsFloat(), 0.5) << "the typed price taken back";
+        }
+    }
+    EXPECT_EQ(Total(), total);
 }
 
 // The typed line left by a click first, its total computed then without the deleted line; 撤消 later still

@@ -77,7 +77,7 @@ TEST_F(StockRegistersTest, AnotherPurchasePriceIsQuestioned) {
     TypeCode("AB01");
     Move(kCode);
     Set("Dj", 7.0);
-    Set("Bh", "AB01"); // the code typed again
+    Set("Bh", "ab01"); // the code typed again, in another spelling: its own text would be no change
     AnswerBox(kPriceQuestion, IDNO);
     Move(kDate);
     EXPECT_EQ(LastBox().caption, "提示");
@@ -112,11 +112,11 @@ TEST_F(StockRegistersTest, PriceColumnKeepsTheExactAmountAndQuantityRoundsIt) {
     Move(kQuantity);
     Set("Sl", 3.0);
     Move(kPrice);
-    Set("Dj", 0.333); // the price typed again
+    Set("Dj", "0.3330"); // the price typed again, in another spelling: its own text would be no change
     Move(kAmount);
     EXPECT_DOUBLE_EQ(Line("Jr")->AsFloat(), 0.999);
     Move(kQuantity);
-    Set("Sl", 3.0);
+    Set("Sl", "3.0"); // typed again in another spelling: its own text would be no change
     Move(kUnit);
     EXPECT_DOUBLE_EQ(Line("Jr")->AsFloat(), 1.00);
 }
@@ -129,7 +129,7 @@ TEST_F(StockRegistersTest, StockTakeSetsALossOnlyIntoAnEmptyKind) {
     EXPECT_EQ(form->DBGrid1->SelectedIndex(), kPieces);
     Move(kCode);
     Set("Lx", "盘盈");
-    Set("Bh", "AB01"); // the code typed again
+    Set("Bh", "ab01"); // the code typed again, in another spelling: its own text would be no change
     Move(kDate);
     EXPECT_EQ(Line("Lx")->AsString(), "盘盈");
     Set("Js", 4.0);
@@ -184,7 +184,7 @@ TEST_F(StockRegistersTest, ClosingCompletesThePendingLine) {
     TypeCode("AB01");
     Move(kCode);
     Set("Dj", 7.0);
-    Set("Bh", "AB01"); // typed again, not yet stored
+    Set("Bh", "ab01"); // typed again in another spelling, not yet stored
     AnswerBox(kPriceQuestion, IDNO);
     const size_t before = Boxes().size();
     Form47->BitBtn1Click(nullptr);

@@ -497,7 +497,8 @@ void TDataSet::BeginInsertAppend(bool append) {
     insertPos_ = appending_ ? view_.size() : cur_;
     if (appending_ && !view_.empty()) cur_ = view_.size() - 1;
     ++rowsChanges_; // the rows below the new one move down
-    opened_ = 0;     // the new row is the line being entered
+    opened_ = 0;     // no stored row is the line being entered
+    newRowOpened_ = false; // the new row is once its owner opens it
     buffer_.rowid = 0;
     buffer_.values.clear();
     for (const auto& d : defs_)
@@ -529,7 +530,10 @@ void TDataSet::Post() {
     CheckActive();
     if (state_ != dsEdit && state_ != dsInsert) return;
     UpdateRecord();
-    if (state_ == dsEdit) CheckLineWrite("Post", RowId(view_[cur_]));
+    if (state_ == dsEdit)
+        CheckLineWrite("Post", RowId(view_[cur_]));
+    else if (!newRowOpened_)
+        CheckLineWrite("Post", kNewRow);
     try {
         if (BeforePost) BeforePost(this);
     } catch (const EAbort&) {
@@ -663,7 +667,8 @@ void TDataSet::SetSideDoorReport(TSideDoorReport report) {
 }
 
 std::string TSideDoor::Text() const {
-    std::string text = write + " of row " + std::to_string(row) + " of " + dataSet +
+    std::string text = write + " of " + (row ? "row " + std::to_string(row) : std::string("a new row")) + " of " +
+                       dataSet +
                        (file.empty() ? "" : " (" + file + ")") + " while " + owner + " entered " +
                        (opened ? "row " + std::to_string(opened) : std::string("no stored row"));
     for (const std::string& change : changes)
@@ -673,7 +678,10 @@ std::string TSideDoor::Text() const {
 
 void TDataSet::OpenLine() {
     CheckActive();
-    if (state_ != dsInsert) opened_ = GetBookmark();
+    if (state_ == dsInsert)
+        newRowOpened_ = true;
+    else
+        opened_ = GetBookmark();
 }
 
 bool TDataSet::CursorOffOpenedLine() const {
@@ -685,7 +693,7 @@ void TDataSet::LeftOpenedLine() {
 }
 
 bool TDataSet::MayWrite(long long rowid) const {
-    if (rowid == opened_) return true;
+    if (rowid != kNewRow && rowid == opened_) return true;
     for (const Writes* w : writes_) {
         if (w->scope_ == Writes::AnyRow || (w->scope_ == Writes::ShownRows && ViewIndexOf(rowid) >= 0) ||
             std::ranges::find(w->rows_, rowid) != w->rows_.end())
@@ -701,13 +709,16 @@ void TDataSet::CheckLineWrite(const char* write, long long rowid) {
     TSideDoor door{Name, ExtractFileName(RowsFile()), write, "", rowid, opened_, {}};
     for (const TDataSetObserver* o : observers_)
         if (door.owner = o->LineEntryUnderWay(); !door.owner.empty()) break;
-    if (state_ == dsEdit)
+    if (state_ == dsEdit || state_ == dsInsert)
         for (size_t i = 0; i < changed_.size(); ++i)
             if (changed_[i])
-                door.changes.push_back(defs_[i].name + ": " + StoredText(defs_[i], Values(view_[cur_])[i]) +
-                                       " -> " + StoredText(defs_[i], buffer_.values[i]));
+                door.changes.push_back(
+                    defs_[i].name + ": " +
+                    (state_ == dsEdit ? StoredText(defs_[i], Values(view_[cur_])[i]) : std::string()) + " -> " +
+                    StoredText(defs_[i], buffer_.values[i]));
     if (SideDoorReport()) SideDoorReport()(door);
-    if (state_ == dsEdit) Cancel(); // a refused post leaves the stored row as it was
+    // A refused post leaves the stored row as it was, and stores no new one.
+    if (state_ == dsEdit || state_ == dsInsert) Cancel();
     throw EDatabaseError((door.file.empty() ? std::string("这一行") : "“" + door.file + "”中的这一行") +
                              "不是正在输入的行，不能在这里修改，修改没有保存！",
                          DbFailure::SideDoor, door.file);

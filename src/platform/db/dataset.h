@@ -24,6 +24,7 @@ enum TLocateOption { loCaseInsensitive = 1, loPartialKey = 2 };
 using TLocateOptions = int;
 // A row found again by identity (its row id): valid while the row exists, whatever the filter.
 using TBookmark = long long;
+inline constexpr TBookmark kNewRow = 0; // a new row, not stored yet
 
 class TDataSet;
 using TDataSetNotifyEvent = std::function<void(TDataSet* dataSet)>;
@@ -130,8 +131,9 @@ public:
     // ---- The line being entered. A grid's line owner opens the cursor's row for the user's change; a new
     // row is always the line being entered. While a line-entry action of a grid over this data set is
     // under way, a write (edit, post, delete) to any other row is refused with an EDatabaseError of kind
-    // SideDoor and told to the side-door report, unless a declaration names the row.
-    void OpenLine(); // the cursor's row is the line being entered
+    // SideDoor and told to the side-door report, unless a declaration names the row. A new row is posted
+    // only as the owner's line (opened by it) or as a declared one (the row kNewRow).
+    void OpenLine(); // the cursor's row, or the new row, is the line being entered
     // The cursor is on a stored row other than the line opened: a post took that line out of the view,
     // a deletion or a reading again of the rows moved the cursor off it.
     bool CursorOffOpenedLine() const;
@@ -364,5 +366,6 @@ private:
 
     std::vector<TDataSetObserver*> observers_;
     long long opened_ = 0;              // the row the line owner opened
+    bool newRowOpened_ = false;         // the new row is the owner's line: opened by it, or stored
     std::vector<const Writes*> writes_; // the declarations in force
 };

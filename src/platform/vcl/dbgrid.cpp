@@ -292,9 +292,9 @@ void TDBGrid::UpdateData() {
     TDataSet* ds = DataSet();
     TField* f = SelectedField();
     if (!ds || !f || (ds->State() != dsEdit && ds->State() != dsInsert)) return;
-    if (f->AsString() == editorText_) { // the same text typed again is not written, yet it was typed
+    if (f->AsString() == editorText_) { // the cell's own text typed again is no change: nothing to ask about
         editorModified_ = false;
-        line_.NoteTyped();
+        line_.ForgetCell();
         return;
     }
     const unsigned long action = UserInput::ActionNumber();
@@ -326,6 +326,7 @@ bool TDBGrid::CanEditCell() {
     TDataSet* ds = DataSet();
     line_.Open();
     ds->Edit();
+    if (ds->State() == dsInsert) line_.Open(); // the row an edit of an empty view started is the line too
     return ds->State() == dsEdit || ds->State() == dsInsert;
 }
 
@@ -583,8 +584,10 @@ bool TDBGrid::EntersLines() const {
 
 std::string TDBGrid::LineEntryUnderWay() const {
     TForm* form = ParentForm();
-    if (!EntersLines() || !form || !Screen || !UserInput::ActionUnderWay() || Screen->ActiveForm() != form)
-        return "";
+    if (!EntersLines() || !form || !Screen || !UserInput::ActionUnderWay()) return "";
+    // The window's own action, its close run for the action that asked for it, or its dialog's action.
+    const TForm* active = Screen->ActiveForm();
+    if (active != form && !form->ClosingForAction() && !(active && active->DialogOf == form)) return "";
     return form->Name + "." + Name;
 }
 

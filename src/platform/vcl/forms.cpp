@@ -8,6 +8,7 @@
 #include "platform/vcl/backend.h"
 #include "platform/vcl/dbgrid.h"
 #include "platform/vcl/menus.h"
+#include "platform/vcl/user_input.h"
 
 static TScreen screenInstance;
 TScreen* Screen = &screenInstance;
@@ -219,6 +220,14 @@ bool TForm::Active() const {
     return Screen->ActiveForm() == this;
 }
 
+void LeaveLinesOnClose(const TWinControl& window) {
+    for (int i = 0; i < window.ControlCount(); ++i)
+        if (auto* grid = dynamic_cast<TDBGrid*>(window.Controls(i)))
+            grid->Line().Close();
+        else if (auto* inner = dynamic_cast<TWinControl*>(window.Controls(i)))
+            LeaveLinesOnClose(*inner);
+}
+
 bool WriteOnClose(const std::function<void()>& write) {
     try {
         write();
@@ -265,8 +274,7 @@ void TForm::Close() {
 
 void TForm::CloseByButton(const std::function<void()>& command) {
     const bool written = WriteOnClose([&] {
-        auto* grid = dynamic_cast<TDBGrid*>(focusedControl_);
-        if (grid && grid->Line().Leave(LineExit::Close) == LineEnd::Refused) Abort();
+        LeaveLinesOnClose(*this);
         command();
     });
     if (written) return;
@@ -276,6 +284,7 @@ void TForm::CloseByButton(const std::function<void()>& command) {
 
 void TForm::SetModalResult(TModalResult value) {
     modalResult_ = value;
+    closeAskedByAction_ = value != mrNone && UserInput::ActionUnderWay();
     Changed("ModalResult");
 }
 
@@ -329,12 +338,30 @@ bool TForm::ModalEnded() {
     } else if (modalResult_ != mrNone) {
         TCloseAction action = caNone;
         try {
-            const bool written = WriteOnClose([&] {
-                if (CloseQuery()) {
-                    action = caHide;
-                    if (OnClose) OnClose(this, action);
-                }
-            });
+            bool written = true;
+            auto close = [&] {
+                written = WriteOnClose([&] {
+                    if (CloseQuery()) {
+                        action = caHide;
+                        if (OnClose) OnClose(this, action);
+                    }
+                });
+            };
+            if (closeAskedByAction_) {
+                // The close a click asked for is part of that click, whichever window it showed meanwhile:
+                // its writes are checked as the click's.
+                closingForAction_ = true;
+                struct Closing {
+                    bool& flag;
+                    ~Closing() { flag = false; }
+                } closing{closingForAction_};
+                if (UserInput::ActionUnderWay())
+                    close();
+                else
+                    UserInput::ContinueAction(close);
+            } else {
+                close();
+            }
             if (!written) {
                 DropRefusedLines(this);
                 action = caHide;

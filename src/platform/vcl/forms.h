@@ -23,6 +23,10 @@ enum TCloseAction { caNone, caHide, caFree, caMinimize };
 // said (once for the user's action) and the answer is false, so the window closes all the same, the lines
 // being entered in its grids dropped. Any other failure propagates and keeps the window open.
 bool WriteOnClose(const std::function<void()>& write);
+// The one close path of a window's lines: every grid's line being entered is left through its owner as
+// closing leaves it, and what was refused on the way goes (LineEntry::Close). A window's close runs it
+// before its own writes.
+void LeaveLinesOnClose(const TWinControl& window);
 
 using TCloseEvent = std::function<void(TObject* sender, TCloseAction& action)>;
 using TCloseQueryEvent = std::function<void(TObject* sender, bool& canClose)>;
@@ -82,8 +86,8 @@ public:
     bool Active() const;
     // Close hides the window after OnCloseQuery and OnClose agree; on a modal window it ends the showing.
     void Close();
-    // Runs the command of the window's own close button as a close: the line being entered in the
-    // focused grid is left as closing leaves it, then the command runs. When the folder refuses a write
+    // Runs the command of the window's own close button as a close: the lines being entered in the
+    // window's grids are left as closing leaves them (LeaveLinesOnClose), then the command runs. When the folder refuses a write
     // on the way (WriteOnClose), the pending lines are dropped and the window closes all the same.
     void CloseByButton(const std::function<void()>& command);
     bool CloseQuery();
@@ -99,6 +103,13 @@ public:
 
     bool CanFocus() const override { return false; }
     bool WantsKey(WORD) const override { return true; }
+
+    // The window whose lines this non-modal dialog writes (杂费): the dialog's actions are line entry in
+    // that window, checked against the line the dialog was opened for.
+    TForm* DialogOf = nullptr;
+    // The close is run as part of the user's action that asked for it: a modal result set by a click, the
+    // close carried out by the modal loop after it (选择合同).
+    bool ClosingForAction() const { return closingForAction_; }
 
     // Runs OnCreate; the window's creation (TApplication::CreateForm) calls it once the object is built.
     void DoCreate();
@@ -136,6 +147,8 @@ private:
     bool modal_ = false;
     bool modalEnded_ = false;
     bool endingModal_ = false; // its close is being decided (a question it asks runs the event loop)
+    bool closeAskedByAction_ = false; // the modal result was set by a user's action
+    bool closingForAction_ = false;
     int disabledByModal_ = 0;
     friend class TApplication;
 };

@@ -56,6 +56,7 @@ LineEnd LineEntry::Leave(LineExit way) {
             ds->UpdateRecord();
             const bool emptied = ds->State() == dsInsert && rules_.holdsNothing && rules_.holdsNothing();
             if (ds->Modified() && !emptied) {
+                if (ds->State() == dsInsert) Open(); // a new line the owner stores is its line
                 ds->Post();
                 end = LineEnd::Stored;
             } else {
@@ -94,6 +95,12 @@ LineEnd LineEntry::Discard(LineExit way) {
     Open();
     ds.Delete();
     return LineEnd::Deleted;
+}
+
+LineEnd LineEntry::Close() {
+    const LineEnd end = Leave(LineExit::Close);
+    if (end == LineEnd::Refused) Drop();
+    return end;
 }
 
 void LineEntry::Drop() {

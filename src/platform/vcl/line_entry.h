@@ -123,8 +123,11 @@ public:
     // store nothing: a new line goes, an edit is taken back, and a deletion then deletes the stored line.
     LineEnd Leave(LineExit way);
     // The line being entered goes as it stands, nothing of it stored: a new line is dropped, an edit taken
-    // back (a write the folder refused, a line the window's 删除 marks or a fee replaces).
+    // back (a write the folder refused, a line the window's 删除 marks or a fee replaces, 撤消).
     void Drop();
+    // The window closes: the line is left as closing leaves it, and what a gate or rule refused on the way
+    // goes with the window, so that no later post stores it and no line stays pending.
+    LineEnd Close();
 
 private:
     TDataSet* DataSet() const;

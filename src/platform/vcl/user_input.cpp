@@ -104,6 +104,14 @@ bool UserInput::ActionUnderWay() {
     return !running.empty() && running.back() == ModalDepth();
 }
 
+void UserInput::ContinueAction(const std::function<void()>& step) {
+    running.push_back(ModalDepth());
+    struct Running {
+        ~Running() { running.pop_back(); }
+    } ran;
+    step();
+}
+
 void UserInput::Dispatch(const std::function<void()>& action) {
     const size_t modal = ModalDepth();
     if (!draining && (running.empty() || running.back() != modal)) ++actionNumber;

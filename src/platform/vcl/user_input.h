@@ -60,6 +60,9 @@ public:
     // An action of the loop is being run (its handlers, and the keys it injected); one waiting for a modal
     // window it opened is not, while that window's own actions run.
     static bool ActionUnderWay();
+    // Runs a step the last action asked for and the modal loop carries out after it (the close a click
+    // asked for with a modal result) as part of that action.
+    static void ContinueAction(const std::function<void()>& step);
 };
 
 // Queues a key press for the focused control, delivered after the current user action.

@@ -594,3 +594,124 @@ TEST_F(GridTest, AWriteToALineTheOwnerDidNotOpenIsRefusedAndReported) {
         SetUp();
     }
 }
+
+namespace {
+
+// Where the side-door check once saw nothing: a new row posted by a completion, a close the modal loop runs
+// after the click that asked for it, and a write made from the window's own non-modal dialog. Each is
+// refused and reported, while the owner's own new line, and a dialog's write to the line it was opened
+// for, go through.
+class OwnDialog : public TForm {
+public:
+    explicit OwnDialog(TComponent* owner) : TForm(owner) {
+        Name = "OwnDialog";
+        Button1 = new TButton(this);
+        Button1->SetParent(this);
+    }
+    TButton* Button1;
+};
+
+void WriteRow(TTable& table, TBookmark row, const char* value) {
+    table.GotoBookmark(row);
+    table.Edit();
+    table.FieldByName("M2")->SetAsString(value);
+    table.Post();
+}
+
+std::string StoredM2(bool last) {
+    TTable check;
+    check.SetTableName("lines.DB");
+    check.Open();
+    last ? check.Last() : check.First();
+    return check.FieldByName("M2")->AsString();
+}
+
+TEST_F(GridTest, ANewRowIsPostedOnlyAsTheOwnersLine) {
+    SideDoorReports reports;
+    // The clerk's own new line, ↓ past the last one, typed and left.
+    T().Last();
+    DBGridInput::PressKey(G(), VK_DOWN);
+    DBGridInput::TypeText(G(), "D");
+    DBGridInput::PressKey(G(), VK_UP);
+    EXPECT_TRUE(reports.Reports().empty());
+    EXPECT_EQ(T().RecordCount(), 4);
+    // A completion that adds a row of its own: refused and reported; declared, it is a command's write.
+    for (const bool declared : {false, true}) {
+        LineRules rules;
+        rules.complete = [&](LineExit) {
+            std::optional<LineEntry::Writing> writing;
+            if (declared) writing.emplace(G()->Line(), std::vector<TBookmark>{kNewRow});
+            T().Append();
+            T().FieldByName("M1")->SetAsString("fee");
+            T().Post();
+        };
+        rules.completesOn = {LineExit::Click};
+        G()->Line().SetRules(rules);
+        T().First();
+        DBGridInput::TypeText(G(), declared ? "Y" : "X");
+        DBGridInput::ClickCell(G(), 1, 0);
+        G()->Line().SetRules({});
+        ASSERT_EQ(reports.Reports().size(), 1u) << declared;
+        EXPECT_EQ(reports.Reports()[0].write, "Post");
+        EXPECT_EQ(reports.Reports()[0].row, kNewRow);
+        EXPECT_EQ(T().State(), dsBrowse);
+        EXPECT_EQ(T().RecordCount(), declared ? 5 : 4) << "the refused row is not stored";
+    }
+}
+
+TEST_F(GridTest, ACloseAskedForByAClickIsCheckedAsThatClick) {
+    SideDoorReports reports;
+    T().Last();
+    const TBookmark rowC = T().GetBookmark();
+    T().First();
+    Form1->Hide();
+    OwnDialog* other = nullptr;
+    Application->CreateForm(other);
+    auto* pick = new TButton(Form1);
+    pick->SetParent(Form1);
+    pick->OnClick = [&](TObject*) {
+        Form1->Close(); // as 选择合同: the window closes for another that shows at once
+        other->Show();
+    };
+    Form1->OnCloseQuery = [&](TObject*, bool&) { WriteRow(T(), rowC, "fee"); };
+    OnModal(Form1, [&] {
+        DBGridInput::TypeText(G(), "X");
+        UserInput::Click(pick);
+        // The refused close kept the window open; closed again without the write.
+        Form1->OnCloseQuery = nullptr;
+        Form1->Close();
+    });
+    Form1->ShowModal();
+    ASSERT_EQ(reports.Reports().size(), 1u);
+    EXPECT_EQ(reports.Reports()[0].row, rowC);
+    EXPECT_EQ(StoredM2(true), "");
+    other->Hide();
+}
+
+TEST_F(GridTest, TheWindowsOwnDialogWritesOnlyTheLineItWasOpenedFor) {
+    SideDoorReports reports;
+    T().Last();
+    const TBookmark rowC = T().GetBookmark();
+    T().First();
+    const TBookmark rowA = T().GetBookmark();
+    DBGridInput::TypeText(G(), "X"); // row A is the line being entered
+    OwnDialog* dialog = nullptr;
+    Application->CreateForm(dialog);
+    dialog->DialogOf = Form1;
+    for (const TBookmark row : {rowA, rowC}) {
+        dialog->Button1->OnClick = [&](TObject*) {
+            const LineEntry::Writing writing(G()->Line(), {rowA});
+            WriteRow(T(), row, "fee");
+        };
+        dialog->Show();
+        UserInput::Click(dialog->Button1);
+    }
+    ASSERT_EQ(reports.Reports().size(), 1u);
+    EXPECT_EQ(reports.Reports()[0].owner, "GridWindow.DBGrid1");
+    EXPECT_EQ(reports.Reports()[0].row, rowC);
+    EXPECT_EQ(StoredM2(false), "fee");
+    EXPECT_EQ(StoredM2(true), "") << "a line the dialog was not opened for stays as stored";
+    dialog->Hide();
+}
+
+} // namespace
