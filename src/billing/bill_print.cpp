@@ -5,6 +5,7 @@
 #include "common/stay_on_top_pause.h"
 #include "contracts/contract_details_window.h"
 #include "contracts/contract_rules.h"
+#include "contracts/current_contract.h"
 #include "platform/vcl/dialogs.h"
 #include "settlement/settlement_window.h"
 #include "shell/settings_window.h"
@@ -67,6 +68,6 @@ void TForm11::PrintBill(bool preview) {
     l.arrears->Caption = texts.arrears;
     *parts.pageCount = 0;
     l.receivable->Caption = texts.receivable;
-    parts.report->Subject = Form1->Edit3->Text();
+    parts.report->Subject = Current->Number();
     preview ? parts.report->Preview() : parts.report->Print();
 }

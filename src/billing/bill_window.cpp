@@ -10,7 +10,6 @@
 #include "contracts/contract_details_window.h"
 #include "contracts/contract_rules.h"
 #include "platform/vcl/layout.h"
-#include "settlement/settlement_window.h"
 
 TForm11* Form11 = nullptr;
 int byNameReapply = 0;

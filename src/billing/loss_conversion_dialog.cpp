@@ -4,11 +4,11 @@
 #include "billing/return_status_window.h"
 #include "common/optional_fields.h"
 #include "common/pieces_quantity.h"
+#include "contracts/current_contract.h"
 #include "contracts/shared_line_tables.h"
 #include "platform/sys/numbers.h"
 #include "platform/vcl/keys.h"
 #include "platform/vcl/layout.h"
-#include "settlement/settlement_window.h"
 
 TForm35* Form35 = nullptr;
 TForm43* Form43 = nullptr;
@@ -171,7 +171,7 @@ void TLossConversionDialog::BitBtn4Click(TObject*) {
         put("M6", rent);
         put("M9", price);
         put("M13", amount ? std::optional<double>(sign * *amount) : std::nullopt);
-        lines.FieldByName("M10")->SetAsString(Form1->Edit3->Text());
+        lines.FieldByName("M10")->SetAsString(Current->Number());
         lines.FieldByName("M18")->SetAsInteger(rules_.kind);
         lines.FieldByName("M19")->SetAsString(remark);
         put(rules_.quantityCopy, booked);

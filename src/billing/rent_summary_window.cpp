@@ -6,6 +6,7 @@
 
 #include "billing/bill_window.h"
 #include "billing/statement_views.h"
+#include "contracts/current_contract.h"
 #include "platform/db/database.h"
 #include "platform/vcl/layout.h"
 #include "settlement/settlement_window.h"
@@ -75,7 +76,7 @@ TForm22::TForm22(TComponent* owner) : TForm(owner) {
 std::vector<TForm22::Sum> TForm22::GroupedSums(const std::string& sql, bool byCode) {
     Query1->Close();
     Query1->SetSQL(sql);
-    if (!openedFromBill) Query1->ParamByName("contract").SetAsString(Form1->Edit3->Text());
+    if (!openedFromBill) Query1->ParamByName("contract").SetAsString(Current->Number());
     Query1->Open();
     std::vector<Sum> sums;
     for (Query1->First(); !Query1->Eof(); Query1->Next()) {

@@ -4,8 +4,8 @@
 #include "billing/return_recount.h"
 #include "billing/return_status_window.h"
 #include "common/optional_fields.h"
+#include "contracts/current_contract.h"
 #include "platform/db/database.h"
-#include "settlement/settlement_window.h"
 
 namespace {
 
@@ -104,13 +104,13 @@ void TForm13::BitBtn7Click(TObject*) {
         return;
     }
     CheckBox1->SetChecked(false);
-    const std::string contract = Form1->Edit3->Text();
+    const std::string contract = Current->Number();
     TWriteBatch batch(Form11->Table3->Database());
     const std::vector<CountedLine> lines = ReadCountedLines(*Query1, contract, end);
     CopyCountedLines(*Form11->Table3, *Query1, contract, end);
     Reset(*Table1);
     Reset(*Table3);
-    Edit1->SetText(Form1->Edit1->Text());
+    Edit1->SetText(Current->Customer());
     Edit3->SetText(contract);
 
     for (const ReturnCounts& c : CountReturnItems(lines, start, end)) {

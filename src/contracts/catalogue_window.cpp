@@ -6,9 +6,9 @@
 #include "common/grid_enter_key.h"
 #include "contracts/change_locks.h"
 #include "contracts/price_list_window.h"
+#include "platform/db/query.h"
 #include "platform/sys/numbers.h"
 #include "platform/vcl/layout.h"
-#include "settlement/settlement_window.h"
 #include "shell/program_pictures.h"
 #include "shell/settings_window.h"
 
@@ -337,10 +337,9 @@ void TForm3::SaveAndPurge() {
         Table1->Post();
     }
     Hide();
-    TQuery& scratch = *Form1->Query1;
-    scratch.Close();
-    scratch.SetSQL(kPurge);
-    scratch.ExecSQL();
+    TQuery purge("Query1");
+    purge.SetSQL(kPurge);
+    purge.ExecSQL();
     // The purge went past the grid's rows: they are read again, so no purged line is shown or written next.
     Table1->Refresh();
 }

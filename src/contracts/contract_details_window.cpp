@@ -8,13 +8,14 @@
 #include "contracts/change_locks.h"
 #include "contracts/contract_numbering.h"
 #include "contracts/contract_rules.h"
+#include "contracts/current_contract.h"
 #include "contracts/daily_rent_update.h"
 #include "contracts/price_list_window.h"
 #include "data/table_defs.h"
+#include "platform/db/query.h"
 #include "platform/sys/files.h"
 #include "platform/sys/text.h"
 #include "platform/vcl/layout.h"
-#include "settlement/settlement_window.h"
 #include "shell/main_window.h"
 #include "shell/settings_window.h"
 
@@ -281,7 +282,7 @@ void TForm15::BitBtn1Click(TObject*) {
         return;
     }
     const bool newContract = Tag == 1;
-    TQuery& scratch = *Form1->Query1;
+    TQuery scratch("Query1"); // the number checks
     if (newContract || number != shownContractNumber) {
         if (NumberUsed(scratch, number, newContract ? "" : changedContract_)) {
             ShowMessage(kNumberUsed);
@@ -317,12 +318,11 @@ void TForm15::BitBtn1Click(TObject*) {
 
     const std::string name = Edit5->Text();
     changedContract_ = number;
-    Form1->Edit1->SetText(name);
-    Form1->Edit3->SetText(number);
+    Current->Set(name, number);
     Form2->Edit1->SetText(number);
     Form2->PanelC();
     Hide();
-    Form1->Tag = DayAdjustment(RadioGroup2->ItemIndex());
+    Current->dayAdjustment = DayAdjustment(RadioGroup2->ItemIndex());
     if (CheckBox1->Checked() && dailyRentUpdate) dailyRentUpdate();
     CheckBox1->SetChecked(false);
     CheckBox1->SetVisible(false);

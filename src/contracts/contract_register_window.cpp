@@ -5,12 +5,12 @@
 #include "common/edit_password_gate.h"
 #include "contracts/change_locks.h"
 #include "contracts/contract_details_window.h"
+#include "contracts/current_contract.h"
 #include "contracts/shared_line_tables.h"
 #include "contracts/termination_window.h"
 #include "platform/db/db_error.h"
 #include "platform/sys/text.h"
 #include "platform/vcl/layout.h"
-#include "settlement/settlement_window.h"
 #include "shell/clean_data_window.h"
 #include "shell/deleted_contracts_window.h"
 #include "shell/main_window.h"
@@ -301,7 +301,7 @@ bool TForm23::Pick() {
             Query1->Refresh(); // the list as the file holds it now; the window stays for another choice
             return false;
         }
-        Form1->contractStampGuard = 1;
+        Current->contractStampGuard = 1;
         Form5->salesDocumentShown = 1;
         Form2->Edit1->SetText(DBGrid1->Columns()[0]->Field()->AsString());
         Form2->PanelC();

@@ -9,12 +9,12 @@
 #include "common/optional_fields.h"
 #include "common/pieces_quantity.h"
 #include "common/please_wait.h"
+#include "contracts/current_contract.h"
 #include "contracts/document_window.h"
 #include "contracts/shared_line_tables.h"
 #include "platform/db/database.h"
 #include "platform/db/filter.h"
 #include "platform/sys/text.h"
-#include "settlement/settlement_window.h"
 
 namespace {
 
@@ -68,7 +68,7 @@ void Reprice(TDataSet& line, const CatalogueItem& item) {
 void UpdateDailyRents() {
     PleaseWait("  正在更新，请稍等...", [] {
         TTable& lines = LineTables->RentOutLines();
-        lines.SetFilter("m10=" + QuotedStr(Form1->Edit3->Text()));
+        lines.SetFilter("m10=" + QuotedStr(Current->Number()));
         lines.SetFiltered(true);
         const auto items = FirstRowPerCode(LineTables->Catalogue());
         // The rent-out window's date guard stays out of the way of these program writes.

@@ -1,13 +1,13 @@
 // The document window's display modes (汇总显示, 分单显示, 合并显示) and the subtotal view: a sorted,
 // read-only copy of the shown lines in tavo21t.DB with a "小计" row after each item name.
 #include "common/flag_during.h"
+#include "contracts/current_contract.h"
 #include "contracts/document_window.h"
 #include "platform/db/database.h"
 #include "platform/sys/numbers.h"
-#include "settlement/settlement_window.h"
 
 std::string TDocumentWindow::Contract() const {
-    return Form1->Edit3->Text();
+    return Current->Number();
 }
 
 void TDocumentWindow::Focus(TWinControl* control) {

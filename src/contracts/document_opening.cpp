@@ -1,9 +1,9 @@
 // Opening a document window on the current contract: the flags, dates, document list, the last document
 // and the line grid's pick lists.
 #include "contracts/contract_details_window.h"
+#include "contracts/current_contract.h"
 #include "contracts/document_window.h"
 #include "contracts/shared_line_tables.h"
-#include "settlement/settlement_window.h"
 
 std::string TDocumentWindow::PriceListText() {
     return std::to_string(Form15->Table1->FieldByName("M15")->AsInteger());
@@ -11,9 +11,8 @@ std::string TDocumentWindow::PriceListText() {
 
 void TDocumentWindow::PrepareForCurrentContract() {
     LineTables->gridEditing = 1;
-    Form1->documentLoaded = 1;
     LineTables->documentNumberMode = 1;
-    Label6->SetCaption(Form1->Edit1->Text());
+    Label6->SetCaption(Current->Customer());
     const TDateTime today = Date();
     lineDate->SetDate(today);
     rangeEnd->SetDate(today);
@@ -32,8 +31,7 @@ void TDocumentWindow::PrepareForCurrentContract() {
 void TDocumentWindow::FillPickLists() {
     TStrings& names = lineGrid->Columns()[2]->PickList;
     names.Clear();
-    // The scratch query keeps the name list: the completion compares a left name with its row.
-    TQuery& query = *Form1->Query1;
+    TQuery& query = *pickListQuery;
     query.Close();
     query.SetSQL("select m1 from tavo where m13 = :list group by m1 order by m1");
     query.ParamByName("list").SetAsString(PriceListText());

@@ -5,8 +5,8 @@
 
 #include "common/read_aloud.h"
 #include "contracts/shared_line_tables.h"
+#include "platform/sys/files.h"
 #include "platform/vcl/layout.h"
-#include "settlement/settlement_window.h"
 #include "shell/main_window.h"
 #include "shell/program_pictures.h"
 #include "shell/settings_window.h"
@@ -170,6 +170,7 @@ TDocumentWindow::TDocumentWindow(TComponent* owner, const char* name, const char
     lineGrid->Line().SetRules(LineRulesOfWindow());
     LineTables->Hold(rules.lineTable, *this);
     Query2 = std::make_unique<TQuery>("Query2");
+    pickListQuery = std::make_unique<TQuery>("Query1");
     Table1 = std::make_unique<TTable>("Table1", "tavo21t.DB");
 
     MonthCalendar1 = NewControl<TMonthCalendar>(this, this, "MonthCalendar1", kLineDateLeft, 96, 191, 154);
@@ -327,13 +328,13 @@ TDBGrid* TDocumentWindow::MakeLineGrid() {
 LineRules TDocumentWindow::LineRulesOfWindow() {
     LineRules lineRules;
     lineRules.complete = [this](LineExit way) {
-        const bool closing = way == LineExit::Close || way == LineExit::OtherContract;
         // The read-only subtotal view has nothing to complete; leaving its column says so when typed into.
-        if (CheckBox1->Checked() || (closing && lineGrid->SelectedIndex() == kDateColumn)) return;
+        if (CheckBox1->Checked() || (way == LineExit::Close && lineGrid->SelectedIndex() == kDateColumn))
+            return;
         CompleteLine();
     };
-    lineRules.completesOn = {LineExit::Click,         LineExit::Key,           LineExit::Command,
-                             LineExit::OtherDocument, LineExit::OtherContract, LineExit::Close};
+    lineRules.completesOn = {LineExit::Click, LineExit::Key, LineExit::Command, LineExit::OtherDocument,
+                             LineExit::Close};
     lineRules.insertButton = SpeedButton3;
     // A code picked and erased again leaves nothing typed, as typed text erased does.
     lineRules.holdsNothing = [this] {
@@ -368,7 +369,7 @@ void TDocumentWindow::LineGridKeyPress(char32_t key) {
     if (!CheckBox2->Checked()) return;
     // A sound that cannot be played is reported; the key still types.
     try {
-        readAloudDigit(key, Form45->MediaPlayer1, Form1->programFolder);
+        readAloudDigit(key, Form45->MediaPlayer1, ProgramFolder());
     } catch (...) {
         Application->HandleException();
     }

@@ -114,6 +114,9 @@ public:
     std::unique_ptr<TDataSource> DataSource1;
     std::unique_ptr<TDataSource> lineSource; // DataSource2 / DataSource4: the lines, or the subtotal view
     std::unique_ptr<TQuery> Query2; // source lines of the subtotal view
+    // The name list of the opening, then the code list of the last name left: the completion compares a
+    // left name with its row.
+    std::unique_ptr<TQuery> pickListQuery;
     std::unique_ptr<TTable> Table1; // the subtotal view, over tavo21t.DB
     std::unique_ptr<DateCalendar> calendar;
     std::unique_ptr<DateEntryTriple> lineDate;

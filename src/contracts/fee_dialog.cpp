@@ -9,13 +9,13 @@
 #include "common/optional_fields.h"
 #include "common/pieces_quantity.h"
 #include "contracts/contract_details_window.h"
+#include "contracts/current_contract.h"
 #include "contracts/document_window.h"
 #include "contracts/shared_line_tables.h"
 #include "platform/sys/datetime.h"
 #include "platform/sys/numbers.h"
 #include "platform/sys/text.h"
 #include "platform/vcl/layout.h"
-#include "settlement/settlement_window.h"
 
 TForm52* Form52 = nullptr;
 TForm37* Form37 = nullptr;
@@ -419,7 +419,7 @@ void TFeeDialog::AppendFeeLine(TDocumentWindow& window, const Variant& date, dou
         field("M9")->SetAsFloat(price);
         field("M13")->SetAsFloat(price * quantity);
         field("M19")->SetAsString(TypeAndReason(ComboBox1->Text(), reason));
-        field("M10")->SetAsString(Form1->Edit3->Text());
+        field("M10")->SetAsString(Current->Number());
         field("M18")->SetAsInteger(side.kind);
         field("mz")->SetAsInteger(1);
         field("M20")->SetAsString(window.Label7->Caption());

@@ -6,7 +6,6 @@
 #include "contracts/change_locks.h"
 #include "contracts/document_window.h"
 #include "contracts/shared_line_tables.h"
-#include "settlement/settlement_window.h"
 
 namespace {
 
@@ -84,7 +83,7 @@ bool TDocumentWindow::FoundCode() const {
 }
 
 void TDocumentWindow::RebuildCodeList() {
-    TQuery& query = *Form1->Query1;
+    TQuery& query = *pickListQuery;
     const std::string name = Lines().IsEmpty() ? "" : Lines().FieldByName("M2")->AsString();
     const std::string listed = query.Active() && !query.IsEmpty() ? query.FieldByName("m1")->AsString() : "";
     if (listed == name) return;

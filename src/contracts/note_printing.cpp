@@ -4,11 +4,10 @@
 #include "billing/bill_layouts.h"
 #include "common/report_title.h"
 #include "common/stay_on_top_pause.h"
+#include "contracts/current_contract.h"
 #include "contracts/rent_out_note_layout.h"
 #include "contracts/rent_out_subtotal_layout.h"
 #include "contracts/return_subtotal_layout.h"
-#include "contracts/shared_line_tables.h"
-#include "settlement/settlement_window.h"
 #include "shell/settings_window.h"
 
 namespace {
@@ -23,27 +22,18 @@ struct NoteLayout {
     TQRLabel* phone;
     TQRLabel* customer;
     TQRLabel* number;
-    TTable* lines; // committed before the plain note; none with subtotals
 };
 
 NoteLayout ChooseLayout(Note note, bool subtotals) {
     if (note == Note::RentOut)
-        return subtotals
-                   ? NoteLayout{Form39->QuickRep1, &Form39->pageCount, Form39->QRLabel1, Form39->QRLabel40,
-                                Form39->QRLabel14, Form39->QRLabel34,  nullptr}
-                   : NoteLayout{Form6->QuickRep1,           &Form6->pageCount, Form6->QRLabel1,
-                                Form6->QRLabel40,           Form6->QRLabel14,  Form6->QRLabel34,
-                                &LineTables->RentOutLines()};
-    return subtotals ? NoteLayout{Form40->QuickRep3,
-                                  &Form40->pageCount,
-                                  Form40->QRLabel35,
-                                  Form40->QRLabel5,
-                                  Form40->QRLabel1,
-                                  Form40->QRLabel80,
-                                  nullptr}
-                     : NoteLayout{Form17->QuickRep3,         &Form17->pageCount, Form17->QRLabel35,
-                                  Form17->QRLabel86,         Form17->QRLabel1,   Form17->QRLabel80,
-                                  &LineTables->ReturnLines()};
+        return subtotals ? NoteLayout{Form39->QuickRep1, &Form39->pageCount, Form39->QRLabel1,
+                                      Form39->QRLabel40, Form39->QRLabel14,  Form39->QRLabel34}
+                         : NoteLayout{Form6->QuickRep1, &Form6->pageCount, Form6->QRLabel1,
+                                      Form6->QRLabel40, Form6->QRLabel14,  Form6->QRLabel34};
+    return subtotals ? NoteLayout{Form40->QuickRep3, &Form40->pageCount, Form40->QRLabel35,
+                                  Form40->QRLabel5,  Form40->QRLabel1,   Form40->QRLabel80}
+                     : NoteLayout{Form17->QuickRep3, &Form17->pageCount, Form17->QRLabel35,
+                                  Form17->QRLabel86, Form17->QRLabel1,   Form17->QRLabel80};
 }
 
 std::string NoteKind(Note note, const std::string& caption) {
@@ -51,26 +41,17 @@ std::string NoteKind(Note note, const std::string& caption) {
     return caption == "退租单" ? "租赁退库单" : "租赁返还单";
 }
 
-// Saves the line being typed: a changed line is posted, an untouched new one dropped; nothing otherwise,
-// so a print never adds an empty line.
-void CommitCurrentLine(TDataSet& lines) {
-    if (lines.Active()) lines.CheckBrowseMode();
-}
-
 void RunNote(Note note, Output output, const NotePrintSource& source) {
     const bool preview = output == Output::Preview;
     StayOnTopPause returnPause(preview && note == Note::Return ? source.window : nullptr);
     NoteLayout layout = ChooseLayout(note, source.subtotalView);
-    if (layout.lines)
-        CommitCurrentLine(*layout.lines);
-    else
-        layout.report->DataSet = source.subtotalRows;
+    if (source.subtotalView) layout.report->DataSet = source.subtotalRows;
     reportTitle({Form16->Edit1->Text(), Form16->Edit2->Text()}, NoteKind(note, source.caption), layout.title,
                 layout.phone);
     layout.customer->Caption = source.customer;
     *layout.pageCount = 0;
     StayOnTopPause rentOutPause(preview && note == Note::RentOut ? source.window : nullptr);
-    layout.number->Caption = source.displayMode == 2 ? Form1->Edit3->Text() : source.documentNumber;
+    layout.number->Caption = source.displayMode == 2 ? Current->Number() : source.documentNumber;
     layout.report->ReportTitle = NoteKind(note, source.caption);
     layout.report->Subject = layout.number->Caption;
     preview ? layout.report->Preview() : layout.report->Print();

@@ -1,6 +1,6 @@
-// Preview and print of a rent-out or return note: the layout chosen by the subtotal view, the line being
-// typed saved first, the heading filled, then the report run. The document windows' print buttons call
-// these with what their controls show.
+// Preview and print of a rent-out or return note: the layout chosen by the subtotal view, the heading
+// filled, then the report run. The document windows' print buttons call these with what their controls
+// show, once the line being typed is left.
 #pragma once
 
 #include <string>

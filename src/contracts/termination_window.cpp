@@ -3,6 +3,7 @@
 
 #include "contracts/contract_details_window.h"
 #include "contracts/contract_rules.h"
+#include "contracts/current_contract.h"
 #include "contracts/movement_lines.h"
 #include "contracts/shared_line_tables.h"
 #include "platform/db/filter.h"
@@ -125,7 +126,7 @@ void TForm31::SpeedButton2Click(TObject*) {
 void TForm31::PrepareFirstSettlement(const std::string& number) {
     Form23->Hide();
     TForm1& settlement = *Form1;
-    settlement.contractStampGuard = 1;
+    Current->contractStampGuard = 1;
     settlement.RadioButton2->SetChecked(true);
     settlement.RadioButton3->SetChecked(true);
     settlement.Edit4->SetText("");
@@ -133,8 +134,7 @@ void TForm31::PrepareFirstSettlement(const std::string& number) {
     TTable& contracts = *Form15->Table1;
     contracts.Locate("M1", {Variant(number)}, loCaseInsensitive);
     auto text = [&](const char* field) { return contracts.FieldByName(field)->AsString(); };
-    settlement.Edit1->SetText(text("M2"));
-    settlement.Edit3->SetText(Form2->Edit1->Text());
+    Current->Set(text("M2"), Form2->Edit1->Text());
     settlement.Edit2->SetText(text("M3"));
     const std::string contract = Form2->Edit1->Text();
     LineTables->RentOutLines().SetFilter(ContractLinesFilter(contract, lkRentOut));

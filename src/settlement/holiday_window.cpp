@@ -7,6 +7,7 @@
 #include "common/grid_enter_key.h"
 #include "common/please_wait.h"
 #include "contracts/change_locks.h"
+#include "contracts/current_contract.h"
 #include "platform/db/database.h"
 #include "platform/db/filter.h"
 #include "platform/sys/datetime.h"
@@ -165,7 +166,7 @@ TForm14::TForm14(TComponent* owner) : TForm(owner) {
 
 void TForm1::BitBtn3Click(TObject*) {
     ShowPleaseWait(kComputing);
-    Form14->OpenFor(Edit3->Text(), Edit1->Text());
+    Form14->OpenFor(Current->Number(), Current->Customer());
 }
 
 void TForm14::OpenFor(const std::string& contractNumber, const std::string& customer) {

@@ -9,6 +9,7 @@
 #include "common/optional_fields.h"
 #include "common/pieces_quantity.h"
 #include "contracts/contract_details_window.h"
+#include "contracts/current_contract.h"
 #include "contracts/shared_line_tables.h"
 #include "platform/db/filter.h"
 #include "platform/sys/numbers.h"
@@ -90,7 +91,7 @@ void TForm1::DBGrid3ColExit(TObject*) {
 
     if (column == kSheetCode && !IsEmptyText(line("M1"))) {
         sheet.Edit();
-        line("M10")->SetAsString(Edit3->Text());
+        line("M10")->SetAsString(Current->Number());
         for (const char* number : {"M5", "M7", "M12"})
             ZeroWhenEmpty(line(number));
         if (line("M8")->IsNull()) line("M8")->SetAsDateTime(Date());
@@ -132,7 +133,8 @@ void TForm1::DBGrid3ColExit(TObject*) {
         else
             line("M12")->SetAsFloat(line("M5")->AsFloat() * line("M13")->AsFloat());
     } else {
-        const double days = line("M8")->AsDateTime() - line("M14")->AsDateTime() + double(Tag);
+        const double days =
+            line("M8")->AsDateTime() - line("M14")->AsDateTime() + double(Current->dayAdjustment);
         line("M7")->SetAsFloat(days * line("M5")->AsFloat() * line("M6")->AsFloat());
         line("M12")->SetAsFloat(0);
     }
@@ -144,21 +146,21 @@ void TForm1::DBGrid3ColExit(TObject*) {
 void TForm1::Table3BeforePost(TDataSet*) {
     TField* contract = LineTables->SheetLines().FieldByName("M10");
     if (LineTables->SheetLines().State() == dsInsert && contract->AsString().empty())
-        contract->SetAsString(Edit3->Text());
+        contract->SetAsString(Current->Number());
 }
 
 void TForm1::DBGrid3KeyDown(TObject*, WORD& key, TShiftState shift) {
     // The sheet's rule reads neither the key mode nor any flag.
     gridEnterKey(kSheetGridKeys, {}, 0, DBGrid3->SelectedIndex(), key, shift);
-    if (contractStampGuard != 0) return;
-    contractStampGuard = 1;
+    if (Current->contractStampGuard != 0) return;
+    Current->contractStampGuard = 1;
     // A stored line under the cursor already carries the shown contract: only a new line takes the stamp,
     // as the line being entered.
     TTable& sheet = LineTables->SheetLines();
     if (sheet.State() == dsBrowse && !sheet.IsEmpty()) return;
     DBGrid3->Line().Open();
     sheet.Edit();
-    sheet.FieldByName("M10")->SetAsString(Edit3->Text());
+    sheet.FieldByName("M10")->SetAsString(Current->Number());
 }
 
 void TForm1::DBGrid3KeyPress(TObject*, char32_t&) {
@@ -203,7 +205,7 @@ void TForm1::ShowSheet() {
     TNotifyEvent columnExit = std::exchange(DBGrid3->OnColExit, nullptr);
     DBGrid3->SetSelectedIndex(0);
     DBGrid3->OnColExit = std::move(columnExit);
-    LineTables->SheetLines().SetFilter("m10=" + QuotedStr(Edit3->Text()));
+    LineTables->SheetLines().SetFilter("m10=" + QuotedStr(Current->Number()));
     Edit2->SetText(Form15->Table1->FieldByName("M3")->AsString());
     Panel1->Show();
     Panel2->Hide();

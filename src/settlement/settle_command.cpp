@@ -8,6 +8,7 @@
 #include "common/please_wait.h"
 #include "contracts/contract_details_window.h"
 #include "contracts/contract_rules.h"
+#include "contracts/current_contract.h"
 #include "contracts/movement_lines.h"
 #include "contracts/shared_line_tables.h"
 #include "data/schema_upgrade.h"
@@ -105,7 +106,7 @@ void TForm1::Settle(SettlementAlgorithm algorithm) {
             }
         }
         Form11->ShowOptionsFor(algorithm);
-        const std::string number = Edit3->Text();
+        const std::string number = Current->Number();
         Edit4->SetText(DateToStr(end));
 
         // Without a rent-out line there is nothing to settle from: stop before anything is written.
@@ -123,11 +124,11 @@ void TForm1::Settle(SettlementAlgorithm algorithm) {
             std::vector<MovementLine> lines = CopyContractLines(number);
             if (std::any_of(lines.begin(), lines.end(), [](const MovementLine& l) { return !l.m8; }))
                 undated = UndatedContractLines(Form11->Table3->Database(), number);
-            Form11->Edit5->SetText(Edit1->Text());
+            Form11->Edit5->SetText(Current->Customer());
             Form11->Edit6->SetText(number);
 
             const int rule = RadioGroup2->ItemIndex();
-            Tag = DayAdjustment(rule);
+            Current->dayAdjustment = DayAdjustment(rule);
             contract.Edit();
             contract.FieldByName("M19")->SetAsInteger(rule);
             contract.Post();

@@ -7,6 +7,7 @@
 #include "billing/bill_window.h"
 #include "contracts/contract_details_window.h"
 #include "contracts/contract_rules.h"
+#include "contracts/current_contract.h"
 #include "platform/db/database.h"
 #include "platform/db/table.h"
 #include "platform/sys/exception.h"
@@ -28,7 +29,7 @@ void TakeSettlementSnapshot(std::vector<MovementLine> lines) {
     settlementSnapshot.lines = std::move(lines);
     settlementSnapshot.contractNumber = Form15->Table1->FieldByName("M1")->AsString();
     settlementSnapshot.dateRule = Form1->RadioGroup2->ItemIndex();
-    settlementSnapshot.dayAdjustment = Form1->Tag;
+    settlementSnapshot.dayAdjustment = Current->dayAdjustment;
     settlementSnapshot.rentIn =
         ContractDirectionOf(Form15->Table1->FieldByName("M20")->AsString()) == ContractDirection::RentIn;
 }

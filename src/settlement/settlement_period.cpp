@@ -4,6 +4,7 @@
 #include "common/please_wait.h"
 #include "contracts/contract_details_window.h"
 #include "contracts/contract_rules.h"
+#include "contracts/current_contract.h"
 #include "contracts/document_window.h"
 #include "contracts/movement_lines.h"
 #include "platform/vcl/dialogs.h"
@@ -111,7 +112,7 @@ void TForm1::RadioGroup1Click(TObject*) {
             startMode = 0;
             std::optional<TDateTime> earliest;
             try {
-                earliest = EarliestRentOut(*Query1, Edit3->Text());
+                earliest = EarliestRentOut(*Query1, Current->Number());
             } catch (const std::exception&) {
             }
             Form29->Hide();

@@ -3,9 +3,9 @@
 #include "settlement/settlement_window.h"
 
 #include "common/flag_during.h"
+#include "contracts/current_contract.h"
 #include "contracts/shared_line_tables.h"
 #include "platform/sys/datetime.h"
-#include "platform/sys/files.h"
 #include "platform/vcl/layout.h"
 #include "settlement/manual_sheet.h"
 #include "shell/main_window.h"
@@ -154,6 +154,7 @@ TForm1::TForm1(TComponent* owner) : TForm(owner) {
     DBGrid3->SetDataSource(DataSource3.get());
     LineTables->Hold(SharedTable::Sheet, *this);
     ConnectSheetEvents();
+    Current->ShowIn(Edit1, Edit3);
 
     OnCreate = [this](TObject* s) { FormCreate(s); };
     BitBtn3->OnClick = [this](TObject* s) { BitBtn3Click(s); };
@@ -166,8 +167,11 @@ TForm1::TForm1(TComponent* owner) : TForm(owner) {
     SpeedButton13->OnClick = [this](TObject* s) { SpeedButton13Click(s); };
 }
 
+TForm1::~TForm1() {
+    if (Current) Current->ShowIn(nullptr, nullptr);
+}
+
 void TForm1::FormCreate(TObject*) {
-    programFolder = ProgramFolder();
     // The default period: from the first of this month to today.
     int year, month, day;
     DecodeDate(Date(), year, month, day);

@@ -1,5 +1,5 @@
-// The settlement window TForm1: the settlement of the current contract with its manual sheet, and the
-// contract boxes and flags through which the shell and the contract and document windows work.
+// The settlement window TForm1: the settlement of the current contract with its manual sheet, its period
+// and options; its contract boxes show the current contract.
 #pragma once
 
 #include <memory>
@@ -19,11 +19,12 @@
 class TForm1 : public TForm, public LineTableHolder {
 public:
     explicit TForm1(TComponent* owner);
+    ~TForm1() override;
 
     TLabel* Label4;
-    TEdit* Edit1; // customer of the current contract
+    TEdit* Edit1; // customer of the current contract, shown
     TLabel* Label5;
-    TEdit* Edit3; // number of the current contract
+    TEdit* Edit3; // number of the current contract, shown
     TSpeedButton* SpeedButton13;
     TRadioButton* RadioButton5; // 累计算法
     TRadioButton* RadioButton2; // 倒扣算法
@@ -76,16 +77,12 @@ public:
 
     TBitBtn* BitBtn1; // the bottom button
 
-    std::unique_ptr<TQuery> Query1; // scratch query of every window
+    std::unique_ptr<TQuery> Query1;           // the earliest rent-out date of the period rule
     std::unique_ptr<TDataSource> DataSource3; // the sheet lines, borrowed
 
-    std::string totalInCapitals;
-    std::string programFolder; // the program's folder, with a trailing separator
     std::string suspensionRefundText;
     int startMode = -2;
-    int contractStampGuard = 0;
     int savedRecNo = 0;
-    int documentLoaded = 0;
     double otherReceivables = 0;
     FooterFigures footerFigures; // the arrears figures of the last settle command
 

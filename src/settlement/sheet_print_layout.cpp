@@ -5,7 +5,6 @@
 
 #include "platform/report/ruled_table.h"
 #include "platform/sys/numbers.h"
-#include "settlement/settlement_window.h"
 
 TForm7* Form7 = nullptr;
 
@@ -119,7 +118,7 @@ void TForm7::QuickRep1StartPage(TObject*) {
                      {QRLabel13, 135},
                      {QRLabel14, 157},
                      {QRLabel15, 157}});
-    QRLabel13->Caption = Form1->totalInCapitals;
+    QRLabel13->Caption = totalInCapitals;
     amounts->Arrange({QRLabel14, QRLabel15}, 22);
     QRLabel5->Caption = IntToStr(pageCount);
 }

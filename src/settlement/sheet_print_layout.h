@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "common/amounts_line.h"
 #include "common/footer_placement.h"
@@ -23,6 +24,7 @@ public:
     std::unique_ptr<TTable> Table1; // tavo2.DB, the printed contract's lines; opened by the first print
     std::unique_ptr<TTable> Table2; // tavo3.DB, on the printed contract; opened by the first print
     int pageCount = 0;
+    std::string totalInCapitals; // the sheet total in capitals, set by the print commands for every page
 
     TQuickRep* QuickRep1;   // rows Table1
     TQRLabel* QRLabel1;     // title (caller)

@@ -3,6 +3,7 @@
 #include "common/amount_in_capitals.h"
 #include "common/report_title.h"
 #include "common/stay_on_top_pause.h"
+#include "contracts/current_contract.h"
 #include "contracts/shared_line_tables.h"
 #include "platform/db/filter.h"
 #include "platform/sys/numbers.h"
@@ -26,7 +27,7 @@ void TForm1::PrintSheet(bool preview) {
     if (!contracts.Active()) contracts.Open();
     Form7->pageCount = 0;
     Form7->QRLabel1->Caption = reportTitle({Form16->Edit1->Text(), ""}, "租赁结算单");
-    const std::string contract = Edit3->Text();
+    const std::string contract = Current->Number();
     lines.SetFilter("m10=" + QuotedStr(contract));
     lines.Refresh();
     TotalSheet();
@@ -36,7 +37,7 @@ void TForm1::PrintSheet(bool preview) {
         return;
     }
     Form7->QRLabel8->Caption = IntToStr(SheetPages(count));
-    totalInCapitals = amountInCapitals(Edit2->Text());
+    Form7->totalInCapitals = amountInCapitals(Edit2->Text());
     const StayOnTopPause pause(preview ? this : nullptr);
     contracts.Refresh();
     contracts.Locate("M1", {Variant(contract)}, loCaseInsensitive);

@@ -4,6 +4,7 @@
 #include "contracts/contract_details_window.h"
 #include "contracts/contract_register_window.h"
 #include "contracts/contract_rules.h"
+#include "contracts/current_contract.h"
 #include "contracts/document_window.h"
 #include "contracts/shared_line_tables.h"
 #include "data/schema_upgrade.h"
@@ -50,7 +51,7 @@ void TForm2::PanelC() {
 
     const std::string number = Edit1->Text();
     if (number.empty()) return;
-    Form1->contractStampGuard = 1;
+    Current->contractStampGuard = 1;
     Form5->salesDocumentShown = 1;
     // Numbers beginning with S are not contracts the box may select.
     if (number[0] == 'S' || number[0] == 's' ||
@@ -60,8 +61,7 @@ void TForm2::PanelC() {
     }
 
     auto text = [&](const char* field) { return contracts.FieldByName(field)->AsString(); };
-    Form1->Edit1->SetText(text("M2"));
-    Form1->Edit3->SetText(text("M1"));
+    Current->Set(text("M2"), text("M1"));
     Form1->Edit2->SetText(text("M3"));
     ShowDirection(*this, ContractDirectionOf(text("M20")) == ContractDirection::RentIn);
     Form1->Edit4->SetText("");
@@ -79,7 +79,7 @@ void TForm2::ShowContractInformation(TDataSet& contract) {
 }
 
 std::string CurrentContractCatalogueFilter() {
-    if (Form1->Edit3->Text().empty()) return "m2<>'*'";
+    if (Current->Number().empty()) return "m2<>'*'";
     // The id comes from the record as an integer, so nothing typed reaches the filter.
     return "m2<>'*' and m13='" + std::to_string(Form15->Table1->FieldByName("M15")->AsInteger()) + "'";
 }

@@ -14,6 +14,7 @@
 #include "contracts/contract_details_window.h"
 #include "contracts/contract_register_window.h"
 #include "contracts/contract_rules.h"
+#include "contracts/current_contract.h"
 #include "contracts/document_window.h"
 #include "contracts/fee_dialog.h"
 #include "contracts/price_list_window.h"
@@ -73,8 +74,9 @@ void CreateWindows() {
     Application->CreateForm(Form2);
     // The line tables that the settlement, document and initial-stock windows borrow, opened before the
     // first of them: a table that cannot be opened stops the start-up. They go after every window, and so
-    // do the change locks that every window reads.
+    // do the change locks and the current contract that every window reads.
     Locks = new ChangeLocks(Application);
+    Current = new CurrentContract(Application);
     LineTables = new SharedLineTables(Application);
     Application->CreateForm(Form1);
     Application->CreateForm(Form3);

@@ -4,6 +4,7 @@
 #include "billing/return_status_window.h"
 #include "common/please_wait.h"
 #include "contracts/contract_details_window.h"
+#include "contracts/current_contract.h"
 #include "contracts/document_window.h"
 #include "contracts/movement_lines.h"
 #include "contracts/shared_line_tables.h"
@@ -43,7 +44,7 @@ void TForm2::SpeedButton1Click(TObject*) {
         HasContract();
         return;
     }
-    const std::string contract = Form1->Edit3->Text();
+    const std::string contract = Current->Number();
     Form13->MoveStartDate(contract);
     Form13->DateTimePicker2->SetDate(Date());
     Form13->Table2->SetFilter(LossAndConversionFilter(contract));
@@ -56,7 +57,7 @@ void TForm2::SpeedButton1Click(TObject*) {
 void TForm2::SpeedButton6Click(TObject*) {
     if (!HasContract()) return;
     TTable& contracts = *Form15->Table1;
-    const std::string contract = Form1->Edit3->Text();
+    const std::string contract = Current->Number();
     // What fails here is left as it is; the window opens all the same.
     try {
         LineTables->ReturnLines().SetFilter(ContractLinesFilter(contract, lkReturn));
@@ -72,5 +73,5 @@ void TForm2::SpeedButton6Click(TObject*) {
 }
 
 void TForm2::SpeedButton13Click(TObject*) {
-    Form36->OpenFor(Form1->Edit3->Text(), Form1->Edit1->Text());
+    Form36->OpenFor(Current->Number(), Current->Customer());
 }

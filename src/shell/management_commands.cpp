@@ -9,7 +9,7 @@
 #include "contracts/price_list_window.h"
 #include "contracts/shared_line_tables.h"
 #include "data/schema_upgrade.h"
-#include "settlement/settlement_window.h"
+#include "platform/db/query.h"
 #include "shell/backup_window.h"
 #include "shell/main_window.h"
 #include "stats/statistics_window.h"
@@ -100,12 +100,11 @@ void TForm2::SpeedButton12Click(TObject*) {
 
     TStrings& codes = sales.DBGrid1->Columns()[0]->PickList;
     codes.Clear();
-    TQuery& scratch = *Form1->Query1;
-    scratch.Close();
-    scratch.SetSQL("select m2 from tavo where m13='0'");
-    scratch.Open();
-    for (scratch.First(); !scratch.Eof(); scratch.Next())
-        codes.Add(scratch.FieldByName("m2")->AsString());
+    TQuery generalCodes("Query1");
+    generalCodes.SetSQL("select m2 from tavo where m13='0'");
+    generalCodes.Open();
+    for (generalCodes.First(); !generalCodes.Eof(); generalCodes.Next())
+        codes.Add(generalCodes.FieldByName("m2")->AsString());
     sales.ShowModal();
 }
 

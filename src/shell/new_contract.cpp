@@ -4,9 +4,10 @@
 #include "contracts/change_locks.h"
 #include "contracts/contract_details_window.h"
 #include "contracts/contract_numbering.h"
+#include "contracts/current_contract.h"
 #include "contracts/price_list_window.h"
 #include "data/schema_upgrade.h"
-#include "settlement/settlement_window.h"
+#include "platform/db/query.h"
 #include "shell/main_window.h"
 #include "shell/settings_window.h"
 #include "stats/statistics_window.h"
@@ -18,13 +19,14 @@ void TForm2::SpeedButton5Click(TObject*) {
 
     details.RadioButton1->SetChecked(true);
     details.Tag = 1;
-    Form1->contractStampGuard = 0;
+    Current->contractStampGuard = 0;
     for (TEdit* box : {details.Edit5, details.Edit1, details.Edit2, details.Edit8, details.Edit3})
         box->SetText("");
     details.RadioGroup2->SetItemIndex(Form16->RadioGroup2->ItemIndex());
 
     const int mode = Form16->RadioGroup3->ItemIndex();
-    details.Edit7->SetText(nextContractNumber(mode, Date(), ContractNumbers(*Form1->Query1)));
+    TQuery numbers("Query1");
+    details.Edit7->SetText(nextContractNumber(mode, Date(), ContractNumbers(numbers)));
     details.Edit7->SetEnabled(mode == cnFreeEntry);
     details.Edit4->SetText(DateToStr(Date()));
 

@@ -8,7 +8,6 @@
 #include "platform/sys/files.h"
 #include "platform/sys/process.h"
 #include "platform/vcl/layout.h"
-#include "settlement/settlement_window.h"
 #include "stats/statistics_window.h"
 
 TForm54* Form54 = nullptr;
@@ -59,7 +58,7 @@ void TForm54::Button2Click(TObject*) {
                                                        &LineTables->Catalogue(), Form3->Table1.get()};
     for (TDataSet* dataSet : repaired)
         repairing_.Close(dataSet);
-    StartRepairTool(Form1->programFolder);
+    StartRepairTool(ProgramFolder());
 }
 
 void TForm54::FormCloseQuery(TObject*, bool&) {

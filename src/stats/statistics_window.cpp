@@ -7,13 +7,13 @@
 #include "common/flag_during.h"
 #include "contracts/change_locks.h"
 #include "contracts/contract_register_window.h"
+#include "contracts/current_contract.h"
 #include "contracts/shared_line_tables.h"
 #include "platform/db/database.h"
 #include "platform/db/db_error.h"
 #include "platform/sys/exception.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/layout.h"
-#include "settlement/settlement_window.h"
 #include "stats/rent_breakdown_window.h"
 #include "stats/statistics_help_window.h"
 #include "stats/unreturned_quantities_window.h"
@@ -473,7 +473,7 @@ void TForm27::Button1Click(TObject*) {
                 Query1->Post();
             }))
             Query1->Cancel();
-        Form1->contractStampGuard = 1;
+        Current->contractStampGuard = 1;
         Form5->salesDocumentShown = 1;
     }
     Hide();

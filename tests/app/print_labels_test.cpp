@@ -120,7 +120,7 @@ TEST_F(PrintLabelsTest, EveryTextOutsideTheTableStandsWholeOnThePage) {
         Form7->Table2->Edit();
         Form7->Table2->FieldByName("M3")->SetAsString(a.receivable);
         Form7->Table2->Post();
-        Form1->totalInCapitals = amountInCapitals(a.receivable);
+        Form7->totalInCapitals = amountInCapitals(a.receivable);
     };
     auto sales = [](const Amounts& a) {
         Form4->QRLabel7->Caption = a.receivable;

@@ -13,17 +13,18 @@
 
 #include "app/random_clerk.h"
 #include "billing/payments_window.h"
+#include "contracts/catalogue_window.h"
 #include "contracts/contract_register_window.h"
+#include "contracts/current_contract.h"
 #include "contracts/document_window.h"
+#include "platform/qt/qt_backend.h"
 #include "platform/sys/numbers.h"
 #include "platform/sys/text.h"
-#include "platform/qt/qt_backend.h"
 #include "settlement/settlement_window.h"
+#include "shell/main_window.h"
 #include "shell/permission_window.h"
 #include "shell/settings_window.h"
 #include "stats/statistics_window.h"
-#include "contracts/catalogue_window.h"
-#include "shell/main_window.h"
 #include "stock/initial_stock_window.h"
 #include "stock/purchases_window.h"
 #include "stock/sales_window.h"
@@ -204,7 +205,7 @@ ClerkWindow DocumentWindow(const char* name, TSpeedButton* TForm2::*opener, TDoc
     const bool out = kind == 1;
     // The shown document's rows.
     auto shown = [form, kind](const RowField& field) {
-        return field("M10") == Form1->Edit3->Text() && field("M20") == form()->Label7->Caption() &&
+        return field("M10") == Current->Number() && field("M20") == form()->Label7->Caption() &&
                Number(field, "M18") == kind;
     };
     return {
@@ -217,7 +218,9 @@ ClerkWindow DocumentWindow(const char* name, TSpeedButton* TForm2::*opener, TDoc
         .codeField = "M1",
         .content = {"M1", "M2", "M3", "M4", "M9", "M13", "M19", out ? "M16" : "M11", out ? "M17" : "M5"},
         .placement = [form, kind]() -> std::vector<std::pair<const char*, std::string>> {
-            return {{"M10", Form1->Edit3->Text()}, {"M20", form()->Label7->Caption()}, {"M18", std::to_string(kind)}};
+            return {{"M10", Current->Number()},
+                    {"M20", form()->Label7->Caption()},
+                    {"M18", std::to_string(kind)}};
         },
         .buttons = {{"添加", [form]() -> TControl* { return form()->SpeedButton1; }},
                     {"插入", [form]() -> TControl* { return form()->SpeedButton3; }},
@@ -245,13 +248,15 @@ ClerkWindow DocumentWindow(const char* name, TSpeedButton* TForm2::*opener, TDoc
         .dated = "M8",
         .amounts = {"M13"},
         .brought = {"M2", "M3", "M4", "M6", "M9"},
-        .converts = [out](const char* field, double typed, double stored, const RowField& row) {
-            return WholePieces({out ? "M17" : "M5", "M4", "M1"}, field, typed, stored, row);
-        },
-        .fills = [out](const char* field, const std::string& stored, const RowField& row,
-                       const std::function<bool(const char*)>& typed) {
-            return FeeFilled(out, field, stored, row, typed);
-        },
+        .converts =
+            [out](const char* field, double typed, double stored, const RowField& row) {
+                return WholePieces({out ? "M17" : "M5", "M4", "M1"}, field, typed, stored, row);
+            },
+        .fills =
+            [out](const char* field, const std::string& stored, const RowField& row,
+                  const std::function<bool(const char*)>& typed) {
+                return FeeFilled(out, field, stored, row, typed);
+            },
         .steady = {"tavo3.DB", "taget.db"},
         .fields = {{"显示方式", [form]() -> TWinControl* { return form()->RadioGroup1; }, {}},
                    {"年", [form]() -> TWinControl* { return form()->Edit1; }, {"2024", "2023", "abc"}},
@@ -444,7 +449,10 @@ std::vector<ClerkWindow> Windows() {
         .codeColumn = -1,
         .codeField = "",
         .content = {"M3", "M4", "M5", "M6"},
-        .placement = [] { return std::vector<std::pair<const char*, std::string>>{{"M7", Form1->Edit3->Text()}}; },
+        .placement =
+            [] {
+                return std::vector<std::pair<const char*, std::string>>{{"M7", Current->Number()}};
+            },
         .buttons = {{"添加", []() -> TControl* { return Form36->SpeedButton1; }, {}, true},
                     {"删除", []() -> TControl* { return Form36->SpeedButton2; }}},
         .insertCommand = "添加",
@@ -527,9 +535,12 @@ std::vector<ClerkWindow> Windows() {
         .codeColumn = 0,
         .codeField = "M1", // a code left brings the item and the line's dates
         .content = {"M1", "M2", "M3", "M4", "M5", "M6", "M7", "M11", "M13", "M14", "M8"},
-        .placement = [] { return std::vector<std::pair<const char*, std::string>>{{"M10", Form1->Edit3->Text()}}; },
+        .placement =
+            [] {
+                return std::vector<std::pair<const char*, std::string>>{{"M10", Current->Number()}};
+            },
         .buttons = {{"计算", []() -> TControl* { return Form1->Button1; },
-                     [](const RowField& field) { return field("M10") == Form1->Edit3->Text(); }}},
+                     [](const RowField& field) { return field("M10") == Current->Number(); }}},
         .messages = kDocumentMessages,
         .computed = {"M2", "M3", "M4", "M6", "M7", "M9", "M12"},
         .stamped = {"M10", "M9"},

@@ -44,6 +44,7 @@
 #include "contracts/catalogue_window.h"
 #include "contracts/contract_details_window.h"
 #include "contracts/contract_register_window.h"
+#include "contracts/current_contract.h"
 #include "contracts/document_window.h"
 #include "contracts/fee_dialog.h"
 #include "contracts/movement_lines.h"
@@ -815,15 +816,13 @@ void OpenReturnDocument() {
 }
 
 void OpenHoliday() {
-    Form1->Edit1->SetText("宏达建筑工程有限公司");
-    Form1->Edit3->SetText("HT001");
+    Current->Set("宏达建筑工程有限公司", "HT001");
     Form1->BitBtn3->Click();
     Form14->SpeedButton1Click(Form14);
 }
 
 void OpenReturnSituation() {
-    Form1->Edit1->SetText("宏达建筑工程有限公司");
-    Form1->Edit3->SetText("HT001");
+    Current->Set("宏达建筑工程有限公司", "HT001");
     Form13->DateTimePicker1->SetDate(EncodeDate(2024, 4, 1));
     Form13->DateTimePicker2->SetDate(EncodeDate(2024, 4, 30));
     Form13->Table2->SetFilter(LossAndConversionFilter("HT001"));

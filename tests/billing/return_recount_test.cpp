@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "billing/bill_window.h"
+#include "contracts/current_contract.h"
 #include "return_situation_fixture.h"
 
 namespace {
@@ -73,8 +74,7 @@ TEST_F(ReturnRecountTest, CountsEachItemOverThePeriod) {
     OpenReturnSituation([&] {
         for (const RecountCase& c : cases) {
             SCOPED_TRACE(c.contract);
-            Form1->Edit3->SetText(c.contract);
-            Form1->Edit1->SetText(std::string("客户") + c.contract);
+            Current->Set(std::string("客户") + c.contract, c.contract);
             Recount("2024-03-01", "2024-03-31");
             EXPECT_EQ(ShownRows(), c.rows);
             EXPECT_EQ(Form13->Edit3->Text(), c.contract);
@@ -90,7 +90,7 @@ TEST_F(ReturnRecountTest, CountsEachItemOverThePeriod) {
 
 TEST_F(ReturnRecountTest, TheCopyOfTheLinesHoldsTheCountedLines) {
     OpenReturnSituation([&] {
-        Form1->Edit3->SetText("days");
+        Current->Set("", "days");
         Recount("2024-03-01", "2024-03-31");
     });
     TTable copy;
@@ -106,18 +106,18 @@ TEST_F(ReturnRecountTest, TheCopyOfTheLinesHoldsTheCountedLines) {
 
 TEST_F(ReturnRecountTest, AnEndBeforeTheStartIsRefusedAndTheRowsStay) {
     OpenReturnSituation([&] {
-        Form1->Edit3->SetText("days");
+        Current->Set("", "days");
         Recount("2024-03-01", "2024-03-31");
         const std::vector<std::string> before = ShownRows();
         UserInput::Click(Form13->CheckBox1);
-        Form1->Edit3->SetText("kinds");
+        Current->Set("", "kinds");
         Recount("2024-03-02", "2024-03-01");
         EXPECT_EQ(LastBox().text, "截止日期不能小于起始日期！");
         EXPECT_EQ(LastBox().caption, "提示");
         EXPECT_TRUE(Form13->CheckBox1->Checked());
         UserInput::Click(Form13->CheckBox1);
         EXPECT_EQ(ShownRows(), before);
-        Form1->Edit3->SetText("days");
+        Current->Set("", "days");
         EXPECT_EQ(Form13->Edit3->Text(), "days");
         // Equal dates are a period of one day.
         Recount("2024-03-31", "2024-03-31");

@@ -5,6 +5,7 @@
 #include "contracts/change_locks.h"
 #include "contracts/contract_details_window.h"
 #include "contracts/contract_numbering.h"
+#include "contracts/current_contract.h"
 #include "data/table_defs.h"
 #include "platform/db/table.h"
 #include "settlement/settlement_window.h"
@@ -91,7 +92,7 @@ TEST_F(ContractDetailsTest, NewContractWithEmptyNameIsStoredAndBecomesCurrent) {
     EXPECT_EQ(Form1->Edit3->Text(), "Z1");
     EXPECT_EQ(Form1->Edit1->Text(), "新客户");
     EXPECT_EQ(Form15->Table1->FieldByName("M1")->AsString(), "Z1");
-    EXPECT_EQ(Form1->Tag, 1); // 算两头
+    EXPECT_EQ(Current->dayAdjustment, 1); // 算两头
     EXPECT_FALSE(Form15->CheckBox1->Visible());
 }
 

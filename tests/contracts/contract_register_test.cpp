@@ -6,6 +6,7 @@
 #include "billing/return_status_window.h"
 #include "contracts/change_locks.h"
 #include "contracts/contract_details_window.h"
+#include "contracts/current_contract.h"
 #include "contracts/document_window.h"
 #include "contracts/register_fixture.h"
 #include "shell/clean_data_window.h"
@@ -307,7 +308,7 @@ TEST_F(PickTest, PickServesEveryRequestInOrderOnThePickedContract) {
     CloseWhenShown(Form18, Form2->pendingRentOut);
     CloseWhenShown(Form19, Form2->pendingReturn);
     CloseWhenShown(Form13, Form2->pendingReturnStatus);
-    Form1->contractStampGuard = 0;
+    Current->contractStampGuard = 0;
     ChooseRow(Form23->DBGrid1, 1);
     UserInput::Click(Form23->BitBtn4);
     EXPECT_EQ(opened,
@@ -316,7 +317,7 @@ TEST_F(PickTest, PickServesEveryRequestInOrderOnThePickedContract) {
     EXPECT_TRUE(Form1->Visible()) << "the settlement window opens last, not modal";
     EXPECT_EQ(Form2->Edit1->Text(), "HT-002");
     EXPECT_EQ(Form1->Edit1->Text(), "乙公司");
-    EXPECT_EQ(Form1->contractStampGuard, 1);
+    EXPECT_EQ(Current->contractStampGuard, 1);
     EXPECT_EQ(Form2->pendingRentOut + Form2->pendingReturn + Form2->pendingReturnStatus +
                   Form2->pendingSettlement,
               0);

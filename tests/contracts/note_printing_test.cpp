@@ -1,19 +1,21 @@
 // Preview and print of the rent-out and return notes: the layout by the subtotal view, the titles, the
-// number in 合并显示, the line being typed saved first, stay-on-top during a preview, and the pages.
+// number in 合并显示, the line being typed left first by the buttons, stay-on-top during a preview, and the
+// pages.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "billing/bill_layouts.h"
+#include "contracts/current_contract.h"
 #include "contracts/document_window.h"
 #include "contracts/note_printing.h"
 #include "contracts/rent_out_note_layout.h"
 #include "contracts/rent_out_subtotal_layout.h"
 #include "contracts/return_subtotal_layout.h"
-#include "settlement/settlement_window.h"
 #include "shell/settings_window.h"
 #include "support/app_fixture.h"
 #include "support/document_fixture.h"
+#include "support/exact_rows.h"
 #include "support/report_texts.h"
 
 namespace {
@@ -26,7 +28,7 @@ protected:
         AppTest::SetUp();
         Form16->Edit1->SetText("华达租赁");
         Form16->Edit2->SetText("0571-88886666");
-        Form1->Edit3->SetText("C001");
+        Current->Set("", "C001");
         // Each window shows its direction's lines, as the document windows filter them.
         LineTables->RentOutLines().SetFilter("M18 <> -1");
         LineTables->RentOutLines().SetFiltered(true);
@@ -197,42 +199,6 @@ TEST_F(NotePrintingTest, TheWindowsShowWhatIsPrinted) {
     EXPECT_EQ(Text(back, "QRLabel89").text, "制表：") << "the plain return note";
 }
 
-TEST_F(NotePrintingTest, TheLineBeingTypedIsSavedBeforeThePlainNote) {
-    struct Case {
-        const char* what;
-        std::function<void(TTable&)> act;
-        int added;
-        Strings printed;
-    } cases[] = {
-        {"browsing: nothing is written", [](TTable&) {}, 0, {"钢管"}},
-        {"a changed line is posted",
-         [](TTable& t) {
-             t.Edit();
-             t.FieldByName("M2")->SetAsString("扣件");
-         },
-         0,
-         {"扣件"}},
-        {"an untouched new line is dropped", [](TTable& t) { t.Append(); }, 0, {"扣件"}},
-        {"a typed new line is posted",
-         [](TTable& t) {
-             t.Append();
-             t.FieldByName("M2")->SetAsString("顶托");
-         },
-         1,
-         {"扣件", "顶托"}},
-    };
-    TTable& lines = LineTables->RentOutLines();
-    AddLines(lines, 1);
-    for (const Case& c : cases) {
-        const int before = StoredLines();
-        c.act(lines);
-        PrintRentOutNote(Source(Form18, "出租单"));
-        EXPECT_EQ(lines.State(), dsBrowse) << c.what;
-        EXPECT_EQ(StoredLines(), before + c.added) << c.what;
-        EXPECT_EQ(Texts(backend.Prints().back().pages[0], "QuickRep1.M2"), c.printed) << c.what;
-    }
-}
-
 TEST_F(NotePrintingTest, TheSubtotalViewCommitsNothing) {
     TTable subtotals;
     subtotals.SetTableName("tavo21t.DB");
@@ -262,22 +228,6 @@ TEST_F(NotePrintingTest, APreviewLiftsStayOnTopForItsTime) {
     EXPECT_EQ(during, (std::vector<TFormStyle>{fsNormal, fsStayOnTop, fsStayOnTop, fsNormal}));
     EXPECT_EQ(Form18->FormStyle(), fsStayOnTop);
     EXPECT_EQ(Form19->FormStyle(), fsStayOnTop);
-
-    // A failed commit ends in the exception box; the window is on top again and nothing is shown.
-    AddLines(LineTables->ReturnLines(), 1);
-    LineTables->ReturnLines().BeforePost = [&](TDataSet*) {
-        EXPECT_EQ(Form19->FormStyle(), fsNormal) << "the return window steps back first";
-        throw Exception("记录被锁定");
-    };
-    LineTables->ReturnLines().Edit();
-    LineTables->ReturnLines().FieldByName("M2")->SetAsString("扣件");
-    UserInput::Dispatch([] { PreviewReturnNote(Source(Form19, "退租单")); });
-    EXPECT_EQ(LastBox().kind, BoxKind::Exception);
-    EXPECT_EQ(LastBox().text, "记录被锁定.");
-    EXPECT_EQ(Form19->FormStyle(), fsStayOnTop);
-    EXPECT_EQ(backend.Previews().size(), 2u);
-    LineTables->ReturnLines().BeforePost = nullptr;
-    LineTables->ReturnLines().Cancel();
 }
 
 TEST_F(NotePrintingTest, PrintingFromThePreviewOrAfterItGivesTheSamePages) {
@@ -347,6 +297,66 @@ TEST_F(NoteButtonsTest, PreviewAndPrintTheShownDocument) {
     EXPECT_EQ(Column(back, "QRLabel80"), Strings{"HT'1-1"});
     EXPECT_EQ(Column(back, "QuickRep3.M8"), Strings{"2024-04-10"});
     EXPECT_TRUE(Boxes().empty());
+}
+
+// The print buttons leave the line being typed first, as every command does: a changed line is stored and
+// completed, an untouched new one dropped, nothing written in browse state; the note shows what is stored.
+TEST_F(NoteButtonsTest, TheLineBeingTypedIsLeftBeforeThePlainNote) {
+    enum { kCode = 0, kPieces = 4 };
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        size_t added;
+        Strings pieces;
+    } cases[] = {
+        {"browsing: nothing is written", [] {}, 0, {"", ""}},
+        {"a changed line is stored",
+         [] {
+             DBGridInput::ClickCell(Form18->DBGrid2, 0, kPieces);
+             DBGridInput::TypeText(Form18->DBGrid2, "7");
+         },
+         0,
+         {"7", ""}},
+        {"an untouched new line is dropped", [] { UserInput::Click(Form18->SpeedButton1); }, 0, {"7", ""}},
+        {"a typed new line is stored",
+         [] {
+             UserInput::Click(Form18->SpeedButton1); // 添加
+             DBGridInput::ClickCell(Form18->DBGrid2, 2, kCode);
+             DBGridInput::TypeText(Form18->DBGrid2, "GG6");
+         },
+         1,
+         {"7", "", "0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t before = ExactRows("tavo21.DB").size();
+        InWindow(kDocumentWindows[0], [&] {
+            c.act();
+            UserInput::Click(Form18->BitBtn2);
+            EXPECT_EQ(LineTables->RentOutLines().State(), dsBrowse);
+        });
+        EXPECT_EQ(ExactRows("tavo21.DB").size(), before + c.added);
+        ASSERT_FALSE(backend.Prints().empty());
+        EXPECT_EQ(Column(backend.Prints().back(), "QuickRep1.M16"), c.pieces);
+    }
+    EXPECT_TRUE(Boxes().empty());
+}
+
+// A line the folder refuses to store stops the command: the exception box, no note, the window on top.
+TEST_F(NoteButtonsTest, ALineThatCannotBeStoredPrintsNothing) {
+    TTable& lines = LineTables->ReturnLines();
+    InWindow(kDocumentWindows[1], [&] {
+        DBGridInput::ClickCell(Form19->DBGrid1, 0, 4);
+        DBGridInput::TypeText(Form19->DBGrid1, "3");
+        const auto held = lines.BeforePost;
+        lines.BeforePost = [](TDataSet*) { throw Exception("记录被锁定"); };
+        UserInput::Click(Form19->BitBtn1);
+        lines.BeforePost = held;
+        EXPECT_EQ(LastBox().kind, BoxKind::Exception);
+        EXPECT_EQ(LastBox().text, "记录被锁定.");
+        EXPECT_EQ(Form19->FormStyle(), fsStayOnTop);
+        EXPECT_TRUE(backend.Previews().empty());
+    });
 }
 
 TEST_F(NoteButtonsTest, TheSubtotalViewPrintsItsRows) {

@@ -1,6 +1,7 @@
 // Contract termination driven as a user: the two lists of the register's range, terminating a settled and a
 // never-settled contract, taking back, empty lists and the way back to the register.
 #include "contracts/contract_details_window.h"
+#include "contracts/current_contract.h"
 #include "contracts/register_fixture.h"
 #include "contracts/termination_window.h"
 
@@ -63,7 +64,7 @@ TEST_F(TerminationTest, ANeverSettledContractOpensTheSettlementWindowOnIt) {
     EXPECT_FALSE(Form1->Panel1->Visible());
     EXPECT_TRUE(Form1->RadioButton3->Checked());
     EXPECT_EQ(Form1->Edit4->Text(), "");
-    EXPECT_EQ(Form1->contractStampGuard, 1);
+    EXPECT_EQ(Current->contractStampGuard, 1);
     EXPECT_EQ(Form1->Edit1->Text(), "乙公司");
     EXPECT_EQ(Form1->Edit3->Text(), "HT-002");
     EXPECT_EQ(Form1->Edit2->Text(), "12.00");

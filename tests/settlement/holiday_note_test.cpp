@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "contracts/contract_details_window.h"
+#include "contracts/current_contract.h"
 #include "platform/db/table.h"
 #include "platform/sys/text.h"
 #include "platform/vcl/activation.h"
@@ -31,8 +32,7 @@ protected:
         AppTest::SetUp();
         Form16->Edit1->SetText("华达租赁");
         Form16->Edit2->SetText("0571-1");
-        Form1->Edit1->SetText("客户&甲");
-        Form1->Edit3->SetText(kContract);
+        Current->Set("客户&甲", kContract);
         Form1->Show();
     }
 

@@ -8,6 +8,7 @@
 #include "common/please_wait.h"
 #include "contracts/change_locks.h"
 #include "contracts/contract_details_window.h"
+#include "contracts/current_contract.h"
 #include "platform/db/table.h"
 #include "platform/sys/exception.h"
 #include "platform/vcl/user_input.h"
@@ -40,8 +41,7 @@ protected:
         contracts.FieldByName("M2")->SetAsString("客户甲");
         contracts.FieldByName("M15")->SetAsInteger(0);
         contracts.Post();
-        Form1->Edit1->SetText("客户甲");
-        Form1->Edit3->SetText(kContract);
+        Current->Set("客户甲", kContract);
         Form1->RadioGroup2->SetItemIndex(2); // 算两头
         Form1->Show();
 

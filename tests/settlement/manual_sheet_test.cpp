@@ -4,6 +4,7 @@
 
 #include "billing/rent_summary_window.h"
 #include "contracts/change_locks.h"
+#include "contracts/current_contract.h"
 #include "platform/sys/numbers.h"
 #include "settlement/sheet_fixture.h"
 #include "support/edit_password_home.h"
@@ -62,7 +63,7 @@ TEST_F(SheetTest, TheAmountCountsTheDaysByTheDateRule) {
     };
     for (const Case& c : {Case{"只算头, 只算尾", 0, "18.00"}, Case{"算两头", 1, "20.00"}, Case{"两头都不算", -1, "16.00"}}) {
         SCOPED_TRACE(c.rule);
-        Form1->Tag = c.tag;
+        Current->dayAdjustment = c.tag;
         // The cell's own value typed again is no change: the quantity is typed anew.
         TypeCell(kSheetQuantity, "1");
         TypeCell(kSheetQuantity, "100");
@@ -72,7 +73,7 @@ TEST_F(SheetTest, TheAmountCountsTheDaysByTheDateRule) {
     // An earlier return date gives a negative amount; columns outside the pricing ones compute nothing.
     TypeCell(kSheetReturnDate, "2024-02-29");
     EXPECT_EQ(Money("M7"), "-4.00");
-    Form1->Tag = 0;
+    Current->dayAdjustment = 0;
     for (int column : {kSheetName, kSheetUnit, kSheetAmount, kSheetCompensation})
         TypeCell(column, column == kSheetUnit ? "M2" : "1");
     EXPECT_EQ(Money("M7"), "1.00");
@@ -98,7 +99,7 @@ TEST_F(SheetTest, PiecesMakeTheQuantityByTheUnitAndTheItemsFactor) {
 }
 
 TEST_F(SheetTest, ALossLineChargesItsCompensationOnceInEveryTotal) {
-    Form1->Tag = 0;
+    Current->dayAdjustment = 0;
     TypeCell(kSheetCode, "AB01");
     TypeCell(kSheetOutDate, "2024-03-01");
     TypeCell(kSheetReturnDate, "2024-03-10");
@@ -164,10 +165,10 @@ TEST_F(SheetTest, TheBottomButtonAndClosingStoreTheTypedLine) {
 }
 
 TEST_F(SheetTest, TheFirstKeyStampsTheContractIntoTheLine) {
-    Form1->contractStampGuard = 0; // as 新建合同 leaves it
+    Current->contractStampGuard = 0; // as 新建合同 leaves it
     UserInput::Focus(Grid());
     DBGridInput::PressKey(Grid(), VK_RIGHT);
-    EXPECT_EQ(Form1->contractStampGuard, 1);
+    EXPECT_EQ(Current->contractStampGuard, 1);
     EXPECT_EQ(Sheet().State(), dsInsert);
     EXPECT_EQ(Cell("M10"), "C1");
     Sheet().Cancel();
@@ -192,7 +193,7 @@ TEST_F(SheetTest, TheFirstKeyOnASheetWithLinesChangesNoStoredLine) {
     TypeCell(kSheetCode, "AB01");
     DBGridInput::PressKey(Grid(), VK_UP);
     const std::vector<std::string> stored = ExactRows("tavo2.DB");
-    Form1->contractStampGuard = 0;
+    Current->contractStampGuard = 0;
     DBGridInput::PressKey(Grid(), VK_RIGHT);
     EXPECT_EQ(Sheet().State(), dsBrowse);
     DBGridInput::PressKey(Grid(), VK_DOWN);

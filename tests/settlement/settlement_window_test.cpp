@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "contracts/change_locks.h"
+#include "contracts/current_contract.h"
 #include "contracts/document_window.h"
 #include "platform/sys/files.h"
 #include "settlement/settlement_window.h"
@@ -19,9 +20,7 @@ TEST_F(SettlementWindowTest, StateAtCreation) {
     EXPECT_EQ(Form1->startMode, -1); // the end rule restored at start-up marks the start as set by hand
     EXPECT_EQ(Locks->deleteLock + Locks->editLock + Locks->addLock, 0);
     EXPECT_EQ(LineTables->gridEditing + LineTables->documentNumberMode, 0);
-    EXPECT_EQ(Form1->documentLoaded + Form1->contractStampGuard + Form1->savedRecNo, 0);
-    EXPECT_EQ(Form1->programFolder, ProgramFolder());
-    EXPECT_EQ(Form1->programFolder.back(), '/');
+    EXPECT_EQ(Current->contractStampGuard + Current->dayAdjustment + Form1->savedRecNo, 0);
 
     EXPECT_TRUE(Form1->RadioButton5->Checked());
     EXPECT_FALSE(Form1->RadioButton6->Visible());

@@ -6,6 +6,7 @@
 
 #include "billing/bill_window.h"
 #include "contracts/contract_details_window.h"
+#include "contracts/current_contract.h"
 #include "platform/db/database.h"
 #include "platform/db/table.h"
 #include "platform/vcl/user_input.h"
@@ -64,7 +65,7 @@ protected:
         std::vector<MovementLine> lines = CopyContractLines(kContract);
         ASSERT_EQ(lines.size(), 3u);
         Form1->RadioGroup2->SetItemIndex(0);
-        Form1->Tag = 0;
+        Current->dayAdjustment = 0;
         TakeSettlementSnapshot(std::move(lines));
         Form1->startMode = startMode;
         Form1->DateTimePicker2->SetDate(EncodeDate(2024, 3, startDay));

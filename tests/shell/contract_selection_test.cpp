@@ -1,8 +1,12 @@
 // Making a contract current from the contract-number box: the locate, the refusals, and what the main and
-// settlement windows show afterwards.
+// settlement windows and a window opened afterwards show.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
+#include "billing/payments_window.h"
 #include "contracts/contract_details_window.h"
+#include "contracts/current_contract.h"
 #include "data/table_defs.h"
 #include "platform/db/table.h"
 #include "platform/sys/datetime.h"
@@ -88,7 +92,7 @@ TEST_F(ContractSelectionTest, OtherLetterCaseSelectsTheContractAsStored) {
     EXPECT_EQ(InformationList(),
               (std::vector<std::string>{"HT-001", "甲公司", "甲公司地址", "5551234", "2024-03-05"}));
     EXPECT_EQ(LineTables->Catalogue().Filter(), "m2<>'*' and m13='0'");
-    EXPECT_EQ(Form1->contractStampGuard, 1);
+    EXPECT_EQ(Current->contractStampGuard, 1);
     EXPECT_EQ(Form15->Table1->FieldByName("M1")->AsString(), "HT-001");
 }
 
@@ -118,9 +122,9 @@ TEST_F(ContractSelectionTest, RefusedNumbersLeaveTheCurrentContract) {
     for (const char* typed : {"HT-003", "S-004", "s-004", "HT-999", "HT-00"}) {
         SCOPED_TRACE(typed);
         size_t boxes = Boxes().size();
-        Form1->contractStampGuard = 0;
+        Current->contractStampGuard = 0;
         Select(typed);
-        EXPECT_EQ(Form1->contractStampGuard, 1); // set before the number is looked at
+        EXPECT_EQ(Current->contractStampGuard, 1); // set before the number is looked at
         ASSERT_EQ(Boxes().size(), boxes + 1);
         EXPECT_EQ(LastBox().text, "库中无此合同号！");
         EXPECT_EQ(LastBox().caption, "查找");
@@ -156,16 +160,38 @@ TEST_F(ContractSelectionTest, TheBoxTakesNoMoreThanANumberAndALongerOneFindsNoth
 }
 
 TEST_F(ContractSelectionTest, EmptyBoxSelectsNothingAndOtherKeysDoNothing) {
-    Form1->contractStampGuard = 0;
+    Current->contractStampGuard = 0;
     Select("");
     UserInput::Type(Form2->Edit1, "HT-001");
     UserInput::PressKey(Form2->Edit1, VK_TAB);
     EXPECT_TRUE(Boxes().empty());
     EXPECT_EQ(Form1->Edit3->Text(), "");
-    EXPECT_EQ(Form1->contractStampGuard, 0);
+    EXPECT_EQ(Current->contractStampGuard, 0);
     EXPECT_EQ(InformationList()[0], "");
     UserInput::Click(Form2->Panel3); // the bill panel selects too
     EXPECT_EQ(Form1->Edit3->Text(), "HT-001");
+}
+
+// The selection makes the contract current; a window opened afterwards works on it, and the settlement
+// window's boxes show it whenever it changes.
+TEST_F(ContractSelectionTest, AWindowOpenedAfterTheSelectionWorksOnTheCurrentContract) {
+    EXPECT_EQ(Current->Number(), "");
+    for (const auto& [typed, number, customer] :
+         {std::tuple{"ht-002", "HT-002", "乙公司"}, std::tuple{"HT-005", "HT-005", "戊公司"}}) {
+        SCOPED_TRACE(number);
+        Select(typed);
+        EXPECT_EQ(Current->Number(), number);
+        EXPECT_EQ(Current->Customer(), customer);
+        EXPECT_EQ(Form1->Edit3->Text(), number);
+        EXPECT_EQ(Form1->Edit1->Text(), customer);
+        UserInput::Click(Form2->SpeedButton13); // 收款管理
+        ASSERT_TRUE(Form36->Visible());
+        EXPECT_EQ(Form36->Label8->Caption(), number);
+        EXPECT_EQ(Form36->Label9->Caption(), customer);
+        Form36->Close();
+    }
+    Select("HT-999");
+    EXPECT_EQ(Current->Number(), "HT-005") << "a refused number leaves the current contract";
 }
 
 // Text that would change a filter or statement is only a value to compare.

@@ -83,7 +83,7 @@ TEST_F(NoContractTest, FourCommandsRefuseAndPaymentsOpen) {
 
 TEST_F(DocumentLaunchersTest, ContractWithoutDocumentsOpensOnItsFirstNumber) {
     Select("HT'1");
-    LineTables->gridEditing = Form1->documentLoaded = LineTables->documentNumberMode = 0;
+    LineTables->gridEditing = LineTables->documentNumberMode = 0;
     for (TDocumentWindow* window : {static_cast<TDocumentWindow*>(Form18), static_cast<TDocumentWindow*>(Form19)}) {
         SCOPED_TRACE(window->Name);
         OpenDocument(window == Form18 ? Form2->N15 : Form2->N14, window, [&] {
@@ -99,7 +99,7 @@ TEST_F(DocumentLaunchersTest, ContractWithoutDocumentsOpensOnItsFirstNumber) {
         EXPECT_TRUE(LineTables->RentOutLines().IsEmpty());
         EXPECT_TRUE(LineTables->ReturnLines().IsEmpty());
     }
-    EXPECT_EQ(Form1->documentLoaded + LineTables->documentNumberMode, 2);
+    EXPECT_EQ(LineTables->documentNumberMode, 1);
     EXPECT_EQ(LineTables->gridEditing, 0) << "closing the window ends the grid's editing";
     EXPECT_TRUE(Boxes().empty());
 }
@@ -158,7 +158,8 @@ TEST_F(DocumentLaunchersTest, PickListsHoldEachEntryOnceAcrossOpenings) {
             EXPECT_EQ(Form18->DBGrid2->Columns()[2]->PickList.Values(), names);
             EXPECT_EQ(Form18->DBGrid2->Columns()[0]->PickList.Values(), codes);
             EXPECT_TRUE(LineTables->Catalogue().Eof());
-            EXPECT_EQ(Form1->Query1->FieldByName("m1")->AsString(), "扣件"); // the name list's last row
+            EXPECT_EQ(Form18->pickListQuery->FieldByName("m1")->AsString(),
+                      "扣件"); // the name list's last row
         });
     }
     Select("HT-2");

@@ -111,7 +111,7 @@ TEST_F(OptimiseWindowTest, AFailedUpgradeSaysSoAndLeavesEveryTableOpen) {
 }
 
 TEST_F(OptimiseWindowTest, OptimiseStartsTheRepairToolWithItsTablesClosed) {
-    Form1->programFolder = Folder().string() + "/";
+    SetProgramFolder(Folder().string());
     SetCurrentDir("/");
     InWindow([&] {
         UserInput::Click(Form54->Button2);

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "contracts/change_locks.h"
+#include "contracts/current_contract.h"
 #include "contracts/register_fixture.h"
 #include "stats/statistics_help_window.h"
 #include "stats/statistics_window.h"
@@ -278,7 +279,7 @@ protected:
     }
     void SetUp() override {
         WorkbenchTest::SetUp();
-        Form1->Edit3->SetText("HT-001");
+        Current->Set("", "HT-001");
         Form27->CheckBox1->SetChecked(true);
         OpenWorkbench();
         AddRowTotals();
@@ -327,7 +328,7 @@ TEST_F(StatisticsPassTest, TotalsOfTheTickedAndBlanksOfTheOthers) {
               (std::vector<std::string>{"580|2024-05-07", "-108|2024-05-07", "0|2024-05-07",
                                         "-8.5|2024-05-07", "|2024-05-07"}));
     EXPECT_EQ(StoredRowCount("tavo2t.DB"), 5);
-    EXPECT_EQ(Form1->Edit3->Text(), "HT-001") << "the settlement window's number is never written";
+    EXPECT_EQ(Current->Number(), "HT-001") << "the current contract is never changed";
     EXPECT_EQ(Chosen(Form27->DBGrid1), "HT-001");
     EXPECT_EQ(Listed(Form27->DBGrid1).size(), 4u) << "both directions after the pass";
 }

@@ -30,14 +30,13 @@ enum class LineExit {
     CtrlDelete,    // the line deleted: the grid's Ctrl+Delete, once asked, or a window's 删除
     Escape,        // Esc with nothing left in the cell editor to take back: the line's change is taken back
     OtherDocument, // another document or another display mode shown
-    OtherContract, // 选择合同: the window closes for the register
     Close,         // 关闭, 取消 or the close box
 };
 
 // The ways that store a changed line: every way but a deletion and Esc.
-inline const std::set<LineExit> kStoringWays = {LineExit::Click,         LineExit::Key,           LineExit::Command,
-                                                LineExit::InsertKey,     LineExit::OtherDocument, LineExit::OtherContract,
-                                                LineExit::Close};
+inline const std::set<LineExit> kStoringWays = {LineExit::Click,         LineExit::Key,
+                                                LineExit::Command,       LineExit::InsertKey,
+                                                LineExit::OtherDocument, LineExit::Close};
 
 // How a line ended when it was left.
 enum class LineEnd {
