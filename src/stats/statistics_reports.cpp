@@ -1,6 +1,7 @@
 // The workbench's two reports over the ticked contracts, per contract and item name, written into
 // tavot.db in the layout chosen in their window: 租赁费明细统计 (the pass's rent of the lines, the rent
 // received apportioned by each item's share) and 未退数量统计 (quantities and pieces still out).
+#include <array>
 #include <map>
 #include <optional>
 #include <strings.h>
@@ -27,9 +28,13 @@ struct ClassPair {
 } // namespace
 
 struct StatisticsReportKind {
-    const char* values;    // the group's contract amounts (c9, c10) and values (v1, v2) in the per-item query
+    const char* amounts;   // the contract's two amounts (c9, c10)
+    // The movement lines' columns added up per item name, each as a number the way sum() takes it (a text by
+    // its leading number); rent: the rent (v1); still out: quantity out, back, pieces out, back (v1, v2
+    // the differences).
+    const char* summed;
     const char* lines;     // conditions on the movement lines that count, each after " and "
-    bool apportion;        // v2 = v1 ÷ c9 × c10 rather than from the query
+    bool apportion;        // rent: v2 = v1 ÷ c9 × c10
     ClassPair classes[3];  // tested in this order
     std::vector<const char*> totalled;
     const char* groupedView; // 纵向排列's rows by row id: they are written in contract and item order
@@ -41,7 +46,8 @@ namespace {
 using ReportKind = StatisticsReportKind;
 
 const ReportKind kRent{
-    "tavo3.M9 as c9, tavo3.M10 as c10, sum(tavo21.M7) as v1, null as v2",
+    "M9, M10",
+    "M7+0",
     "",
     true,
     {{"钢管", "m2", "m3"}, {"模板", "m6", "m7"}, {"扣件", "m4", "m5"}},
@@ -52,9 +58,9 @@ const ReportKind kRent{
 
 // An empty sum on either side leaves the difference empty. A fee line is no equipment at the site.
 const ReportKind kStillOut{
-    "tavo3.M12 as c9, tavo3.M13 as c10, sum(tavo21.M17)-sum(tavo21.M5) as v1, "
-    "sum(tavo21.M16)-sum(tavo21.M11) as v2",
-    " and (tavo21.mz is null or tavo21.mz=0)",
+    "M12, M13",
+    "M17+0, M5+0, M16+0, M11+0",
+    " and (mz is null or mz=0)",
     false,
     {{"钢管", "m2", "m3"}, {"模板", "m6", "m7"}, {"扣件", "m4", nullptr}},
     {"m13", "m14", "m2", "m3", "m4", "m6", "m7"},
@@ -162,45 +168,101 @@ std::optional<double> NumberOf(VariantRef value) {
     return StoredNumber(value);
 }
 
-// The per-item query's groups, read one at a time as they are written: a large book's groups are never
-// all held at once.
+std::optional<double> Minus(std::optional<double> a, std::optional<double> b) {
+    if (!a || !b) return std::nullopt;
+    return *a - *b;
+}
+
+struct TextOrder {
+    bool operator()(const std::string& a, const std::string& b) const { return CompareText(a, b) < 0; }
+};
+
+// The groups of the ticked contracts opened in the period, per contract number and item name in that
+// order, read one at a time as they are written. The contracts are read in the order of their number;
+// each number's movement lines are looked up by it and added up per item name, in the order the lines were
+// stored: one contract's groups are held at a time, and no sort runs over all the lines. A number that
+// two ticked contracts share takes its lines once for each.
 class GroupReader {
 public:
     GroupReader(TQuery& query, const ReportKind& kind, const OpeningRange& period) : kind_(kind) {
         query.Close();
-        query.SetSQL(std::string("select tavo3.M1 as c1, tavo3.M2 as c2, tavo3.M6 as c6, tavo3.M14 as c14, ") +
-                     kind.values + ", tavo21.M2 as item from tavo21, tavo3 where tavo21.M10=tavo3.M1" +
-                     kind.lines + " and tavo3.M0='√' and tavo3.M15<1 and tavo3.M6>=:date1 and tavo3.M6<=:date2 "
-                     "group by tavo3.M1, tavo21.M2 order by tavo3.M1, tavo21.M2");
+        query.SetSQL(std::string("select M1, M2, M6, M14, ") + kind.amounts +
+                     " from tavo3 where M0='√' and M15<1 and M6>=:date1 and M6<=:date2 order by M1");
         BindPeriod(query, period);
-        rows_ = query.Stream();
+        contracts_ = query.Stream();
+        lines_.SetDatabaseName(query.DatabaseName());
+        lines_.SetSQL(std::string("select M2, ") + kind.summed + " from tavo21 where M10=:number" + kind.lines);
+        lines_.ParamByName("number").SetAsString("");
+        linesOf_ = lines_.Stream();
+        number_ = linesOf_->ParameterIndex("number");
+        summed_ = linesOf_->ColumnCount() - 1;
+        more_ = contracts_->Step();
+        at_ = sums_.end();
     }
     // The next group; false after the last.
     bool Next(ItemGroup& group) {
-        if (!rows_->Step()) return false;
-        const TStatement& row = *rows_;
-        group.number = TextOf(row.ColumnRef(0));
-        group.customer = row.Column(1);
-        group.opened = row.Column(2);
-        group.settled = row.Column(3);
-        group.amount1 = row.Column(4);
-        group.amount2 = row.Column(5);
-        group.value1 = NumberOf(row.ColumnRef(6));
-        group.value2 = NumberOf(row.ColumnRef(7));
-        group.item = TextOf(row.ColumnRef(8));
+        while (at_ == sums_.end())
+            if (!ReadNumber()) return false;
+        group.number = contract_.number;
+        group.customer = contract_.customer;
+        group.opened = contract_.opened;
+        group.settled = contract_.settled;
+        group.amount1 = contract_.amount1;
+        group.amount2 = contract_.amount2;
+        group.item = at_->first;
+        const Sums& sums = at_->second;
+        ++at_;
         if (kind_.apportion) {
-            const std::optional<double> due = NumberOf(row.ColumnRef(4));
-            const std::optional<double> paid = NumberOf(row.ColumnRef(5));
+            group.value1 = sums[0];
+            const std::optional<double> due = NumberOf(group.amount1), paid = NumberOf(group.amount2);
             // Nothing receivable leaves nothing to apportion.
             group.value2.reset();
             if (group.value1 && due && paid) group.value2 = *due == 0 ? 0 : *group.value1 / *due * *paid;
+        } else {
+            group.value1 = Minus(sums[0], sums[1]);
+            group.value2 = Minus(sums[2], sums[3]);
         }
         return true;
     }
 
 private:
+    using Sums = std::array<std::optional<double>, 4>;
+
+    // The next contract number's sums per item name; false after the last number.
+    bool ReadNumber() {
+        if (!more_) return false;
+        sums_.clear();
+        contract_.number = TextOf(contracts_->ColumnRef(0));
+        do {
+            contract_.customer = contracts_->Column(1);
+            contract_.opened = contracts_->Column(2);
+            contract_.settled = contracts_->Column(3);
+            contract_.amount1 = contracts_->Column(4);
+            contract_.amount2 = contracts_->Column(5);
+            linesOf_->Reset();
+            linesOf_->Bind(number_, contracts_->Column(0));
+            while (linesOf_->Step()) {
+                Sums& sums = sums_[TextOf(linesOf_->ColumnRef(0))];
+                for (int i = 0; i < summed_; ++i) {
+                    const VariantRef value = linesOf_->ColumnRef(i + 1);
+                    if (!value.IsNull()) sums[i] = sums[i].value_or(0) + StoredNumber(value);
+                }
+            }
+            more_ = contracts_->Step();
+        } while (more_ && TextOf(contracts_->ColumnRef(0)) == contract_.number);
+        at_ = sums_.begin();
+        return true;
+    }
+
     const ReportKind& kind_;
-    std::unique_ptr<TStatement> rows_;
+    std::unique_ptr<TStatement> contracts_;
+    TQuery lines_;
+    std::unique_ptr<TStatement> linesOf_;
+    int number_ = 0, summed_ = 0; // the lines' parameter and how many columns they add up
+    bool more_ = false;
+    ItemGroup contract_; // the contract's own values
+    std::map<std::string, Sums, TextOrder> sums_;
+    std::map<std::string, Sums, TextOrder>::const_iterator at_;
 };
 
 void WriteContract(ReportRows& rows, const ItemGroup& group) {
@@ -288,9 +350,6 @@ void WriteByItem(ReportRows& rows, GroupReader& reader) {
     }
 }
 
-struct TextOrder {
-    bool operator()(const std::string& a, const std::string& b) const { return CompareText(a, b) < 0; }
-};
 // Per item name in the tables' order of texts: the sums of the two amounts of its rows as they would be
 // stored in 纵向排列.
 using NameSums = std::map<std::string, std::pair<double, double>, TextOrder>;

@@ -80,6 +80,20 @@ TEST_F(RentBreakdownTest, VerticalLayoutAtStartUpPerContractAndItem) {
         << "GBK name order; a receivable of 0 shares nothing; unticked and deleted lines count nowhere";
 }
 
+// Each contract's lines wherever they lie in the file: stored between another contract's lines, after a
+// later number's, three of one name added up.
+TEST_F(RentBreakdownTest, VerticalLayoutTakesEachContractsLinesWhereverStored) {
+    TQuery more;
+    more.SetSQL("insert into tavo21 (M2, M10, M7) values ('模板', 'HT-002', 5), ('模板', 'HT-001', 1), "
+                "('模板', 'HT-002', 2.5), ('钢管', 'HT-002', 0.5), ('模板', 'HT-002', 0.25)");
+    more.ExecSQL();
+    Run();
+    EXPECT_EQ(Rows(*Form26->Query1, {"m1", "m11", "fys", "fss"}),
+              (std::vector<std::string>{"HT-001|钢管|123.46|61.73", "HT-001|扣件|0|0", "HT-001|模板|1|0.5",
+                                        "HT-001|模板扣件|50|25", "HT-001|木方|26.54|13.27", "HT-002|钢管|40.5|0",
+                                        "HT-002|模板|7.75|0"}));
+}
+
 TEST_F(RentBreakdownTest, SideBySideByClassWithATotalRow) {
     TQuery more;
     more.SetSQL("insert into tavo21 (M2, M10, M7) values ('红钢管', 'HT-001', 10)");
