@@ -141,17 +141,14 @@ void TForm36::BitBtn3Click(TObject*) {
 }
 
 void TForm36::BitBtn1Click(TObject*) {
-    // A row typed into is stored; one the grid added and nothing was typed into goes, as does one refused.
-    if (!WriteOnClose([this] {
-            LeaveLinesOnClose(*this);
-            if (!contract_.empty()) WriteReceived(contract_, ListedTotals(*Table1));
-        }))
-        Table1->Cancel();
-    Hide();
+    Close();
 }
 
-void TForm36::FormCloseQuery(TObject* sender, bool&) {
-    BitBtn1Click(sender);
+// A row typed into is stored; one the grid added and nothing was typed into goes, as does one refused. Then
+// the contract gets what its payments add up to.
+void TForm36::FormCloseQuery(TObject*, bool&) {
+    LeaveLinesOnClose(*this);
+    if (!contract_.empty()) WriteReceived(contract_, ListedTotals(*Table1));
 }
 
 void TForm36::BitBtn2Click(TObject*) {
