@@ -551,7 +551,8 @@ private:
             return Fail("(d) the click made another line current than the clicked one (line " +
                         std::to_string(lines->DisplayIndex() + 1) + " of " + std::to_string(lines->DisplayCount()) +
                         ", line " + std::to_string(was + 1) + " before)");
-        if (boxes_.empty() && CoreColumn(column) == w_.codeColumn && InCodeColumn())
+        // A question about the line left does not keep the click from entering the code cell it lands in.
+        if (CoreColumn(column) == w_.codeColumn && InCodeColumn() && (boxes_.empty() || CurrentKey() == target))
             codeEntered_.insert(CurrentKey());
     }
     // The grid's column shown as the view's column.
@@ -797,6 +798,9 @@ private:
         undoesHere_ = undone_ && (!w_.undoWhere || w_.undoWhere(true) == deletedWhere_);
         deleting_ = deletes;
         QTest::mouseClick(widget, Qt::LeftButton);
+        // A command stopped by the refusal of the cell's text took nothing back: the line is still being
+        // entered, with what was stored into it before.
+        if (takenBack_ && OverLines() && Lines()->Active() && Lines()->State() != dsBrowse) takenBack_ = false;
     }
 
     // A box above the grid: a text typed into an edit box and Tab, a step up or down a list box, a day

@@ -330,6 +330,10 @@ GridPeer::GridPeer(TDBGrid* grid, QWidget* parent)
     auto* picker = new PickListBox(view_->viewport());
     picker_ = picker;
     picker_->setEditable(true);
+    // Keys reach the core, not Qt's editor, so its completer never completes; but with it, the focus
+    // leaving the editor matches an entry in any letter case and shows the entry's text in place of the
+    // one the core holds.
+    picker_->setCompleter(nullptr);
     picker_->hide();
     QObject::connect(picker_, &QComboBox::activated, picker_, [this, picker](int index) {
         if (picker->TakeChoice() && !Updating()) UserAction([&] { DBGridInput::PickListItem(grid_, index); });

@@ -453,6 +453,30 @@ TEST_F(Grid, OnlyAnEntryChosenInTheOpenListIsPicked) {
     Form1->Table1.Cancel();
 }
 
+// The drop-down cell editor shows what the core holds: the focus leaving it with a text that matches an
+// entry in another letter case leaves the text as typed (the core stores that, and completes it as such).
+TEST_F(Grid, TheListsEditorKeepsTheTextTypedWhenTheFocusLeaves) {
+    TColumn* code = Form1->DBGrid1->Columns()[0];
+    code->SetReadOnly(false);
+    code->PickList.Assign({"A1", "A2", "A3"});
+    QTest::mouseClick(View()->viewport(), Qt::LeftButton, {}, CellCentre(0, 0));
+    QTest::keyClicks(View(), "a2");
+    Pump();
+    auto* picker = View()->viewport()->findChild<QComboBox*>();
+    ASSERT_NE(picker, nullptr);
+    ASSERT_TRUE(picker->isVisible());
+    ASSERT_EQ(picker->currentText(), "a2");
+    picker->lineEdit()->setFocus(Qt::OtherFocusReason);
+
+    const int below = View()->visualRect(View()->model()->index(2, 0)).bottom() + 4;
+    QTest::mouseClick(View()->viewport(), Qt::LeftButton, {}, QPoint(CellCentre(0, 1).x(), below));
+    View()->setFocus(Qt::OtherFocusReason);
+    Pump();
+    EXPECT_EQ(Form1->DBGrid1->EditorText(), "a2");
+    EXPECT_EQ(picker->currentText(), "a2") << "the editor shows what the core holds";
+    Form1->Table1.Cancel();
+}
+
 // The open list starts on the cell's own value, highlighted; on no entry when the list lacks it (narrowed
 // since the value was stored). Enter or Esc there closes it and changes nothing.
 TEST_F(Grid, TheListOpensOnTheCellsValue) {
