@@ -169,6 +169,9 @@ void TForm3::SpeedButton3Click(TObject*) {
 void TForm3::SpeedButton2Click(TObject*) {
     if (!editPasswordGate(Locks->deleteLock, GateKind::FullCheck)) return;
     TTable& rows = *Table1;
+    // What is being typed into a stored row is handed over first: a text its cell refuses stops the
+    // deletion before it marks anything, so that no mark waits in the row for the next post.
+    if (rows.State() == dsEdit) rows.UpdateRecord();
     if (rows.State() == dsInsert) {
         // A new row nothing was typed into is simply dropped; a typed one is stored first, so that its
         // deletion can be undone like any other.

@@ -140,6 +140,21 @@ TEST_F(CatalogueWindowTest, DeleteAndUndoFindTheRowByIdentity) {
     EXPECT_TRUE(Boxes().empty());
 }
 
+// 删除 on a row whose typed text its cell refuses says so and marks nothing: taken back with Esc and the
+// row left, it keeps its code.
+TEST_F(CatalogueWindowTest, DeleteStopsAtATextTheCellRefuses) {
+    OpenList(-1);
+    DBGridInput::ClickCell(Grid(), 1, 7); // G1's 重量（吨）
+    DBGridInput::TypeText(Grid(), "钢管");
+    UserInput::Click(Form3->SpeedButton2);
+    EXPECT_EQ(LastBox().text, "“钢管”不是有效的数字！");
+    DBGridInput::PressKey(Grid(), VK_ESCAPE);
+    DBGridInput::ClickCell(Grid(), 0, 7);
+    EXPECT_EQ(CodesOf("-1"), (std::vector<std::string>{"P3012", "G1", "K7"}));
+    UserInput::Click(Form3->SpeedButton5); // nothing was deleted: nothing to undo
+    EXPECT_EQ(CodesOf("-1"), (std::vector<std::string>{"P3012", "G1", "K7"}));
+}
+
 TEST_F(CatalogueWindowTest, UndoGivesBackAnEmptyCodeAndNothingOnceThePurgeTookTheRow) {
     AddRow("tavo.DB", {{"M2", ""}, {"M1", "无编号"}, {"M13", "-1"}});
     OpenList(-1);
