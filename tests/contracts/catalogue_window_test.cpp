@@ -155,6 +155,23 @@ TEST_F(CatalogueWindowTest, DeleteStopsAtATextTheCellRefuses) {
     EXPECT_EQ(CodesOf("-1"), (std::vector<std::string>{"P3012", "G1", "K7"}));
 }
 
+// A close refused by a typed text its cell cannot take sets nothing in the new row: the text taken back
+// with Esc and the row left, no empty row is stored.
+TEST_F(CatalogueWindowTest, ACloseStoppedByARefusedTextLeavesNothingInTheNewRow) {
+    OpenList(-1);
+    const size_t stored = StoredRows("tavo.DB").size();
+    DBGridInput::ClickCell(Grid(), 0, 0);
+    DBGridInput::PressKey(Grid(), VK_INSERT);
+    DBGridInput::PressKey(Grid(), VK_END);
+    DBGridInput::TypeText(Grid(), "abc");
+    UserInput::CloseBox(Form3);
+    EXPECT_EQ(LastBox().text, "“abc”不是有效的数字！");
+    EXPECT_TRUE(Form3->Visible());
+    DBGridInput::PressKey(Grid(), VK_ESCAPE);
+    DBGridInput::ClickCell(Grid(), 2, 1);
+    EXPECT_EQ(StoredRows("tavo.DB").size(), stored);
+}
+
 TEST_F(CatalogueWindowTest, UndoGivesBackAnEmptyCodeAndNothingOnceThePurgeTookTheRow) {
     AddRow("tavo.DB", {{"M2", ""}, {"M1", "无编号"}, {"M13", "-1"}});
     OpenList(-1);

@@ -97,6 +97,11 @@ LineEnd LineEntry::Discard(LineExit way) {
     return LineEnd::Deleted;
 }
 
+void LineEntry::Writing::HandOver(LineEntry& line) {
+    TDataSet* ds = line.DataSet();
+    if (ds && ds->Active() && (ds->State() == dsEdit || ds->State() == dsInsert)) ds->UpdateRecord();
+}
+
 LineEnd LineEntry::Close() {
     const LineEnd end = Leave(LineExit::Close);
     if (end == LineEnd::Refused) Drop();

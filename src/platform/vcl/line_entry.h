@@ -105,12 +105,17 @@ public:
     void Open();
     // A window command's own write to lines of the grid's data set (删除, 撤销, the date arrows, 杂费):
     // the rows it names, or every line shown, are opened for it while the object lives.
+    // What the user is typing into the line is handed to its field first: a text the field refuses stops
+    // the command before it sets anything, so that none of its values waits in the line for a later post.
     class Writing {
     public:
-        Writing(LineEntry& line, std::vector<TBookmark> rows) : writes_(line.DataSet(), std::move(rows)) {}
-        Writing(LineEntry& line, TDataSet::Writes::Scope scope) : writes_(line.DataSet(), scope) {}
+        Writing(LineEntry& line, std::vector<TBookmark> rows) : writes_(line.DataSet(), std::move(rows)) {
+            HandOver(line);
+        }
+        Writing(LineEntry& line, TDataSet::Writes::Scope scope) : writes_(line.DataSet(), scope) { HandOver(line); }
 
     private:
+        static void HandOver(LineEntry& line);
         TDataSet::Writes writes_;
     };
 
