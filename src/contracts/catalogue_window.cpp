@@ -151,6 +151,8 @@ long long TForm3::RowsWithCode(const std::string& listId) {
 }
 
 void TForm3::FormShow(TObject*) {
+    // Opened anew, nothing is typed yet: a row the last close stored asks for no uniqueness check.
+    DBGrid1->Line().ClearChange();
     DBGrid1->SetFocus();
 }
 
@@ -343,6 +345,8 @@ void TForm3::SaveAndPurge() {
     TQuery purge("Query1");
     purge.SetSQL(kPurge);
     purge.ExecSQL();
+    // The row 撤消 would bring back is gone, and its row id may be given to the next new row.
+    lastDeletedRow = 0;
     // The purge went past the grid's rows: they are read again, so no purged line is shown or written next.
     Table1->Refresh();
 }

@@ -736,7 +736,8 @@ std::vector<ClerkWindow> Windows() {
         .buttons = {{"添加", []() -> TControl* { return Form3->SpeedButton1; }},
                     {"插入", []() -> TControl* { return Form3->SpeedButton3; }},
                     {"删除", []() -> TControl* { return Form3->SpeedButton2; }},
-                    {"撤消", []() -> TControl* { return Form3->SpeedButton5; }}},
+                    // 撤消 first takes back what is being typed into the row
+                    {"撤消", []() -> TControl* { return Form3->SpeedButton5; }, {}, false, "", true}},
         .insertCommand = "插入",
         .messages = {kGridMessages[0], kGridMessages[4], "编号必须输入！", "库中已经有此编号，不能重复！"},
         .closeButton = [] { return Form3->BitBtn4; },

@@ -198,6 +198,35 @@ TEST_F(CatalogueWindowTest, UndoGivesBackAnEmptyCodeAndNothingOnceThePurgeTookTh
     EXPECT_EQ(CodesOf("0"), (std::vector<std::string>{"G1", "G2", "YF"}));
 }
 
+// The purge at the close makes 撤消 forget the row it took: a new row given that row's id keeps its code.
+TEST_F(CatalogueWindowTest, UndoAfterThePurgeLeavesTheNewRowInItsPlaceAlone) {
+    OpenList(-1);
+    Form3->Table1->Last(); // K7, the last row of the file
+    UserInput::Click(Form3->SpeedButton2);
+    UserInput::Click(Form3->BitBtn4);
+    OpenList(-1);
+    UserInput::Click(Form3->SpeedButton1);
+    DBGridInput::TypeText(Grid(), "Z9");
+    DBGridInput::PressKey(Grid(), VK_UP);
+    UserInput::Click(Form3->SpeedButton5);
+    EXPECT_EQ(CodesOf("-1"), (std::vector<std::string>{"P3012", "G1", "Z9"}));
+}
+
+// What an earlier opening typed and its close stored is not questioned by the next opening: a Tab out of
+// the code asks nothing and leaves the row in its list.
+TEST_F(CatalogueWindowTest, AnOpeningChecksOnlyTheCodesTypedInIt) {
+    OpenList(-1);
+    Reach(0, 0);
+    DBGridInput::TypeText(Grid(), "g1");
+    UserInput::CloseBox(Form3);
+    ASSERT_EQ(CodesOf("-1"), (std::vector<std::string>{"g1", "G1", "K7"}));
+    OpenList(-1);
+    Reach(0, 0);
+    DBGridInput::PressKey(Grid(), VK_TAB);
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(CodesOf("-1"), (std::vector<std::string>{"g1", "G1", "K7"}));
+}
+
 TEST_F(CatalogueWindowTest, CloseButtonStoresPendingInputAndPurgesEveryList) {
     AddRow("tavo.DB", {{"M2", ""}, {"M1", "无编号"}, {"M13", "0"}});
     AddRow("tavo.DB", {{"M2", "*"}, {"M1", "已删除"}, {"M13", "0"}});
