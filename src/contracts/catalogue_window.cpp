@@ -245,9 +245,10 @@ void TForm3::DBGrid1ColExit(TObject*) {
     rows.Post();
     if (RowsWithCode(listId) > 1) {
         ShowMessage(kCodeUsed);
-        // Out of every list; stored by the next move or the close.
+        // Out of every list, stored at once: no Esc or 删除 afterwards takes the duplicate back into its list.
         rows.Edit();
         rows.FieldByName("M13")->SetAsString(kOutOfEveryList);
+        rows.Post();
     }
 }
 

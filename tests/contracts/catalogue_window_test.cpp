@@ -212,6 +212,20 @@ TEST_F(CatalogueWindowTest, UndoAfterThePurgeLeavesTheNewRowInItsPlaceAlone) {
     EXPECT_EQ(CodesOf("-1"), (std::vector<std::string>{"P3012", "G1", "Z9"}));
 }
 
+// A code its list already holds takes the row out of every list at once: Esc afterwards does not bring
+// the duplicate back into the list.
+TEST_F(CatalogueWindowTest, ADuplicateCodeLeavesTheListEvenThroughEsc) {
+    OpenList(-1);
+    Reach(0, 0);
+    DBGridInput::TypeText(Grid(), "G1");
+    DBGridInput::PressKey(Grid(), VK_TAB);
+    EXPECT_EQ(LastBox().text, "库中已经有此编号，不能重复！");
+    DBGridInput::PressKey(Grid(), VK_ESCAPE);
+    DBGridInput::PressKey(Grid(), VK_ESCAPE);
+    EXPECT_EQ(CodesOf("-1"), (std::vector<std::string>{"G1", "K7"}));
+    EXPECT_EQ(CodesOf("*"), (std::vector<std::string>{"G1"}));
+}
+
 // What an earlier opening typed and its close stored is not questioned by the next opening: a Tab out of
 // the code asks nothing and leaves the row in its list.
 TEST_F(CatalogueWindowTest, AnOpeningChecksOnlyTheCodesTypedInIt) {
