@@ -212,9 +212,16 @@ ClerkRule Converted(const ClerkLine& line, const PiecesColumns& columns, const C
                     const ExactRow& item, bool fromPieces, bool fromQuantity) {
     const PiecesQuantity stored{OptionalOf(line.is(columns.pieces)), OptionalOf(line.is(columns.quantity))};
     const ItemFactors factors{OptionalOf(Of(item, "M8")), OptionalOf(Of(item, "M10")), OptionalOf(Of(item, "M7"))};
+    // Converting the pieces into the quantity keeps the pieces: a number the clerk left in them stays.
+    const std::optional<std::string> piecesLeft = line.left(columns.pieces);
+    char* end = nullptr;
+    const double typed = piecesLeft ? std::strtod(piecesLeft->c_str(), &end) : 0;
+    const bool keepsTyped = piecesLeft && !piecesLeft->empty() && !*end;
     for (const auto& [direction, used] : {std::pair{ConversionDirection::PiecesToQuantity, fromPieces},
                                           std::pair{ConversionDirection::QuantityToPieces, fromQuantity}}) {
         if (!used) continue;
+        if (direction == ConversionDirection::PiecesToQuantity && keepsTyped && !SameOptional(stored.pieces, typed))
+            continue;
         const auto converted = piecesQuantityConversion(direction, rule, line.is(columns.unit), factors, stored);
         if (converted && SameOptional(converted->pieces, stored.pieces) &&
             SameOptional(converted->quantity, stored.quantity))
@@ -866,8 +873,8 @@ std::vector<int> FixedSeeds(const std::string& window) {
         {"sales", {1, 3, 4, 11, 18, 21, 23, 36, 96, 104}},
         {"purchases", {1, 2, 6, 9, 15, 16}},
         {"stock-take", {1, 2, 3, 4}},
-        {"opening-stock", {1, 2, 3, 4}},
-        {"payments", {1, 3, 4, 5, 7, 8, 9, 25, 29, 42, 46, 117}},
+        {"opening-stock", {1, 2, 3, 4, 33}},
+        {"payments", {1, 3, 4, 5, 7, 8, 9, 25, 29, 42, 46, 117, 702}},
         {"catalogue", {1, 2, 3, 4}},
         {"contract-register", {1, 2, 3, 4}},
         {"statistics-ticks", {1, 2, 3, 9}},
