@@ -1054,11 +1054,18 @@ private:
     void CheckTypedCells(long long id, const ExactRow& was, const ExactRow& is) {
         const Left& typed = typed_[id];
         if (typed.empty())
-            for (const auto& [field, value] : is.quoted)
-                if (was.quoted.at(field) != value)
-                    return Fail("(b) the line's " + field +
+            for (const auto& [field, value] : is.quoted) {
+                if (was.quoted.at(field) == value) continue;
+                // A converted cell's rule is due when the clerk leaves its column, typed into or not (a
+                // refund's sign).
+                if (Listed(w_.ruled, field) && w_.rule) {
+                    const ClerkRule rule = w_.rule(field, LineSeen(id, &was, is, typed, true));
+                    if (rule && rule->empty()) continue;
+                }
+                return Fail("(b) the line's " + field +
                                 " changed though the clerk typed nothing there nor anywhere in the line: " +
                                 was.exact + " → " + is.exact);
+            }
         CheckRules(id, &was, is, typed);
         if (fault_.step < 0) CheckLeftValues(id, typed, &was, is);
     }

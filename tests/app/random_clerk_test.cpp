@@ -493,7 +493,15 @@ ClerkRule PaymentRule(const std::string& field, const ClerkLine& line) {
         const std::optional<std::string> left = line.left("M3");
         char* end = nullptr;
         const double typed = left ? std::strtod(left->c_str(), &end) : 0;
-        if (!left || left->empty() || *end) return std::nullopt;
+        if (!left) {
+            // 实收金额 left without typing, as the clerk was in it: a refund's positive amount turns negative.
+            const std::string was = line.was("M3");
+            if (line.column != "M3" || was.empty() || line.is("M3") == was ||
+                line.is("M4").find("退") == std::string::npos || std::stod(was) <= 0)
+                return std::nullopt;
+            return WantedAmount(line.is("M3"), -std::stod(was), "the sign rule of a refund");
+        }
+        if (left->empty() || *end) return std::nullopt;
         const bool refund = line.is("M4").find("退") != std::string::npos && typed > 0;
         return WantedAmount(line.is("M3"), refund ? -typed : typed,
                             refund ? "the sign rule of a refund" : "the sign rule of a payment");
