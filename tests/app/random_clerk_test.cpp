@@ -868,8 +868,9 @@ class RandomClerk : public ::testing::TestWithParam<size_t> {};
 // with a deposit listed, 选中/取消 on a line being typed, a delete answered 取消, a list left by Esc after
 // its highlight moved, an amount typed with cents, a picked entry erased again, 撤消 of a deleted line, a
 // new line dropped on the way back to the stored line it came from, a code completed on a stored line below
-// the first, a stored cell's own value typed again, a payment with cents). CLERK_REACH prints what each
-// seed reached of these paths.
+// the first, a stored cell's own value typed again, a payment with cents, a refund's empty amount left, a
+// refund typed negative, a refund's amount left by a click, opening pieces of an item measured by length).
+// CLERK_REACH prints what each seed reached of these paths.
 std::vector<int> FixedSeeds(const std::string& window) {
     static const std::map<std::string, std::vector<int>> seeds = {
         {"rent-out all", {1, 2, 6, 8}},
@@ -882,7 +883,7 @@ std::vector<int> FixedSeeds(const std::string& window) {
         {"purchases", {1, 2, 6, 9, 15, 16}},
         {"stock-take", {1, 2, 3, 4}},
         {"opening-stock", {1, 2, 3, 4, 33}},
-        {"payments", {1, 3, 4, 5, 7, 8, 9, 25, 29, 42, 46, 117, 702}},
+        {"payments", {1, 3, 4, 5, 7, 8, 9, 25, 29, 42, 46, 117, 391, 702, 5759}},
         {"catalogue", {1, 2, 3, 4}},
         {"contract-register", {1, 2, 3, 4}},
         {"statistics-ticks", {1, 2, 3, 9}},
