@@ -56,24 +56,13 @@ class LargeFolder {
 public:
     explicit LargeFolder(long long lines)
         : root_(fs::temp_directory_path() / ("tavo-bench-first-line-" + std::to_string(getpid()))) {
-        const pid_t child = fork();
-        if (child == 0) {
-            int status = 0;
-            try {
-                MakeShippedTables(Path());
-                FillLarge(Path(), lines);
-                TDatabase& db = TDatabase::ForDirectory(Path());
-                db.Execute("UPDATE " + db.Attach(db.FindFile("tqx.db")) + ".tqx SET pass = ?",
-                           {Variant(std::string(kPassword))});
-            } catch (const std::exception& error) {
-                std::fprintf(stderr, "%s\n", error.what());
-                status = 1;
-            }
-            _exit(status);
-        }
-        int status = 1;
-        waitpid(child, &status, 0);
-        if (status != 0) std::abort();
+        MakeInChild([&] {
+            MakeShippedTables(Path());
+            FillLarge(Path(), lines);
+            TDatabase& db = TDatabase::ForDirectory(Path());
+            db.Execute("UPDATE " + db.Attach(db.FindFile("tqx.db")) + ".tqx SET pass = ?",
+                       {Variant(std::string(kPassword))});
+        });
     }
     ~LargeFolder() { fs::remove_all(root_); }
     LargeFolder(const LargeFolder&) = delete;

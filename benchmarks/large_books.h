@@ -2,6 +2,13 @@
 // twentieth settled, every fourth a 租入合同) and the given number of movement lines spread over them.
 #pragma once
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <functional>
 #include <string>
 
 #include "platform/db/database.h"
@@ -48,3 +55,22 @@ inline void FillLarge(const std::string& folder, long long lineCount) {
     }
 }
 
+
+// Runs `make` in a child process, so that this one's heap stays as fresh as a starting program's; a
+// failure there is printed and ends the benchmark.
+inline void MakeInChild(const std::function<void()>& make) {
+    const pid_t child = fork();
+    if (child == 0) {
+        int status = 0;
+        try {
+            make();
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "%s\n", error.what());
+            status = 1;
+        }
+        _exit(status);
+    }
+    int status = 1;
+    waitpid(child, &status, 0);
+    if (status != 0) std::abort();
+}

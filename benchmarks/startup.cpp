@@ -46,22 +46,11 @@ class Folders {
 public:
     explicit Folders(long long lines)
         : root_(fs::temp_directory_path() / ("tavo-bench-startup-" + std::to_string(getpid()))) {
-        const pid_t child = fork();
-        if (child == 0) {
-            int status = 0;
-            try {
-                MakeShippedTables(Empty());
-                MakeShippedTables(Large());
-                FillLarge(Large(), lines);
-            } catch (const std::exception& error) {
-                std::fprintf(stderr, "%s\n", error.what());
-                status = 1;
-            }
-            _exit(status);
-        }
-        int status = 1;
-        waitpid(child, &status, 0);
-        if (status != 0) std::abort();
+        MakeInChild([&] {
+            MakeShippedTables(Empty());
+            MakeShippedTables(Large());
+            FillLarge(Large(), lines);
+        });
     }
     ~Folders() { fs::remove_all(root_); }
     Folders(const Folders&) = delete;
