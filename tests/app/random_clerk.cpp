@@ -723,10 +723,16 @@ private:
         }
         Pump();
         if (code && chose) codeEntered_.insert(CurrentKey());
-        // A pick that changed the cell is what the clerk left in it, wherever the focus is.
-        if (const std::optional<std::string> after = EditorText(); chose && after && *after != before) {
-            NoteLeft(CurrentKey(), SelectedField(), *after);
-            if (cell_ && cell_->line == CurrentKey() && cell_->field == SelectedField()) cell_->entered = *after;
+        // A pick that changed the cell, or replaced what was typed into it, is what the clerk left in it,
+        // wherever the focus is: it goes into the line at once, so the cell holds nothing typed that a later
+        // Esc could take back alone (Esc then takes back the line's change).
+        if (const std::optional<std::string> after = EditorText(); chose && after) {
+            const bool here = cell_ && cell_->line == CurrentKey() && cell_->field == SelectedField();
+            if (*after != before || (here && Typed(*cell_))) NoteLeft(CurrentKey(), SelectedField(), *after);
+            if (here) {
+                cell_->entered = *after;
+                cell_->keyed = false;
+            }
         }
         if (!chose && boxes_.empty() && CurrentKey() == line && Grid()->SelectedIndex() >= 0) {
             const std::optional<std::string> after = EditorText();

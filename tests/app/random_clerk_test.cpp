@@ -43,7 +43,8 @@ namespace {
 
 // The lines each window opens on: two documents of each direction for HT'1 and one of each for HT-2, their
 // daily rents agreed below the catalogue's, a sales document whose prices differ from the catalogue's,
-// purchases, findings and payments of both contracts; a third contract, open like HT'1, so that the
+// purchases, findings, settlement sheet lines (a loss among them) and payments of both contracts (a deposit
+// turned into rent among them); a third contract, open like HT'1, so that the
 // statistics list two.
 void WriteLines() {
     struct Movement {
@@ -99,13 +100,14 @@ void WriteLines() {
             AddRow(file, {{"Bh", code}, {"Rq", "2024-04-03"}, {"Mc", name}, {"Dw", unit}, {"Js", pieces},
                           {"Sl", quantity}, {priced ? "Dj" : "Lx", priced ? Variant(20.0) : Variant("盘亏")}});
         }
-    for (const auto& [contract, code, pieces, quantity] :
-         {std::tuple{"HT'1", "GG6", 10.0, 60.0}, {"HT'1", "KJ", 0.0, 200.0}, {"HT-2", "GG6", 4.0, 24.0}})
-        AddRow("tavo2.DB", {{"M1", code}, {"M14", "2024-04-01"}, {"M8", "2024-04-20"}, {"M11", pieces},
-                            {"M5", quantity}, {"M6", 0.045}, {"M10", contract}});
-    for (const auto& [contract, kind, amount] :
-         {std::tuple{"HT'1", "押金", 500.0}, {"HT'1", "租金", 1200.0}, {"HT-2", "押金", 800.0}})
-        AddRow("taget.db", {{"M1", "2024-04-05"}, {"M3", amount}, {"M4", kind}, {"M5", "现金"}, {"M7", contract}});
+    for (const auto& [contract, code, size, pieces, quantity, compensation] :
+         {std::tuple{"HT'1", "GG6", Variant(), 10.0, 60.0, Variant()},
+          {"HT'1", "KJ", Variant("直角丢失"), 0.0, 200.0, Variant(2.5)}, {"HT-2", "GG6", Variant(), 4.0, 24.0, Variant()}})
+        AddRow("tavo2.DB", {{"M1", code}, {"M3", size}, {"M14", "2024-04-01"}, {"M8", "2024-04-20"},
+                            {"M11", pieces}, {"M5", quantity}, {"M6", 0.045}, {"M13", compensation}, {"M10", contract}});
+    for (const auto& [contract, kind, amount, method] :
+         {std::tuple{"HT'1", "押金", 500.0, "现金"}, {"HT'1", "退押金", -300.0, "押-租"}, {"HT-2", "押金", 800.0, "现金"}})
+        AddRow("taget.db", {{"M1", "2024-04-05"}, {"M3", amount}, {"M4", kind}, {"M5", method}, {"M7", contract}});
     AddRow("tavo3.DB", {{"M1", "HT-3"}, {"M2", "丙公司"}, {"M3", "250.00"}, {"M6", "2024-03-10"}, {"M11", "否"},
                         {"M15", 0}});
 }
