@@ -871,7 +871,8 @@ class RandomClerk : public ::testing::TestWithParam<size_t> {};
 // its highlight moved, an amount typed with cents, a picked entry erased again, 撤消 of a deleted line, a
 // new line dropped on the way back to the stored line it came from, a code completed on a stored line below
 // the first, a stored cell's own value typed again, a payment with cents, a refund's empty amount left, a
-// refund typed negative, a refund's amount left by a click, opening pieces of an item measured by length).
+// refund typed negative, a refund's amount left by a click, opening pieces of an item measured by length, a
+// price with cents typed and left, a deleted catalogue row brought back).
 // CLERK_REACH prints what each seed reached of these paths.
 std::vector<int> FixedSeeds(const std::string& window) {
     static const std::map<std::string, std::vector<int>> seeds = {
@@ -882,11 +883,11 @@ std::vector<int> FixedSeeds(const std::string& window) {
         {"rent-out combined", {1, 2, 3, 4}},
         {"return combined", {1, 2, 3, 5}},
         {"sales", {1, 3, 4, 11, 18, 21, 23, 36, 96, 104}},
-        {"purchases", {1, 2, 6, 9, 15, 16}},
+        {"purchases", {1, 2, 6, 9, 15, 16, 46}},
         {"stock-take", {1, 2, 3, 4}},
         {"opening-stock", {1, 2, 3, 4, 33}},
         {"payments", {1, 3, 4, 5, 7, 8, 9, 25, 29, 42, 46, 117, 391, 702, 5759}},
-        {"catalogue", {1, 2, 3, 4}},
+        {"catalogue", {1, 2, 3, 4, 5}},
         {"contract-register", {1, 2, 3, 4}},
         {"statistics-ticks", {1, 2, 3, 9}},
         {"settlement-sheet", {1, 3, 5, 6, 8, 15}},
