@@ -872,7 +872,8 @@ class RandomClerk : public ::testing::TestWithParam<size_t> {};
 // new line dropped on the way back to the stored line it came from, a code completed on a stored line below
 // the first, a stored cell's own value typed again, a payment with cents, a refund's empty amount left, a
 // refund typed negative, a refund's amount left by a click, opening pieces of an item measured by length, a
-// price with cents typed and left, a deleted catalogue row brought back).
+// price with cents typed and left, a deleted catalogue row brought back, a rented line and a loss priced
+// on the settlement sheet).
 // CLERK_REACH prints what each seed reached of these paths.
 std::vector<int> FixedSeeds(const std::string& window) {
     static const std::map<std::string, std::vector<int>> seeds = {
@@ -890,7 +891,7 @@ std::vector<int> FixedSeeds(const std::string& window) {
         {"catalogue", {1, 2, 3, 4, 5}},
         {"contract-register", {1, 2, 3, 4}},
         {"statistics-ticks", {1, 2, 3, 9}},
-        {"settlement-sheet", {1, 3, 5, 6, 8, 15}},
+        {"settlement-sheet", {1, 3, 5, 6, 8, 15, 21}},
         {"permissions", {1, 3, 5, 6}}};
     return seeds.at(window);
 }
