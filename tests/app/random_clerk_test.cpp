@@ -880,7 +880,7 @@ std::vector<int> FixedSeeds(const std::string& window) {
         {"rent-out all", {1, 2, 6, 8}},
         {"return all", {1, 2, 4, 5}},
         {"rent-out one", {1, 2, 4, 6, 8, 13, 14, 16, 19, 20, 74}},
-        {"return one", {1, 2, 4, 5, 8, 19, 28, 79, 379}},
+        {"return one", {1, 2, 4, 5, 8, 13, 19, 28, 34, 79, 379}},
         {"rent-out combined", {1, 2, 3, 4}},
         {"return combined", {1, 2, 3, 5}},
         {"sales", {1, 3, 4, 11, 18, 21, 23, 36, 96, 104}},
