@@ -277,8 +277,9 @@ TEST_F(Controls, ClicksKeysAndTypedTextReachTheHandlers) {
 
 // The person moves the caret in the widget; the core types there. Chinese text comes from an input method.
 TEST_F(Controls, DraggingASplitterResizesThePanelBesideIt) {
-    TForm* form = nullptr;
-    Application->CreateForm(form);
+    static TForm* created; // the application clears it when it ends, after the test
+    Application->CreateForm(created);
+    TForm* form = created;
     form->SetBounds(20, 20, 300, 200);
     auto* left = NewControl<TPanel>(form, form, "Left", 0, 0, 100, 0);
     left->SetAlign(alLeft);

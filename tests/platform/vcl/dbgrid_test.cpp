@@ -611,6 +611,10 @@ public:
     TButton* Button1;
 };
 
+// The application clears the pointer to each window it created when it ends, after the test: the pointer
+// lives as long as the program's own window pointers do.
+OwnDialog* Dialog = nullptr;
+
 void WriteRow(TTable& table, TBookmark row, const char* value) {
     table.GotoBookmark(row);
     table.Edit();
@@ -665,8 +669,8 @@ TEST_F(GridTest, ACloseAskedForByAClickIsCheckedAsThatClick) {
     const TBookmark rowC = T().GetBookmark();
     T().First();
     Form1->Hide();
-    OwnDialog* other = nullptr;
-    Application->CreateForm(other);
+    Application->CreateForm(Dialog);
+    OwnDialog* other = Dialog;
     auto* pick = new TButton(Form1);
     pick->SetParent(Form1);
     pick->OnClick = [&](TObject*) {
@@ -695,8 +699,8 @@ TEST_F(GridTest, TheWindowsOwnDialogWritesOnlyTheLineItWasOpenedFor) {
     T().First();
     const TBookmark rowA = T().GetBookmark();
     DBGridInput::TypeText(G(), "X"); // row A is the line being entered
-    OwnDialog* dialog = nullptr;
-    Application->CreateForm(dialog);
+    Application->CreateForm(Dialog);
+    OwnDialog* dialog = Dialog;
     dialog->DialogOf = Form1;
     for (const TBookmark row : {rowA, rowC}) {
         dialog->Button1->OnClick = [&](TObject*) {
