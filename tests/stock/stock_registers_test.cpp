@@ -278,6 +278,25 @@ TEST_F(StockRegistersTest, AClickAfterATypedCodeAsksOnlyForTheTypedLine) {
     EXPECT_DOUBLE_EQ(Line("Dj")->AsFloat(), 7) << "否 keeps the typed line's price";
 }
 
+// Shift+Tab out of a code typed over the top line's: leaving the line asks once, 否 keeps the agreed price,
+// and the cursor, which stays on that line, moves to its last column without asking again (a second
+// question, answered 是, would take the price the clerk kept).
+TEST_F(StockRegistersTest, ShiftTabOutOfTheTopLinesCodeAsksOnce) {
+    Open(Form47);
+    StoreAgreedPurchases(Lines());
+    DBGridInput::ClickCell(form->DBGrid1, 0, kCode);
+    DBGridInput::TypeText(form->DBGrid1, "ab01");
+    AnswerBox(kPriceQuestion, IDNO);
+    AnswerBox(kPriceQuestion, IDYES);
+    const size_t before = Boxes().size();
+    DBGridInput::PressKey(form->DBGrid1, VK_TAB, ssShift);
+    EXPECT_EQ(Boxes().size(), before + 1);
+    EXPECT_EQ(form->DBGrid1->SelectedIndex(), form->DBGrid1->Columns().Count() - 1);
+    Lines().First();
+    EXPECT_EQ(Line("Bh")->AsString(), "AB01");
+    EXPECT_DOUBLE_EQ(Line("Dj")->AsFloat(), 7);
+}
+
 // The window opened and closed with 关闭, the grid never entered: no question, nothing written. Entered
 // in 编号 of a line in this opening, closing asks about that line once more, and Enter (否) keeps it.
 TEST_F(StockRegistersTest, ClosingAsksOnlyAfterTheCodeCellWasEntered) {

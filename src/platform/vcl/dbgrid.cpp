@@ -394,6 +394,7 @@ void TDBGrid::NextRow() {
     } else {
         LeaveLine(LineExit::Key);
         ds->MoveBy(1);
+        line_.ForgetCell(); // the cell belongs to the line left, also where the cursor stayed on the last row
     }
     if (ds->Eof() && Editable()) ds->Append(); // Down on the last row adds a row
 }
@@ -408,6 +409,7 @@ void TDBGrid::PriorRow() {
     } else {
         LeaveLine(LineExit::Key);
         ds->MoveBy(-1);
+        line_.ForgetCell(); // the line left was completed: Shift+Tab on the top row asks nothing twice
     }
 }
 
