@@ -432,6 +432,12 @@ private:
         const long long line = text ? CurrentKey() : 0;
         const std::string field = text ? SelectedField() : "";
         if (escaped_ && (!cell_ || !Typed(*cell_))) typed_.erase(lineBefore_);
+        // Esc took back only the editor's text: what the cell's field took before it (handed over to a
+        // command that was then refused) stays in the line being typed.
+        if (escaped_ && cell_ && Typed(*cell_) && OverLines() && CurrentKey() == cell_->line &&
+            (Lines()->State() == dsInsert || Lines()->State() == dsEdit))
+            if (const std::string kept = Lines()->FieldByName(cell_->field)->AsString(); kept != cell_->entered)
+                NoteLeft(cell_->line, cell_->field, kept);
         if (escaped_ && cell_) cell_->keyed = false; // Esc took back what the keys typed into the cell
         if (takenBack_) {
             TakeBackTyped(lineBefore_);

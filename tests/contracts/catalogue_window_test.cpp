@@ -141,6 +141,30 @@ TEST_F(CatalogueWindowTest, DeleteAndUndoFindTheRowByIdentity) {
 }
 
 // 删除 on a row whose typed text its cell refuses says so and marks nothing: taken back with Esc and the
+// Opened from the menu, the window shows every list's items. A code typed over G2, then 删除: G2 goes and
+// the cursor comes to the next item, of the other list. Text typed there and taken back with Esc changed
+// nothing, so leaving its code leaves that item in its own list: the typing on G2 went with G2.
+TEST_F(CatalogueWindowTest, TheChangeOfADeletedRowGoesWithIt) {
+    Form3->gridEditing = 1;
+    Form3->Show();
+    int g2 = 0;
+    while (Shown(g2) != "G2")
+        ++g2;
+    DBGridInput::ClickCell(Grid(), g2, 0);
+    DBGridInput::TypeText(Grid(), "X9");
+    UserInput::Click(Form3->SpeedButton2);
+    const std::string next = Form3->Table1->FieldByName("M2")->AsString();
+    const std::string list = Form3->Table1->FieldByName("M13")->AsString();
+    ASSERT_EQ(list, "-1") << next;
+    const std::vector<std::string> codes = CodesOf("-1");
+    DBGridInput::TypeText(Grid(), "kj");
+    DBGridInput::PressKey(Grid(), VK_ESCAPE);
+    DBGridInput::PressKey(Grid(), VK_TAB);
+    EXPECT_EQ(CodesOf("-1"), codes);
+    EXPECT_EQ(Form3->Table1->FieldByName("M13")->AsString(), "-1");
+    EXPECT_TRUE(Boxes().empty());
+}
+
 // row left, it keeps its code.
 TEST_F(CatalogueWindowTest, DeleteStopsAtATextTheCellRefuses) {
     OpenList(-1);

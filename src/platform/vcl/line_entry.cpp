@@ -10,7 +10,11 @@ TDataSet* LineEntry::DataSet() const {
 
 void LineEntry::Open() {
     TDataSet* ds = DataSet();
-    if (ds && ds->Active()) ds->OpenLine();
+    if (!ds || !ds->Active()) return;
+    // A change of a line the cursor has left (a command took it out of the view) awaits nothing: the line
+    // opened now starts without it.
+    if (ds->CursorOffOpenedLine()) changed_ = false;
+    ds->OpenLine();
 }
 
 bool LineEntry::Changed() const {
