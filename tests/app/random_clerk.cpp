@@ -1025,6 +1025,8 @@ private:
             typed_.erase(-1);
         }
         if (lineBefore_ == -1 && storedLine > 0 && codeChanged_.erase(-1)) codeChanged_.insert(storedLine);
+        // A deleted line purged since (器材设置's close) is gone for good: a new line may take its number.
+        std::erase_if(deletedRows_, [&](const auto& row) { return !now.count(row.first); });
         prev_ = now;
     }
 
@@ -1216,9 +1218,12 @@ private:
         if (*w_.dated && Blank(row.quoted.at(w_.dated), true))
             return Fail("(f) a new line was stored without its date: " + row.exact);
         const std::string code = *w_.codeField ? Upper(Unquoted(row.quoted.at(w_.codeField))) : "";
-        if (*w_.codeField && !TypedCode(code))
+        // A new line 删除 stores as deleted holds the mark where the window marks it in the code itself.
+        const bool markedInCode = deleted && SameText(w_.deletedMark.first, w_.codeField);
+        if (*w_.codeField && !markedInCode && !TypedCode(code))
             return Fail("(b) a new line holds a code the clerk did not type or pick: " + row.exact);
         CheckRules(id, nullptr, row, typed);
+        if (markedInCode) typed.erase(Upper(w_.codeField)); // the mark stands over the code typed
         if (fault_.step < 0) CheckLeftValues(id, typed, nullptr, row);
     }
 

@@ -750,6 +750,8 @@ std::vector<ClerkWindow> Windows() {
         .codeColumn = 0,
         .codeField = "M2",
         .content = {"M1", "M2", "M3", "M4", "M5", "M7", "M8", "M10", "M11"},
+        // 删除 stores a new row typed into, its code the deletion mark, so that 撤消 can bring it back
+        .deletedMark = {"M2", "*"},
         .buttons = {{"添加", []() -> TControl* { return Form3->SpeedButton1; }},
                     {"插入", []() -> TControl* { return Form3->SpeedButton3; }},
                     {"删除", []() -> TControl* { return Form3->SpeedButton2; }},
