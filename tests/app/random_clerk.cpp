@@ -962,6 +962,7 @@ private:
                 return Fail("(a) a line the clerk did not leave or enter changed: " + was->second.exact + " → " +
                             is->second.exact);
             if (!command && !named.count(id)) CheckTypedCells(id, was->second, is->second);
+            else if (id == lineBefore_) NoteTakenByRules(id, was->second, is->second);
             if (fault_.step >= 0) return;
         }
         // (c) A question's answer has the answer's effect.
@@ -1082,6 +1083,22 @@ private:
             }
         CheckRules(id, &was, is, typed);
         if (fault_.step < 0) CheckLeftValues(id, typed, &was, is);
+    }
+
+    // A command that changes more than the clerk's line (全部日期) completes his line too, unchecked cell by
+    // cell; what its rules gave over a text he left stays so while stored, as a checked completion's does:
+    // a code typed later does not take it back.
+    void NoteTakenByRules(long long id, const ExactRow& was, const ExactRow& is) {
+        const auto left = typed_.find(id);
+        if (left == typed_.end() || !w_.rule) return;
+        const ClerkLine visit = LineSeen(id, &was, is, left->second, false);
+        for (const auto& [field, text] : left->second) {
+            if (!text) continue;
+            for (const auto& [name, value] : is.quoted)
+                if (Upper(name) == field)
+                    if (const ClerkRule rule = w_.rule(name, visit); rule && rule->empty())
+                        held_[{id, field}] = {*text, value};
+        }
     }
 
     // The line as the window's rules see it: with what the clerk left in it in this visit, or in this step
