@@ -1093,12 +1093,17 @@ private:
         if (left == typed_.end() || !w_.rule) return;
         const ClerkLine visit = LineSeen(id, &was, is, left->second, false);
         for (const auto& [field, text] : left->second) {
-            if (!text) continue;
-            for (const auto& [name, value] : is.quoted)
-                if (Upper(name) == field)
-                    if (const ClerkRule rule = w_.rule(name, visit); rule && rule->empty())
-                        held_[{id, field}] = {*text, value};
+            const auto stored = StoredField(is, field);
+            if (!text || stored == is.quoted.end()) continue;
+            if (const ClerkRule rule = w_.rule(stored->first, visit); rule && rule->empty())
+                held_[{id, field}] = {*text, stored->second};
         }
+    }
+
+    // The stored field a left text (named in upper case) went into; the row's end when it has none.
+    static decltype(ExactRow::quoted)::const_iterator StoredField(const ExactRow& row, const std::string& field) {
+        return std::find_if(row.quoted.begin(), row.quoted.end(),
+                            [&](const auto& f) { return Upper(f.first) == field; });
     }
 
     // The line as the window's rules see it: with what the clerk left in it in this visit, or in this step
@@ -1154,8 +1159,7 @@ private:
         const ClerkLine visit = LineSeen(id, was, row, typed, false);
         for (const auto& [field, text] : typed) {
             if (!text) continue;
-            const auto stored = std::find_if(row.quoted.begin(), row.quoted.end(),
-                                             [&](const auto& f) { return Upper(f.first) == field; });
+            const auto stored = StoredField(row, field);
             if (stored == row.quoted.end()) continue;
             const std::pair<std::string, std::string> left{*text, stored->second};
             if (const auto held = held_.find({id, field}); held != held_.end() && held->second == left) continue;
